@@ -1,0 +1,113 @@
+// Callbacks: a member function of a target object, or a plain function with one user
+// word. Held through cSharedPtr. Two delegates are equal when they name the same
+// target and the same callable, wherever they were built.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "basic/source/win32/cSharedPtr.h"
+
+// What identifies a callable: the bytes of a member-function or function pointer.
+struct cDelegateId {
+  unsigned char bytes[2 * sizeof(void*)] = {};
+  bool operator==(const cDelegateId& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+};
+
+template <typename Signature>
+class cDelegate;
+
+template <typename R, typename... Args>
+class cDelegate<R(Args...)> {
+ public:
+  virtual const void* GetTarget() const = 0;
+  virtual cDelegateId GetId() const = 0;
+  virtual ~cDelegate() = default;
+  virtual R Invoke(Args... args) = 0;
+
+  bool Equals(const cDelegate& other) const {
+    return GetTarget() == other.GetTarget() && GetId() == other.GetId();
+  }
+};
+
+// A member function of a target object.
+template <typename T, typename Signature>
+class cMemberDelegate;
+
+template <typename T, typename R, typename... Args>
+class cMemberDelegate<T, R(Args...)> : public cDelegate<R(Args...)> {
+ public:
+  using Method = R (T::*)(Args...);
+  cMemberDelegate(T* target, Method method) : mMethod(method), mTarget(target) {}
+
+  const void* GetTarget() const override { return mTarget; }
+  cDelegateId GetId() const override {
+    static_assert(sizeof(Method) <= sizeof(cDelegateId::bytes), "member pointer too large");
+    cDelegateId id;
+    std::memcpy(id.bytes, &mMethod, sizeof mMethod);
+    return id;
+  }
+  R Invoke(Args... args) override { return (mTarget->*mMethod)(args...); }
+
+ private:
+  Method mMethod;
+  T* mTarget;
+};
+
+// A plain function called with its user word first.
+template <typename Signature>
+class cFunctionDelegate;
+
+template <typename R, typename... Args>
+class cFunctionDelegate<R(Args...)> : public cDelegate<R(Args...)> {
+ public:
+  using Function = R (*)(void* user, Args...);
+  cFunctionDelegate(Function function, void* user) : mFunction(function), mUser(user) {}
+
+  const void* GetTarget() const override { return mUser; }
+  cDelegateId GetId() const override {
+    cDelegateId id;
+    std::memcpy(id.bytes, &mFunction, sizeof mFunction);
+    return id;
+  }
+  R Invoke(Args... args) override { return mFunction(mUser, args...); }
+
+ private:
+  Function mFunction;
+  void* mUser;
+};
+
+template <typename Signature>
+using cDelegatePtr = cSharedPtr<cDelegate<Signature>>;
+
+// Builds a member delegate in a handle: MakeDelegate(this, &cSnd::OnActivate).
+template <typename T, typename R, typename... Args>
+cDelegatePtr<R(Args...)> MakeDelegate(T* target, R (T::*method)(Args...)) {
+  return cDelegatePtr<R(Args...)>(new cMemberDelegate<T, R(Args...)>(target, method));
+}
+
+template <typename R, typename... Args>
+cDelegatePtr<R(Args...)> MakeFunctionDelegate(R (*function)(void*, Args...), void* user) {
+  return cDelegatePtr<R(Args...)>(new cFunctionDelegate<R(Args...)>(function, user));
+}
+
+// Equality of list entries: a null entry equals only a null delegate.
+template <typename Signature>
+bool SameDelegate(const cDelegatePtr<Signature>& a, const cDelegatePtr<Signature>& b) {
+  if (!a || !b) return !a && !b;
+  return a->Equals(*b);
+}
+
+// Invokes with the argument 0, catching everything: false when it threw, true
+// otherwise and for an empty handle.
+template <typename R, typename A>
+bool SafeInvoke(const cDelegatePtr<R(A)>& delegate) {
+  if (!delegate) return true;
+  try {
+    delegate->Invoke(A(0));
+  } catch (...) {
+    return false;
+  }
+  return true;
+}

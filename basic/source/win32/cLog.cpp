@@ -1,0 +1,150 @@
+#include "basic/source/win32/cLog.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "basic/source/win32/Folders.h"
+#include "platform/sys/sys.h"
+
+namespace {
+
+struct PendingLocation {
+  int kind = kLogPlain;
+  const char* sourceFile = "";
+  int line = 0;
+};
+
+// Each thread keeps its own pending location, so one thread's SetLogLocation never
+// reaches another thread's entry; one lock keeps whole entries from interleaving.
+thread_local PendingLocation tPending;
+std::mutex gLogLock;
+std::string gLogFolder;
+std::string gLogPath;
+bool gMoveWithSettings = false;
+
+constexpr size_t kEntrySize = 1000;
+
+// Appends formatted text to the entry, never past its last byte.
+void Append(char* entry, size_t* used, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void Append(char* entry, size_t* used, const char* format, ...) {
+  if (*used >= kEntrySize - 1) return;
+  va_list args;
+  va_start(args, format);
+  int written = vsnprintf(entry + *used, kEntrySize - *used, format, args);
+  va_end(args);
+  if (written > 0) *used = std::min(kEntrySize - 1, *used + static_cast<size_t>(written));
+}
+
+}  // namespace
+
+void SetLogLocation(int kind, const char* sourceFile, int line) {
+  tPending = {kind, sourceFile ? sourceFile : "", line};
+}
+
+void LogMessage(const char* format, ...) {
+  const PendingLocation pending = tPending;
+  char entry[kEntrySize] = {};
+  size_t used = 0;
+  if (pending.kind >= kLogLocated) Append(entry, &used, "%s(%i):", pending.sourceFile, pending.line);
+  if (pending.kind == kLogError) Append(entry, &used, "Error!");
+  if (pending.kind == kLogFatal) Append(entry, &used, "Fatal Error!");
+  if (used < kEntrySize - 1) {
+    va_list args;
+    va_start(args, format);
+    int written = vsnprintf(entry + used, kEntrySize - used, format, args);
+    va_end(args);
+    if (written > 0) used = std::min(kEntrySize - 1, used + static_cast<size_t>(written));
+  }
+  if (pending.kind >= kLogLocated) Append(entry, &used, "\n");
+
+  std::string toFile;
+  std::string toDebugger;
+  switch (pending.kind) {
+    case kLogLocated:
+      toFile = std::string(entry) + " \n";
+      toDebugger = entry;
+      break;
+    case kLogError:
+      toFile = toDebugger = std::string("Error: \n") + entry;
+      break;
+    case kLogFatal:
+      toFile = toDebugger = std::string("Fatal error: \n") + entry;
+      break;
+    default:
+      toFile = toDebugger = entry;
+      break;
+  }
+
+  std::lock_guard<std::mutex> guard(gLogLock);
+  if (!gLogPath.empty()) platform::AppendToFile(gLogPath, toFile.data(), toFile.size());
+  platform::DebugOutput(toDebugger.c_str());
+  if (pending.kind == kLogFatal) {
+    // The entry is on disk; end now, so no exit handler runs service destructors
+    // while other threads still use the services.
+    platform::ExitProcessNow(3);
+  }
+}
+
+void LogWin32Error(std::uint32_t code, const char* text, const char* sourceFile, int line) {
+  if (code == 0) return;
+  std::string systemText = platform::ErrorText(platform::GetLastError());
+  if (systemText.empty()) return;
+  SetLogLocation(kLogLocated, sourceFile, line);
+  LogMessage("Win32Error( 0x%x) %s %s\n", code, systemText.c_str(), text ? text : "");
+}
+
+void InitLog() {
+  std::string folder = GetCurrentFolder() + "\\";
+  {
+    std::lock_guard<std::mutex> guard(gLogLock);
+    gLogFolder = folder;
+    gLogPath = folder + "log.txt";
+    if (!platform::TouchFile(gLogPath)) {
+      gMoveWithSettings = true;
+      gLogFolder = GetAppDataPath() + "\\";
+      gLogPath = gLogFolder + "log.txt";
+    }
+    platform::DebugOutput((gLogPath + "\n").c_str());
+  }
+  TruncateLog();
+}
+
+void ResetLog() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  if (!gLogPath.empty()) platform::DeleteFile(gLogPath);
+  gMoveWithSettings = true;
+}
+
+void SetLogFolder(const std::string& folder) {
+  {
+    std::lock_guard<std::mutex> guard(gLogLock);
+    gLogFolder = folder;
+    if (!gMoveWithSettings) return;
+    gLogPath = folder + "log.txt";
+  }
+  TruncateLog();
+}
+
+bool IsLogInDataFolder() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  return gMoveWithSettings;
+}
+
+std::string GetLogFolder() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  return gLogFolder;
+}
+
+std::string GetLogPath() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  return gLogPath;
+}
+
+void TruncateLog() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  if (gLogPath.empty()) return;
+  if (platform::TruncateFile(gLogPath) != 0) platform::DeleteFile(gLogPath);
+}

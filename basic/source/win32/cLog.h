@@ -1,0 +1,35 @@
+// The log: "log.txt" plus the debugger output. Not a service; usable before any service
+// exists and after they are gone. Every entry is SetLogLocation followed by LogMessage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum LogKind {
+  kLogPlain = 0,    // the text as given
+  kLogLocated = 1,  // "file(line):" first
+  kLogError = 2,    // located, "Error!", and a line "Error: " before it
+  kLogFatal = 3,    // located, "Fatal Error!"; the process then ends
+};
+
+// Stays in force for this thread's later entries until the next call.
+void SetLogLocation(int kind, const char* sourceFile, int line);
+void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A located entry with the system's text of the thread's last error; nothing for code 0.
+void LogWin32Error(std::uint32_t code, const char* text, const char* sourceFile, int line);
+
+// The program entry's choice: the current folder, else the application-data root.
+void InitLog();
+// Deletes the current log and lets it move with the settings.
+void ResetLog();
+// Moves the log into the folder (ends with a backslash) when it may move.
+void SetLogFolder(const std::string& folder);
+bool IsLogInDataFolder();
+std::string GetLogFolder();
+std::string GetLogPath();
+// Empties the log file; deletes it when it cannot be emptied.
+void TruncateLog();
+
+// One entry in one statement: LOG(kLogError, "Class registering failed\n").
+// Each source file defines kLogSource as the build saw it ("..\\..\\basic\\...\\cX.cpp").
+#define LOG(kind, ...) (SetLogLocation((kind), kLogSource, __LINE__), LogMessage(__VA_ARGS__))

@@ -1,0 +1,62 @@
+#include "basic/source/win32/cThread.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::vector<cThread*>& ThreadList() {
+  static std::vector<cThread*> threads;
+  return threads;
+}
+}  // namespace
+
+cThread::cThread() { ThreadList().push_back(this); }
+
+cThread::~cThread() {
+  auto& threads = ThreadList();
+  auto found = std::find(threads.begin(), threads.end(), this);
+  if (found != threads.end()) threads.erase(found);
+  Stop();
+}
+
+void cThread::Start() {
+  if (mRunning || mHandle != 0) return;
+  mStop = false;
+  mRunning = true;
+  mHandle = platform::StartThread(&cThread::ThreadProc, this, &mThreadId);
+  if (mHandle == 0) {
+    mRunning = false;
+    mThreadId = 0;
+  }
+}
+
+unsigned cThread::ThreadProc(void* object) {
+  auto* thread = static_cast<cThread*>(object);
+  thread->mWorkerId = platform::CurrentThreadId();
+  while (!thread->mStop && thread->Step()) {
+  }
+  thread->mRunning = false;
+  thread->OnFinished();
+  return 0;
+}
+
+void cThread::Stop() {
+  if (mHandle != 0 && mWorkerId == platform::CurrentThreadId()) {
+    mStop = true;  // the loop ends after the current step
+    return;
+  }
+  mStop = true;
+  if (mHandle == 0) return;
+  // Joining waits for the finishing hook too, so nothing of the thread runs after this.
+  platform::JoinThread(mHandle);
+  mHandle = 0;
+  mThreadId = 0;
+}
+
+void cThread::StopAll() {
+  // Copy: stopping never changes the list, but be safe against a hook that does.
+  std::vector<cThread*> threads = ThreadList();
+  for (cThread* thread : threads) thread->Stop();
+}
+
+void SleepMs(unsigned milliseconds) { platform::SleepMs(milliseconds); }

@@ -1,0 +1,106 @@
+// The window service: the program's only window, the single-instance guard, the
+// message pump and the frame clock, the main loop that drives the application object,
+// and the listeners told when the application gains or loses activation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "basic/source/win32/cDelegate.h"
+#include "basic/source/win32/cLockGuard.h"
+#include "basic/source/win32/cService.h"
+#include "platform/sys/sys.h"
+#include "platform/window/window.h"
+
+class cApplication;
+
+// Handed over by the program entry.
+struct cWin32StartInfo {
+  void* instance = nullptr;
+  int showCommand = 0;  // stored, not used further
+  const char* commandLine = "";
+  platform::WindowHandle parent = nullptr;  // set when the engine runs inside another window
+};
+
+using cActivationListener = cDelegatePtr<void(bool)>;
+
+class cWin32Data : public cSingleton<cWin32Data> {
+ public:
+  cWin32Data();
+  ~cWin32Data() override;
+  const char* GetTypeName() const override { return "cWin32Data"; }
+
+  // Takes the single-instance lock (when asked), registers the window class and makes
+  // the hidden window "Loading...". False, silently, when another instance runs.
+  bool Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex);
+  // The main loop; returns the exit code of the quit message.
+  int Run(cApplication* application);
+  bool Quit();
+
+  // Seconds on the frame clock.
+  long double GetTime();
+  // Forgets the time since the last frame (after a stall of the main thread).
+  void ResetFrameClock();
+  // The last measured frame time, before the 0.5 s clamp; 0 while inactive.
+  float GetFrameTime() const { return mFrameTime; }
+
+  // Applied by the graphics device for each video mode; shows the window.
+  bool SetVideoMode(int left, int top, int width, int height, bool fullScreen);
+  // Shrinks a window that does not fit the work area; true when it shrank.
+  bool FitToWorkArea();
+  void SetCaption(const std::string& utf8);
+
+  void AddActivationListener(const cActivationListener& listener);
+  void RemoveActivationListener(const cActivationListener& listener);
+
+  // The cursor shown on every set-cursor message; null hides the pointer.
+  // Hardware cursors made from cursor files plug in here.
+  void SetCurrentCursor(platform::CursorHandle cursor);
+  platform::CursorHandle GetCurrentCursor() const { return mCursor; }
+  platform::CursorHandle GetArrowCursor() const { return mArrowCursor; }
+
+  const cWin32StartInfo& GetStartInfo() const { return mStartInfo; }
+  const char* GetCommandLine() const { return mStartInfo.commandLine; }
+  int GetScreenWidth() const { return mScreenWidth; }
+  int GetScreenHeight() const { return mScreenHeight; }
+  const std::string& GetLanguage() const { return mLanguage; }
+  void SetLanguage(const std::string& code) { mLanguage = code; }
+  bool IsActive() const { return mActive; }
+  bool IsRunning() const { return mRunning; }
+  bool IsQuitRequested() const { return mQuit; }
+  bool IsChildWindow() const { return mChildWindow; }
+  bool IsFullScreen() const { return mFullScreen; }
+  platform::WindowHandle GetWindow() const { return mWindow; }
+  platform::WindowHandle GetTopWindow() const { return mTopWindow; }
+  const platform::Rect& GetWindowRect() const { return mWindowRect; }
+
+ private:
+  static std::intptr_t StaticWindowProc(platform::WindowHandle window, const platform::Message& message);
+  std::intptr_t WindowProc(platform::WindowHandle window, const platform::Message& message);
+  void SetActive(bool active);
+
+  cCriticalSection mLock;  // guards the activation listeners
+  cWin32StartInfo mStartInfo;
+  std::string mClassName;
+  std::vector<cActivationListener> mListeners;
+  int mScreenWidth = 0;
+  int mScreenHeight = 0;
+  std::string mLanguage;
+  bool mQuit = false;
+  bool mRunning = false;
+  bool mActive = false;
+  bool mChildWindow = false;
+  bool mFullScreen = false;
+  platform::Rect mWindowRect;
+  platform::WindowHandle mWindow = nullptr;
+  platform::WindowHandle mTopWindow = nullptr;
+  platform::InstanceLock mInstanceLock;
+  platform::CursorHandle mCursor = nullptr;
+  platform::CursorHandle mArrowCursor = nullptr;
+  float mFrameTime = 0;          // seconds, before clamping
+  long double mLastFrameTime = 0;  // seconds on the frame clock
+  std::int64_t mFrequency = 0;
+  std::int64_t mLastCounter = 0;
+  std::int64_t mTicks = 0;  // accumulated counter ticks
+};

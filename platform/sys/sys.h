@@ -1,0 +1,94 @@
+// System services for the engine: what Win32's kernel calls gave it.
+// Offers: recursive locks, threads with join, the monotonic counter, sleeping,
+// the single-instance lock, the thread's last error and its text, debugger output,
+// the current and application-data folders, small whole-file operations used by the
+// log, and ending the process at once.
+// Not here: thread affinity (a no-op), security attributes, named kernel objects
+// other than the instance lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// A critical section: the same thread may enter it again.
+class RecursiveLock {
+ public:
+  RecursiveLock();
+  ~RecursiveLock();
+  RecursiveLock(const RecursiveLock&) = delete;
+  RecursiveLock& operator=(const RecursiveLock&) = delete;
+
+  void Enter();
+  void Leave();
+  bool TryEnter();
+
+ private:
+  alignas(16) unsigned char mStorage[64];
+};
+
+// Threads. A handle is 0 when no thread exists.
+using ThreadHandle = std::uintptr_t;
+using ThreadEntry = unsigned (*)(void* argument);
+
+// Starts a thread at once; 0 when it could not be started (the last error is set).
+ThreadHandle StartThread(ThreadEntry entry, void* argument, std::uint32_t* threadId);
+// Waits for the thread to end and frees its handle.
+void JoinThread(ThreadHandle handle);
+std::uint32_t CurrentThreadId();
+void SleepMs(unsigned milliseconds);
+
+// The performance counter: nanoseconds of the monotonic clock.
+std::int64_t CounterFrequency();
+std::int64_t CounterNow();
+// Test switch: the counter reads from this function instead of the clock (null restores).
+void SetCounterSource(std::int64_t (*source)());
+
+// Named single-instance lock, released by the kernel when the process dies.
+class InstanceLock {
+ public:
+  InstanceLock() = default;
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // False when another process (or another lock object) holds the name.
+  bool Acquire(const std::string& name);
+  void Release();
+  bool IsHeld() const { return mFd >= 0; }
+
+ private:
+  int mFd = -1;
+};
+
+// The calling thread's last error, as GetLastError reports it.
+std::uint32_t GetLastError();
+void SetLastError(std::uint32_t code);
+// The system's text for an error code; empty when the system has none.
+std::string ErrorText(std::uint32_t code);
+
+// Debugger output: standard error here.
+void DebugOutput(const char* text);
+
+// Folders, returned with '/' separators and no trailing separator.
+std::string CurrentFolder();
+bool SetCurrentFolder(const std::string& path);
+// $XDG_DATA_HOME, else ~/.local/share; empty when neither can be found.
+std::string AppDataFolder();
+
+// Whole-file operations. Paths accept '\' and '/' as separators.
+std::string ToSystemPath(const std::string& path);
+// Opens (creating when missing) and appends; false when the file cannot be opened.
+bool AppendToFile(const std::string& path, const void* data, std::size_t size);
+// Opens (creating when missing); false when it cannot be opened.
+bool TouchFile(const std::string& path);
+// Sets the size to 0 and returns the size read back; -1 when the file cannot be opened.
+long long TruncateFile(const std::string& path);
+bool DeleteFile(const std::string& path);
+
+// Ends the process at once, running no exit handlers.
+[[noreturn]] void ExitProcessNow(int code);
+
+}  // namespace platform

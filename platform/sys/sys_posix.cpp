@@ -1,0 +1,266 @@
+// System services on POSIX.
+#include "platform/sys/sys.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <new>
+
+namespace platform {
+
+// --- Locks -----------------------------------------------------------------
+
+static_assert(sizeof(pthread_mutex_t) <= 64, "RecursiveLock storage too small");
+
+static pthread_mutex_t* MutexOf(unsigned char* storage) {
+  return reinterpret_cast<pthread_mutex_t*>(storage);
+}
+
+RecursiveLock::RecursiveLock() {
+  pthread_mutexattr_t attributes;
+  pthread_mutexattr_init(&attributes);
+  pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(new (mStorage) pthread_mutex_t, &attributes);
+  pthread_mutexattr_destroy(&attributes);
+}
+
+RecursiveLock::~RecursiveLock() { pthread_mutex_destroy(MutexOf(mStorage)); }
+void RecursiveLock::Enter() { pthread_mutex_lock(MutexOf(mStorage)); }
+void RecursiveLock::Leave() { pthread_mutex_unlock(MutexOf(mStorage)); }
+bool RecursiveLock::TryEnter() { return pthread_mutex_trylock(MutexOf(mStorage)) == 0; }
+
+// --- Threads ---------------------------------------------------------------
+
+namespace {
+
+struct ThreadStart {
+  ThreadEntry entry;
+  void* argument;
+};
+
+std::atomic<std::uint32_t> gNextThreadId{1};
+thread_local std::uint32_t tThreadId = 0;
+
+void* RunThread(void* raw) {
+  ThreadStart start = *static_cast<ThreadStart*>(raw);
+  delete static_cast<ThreadStart*>(raw);
+  start.entry(start.argument);
+  return nullptr;
+}
+
+}  // namespace
+
+std::uint32_t CurrentThreadId() {
+  if (tThreadId == 0) tThreadId = gNextThreadId++;
+  return tThreadId;
+}
+
+ThreadHandle StartThread(ThreadEntry entry, void* argument, std::uint32_t* threadId) {
+  auto* start = new ThreadStart{entry, argument};
+  auto* thread = new pthread_t;
+  int error = pthread_create(thread, nullptr, RunThread, start);
+  if (error != 0) {
+    delete start;
+    delete thread;
+    SetLastError(static_cast<std::uint32_t>(error));
+    return 0;
+  }
+  // Thread ids here are only for logs; the kernel's id is not needed.
+  if (threadId) *threadId = gNextThreadId++;
+  return reinterpret_cast<ThreadHandle>(thread);
+}
+
+void JoinThread(ThreadHandle handle) {
+  if (handle == 0) return;
+  auto* thread = reinterpret_cast<pthread_t*>(handle);
+  pthread_join(*thread, nullptr);
+  delete thread;
+}
+
+void SleepMs(unsigned milliseconds) {
+  timespec wait{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+// --- Clock -----------------------------------------------------------------
+
+namespace {
+std::atomic<std::int64_t (*)()> gCounterSource{nullptr};
+}
+
+std::int64_t CounterFrequency() { return 1000000000LL; }
+
+std::int64_t CounterNow() {
+  if (auto source = gCounterSource.load()) return source();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+void SetCounterSource(std::int64_t (*source)()) { gCounterSource = source; }
+
+// --- Instance lock ---------------------------------------------------------
+
+InstanceLock::~InstanceLock() { Release(); }
+
+bool InstanceLock::Acquire(const std::string& name) {
+  Release();
+  const char* folder = getenv("XDG_RUNTIME_DIR");
+  if (!folder || !*folder) folder = getenv("TMPDIR");
+  if (!folder || !*folder) folder = "/tmp";
+  std::string safeName;
+  for (char c : name) safeName += (c == '/' || c == '\\') ? '_' : c;
+  std::string path = std::string(folder) + "/" + safeName + ".lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    SetLastError(static_cast<std::uint32_t>(errno));
+    return false;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    SetLastError(static_cast<std::uint32_t>(errno));
+    close(fd);
+    return false;
+  }
+  mFd = fd;
+  return true;
+}
+
+void InstanceLock::Release() {
+  if (mFd >= 0) {
+    close(mFd);  // closing drops the flock
+    mFd = -1;
+  }
+}
+
+// --- Errors and debugger output ---------------------------------------------
+
+namespace {
+thread_local std::uint32_t tLastError = 0;
+}
+
+std::uint32_t GetLastError() { return tLastError; }
+void SetLastError(std::uint32_t code) { tLastError = code; }
+
+std::string ErrorText(std::uint32_t code) {
+  if (code == 0) return std::string();
+  char buffer[256];
+  const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
+  if (!text || strncmp(text, "Unknown error", 13) == 0) return std::string();
+  return std::string(text) + "\r\n";  // the system's texts end with a line break
+}
+
+void DebugOutput(const char* text) {
+  if (!text) return;
+  fputs(text, stderr);
+  fflush(stderr);
+}
+
+// --- Folders and files -------------------------------------------------------
+
+std::string ToSystemPath(const std::string& path) {
+  std::string result = path;
+  for (char& c : result)
+    if (c == '\\') c = '/';
+  return result;
+}
+
+std::string CurrentFolder() {
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) {
+    SetLastError(static_cast<std::uint32_t>(errno));
+    return std::string();
+  }
+  return buffer;
+}
+
+bool SetCurrentFolder(const std::string& path) {
+  if (chdir(ToSystemPath(path).c_str()) != 0) {
+    SetLastError(static_cast<std::uint32_t>(errno));
+    return false;
+  }
+  return true;
+}
+
+std::string AppDataFolder() {
+  const char* data = getenv("XDG_DATA_HOME");
+  if (data && *data) return data;
+  const char* home = getenv("HOME");
+  if (!home || !*home) {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : nullptr;
+  }
+  if (!home || !*home) return std::string();
+  std::string folder = std::string(home) + "/.local/share";
+  // Create it the way a desktop session would have.
+  mkdir((std::string(home) + "/.local").c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+  return folder;
+}
+
+static int OpenForWrite(const std::string& path, int extraFlags) {
+  int fd = open(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0644);
+  if (fd < 0) SetLastError(static_cast<std::uint32_t>(errno));
+  return fd;
+}
+
+bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
+  int fd = OpenForWrite(path, O_APPEND);
+  if (fd < 0) return false;
+  const char* bytes = static_cast<const char*>(data);
+  bool ok = true;
+  while (size > 0) {
+    ssize_t written = write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      SetLastError(static_cast<std::uint32_t>(errno));
+      ok = false;
+      break;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  close(fd);
+  return ok;
+}
+
+bool TouchFile(const std::string& path) {
+  int fd = OpenForWrite(path, 0);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+long long TruncateFile(const std::string& path) {
+  int fd = OpenForWrite(path, 0);
+  if (fd < 0) return -1;
+  if (ftruncate(fd, 0) != 0) SetLastError(static_cast<std::uint32_t>(errno));
+  struct stat info;
+  long long size = fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+  close(fd);
+  return size;
+}
+
+bool DeleteFile(const std::string& path) {
+  if (unlink(ToSystemPath(path).c_str()) != 0) {
+    SetLastError(static_cast<std::uint32_t>(errno));
+    return false;
+  }
+  return true;
+}
+
+void ExitProcessNow(int code) { _exit(code); }
+
+}  // namespace platform

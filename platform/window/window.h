@@ -1,0 +1,107 @@
+// The application window and its message queue, in the shape of Win32's.
+// Offers: one window class with its procedure, top-level windows (hidden at creation),
+// styles popup / windowed / child, placement and showing, caption, the screen and work
+// area sizes, the message pump (peek, get, translate, dispatch, wait, post quit), default
+// processing, the arrow cursor and hiding the cursor.
+// Messages are made from SDL events: focus gained or lost -> ActivateApp; a close request
+// (window close, Alt+F4, SIGTERM) -> Close, whose default processing destroys the window
+// (Destroy); expose -> Paint; pointer entering or moving -> SetCursor; Alt+key and F10 ->
+// SysKeyDown with the virtual-key code.
+// Not here: real child windows inside a foreign parent (a parent is accepted and ignored),
+// menus, icons from the program file, keyboard messages (input is polled, see platform/input).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct WindowImpl;
+using WindowHandle = WindowImpl*;
+struct CursorImpl;
+using CursorHandle = CursorImpl*;
+
+enum class WindowMessage : std::uint32_t {
+  None,
+  Destroy,
+  Paint,
+  Close,
+  Quit,
+  ActivateApp,  // wParam 1 when the application becomes active, 0 when it loses activation
+  SetCursor,
+  SysKeyDown,   // wParam: the virtual-key code
+};
+
+struct Message {
+  WindowHandle window = nullptr;
+  WindowMessage message = WindowMessage::None;
+  std::uintptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+};
+
+// Virtual-key codes the window procedure looks at.
+constexpr std::uintptr_t kVkF4 = 0x73;
+constexpr std::uintptr_t kVkF10 = 0x79;
+constexpr std::uintptr_t kVkMenu = 0x12;  // Alt
+
+using WindowProcedure = std::intptr_t (*)(WindowHandle, const Message&);
+
+enum class WindowStyle {
+  Popup,     // full screen: no frame
+  Windowed,  // popup with caption, system menu and minimise button
+  Child,
+};
+
+struct Rect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The procedure that every window of the class calls; false when the class exists.
+bool RegisterWindowClass(const std::string& className, WindowProcedure procedure);
+void UnregisterWindowClass(const std::string& className);
+
+// Creates a hidden window; null on failure (the last error is set).
+WindowHandle CreateAppWindow(const std::string& className, const std::string& captionUtf8,
+                             WindowStyle style, int x, int y, int width, int height,
+                             WindowHandle parent);
+// Destroys the window; its procedure receives Destroy first.
+void DestroyAppWindow(WindowHandle window);
+
+void SetWindowStyle(WindowHandle window, WindowStyle style);
+// Places the client area at (x, y) with the given size; full screen covers the display.
+void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen);
+void ShowAppWindow(WindowHandle window, bool show);
+void UpdateAppWindow(WindowHandle window);
+void SetWindowCaption(WindowHandle window, const std::u16string& caption);
+std::u16string GetWindowCaption(WindowHandle window);
+// The window's client size in pixels.
+void GetClientSize(WindowHandle window, int* width, int* height);
+bool IsWindowVisible(WindowHandle window);
+
+// The frame that the window manager adds is its own affair: a client rectangle
+// stands for the whole window here.
+Rect AdjustWindowRect(const Rect& client, WindowStyle style);
+
+// The primary screen's size, and the screen less the taskbar (the whole screen here).
+void GetScreenSize(int* width, int* height);
+Rect GetWorkArea();
+
+// Message pump. Peek does not remove; Get waits for a message and removes it.
+bool PeekMessage(Message* message);
+void GetMessage(Message* message);
+void TranslateMessage(const Message& message);
+std::intptr_t DispatchMessage(const Message& message);
+void WaitMessage();
+void PostQuitMessage(int exitCode);
+// Queues a message for the window, as PostMessage does.
+void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
+                 std::intptr_t lParam);
+// Default processing: Close destroys the window, Alt+F4 posts Close.
+std::intptr_t DefWindowProc(WindowHandle window, const Message& message);
+
+// Cursors. A null cursor hides the pointer.
+CursorHandle ArrowCursor();
+void SetCursor(CursorHandle cursor);
+void DestroyCursor(CursorHandle cursor);
+
+}  // namespace platform

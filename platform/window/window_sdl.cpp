@@ -1,0 +1,413 @@
+// The application window and message queue on SDL2.
+// Sections: window classes and windows, placement, message queue, cursors.
+#include "platform/window/window_internal.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/sys/sys.h"
+
+namespace platform {
+
+struct WindowImpl {
+  SDL_Window* sdl = nullptr;
+  WindowProcedure procedure = nullptr;
+  WindowStyle style = WindowStyle::Windowed;
+  std::u16string caption;
+};
+
+struct CursorImpl {
+  SDL_Cursor* sdl = nullptr;
+};
+
+namespace {
+
+std::map<std::string, WindowProcedure>& Classes() {
+  static std::map<std::string, WindowProcedure> classes;
+  return classes;
+}
+
+std::map<Uint32, WindowImpl*>& WindowsById() {
+  static std::map<Uint32, WindowImpl*> windows;
+  return windows;
+}
+
+// Messages not yet taken, in arrival order. Posted messages may come from any thread.
+std::mutex gQueueLock;
+std::deque<Message> gQueue;
+bool gQuitPosted = false;
+int gQuitCode = 0;
+
+std::string ToUtf8(const std::u16string& text) {
+  std::string out;
+  for (char16_t unit : text) {
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      out += static_cast<char>(0xC0 | (unit >> 6));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (unit >> 12));
+      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string ToUtf16(const std::string& text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    auto next = [&](size_t k) {
+      return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) & 0x3F : 0;
+    };
+    if (lead < 0x80) {
+      out += lead;
+      i += 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+      out += static_cast<char16_t>(((lead & 0x1F) << 6) | next(1));
+      i += 2;
+    } else if (lead >= 0xE0) {
+      out += static_cast<char16_t>(((lead & 0x0F) << 12) | (next(1) << 6) | next(2));
+      i += 3;
+    } else {
+      out += u'\xFFFD';
+      break;
+    }
+  }
+  return out;
+}
+
+void Push(const Message& message) {
+  std::lock_guard<std::mutex> guard(gQueueLock);
+  // The pointer moves often; one pending SetCursor stands for all of them.
+  if (message.message == WindowMessage::SetCursor) {
+    for (const Message& queued : gQueue)
+      if (queued.message == WindowMessage::SetCursor && queued.window == message.window) return;
+  }
+  gQueue.push_back(message);
+}
+
+WindowImpl* FirstWindow() {
+  return WindowsById().empty() ? nullptr : WindowsById().begin()->second;
+}
+
+// Handles stay in callers' hands after their window is gone; such a handle is ignored.
+WindowImpl* Live(WindowHandle window) {
+  if (!window) return nullptr;
+  for (auto& entry : WindowsById())
+    if (entry.second == window) return window;
+  return nullptr;
+}
+
+void Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:  // SIGTERM, SIGINT, or the last window closed
+      if (WindowImpl* window = FirstWindow()) Push({window, WindowMessage::Close, 0, 0});
+      break;
+    case SDL_WINDOWEVENT: {
+      WindowImpl* window = WindowOfSdlId(event.window.windowID);
+      if (!window) break;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          Push({window, WindowMessage::ActivateApp, 1, 0});
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Push({window, WindowMessage::ActivateApp, 0, 0});
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          Push({window, WindowMessage::Close, 0, 0});
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          Push({window, WindowMessage::Paint, 0, 0});
+          break;
+        case SDL_WINDOWEVENT_ENTER:
+          Push({window, WindowMessage::SetCursor, 0, 0});
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (WindowImpl* window = WindowOfSdlId(event.motion.windowID))
+        Push({window, WindowMessage::SetCursor, 0, 0});
+      break;
+    case SDL_KEYDOWN: {
+      WindowImpl* window = WindowOfSdlId(event.key.windowID);
+      if (!window) break;
+      SDL_Keycode key = event.key.keysym.sym;
+      bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      std::uintptr_t vk = 0;
+      if (key == SDLK_F10) vk = kVkF10;
+      else if (key == SDLK_LALT || key == SDLK_RALT) vk = kVkMenu;
+      else if (alt && key >= SDLK_F1 && key <= SDLK_F12) vk = 0x70 + (key - SDLK_F1);
+      else if (alt && key >= SDLK_a && key <= SDLK_z) vk = 'A' + (key - SDLK_a);
+      if (vk != 0) Push({window, WindowMessage::SysKeyDown, vk, 0});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Moves every SDL event into the queue; true when the queue then holds a message.
+bool Pump() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+    std::lock_guard<std::mutex> guard(gQueueLock);
+    return !gQueue.empty() || gQuitPosted;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event);
+  std::lock_guard<std::mutex> guard(gQueueLock);
+  return !gQueue.empty() || gQuitPosted;
+}
+
+bool TakeQueued(Message* message, bool remove) {
+  std::lock_guard<std::mutex> guard(gQueueLock);
+  if (!gQueue.empty()) {
+    *message = gQueue.front();
+    if (remove) gQueue.pop_front();
+    return true;
+  }
+  // Quit comes only once the queue is empty, as on Win32.
+  if (gQuitPosted) {
+    *message = {nullptr, WindowMessage::Quit, static_cast<std::uintptr_t>(gQuitCode), 0};
+    if (remove) gQuitPosted = false;
+    return true;
+  }
+  return false;
+}
+
+SDL_Window* CreateSdlWindow(const std::string& caption, int x, int y, int width, int height) {
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+  return SDL_CreateWindow(caption.c_str(), x, y, width, height, flags);
+}
+
+}  // namespace
+
+// --- Window classes and windows ----------------------------------------------
+
+bool EnsureSdlVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  // Alt+Tab and focus loss must not minimise a full-screen window behind our back.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    DebugOutput(SDL_GetError());
+    DebugOutput("\n");
+    SetLastError(1);
+    return false;
+  }
+  // Let SDL give back what its drivers hold when the process ends.
+  static const bool quitRegistered = (std::atexit(SDL_Quit), true);
+  (void)quitRegistered;
+  return true;
+}
+
+SDL_Window* SdlWindowOf(WindowHandle window) { return Live(window) ? window->sdl : nullptr; }
+
+WindowHandle WindowOfSdlId(unsigned sdlWindowId) {
+  auto found = WindowsById().find(sdlWindowId);
+  return found == WindowsById().end() ? nullptr : found->second;
+}
+
+bool RegisterWindowClass(const std::string& className, WindowProcedure procedure) {
+  return Classes().emplace(className, procedure).second;
+}
+
+void UnregisterWindowClass(const std::string& className) { Classes().erase(className); }
+
+WindowHandle CreateAppWindow(const std::string& className, const std::string& captionUtf8,
+                             WindowStyle style, int x, int y, int width, int height,
+                             WindowHandle /*parent*/) {
+  auto found = Classes().find(className);
+  if (found == Classes().end()) {
+    SetLastError(1411);  // the class does not exist
+    return nullptr;
+  }
+  if (!EnsureSdlVideo()) return nullptr;
+  SDL_Window* sdl = CreateSdlWindow(captionUtf8, x, y, width, height);
+  if (!sdl) {
+    DebugOutput(SDL_GetError());
+    DebugOutput("\n");
+    SetLastError(8);  // not enough resources
+    return nullptr;
+  }
+  auto* window = new WindowImpl;
+  window->sdl = sdl;
+  window->procedure = found->second;
+  window->style = style;
+  window->caption = ToUtf16(captionUtf8);
+  SDL_SetWindowBordered(sdl, style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
+  WindowsById()[SDL_GetWindowID(sdl)] = window;
+  return window;
+}
+
+void DestroyAppWindow(WindowHandle window) {
+  if (!Live(window)) return;
+  WindowsById().erase(SDL_GetWindowID(window->sdl));
+  if (window->procedure) window->procedure(window, {window, WindowMessage::Destroy, 0, 0});
+  {
+    std::lock_guard<std::mutex> guard(gQueueLock);
+    for (auto it = gQueue.begin(); it != gQueue.end();)
+      it = it->window == window ? gQueue.erase(it) : it + 1;
+  }
+  SDL_DestroyWindow(window->sdl);
+  delete window;
+}
+
+// --- Placement -----------------------------------------------------------------
+
+void SetWindowStyle(WindowHandle window, WindowStyle style) {
+  if (!Live(window)) return;
+  window->style = style;
+  SDL_SetWindowBordered(window->sdl, style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
+}
+
+void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
+  if (!Live(window)) return;
+  if (fullScreen) {
+    SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window->sdl, 0);
+  if (width > 0 && height > 0) SDL_SetWindowSize(window->sdl, width, height);
+  SDL_SetWindowPosition(window->sdl, x, y);
+}
+
+void ShowAppWindow(WindowHandle window, bool show) {
+  if (!Live(window)) return;
+  if (show) SDL_ShowWindow(window->sdl);
+  else SDL_HideWindow(window->sdl);
+}
+
+void UpdateAppWindow(WindowHandle window) {
+  if (Live(window) && window->procedure)
+    window->procedure(window, {window, WindowMessage::Paint, 0, 0});
+}
+
+void SetWindowCaption(WindowHandle window, const std::u16string& caption) {
+  if (!Live(window)) return;
+  window->caption = caption;
+  SDL_SetWindowTitle(window->sdl, ToUtf8(caption).c_str());
+}
+
+std::u16string GetWindowCaption(WindowHandle window) {
+  return Live(window) ? window->caption : std::u16string();
+}
+
+void GetClientSize(WindowHandle window, int* width, int* height) {
+  int w = 0, h = 0;
+  if (Live(window)) SDL_GetWindowSize(window->sdl, &w, &h);
+  if (width) *width = w;
+  if (height) *height = h;
+}
+
+bool IsWindowVisible(WindowHandle window) {
+  return Live(window) && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
+}
+
+Rect AdjustWindowRect(const Rect& client, WindowStyle) { return client; }
+
+void GetScreenSize(int* width, int* height) {
+  SDL_DisplayMode mode{};
+  if (!EnsureSdlVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    mode.w = 1024;
+    mode.h = 768;
+  }
+  if (width) *width = mode.w;
+  if (height) *height = mode.h;
+}
+
+Rect GetWorkArea() {
+  Rect area;
+  GetScreenSize(&area.right, &area.bottom);
+  return area;
+}
+
+// --- Message queue ---------------------------------------------------------------
+
+bool PeekMessage(Message* message) {
+  Pump();
+  return TakeQueued(message, false);
+}
+
+void GetMessage(Message* message) {
+  while (!TakeQueued(message, true)) WaitMessage();
+}
+
+void TranslateMessage(const Message&) {}
+
+std::intptr_t DispatchMessage(const Message& message) {
+  WindowHandle window = message.window;
+  if (!Live(window) || !window->procedure) return 0;
+  return window->procedure(window, message);
+}
+
+void WaitMessage() {
+  if (Pump()) return;
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+    SleepMs(10);
+    return;
+  }
+  // Wake now and then so that messages posted from other threads are seen.
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, 50)) Translate(event);
+}
+
+void PostQuitMessage(int exitCode) {
+  std::lock_guard<std::mutex> guard(gQueueLock);
+  gQuitPosted = true;
+  gQuitCode = exitCode;
+}
+
+void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
+                 std::intptr_t lParam) {
+  Push({window, message, wParam, lParam});
+}
+
+std::intptr_t DefWindowProc(WindowHandle window, const Message& message) {
+  switch (message.message) {
+    case WindowMessage::Close:
+      DestroyAppWindow(window);
+      return 0;
+    case WindowMessage::SysKeyDown:
+      if (message.wParam == kVkF4) Push({window, WindowMessage::Close, 0, 0});
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// --- Cursors -----------------------------------------------------------------------
+
+CursorHandle ArrowCursor() {
+  static CursorImpl arrow;
+  if (!arrow.sdl && SDL_WasInit(SDL_INIT_VIDEO))
+    arrow.sdl = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  return &arrow;
+}
+
+void SetCursor(CursorHandle cursor) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (!cursor) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  if (cursor->sdl) SDL_SetCursor(cursor->sdl);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void DestroyCursor(CursorHandle cursor) {
+  if (!cursor || cursor == ArrowCursor()) return;
+  if (cursor->sdl) SDL_FreeCursor(cursor->sdl);
+  delete cursor;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing on Debian 12, builds, and runs the game or every test.
+#   bash tools/setup.sh run    build the program and run it on the sample data
+#   bash tools/setup.sh test   build with the sanitizers and run every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+packages=(build-essential cmake pkg-config git python3
+  libsdl2-dev libepoxy-dev liblua5.1-0-dev libtheora-dev libvorbis-dev libogg-dev
+  libturbojpeg0-dev libspng-dev libstb-dev libgtest-dev libgmock-dev
+  libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+jobs=$(nproc)
+case "$mode" in
+  run)
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+    cmake --build build/release -j"$jobs"
+    cd data
+    exec ../build/release/sources/Kelvarin_OskamereWQ "${@:2}"
+    ;;
+  test)
+    cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
+    cmake --build build/test -j"$jobs"
+    cd build/test
+    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    ctest --output-on-failure -j"$jobs" --timeout 300
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
