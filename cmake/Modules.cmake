@@ -24,13 +24,12 @@ function(velmora_tests module)
     return()
   endif()
   add_executable(test_${module} ${sources})
-  target_link_libraries(test_${module} PRIVATE ${ARG_DEPENDS} test_support GTest::gtest_main GTest::gmock)
+  target_link_libraries(test_${module} PRIVATE ${ARG_DEPENDS} test_support GTest::gmock)
   target_compile_definitions(test_${module} PRIVATE
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VELMORA_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${module}/fixtures"
     VELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${module}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${VELMORA_TEST_ENVIRONMENT}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

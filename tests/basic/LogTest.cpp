@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "basic/source/win32/Folders.h"
+#include "basic/source/win32/cLog.h"
+#include "platform/sys/sys.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const char kSource[] = "..\\..\\basic\\source\\win32\\cTest.cpp";
+
+// Each test starts a log of its own in a fresh folder that is also the current folder.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = platform::CurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(folder_.Path()));
+    SetAppDataPath(data_.Path());
+    InitLog();
+  }
+  void TearDown() override { platform::SetCurrentFolder(previous_); }
+  std::string LogText() { return ReadFileText(folder_.File("log.txt")); }
+
+  TempFolder folder_;
+  TempFolder data_;
+  std::string previous_;
+};
+
+TEST_F(LogTest, InitLogEmptiesTheFileInTheCurrentFolder) {
+  WriteFileText(folder_.File("log.txt"), "old run");
+  InitLog();
+  EXPECT_TRUE(FileExists(folder_.File("log.txt")));
+  EXPECT_EQ(LogText(), "");
+  EXPECT_FALSE(IsLogInDataFolder());
+  EXPECT_EQ(GetLogFolder(), folder_.Path() + "\\");
+}
+
+TEST_F(LogTest, KindsWriteTheirExactTexts) {
+  struct Case {
+    int kind;
+    const char* message;
+    std::string expected;
+  } cases[] = {
+      {kLogPlain, "Build time: x\n", "Build time: x\n"},
+      {kLogLocated, "text", std::string(kSource) + "(12):text\n \n"},
+      // A message ending in a line break leaves an empty line and a line with one blank.
+      {kLogLocated, "text\n", std::string(kSource) + "(12):text\n\n \n"},
+      {kLogError, "bad\n", std::string("Error: \n") + kSource + "(12):Error!bad\n\n"},
+  };
+  for (const Case& c : cases) {
+    TruncateLog();
+    SetLogLocation(c.kind, kSource, 12);
+    LogMessage("%s", c.message);
+    EXPECT_EQ(LogText(), c.expected) << "kind " << c.kind;
+  }
+}
+
+TEST_F(LogTest, LocationStaysInForceForLaterEntries) {
+  SetLogLocation(kLogLocated, kSource, 7);
+  LogMessage("a");
+  LogMessage("b");
+  std::string line = std::string(kSource) + "(7):";
+  EXPECT_EQ(LogText(), line + "a\n \n" + line + "b\n \n");
+}
+
+TEST_F(LogTest, LongMessageIsCutAt999Bytes) {
+  std::string huge(5000, 'x');
+  SetLogLocation(kLogPlain, kSource, 1);
+  LogMessage("%s", huge.c_str());
+  EXPECT_EQ(LogText(), std::string(999, 'x'));
+}
+
+TEST_F(LogTest, Win32ErrorWithCodeZeroWritesNothing) {
+  LogWin32Error(0, "Create window failed", kSource, 3);
+  EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(LogTest, Win32ErrorCarriesCodeSystemTextAndCallerText) {
+  platform::SetLastError(2);
+  LogWin32Error(2, "Create window failed", kSource, 3);
+  std::string text = LogText();
+  EXPECT_EQ(text.rfind(std::string(kSource) + "(3):Win32Error( 0x2) ", 0), 0u) << text;
+  EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
+  EXPECT_NE(text.find(" Create window failed\n"), std::string::npos) << text;
+}
+
+TEST_F(LogTest, ResetLogDeletesAndTheLogMovesWithTheSettings) {
+  SetLogLocation(kLogPlain, kSource, 1);
+  LogMessage("before");
+  ResetLog();
+  EXPECT_FALSE(FileExists(folder_.File("log.txt")));
+  EXPECT_TRUE(IsLogInDataFolder());
+  TempFolder settings;
+  SetLogFolder(settings.Path() + "\\");
+  LogMessage("after");
+  EXPECT_EQ(ReadFileText(settings.File("log.txt")), "after");
+  EXPECT_FALSE(FileExists(folder_.File("log.txt")));
+}
+
+TEST_F(LogTest, UnwritableCurrentFolderUsesTheDataFolderAndStillMoves) {
+  if (geteuid() == 0) {
+    // root writes anywhere; make the log path a folder so it cannot be opened as a file.
+    unlink(folder_.File("log.txt").c_str());
+    ASSERT_EQ(mkdir(folder_.File("log.txt").c_str(), 0700), 0);
+  } else {
+    chmod(folder_.Path().c_str(), 0500);
+  }
+  InitLog();
+  EXPECT_TRUE(IsLogInDataFolder());
+  EXPECT_EQ(GetLogPath(), data_.Path() + "\\log.txt");
+  SetLogLocation(kLogPlain, kSource, 1);
+  LogMessage("entry");
+  EXPECT_EQ(ReadFileText(data_.File("log.txt")), "entry");
+  TempFolder settings;
+  SetLogFolder(settings.Path() + "\\");
+  LogMessage("moved");
+  EXPECT_EQ(ReadFileText(settings.File("log.txt")), "moved");
+  chmod(folder_.Path().c_str(), 0700);
+}
+
+TEST_F(LogTest, EntriesFromManyThreadsNeverMixKindsOrInterleave) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < 50; ++i) {
+        SetLogLocation(t % 2 ? kLogLocated : kLogPlain, kSource, t);
+        LogMessage("thread%d\n", t);
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  std::string text = LogText();
+  // Plain threads 0 and 2 write bare lines; located threads 1 and 3 write their prefix.
+  for (int t = 0; t < 4; ++t) {
+    std::string bare = "\nthread" + std::to_string(t) + "\n";
+    std::string located = "(" + std::to_string(t) + "):thread" + std::to_string(t) + "\n";
+    size_t count = 0;
+    for (size_t at = text.find(located); at != std::string::npos; at = text.find(located, at + 1)) ++count;
+    EXPECT_EQ(count, t % 2 ? 50u : 0u) << t;
+    if (t % 2 == 0) {
+      EXPECT_NE(("\n" + text).find(bare), std::string::npos);
+    }
+  }
+}
+
+TEST_F(LogTest, FatalEntryIsWrittenThenEndsWithoutExitHandlers) {
+  EXPECT_EXIT(
+      {
+        std::atexit([] { platform::DebugOutput("exit handler ran\n"); });
+        SetLogLocation(kLogFatal, kSource, 9);
+        LogMessage("gone\n");
+      },
+      ::testing::ExitedWithCode(3), "Fatal error: ");
+  std::string expected = std::string("Fatal error: \n") + kSource + "(9):Fatal Error!gone\n\n";
+  EXPECT_EQ(LogText(), expected);
+}
+
+}  // namespace

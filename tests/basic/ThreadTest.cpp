@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "basic/source/win32/cThread.h"
+
+namespace {
+
+// Counts steps; can be told to end by itself after some steps, and to dawdle in its
+// finishing hook so that a stop that does not wait for the hook is caught.
+class cCountingThread : public cThread {
+ public:
+  explicit cCountingThread(int stepsBeforeEnd = -1) : mLimit(stepsBeforeEnd) {}
+  ~cCountingThread() override { Stop(); }
+
+  bool Step() override {
+    int done = ++mSteps;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return mLimit < 0 || done < mLimit;
+  }
+  void OnFinished() override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    mFinished = true;
+  }
+
+  std::atomic<int> mSteps{0};
+  std::atomic<bool> mFinished{false};
+
+ private:
+  int mLimit;
+};
+
+// Asks for its own stop from inside a step.
+class cSelfStoppingThread : public cThread {
+ public:
+  ~cSelfStoppingThread() override { Stop(); }
+  bool Step() override {
+    if (++mSteps == 3) Stop();
+    return true;
+  }
+  std::atomic<int> mSteps{0};
+};
+
+TEST(Thread, StopRightAfterStartWaitsForTheLoopAndItsHook) {
+  cCountingThread thread;
+  thread.Start();
+  thread.Stop();
+  EXPECT_FALSE(thread.IsRunning());
+  EXPECT_TRUE(thread.mFinished);
+}
+
+TEST(Thread, StepReturningFalseEndsTheThread) {
+  cCountingThread thread(5);
+  thread.Start();
+  while (thread.IsRunning()) std::this_thread::yield();
+  thread.Stop();
+  EXPECT_EQ(thread.mSteps, 5);
+  EXPECT_TRUE(thread.mFinished);
+}
+
+TEST(Thread, StopTwiceOrNeverStartedReturnsAtOnce) {
+  cCountingThread never;
+  never.Stop();
+  never.Stop();
+  EXPECT_EQ(never.mSteps, 0);
+  cCountingThread started;
+  started.Start();
+  started.Stop();
+  int steps = started.mSteps;
+  started.Stop();
+  EXPECT_EQ(started.mSteps, steps);
+}
+
+TEST(Thread, StopFromInsideEndsAfterTheCurrentStep) {
+  cSelfStoppingThread thread;
+  thread.Start();
+  while (thread.IsRunning()) std::this_thread::yield();
+  EXPECT_EQ(thread.mSteps, 3);
+}
+
+TEST(Thread, DestroyingARunningThreadStopsItFirst) {
+  auto* thread = new cCountingThread;
+  thread->Start();
+  while (thread->mSteps < 2) std::this_thread::yield();
+  // A step or hook still running on the freed object is caught by the sanitizers.
+  delete thread;
+}
+
+TEST(Thread, StopAllStopsEveryThread) {
+  cCountingThread a, b;
+  a.Start();
+  b.Start();
+  cThread::StopAll();
+  EXPECT_FALSE(a.IsRunning());
+  EXPECT_FALSE(b.IsRunning());
+  EXPECT_TRUE(a.mFinished);
+  EXPECT_TRUE(b.mFinished);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "basic/source/win32/cWin32Data.h"
+#include "game_scene/source/cApplication.h"
+#include "platform/sys/sys.h"
+#include "platform/window/window.h"
+
+namespace {
+
+// The frame clock reads this instead of the real counter.
+std::int64_t gNow = 0;
+std::int64_t FakeCounter() { return gNow; }
+constexpr std::int64_t kSecond = 1000000000LL;
+
+// An application whose frames run a script: each call may advance the clock, post
+// messages or ask to quit.
+class cScriptedApplication : public cApplication {
+ public:
+  struct Call {
+    char kind;  // 'U' update, 'I' idle update, 'R' render
+    float time;
+  };
+  std::vector<Call> calls;
+  std::function<bool(int frame)> onUpdate = [](int) { return true; };
+  std::function<void(int idle)> onIdle = [](int) {};
+
+  bool Update(float time) override {
+    calls.push_back({'U', time});
+    return onUpdate(updates++);
+  }
+  void UpdateIdle(float time) override {
+    calls.push_back({'I', time});
+    onIdle(idles++);
+  }
+  void Render() override { calls.push_back({'R', 0}); }
+
+  std::string Kinds() const {
+    std::string kinds;
+    for (const Call& call : calls) kinds += call.kind;
+    return kinds;
+  }
+  std::vector<float> UpdateTimes() const {
+    std::vector<float> times;
+    for (const Call& call : calls)
+      if (call.kind == 'U') times.push_back(call.time);
+    return times;
+  }
+
+ private:
+  int updates = 0;
+  int idles = 0;
+};
+
+class Win32DataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gNow = 0;
+    platform::SetCounterSource(&FakeCounter);
+    // The quit message posted when an earlier test's window went away.
+    platform::Message stale;
+    while (platform::PeekMessage(&stale)) platform::GetMessage(&stale);
+    data_ = cWin32Data::Instance();
+    ASSERT_TRUE(data_->Create(cWin32StartInfo(), "VelmoraTest", false));
+  }
+  void TearDown() override {
+    DestroyServices();
+    platform::SetCounterSource(nullptr);
+  }
+  void Post(platform::WindowMessage message, std::uintptr_t wParam = 0) {
+    platform::PostMessage(data_->GetWindow(), message, wParam, 0);
+  }
+
+  cWin32Data* data_ = nullptr;
+};
+
+TEST_F(Win32DataTest, WindowStartsHiddenAsLoading) {
+  EXPECT_FALSE(platform::IsWindowVisible(data_->GetWindow()));
+  EXPECT_EQ(platform::GetWindowCaption(data_->GetWindow()), u"Loading...");
+  data_->SetVideoMode(0, 0, 640, 480, false);
+  EXPECT_TRUE(platform::IsWindowVisible(data_->GetWindow()));
+  int width = 0, height = 0;
+  platform::GetClientSize(data_->GetWindow(), &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  data_->SetCaption("caf\xC3\xA9");
+  EXPECT_EQ(platform::GetWindowCaption(data_->GetWindow()), u"caf\u00E9");
+}
+
+TEST_F(Win32DataTest, LongFrameIsReportedWholeButClampedForUpdate) {
+  cScriptedApplication app;
+  app.onUpdate = [](int frame) {
+    gNow += frame == 0 ? 2 * kSecond : kSecond / 10;
+    return frame < 2;
+  };
+  gNow = kSecond;  // the loop starts its clock here
+  data_->Run(&app);
+  // frame 0 measured 0 s, frame 1 took 2 s, frame 2 took 0.1 s
+  EXPECT_EQ(app.UpdateTimes(), (std::vector<float>{0.0f, 0.5f, 0.1f}));
+  EXPECT_FLOAT_EQ(data_->GetFrameTime(), 0.1f);
+}
+
+TEST_F(Win32DataTest, RoundingLossIsCarriedIntoTheNextFrame) {
+  cScriptedApplication app;
+  constexpr int kFrames = 3000;
+  app.onUpdate = [](int frame) {
+    gNow += 16666667;  // a sixtieth of a second, not exact in float
+    return frame < kFrames;
+  };
+  data_->Run(&app);
+  long double sum = 0;
+  for (float time : app.UpdateTimes()) sum += time;
+  long double total = static_cast<long double>(kFrames) * 16666667 / kSecond;
+  // Without the carry the float rounding of 3000 frames drifts by about 1e-6 s.
+  EXPECT_NEAR(static_cast<double>(sum), static_cast<double>(total), 1e-8);
+}
+
+TEST_F(Win32DataTest, RenderRunsOnceMoreAfterUpdateAsksToQuit) {
+  cScriptedApplication app;
+  app.onUpdate = [](int frame) { return frame < 1; };
+  data_->Run(&app);
+  EXPECT_EQ(app.Kinds(), "URUR");
+  EXPECT_TRUE(data_->IsQuitRequested());
+}
+
+TEST_F(Win32DataTest, InactivePeriodDoesNotCount) {
+  cScriptedApplication app;
+  app.onUpdate = [this](int frame) {
+    if (frame == 0) Post(platform::WindowMessage::ActivateApp, 0);
+    gNow += kSecond / 100;
+    return frame < 1;
+  };
+  app.onIdle = [this](int idle) {
+    gNow += 30 * kSecond;  // a long time away
+    if (idle == 1) Post(platform::WindowMessage::ActivateApp, 1);
+  };
+  data_->Run(&app);
+  EXPECT_EQ(app.Kinds(), "URIRIRUR");
+  for (const auto& call : app.calls) EXPECT_TRUE(call.kind != 'I' || call.time == 0.0f);
+  // The frame after reactivation is measured from the end of the last idle render.
+  EXPECT_FLOAT_EQ(app.UpdateTimes().back(), 0.0f);
+}
+
+TEST_F(Win32DataTest, ResetFrameClockForgetsAStall) {
+  cScriptedApplication app;
+  app.onUpdate = [this](int frame) {
+    gNow += 5 * kSecond;  // a long load inside the frame
+    data_->ResetFrameClock();
+    gNow += kSecond / 50;
+    return frame < 1;
+  };
+  data_->Run(&app);
+  EXPECT_FLOAT_EQ(app.UpdateTimes().back(), 0.02f);
+}
+
+struct ActivationCounter {
+  std::vector<bool> states;
+  void OnActivate(bool active) { states.push_back(active); }
+};
+
+TEST_F(Win32DataTest, ListenersHearActivationChangesOnceEach) {
+  ActivationCounter counter;
+  data_->AddActivationListener(MakeDelegate(&counter, &ActivationCounter::OnActivate));
+  data_->AddActivationListener(MakeDelegate(&counter, &ActivationCounter::OnActivate));
+  cScriptedApplication app;
+  app.onIdle = [this](int idle) {
+    if (idle == 0) Post(platform::WindowMessage::ActivateApp, 0);  // no change: not told
+    if (idle == 1) Post(platform::WindowMessage::ActivateApp, 1);
+    if (idle == 2) data_->Quit();
+  };
+  app.onUpdate = [this](int frame) {
+    if (frame == 0) Post(platform::WindowMessage::ActivateApp, 0);
+    return frame < 1;
+  };
+  data_->Run(&app);
+  EXPECT_EQ(counter.states, (std::vector<bool>{false, true}));
+  data_->RemoveActivationListener(MakeDelegate(&counter, &ActivationCounter::OnActivate));
+  data_->RemoveActivationListener(MakeDelegate(&counter, &ActivationCounter::OnActivate));
+}
+
+TEST_F(Win32DataTest, CloseDestroysTheWindowAndEndsTheLoopWithZero) {
+  cScriptedApplication app;
+  app.onUpdate = [this](int frame) {
+    if (frame == 0) Post(platform::WindowMessage::Close);
+    return true;
+  };
+  EXPECT_EQ(data_->Run(&app), 0);
+  EXPECT_TRUE(data_->IsQuitRequested());
+}
+
+TEST_F(Win32DataTest, F10AndAltAreSwallowedButAltF4Closes) {
+  cScriptedApplication app;
+  app.onUpdate = [this](int frame) {
+    if (frame == 0) {
+      Post(platform::WindowMessage::SysKeyDown, platform::kVkF10);
+      Post(platform::WindowMessage::SysKeyDown, platform::kVkMenu);
+    }
+    if (frame == 3) Post(platform::WindowMessage::SysKeyDown, platform::kVkF4);
+    return frame < 10;
+  };
+  data_->Run(&app);
+  // Alt+F4 went through default processing, closed the window and ended the loop early.
+  EXPECT_EQ(app.UpdateTimes().size(), 4u);
+}
+
+TEST(Win32DataInstance, SecondInstanceIsRefusedSilently) {
+  platform::InstanceLock other;
+  ASSERT_TRUE(other.Acquire("VelmoraLockTest_applicationId"));
+  EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
+  EXPECT_EQ(cWin32Data::Instance()->GetWindow(), nullptr);
+  DestroyServices();
+  other.Release();
+  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
+  DestroyServices();
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Runs the game program itself, headless, as a user would start it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kProgram = std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ";
+
+class GameProgramTest : public ::testing::Test {
+ protected:
+  // Starts the program in the work folder with its own data and runtime folders, so
+  // its single-instance lock does not meet a program started elsewhere.
+  pid_t Start() {
+    std::vector<std::string> env = {
+        "XDG_DATA_HOME=" + data_.Path(), "XDG_RUNTIME_DIR=" + runtime_.Path(),
+        // A sanitized build of the program meets the same driver allocations as the tests.
+        std::string("LSAN_OPTIONS=suppressions=") + VELMORA_LSAN_SUPPRESSIONS,
+        "ASAN_OPTIONS=fast_unwind_on_malloc=0"};
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      std::string name = entry.substr(0, entry.find('='));
+      if (name != "XDG_DATA_HOME" && name != "XDG_RUNTIME_DIR" && name != "LSAN_OPTIONS" &&
+          name != "ASAN_OPTIONS")
+        env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = kProgram;
+    char* argv[] = {program.data(), nullptr};
+    std::string previous = CurrentFolder();
+    EXPECT_EQ(chdir(work_.Path().c_str()), 0);
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
+    EXPECT_EQ(chdir(previous.c_str()), 0);
+    EXPECT_EQ(error, 0);
+    return pid;
+  }
+
+  // The exit code, or -1 when it did not end within the time.
+  static int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  static std::string CurrentFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? buffer : "";
+  }
+
+  TempFolder work_, data_, runtime_;
+};
+
+TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsWithZero) {
+  pid_t pid = Start();
+  EXPECT_EQ(WaitFor(pid, std::chrono::milliseconds(1500)), -1) << "ended by itself";
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
+}
+
+TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
+  pid_t first = Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  pid_t second = Start();
+  EXPECT_EQ(WaitFor(second, std::chrono::seconds(10)), 0);
+  EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
+  kill(first, SIGTERM);
+  EXPECT_EQ(WaitFor(first, std::chrono::seconds(20)), 0);
+}
+
+}  // namespace

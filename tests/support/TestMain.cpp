@@ -1,0 +1,22 @@
+// The main of every test program: headless video and audio unless the caller chose
+// otherwise, and the sanitizer settings that the graphics drivers need.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+extern "C" {
+// The drivers are built without frame pointers; full stacks let the suppressions see them.
+const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+// Memory that the system's video and GL drivers keep for the whole process.
+const char* __lsan_default_suppressions() {
+  return "leak:libSDL2\nleak:libEGL\nleak:libGLX\nleak:libGL.so\nleak:libgallium\n"
+         "leak:_dri.so\nleak:libLLVM\nleak:libdbus\nleak:libX11\n";
+}
+}
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
