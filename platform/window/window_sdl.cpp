@@ -356,20 +356,33 @@ void WaitMessage() {
     SleepMs(10);
     return;
   }
-  // Wake now and then so that messages posted from other threads are seen.
+  // Bounded, so an inactive program still renders now and then and a wait never hangs
+  // on a message that another part of the program already took from SDL.
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, 50)) Translate(event);
 }
 
+// A posted message must end a WaitMessage on the main thread: wake SDL's wait.
+static void WakeWaiter() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+}
+
 void PostQuitMessage(int exitCode) {
-  std::lock_guard<std::mutex> guard(gQueueLock);
-  gQuitPosted = true;
-  gQuitCode = exitCode;
+  {
+    std::lock_guard<std::mutex> guard(gQueueLock);
+    gQuitPosted = true;
+    gQuitCode = exitCode;
+  }
+  WakeWaiter();
 }
 
 void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
                  std::intptr_t lParam) {
   Push({window, message, wParam, lParam});
+  WakeWaiter();
 }
 
 std::intptr_t DefWindowProc(WindowHandle window, const Message& message) {

@@ -227,6 +227,11 @@ void cWin32Data::SetCurrentCursor(platform::CursorHandle cursor) {
   platform::SetCursor(cursor);
 }
 
+void ShowSystemCursor(bool show) {
+  cWin32Data* data = cWin32Data::Instance();
+  data->SetCurrentCursor(show ? data->GetArrowCursor() : nullptr);
+}
+
 // --- Activation listeners ------------------------------------------------------------------
 
 void cWin32Data::AddActivationListener(const cActivationListener& listener) {

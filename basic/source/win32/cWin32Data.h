@@ -104,3 +104,6 @@ class cWin32Data : public cSingleton<cWin32Data> {
   std::int64_t mLastCounter = 0;
   std::int64_t mTicks = 0;  // accumulated counter ticks
 };
+
+// Makes the standard arrow (true) or no cursor (false) the window's cursor, at once.
+void ShowSystemCursor(bool show);
