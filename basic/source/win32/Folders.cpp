@@ -1,11 +1,80 @@
 #include "basic/source/win32/Folders.h"
 
+#include "platform/sys/files.h"
 #include "platform/sys/sys.h"
 
 namespace {
 std::string gAppDataPath;
+std::vector<std::string> gFolderStack;
+
+bool IsAbsolute(const std::string& path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+  // A drive letter, as paths written on Windows carry it.
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
 }
+}  // namespace
 
 const std::string& GetAppDataPath() { return gAppDataPath; }
 void SetAppDataPath(const std::string& path) { gAppDataPath = path; }
 std::string GetCurrentFolder() { return platform::CurrentFolder(); }
+std::string MakeEmptyString() { return std::string(); }
+bool SetCurrentFolder(const std::string& path) { return platform::SetCurrentFolder(path); }
+
+void PushCurrentFolder(const std::string& path) {
+  gFolderStack.push_back(GetCurrentFolder());
+  SetCurrentFolder(path);
+}
+
+void PopCurrentFolder() {
+  if (gFolderStack.empty()) return;
+  SetCurrentFolder(gFolderStack.back());
+  gFolderStack.pop_back();
+}
+
+bool MakeDirectory(const std::string& path) { return platform::CreateFolder(path); }
+
+void CreateDirectoryRecursive(const std::string& path) {
+  cPath parts(path);
+  const std::string& parent = parts.GetDirectory();
+  if (!parent.empty() && !DirectoryExists(parent)) CreateDirectoryRecursive(parent);
+  MakeDirectory(path);
+}
+
+bool RemoveFile(const std::string& path) { return platform::DeleteFile(path); }
+
+void EnumerateFiles(std::vector<std::string>* folders, std::vector<cPath>* paths,
+                    const std::string& mask, bool fullPaths) {
+  if (!folders && !paths) return;
+  std::string prefix;
+  if (fullPaths) {
+    const std::string folder = cPath(mask).GetDirectory();
+    if (IsAbsolute(folder))
+      prefix = folder;
+    else
+      prefix = folder.empty() ? GetCurrentFolder() : GetCurrentFolder() + "\\" + folder;
+    prefix += "\\";
+  }
+  for (const platform::FoundFile& entry : platform::FindFiles(mask)) {
+    std::string name = prefix + entry.name;
+    if (entry.isFolder && folders)
+      folders->push_back(name);
+    else if (paths)
+      paths->emplace_back(name);
+  }
+}
+
+bool DirectoryExists(const std::string& mask) {
+  for (const platform::FoundFile& entry : platform::FindFiles(mask))
+    if (entry.isFolder) return true;
+  return false;
+}
+
+bool HasFiles(const std::string& mask) { return !platform::FindFiles(mask).empty(); }
+
+void DeleteFiles(const std::string& mask) {
+  std::vector<cPath> paths;
+  std::vector<std::string> folders;
+  EnumerateFiles(&folders, &paths, mask, true);
+  for (const cPath& path : paths) RemoveFile(path.GetPath());
+}

@@ -1,12 +1,43 @@
-// The program's well-known folders. Paths use '\' as the engine writes them; the
-// platform layer accepts both separators.
+// The program's folders and files: the application-data root, the current folder and a
+// stack of earlier ones, folder creation, file removal and enumeration by mask. Paths use
+// '\' as the engine writes them; '/' works as well, since the platform layer accepts both.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "basic/source/win32/cPath.h"
 
 // The application-data root, set once by the program entry; ends with a backslash
 // once the entry has finished setting it up.
 const std::string& GetAppDataPath();
 void SetAppDataPath(const std::string& path);
-// The current folder, without a trailing separator.
+// The current folder, without a trailing separator (except for the root itself).
 std::string GetCurrentFolder();
+std::string MakeEmptyString();
+bool SetCurrentFolder(const std::string& path);
+// Remembers the current folder on the folder stack, then makes the path current.
+// Main thread only, like the current folder itself.
+void PushCurrentFolder(const std::string& path);
+// Makes the most recently pushed folder current again; nothing when the stack is empty.
+void PopCurrentFolder();
+
+// One folder; its parent must exist. The result is not looked at by the engine.
+bool MakeDirectory(const std::string& path);
+// Creates the missing folders along the path; a path ending with a separator creates its
+// last folder too.
+void CreateDirectoryRecursive(const std::string& path);
+bool RemoveFile(const std::string& path);
+
+// Lists the entries matching the mask (Windows mask rules, sorted by name) without "."
+// and "..". Folders go to the folder list when one is given, else to the path list with
+// everything else. With full paths every entry is prefixed by the mask's folder (made
+// absolute with the current folder when it is relative) and a backslash.
+void EnumerateFiles(std::vector<std::string>* folders, std::vector<cPath>* paths,
+                    const std::string& mask, bool fullPaths);
+// True when the mask matches at least one folder.
+bool DirectoryExists(const std::string& mask);
+// True when the mask matches at least one entry of any kind.
+bool HasFiles(const std::string& mask);
+// Removes every file that matches; folders and files that cannot be removed stay.
+void DeleteFiles(const std::string& mask);

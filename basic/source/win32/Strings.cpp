@@ -131,6 +131,12 @@ int FindWideString(const std::vector<std::u16string>& strings, const std::u16str
   return -1;
 }
 
+int FindStringIndex(const std::vector<std::string>& strings, const std::string& text) {
+  for (size_t i = 0; i < strings.size(); ++i)
+    if (strings[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
 namespace {
 thread_local std::uint32_t tRandState = 1;
 }

@@ -32,6 +32,8 @@ void Utf8ToWide(const std::string& text, std::u16string& out);
 std::u16string Utf8ToWideString(const std::string& text);
 
 int FindWideString(const std::vector<std::u16string>& strings, const std::u16string& text);
+// The position of the first element equal to the text, or -1.
+int FindStringIndex(const std::vector<std::string>& strings, const std::string& text);
 
 template <typename Value>
 bool NestedStringMapHas(const std::map<std::string, std::map<std::string, Value>>& map,

@@ -1,0 +1,38 @@
+// A property value that is one colour. It supports the native slot (the four floats),
+// the 32-bit slots (packed 0xAARRGGBB) and the string slots ("r g b a"); every other
+// conversion does nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "basic/source/cColor.h"
+#include "basic/source/cPropertyAccessor.h"
+
+class cColorValue : public cPropertyAccessor {
+ public:
+  // Code that makes a colour value starts it white and opaque.
+  cColorValue() : mColor(1.0f, 1.0f, 1.0f, 1.0f) {}
+  explicit cColorValue(const cColor& color) : mColor(color) {}
+
+  const cColor& Color() const { return mColor; }
+
+  // Each channel times 255, truncated toward zero, low 8 bits: a << 24 | r << 16 | g << 8 | b.
+  static std::uint32_t ToArgb(const cColor& color);
+  static cColor FromArgb(std::uint32_t argb);
+  // "%f %f %f %f"; never more than 200 characters.
+  static std::string ToString(const cColor& color);
+
+  void GetValue(void* dest) const override;
+  void GetUInt32(std::uint32_t* dest) const override;
+  void GetInt32(std::int32_t* dest) const override;
+  void GetString(std::string* dest) const override;
+  void SetValue(const void* source) override;
+  void SetUInt32(const std::uint32_t* source) override;
+  void SetInt32(const std::int32_t* source) override;
+  // Reads up to four numbers; channels it cannot parse keep their values.
+  void SetString(const std::string* source) override;
+
+ private:
+  cColor mColor;
+};

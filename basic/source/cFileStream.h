@@ -1,0 +1,39 @@
+// A stream over one file. The stream exists even when the open failed: its reads and
+// writes then move nothing and its size is 0; callers test IsOpen.
+#pragma once
+
+#include <string>
+
+#include "basic/source/cFile.h"
+#include "basic/source/cStream.h"
+#include "basic/source/win32/cLockGuard.h"
+
+class cMemoryStream;
+
+class cFileStream : public cStream {
+ public:
+  cFileStream(const std::string& path, int mode, unsigned access, unsigned share);
+  ~cFileStream() override = default;
+
+  bool IsOpen() const { return mFile.IsOpen(); }
+  cFile& GetFile() { return mFile; }
+
+  // Always false: readers of files go by sizes.
+  bool IsEof() override { return false; }
+  std::uint64_t GetSize() override { return mFile.GetSize(); }
+  void SetSize(std::uint64_t size) override { mFile.SetSize(size); }
+  std::uint32_t Read(void* destination, std::uint32_t count) override;
+  std::uint32_t Write(const void* source, std::uint32_t count) override;
+  std::uint64_t Seek(std::int64_t offset, int origin) override { return mFile.Seek(offset, origin); }
+
+ private:
+  cFile mFile;
+};
+
+// Reads the whole file into the destination (positioned at 0 afterwards) while holding
+// the lock (when given). False when the file cannot be opened.
+bool LoadFileLocked(const std::string& path, cCriticalSection* lock, cStream& destination);
+// Replaces the file with the whole stream while holding the lock (when given): written to a
+// temporary file beside it, synced and renamed over it, so a failure at any step leaves the
+// old file as it was. False when any step failed.
+bool SaveFileLocked(const std::string& path, cCriticalSection* lock, cMemoryStream& source);

@@ -1,0 +1,57 @@
+#include "basic/source/win32/Shell.h"
+
+#include "basic/source/cFileStream.h"
+#include "basic/source/win32/cLog.h"
+#include "platform/shell/shell.h"
+#include "platform/sys/files.h"
+#include "platform/sys/sys.h"
+
+static const char kLogSource[] = "..\\..\\basic\\source\\win32\\Shell.cpp";
+
+namespace {
+
+std::string PicturesFolderWithSeparator() {
+  std::string folder = platform::PicturesFolder();
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
+  return folder;
+}
+
+// The whole stream, from its first byte, replaces whatever the file held before.
+void WriteWholeFile(const std::string& path, cStream& source) {
+  cFileStream file(path, cFile::kOpenAlways, cFile::kRead | cFile::kWrite, cFile::kRead);
+  if (!file.IsOpen()) return;
+  file.SetSize(0);
+  file.CopyFrom(source, cStream::kAll);
+}
+
+}  // namespace
+
+void OpenUrl(const std::string& address) {
+  if (platform::OpenWithDesktop(address)) {
+    LOG(kLogPlain, "URL Exec succeeded. URL: '%s'", address.c_str());
+    platform::SleepMs(1000);
+  } else {
+    LOG(kLogPlain, "Error execute file '%s' [errno: 0x%08X]", address.c_str(), platform::GetLastError());
+  }
+}
+
+std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data) {
+  const std::string folder = PicturesFolderWithSeparator();
+  const std::string saverPath = folder + baseName + ".scr";
+  WriteWholeFile(saverPath, saver);
+  WriteWholeFile(folder + baseName + "_data.dat", data);
+  // What was written is never run: there is no screensaver installer on this system.
+  if (!platform::InstallScreensaverFile(saverPath))
+    LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", saverPath.c_str());
+  return folder;
+}
+
+std::string SetWallpaper(const std::string& baseName, cStream& image) {
+  const std::string folder = PicturesFolderWithSeparator();
+  const std::string path = folder + baseName + ".bmp";
+  WriteWholeFile(path, image);
+  platform::SetDesktopWallpaper(path);
+  return folder;
+}
+
+std::string GetUserLanguage() { return platform::UserLanguage(); }

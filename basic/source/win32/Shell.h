@@ -1,0 +1,20 @@
+// Shell services the game offers the player: opening an address or document, installing a
+// screensaver, setting the desktop wallpaper, and the user's language.
+#pragma once
+
+#include <string>
+
+class cStream;
+
+// Opens the address or file with the desktop's handler; the text reaches it as one
+// argument, never through a command interpreter. Logs the outcome.
+void OpenUrl(const std::string& address);
+// Writes the screensaver to <pictures>\<base>.scr and the data to <pictures>\<base>_data.dat
+// (both replaced whole); installing is not available here, which is logged. Returns the
+// pictures folder with a trailing separator (empty when there is none).
+std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data);
+// Writes the image to <pictures>\<base>.bmp (replacing the old file) and makes it the
+// wallpaper where the desktop allows it; failures are silent. Returns the pictures folder.
+std::string SetWallpaper(const std::string& baseName, cStream& image);
+// Two lower-case letters, such as "en".
+std::string GetUserLanguage();

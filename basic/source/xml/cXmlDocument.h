@@ -1,0 +1,42 @@
+// An XML document: one root element that owns the tree. Reads through cXmlLoader and
+// writes the engine's layout: a header line, one element per line, tab indents, no line
+// feed after the root.
+#pragma once
+
+#include <string>
+
+#include "basic/source/xml/cXmlNode.h"
+
+class cStream;
+class cMemoryStream;
+
+class cXmlDocument {
+ public:
+  // An empty root of that name.
+  explicit cXmlDocument(const std::string& rootName);
+  // Root "default", then Load.
+  explicit cXmlDocument(cStream& stream);
+  virtual ~cXmlDocument() = default;
+  cXmlDocument(const cXmlDocument&) = delete;
+  cXmlDocument& operator=(const cXmlDocument&) = delete;
+
+  cXmlNode* GetRoot() { return &mRoot; }
+  const cXmlNode* GetRoot() const { return &mRoot; }
+
+  // Reads the whole stream and parses it.
+  bool Load(cStream& stream);
+  // Replaces the tree; on a parse error (logged) the root stays empty under its old name.
+  bool Parse(cMemoryStream& stream);
+  // Empties the stream and writes the document into it; false when a write fell short.
+  bool Save(cStream& stream) const;
+  // Replaces the file safely (temporary file, sync, rename): a failed save leaves the old
+  // file as it was. False when it could not be written.
+  bool SaveFile(const std::string& path) const;
+  // The document's text as Save writes it.
+  std::string ToText() const;
+
+ private:
+  static void WriteNode(std::string& out, const cXmlNode& node, const std::string& indent);
+
+  cXmlNode mRoot;
+};

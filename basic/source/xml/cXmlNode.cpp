@@ -1,0 +1,99 @@
+#include "basic/source/xml/cXmlNode.h"
+
+#include <vector>
+
+cXmlNode::~cXmlNode() { Clear(); }
+
+cXmlNode* cXmlNode::FindChild(cNameId name) const {
+  for (cXmlNode* child = mFirstChild; child; child = child->mNext)
+    if (child->mName == name) return child;
+  return nullptr;
+}
+
+cXmlNode* cXmlNode::FindAttribute(cNameId name) const {
+  for (cXmlNode* attribute = mFirstAttribute; attribute; attribute = attribute->mNext)
+    if (attribute->mName == name) return attribute;
+  return nullptr;
+}
+
+cXmlNode* cXmlNode::AddChild(cNameId name) {
+  auto* node = new cXmlNode(name);
+  Append(kChildren, node);
+  return node;
+}
+
+cXmlNode* cXmlNode::AddAttribute(cNameId name) {
+  auto* node = new cXmlNode(name);
+  Append(kAttributes, node);
+  return node;
+}
+
+void cXmlNode::Append(List list, cXmlNode* node) {
+  node->mParent = this;
+  node->mNext = nullptr;
+  cXmlNode*& head = Head(list);
+  if (!head) {
+    node->mPrevious = nullptr;
+    head = node;
+    return;
+  }
+  cXmlNode* last = head;
+  while (last->mNext) last = last->mNext;
+  last->mNext = node;
+  node->mPrevious = last;
+}
+
+bool cXmlNode::Unlink(List list, cXmlNode* node) {
+  node->mParent = nullptr;
+  cXmlNode*& head = Head(list);
+  for (cXmlNode* walk = head; walk; walk = walk->mNext) {
+    if (walk != node) continue;
+    if (node->mPrevious)
+      node->mPrevious->mNext = node->mNext;
+    else
+      head = node->mNext;
+    if (node->mNext) node->mNext->mPrevious = node->mPrevious;
+    node->mNext = node->mPrevious = nullptr;
+    return true;
+  }
+  return false;
+}
+
+void cXmlNode::Adopt(cXmlNode* node) {
+  if (node->mParent) node->mParent->Unlink(kChildren, node);
+  Append(kChildren, node);
+}
+
+void cXmlNode::Clear() {
+  // Deletes without recursion, so a deeply nested document cannot exhaust the stack.
+  std::vector<cXmlNode*> doomed;
+  auto take = [&doomed](cXmlNode*& head) {
+    for (cXmlNode* node = head; node; node = node->mNext) doomed.push_back(node);
+    head = nullptr;
+  };
+  take(mFirstChild);
+  take(mFirstAttribute);
+  while (!doomed.empty()) {
+    cXmlNode* node = doomed.back();
+    doomed.pop_back();
+    take(node->mFirstChild);
+    take(node->mFirstAttribute);
+    delete node;
+  }
+}
+
+void cXmlNode::Swap(cXmlNode& other) {
+  std::swap(mName, other.mName);
+  mText.swap(other.mText);
+  std::swap(mFirstChild, other.mFirstChild);
+  std::swap(mFirstAttribute, other.mFirstAttribute);
+  for (cXmlNode* owner : {this, &other}) {
+    for (cXmlNode* node = owner->mFirstChild; node; node = node->mNext) node->mParent = owner;
+    for (cXmlNode* node = owner->mFirstAttribute; node; node = node->mNext) node->mParent = owner;
+  }
+}
+
+std::string GetAttributeString(const cXmlNode* node, cNameId name, const std::string& defaultValue) {
+  const cXmlNode* attribute = node ? node->FindAttribute(name) : nullptr;
+  return attribute ? attribute->GetText() : defaultValue;
+}

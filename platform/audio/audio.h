@@ -1,0 +1,125 @@
+// Sound output in the shape of DirectSound 8, for the sound device.
+// Offers: the output object (on SDL2's audio, pull-only for tests, or absent), the
+// cooperative level, a primary buffer (its volume scales everything), secondary buffers
+// of 8- or 16-bit PCM, mono or stereo, at any rate: lock in one or two regions, play
+// once or looping, stop that keeps the cursor, the play cursor (it advances with the
+// frames actually mixed), status, caps, volume in hundredths of a decibel. Every
+// playing buffer is mixed in software into the output under the mixer's own lock.
+// Not here: 3D sound, frequency and pan control, position notifications, capture,
+// compressed formats, duplicated buffers.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window/window.h"
+
+namespace platform {
+
+// The WAVEFORMATEX record, without the extension bytes.
+struct WaveFormat {
+  std::uint16_t formatTag = 0;
+  std::uint16_t channels = 0;
+  std::uint32_t samplesPerSec = 0;
+  std::uint32_t avgBytesPerSec = 0;
+  std::uint16_t blockAlign = 0;
+  std::uint16_t bitsPerSample = 0;
+  std::uint16_t size = 0;
+};
+
+constexpr std::uint16_t kWaveFormatPcm = 1;
+
+// Buffer description flags (DSBCAPS_*).
+constexpr std::uint32_t kBufferPrimary = 0x00000001;
+constexpr std::uint32_t kBufferCtrlVolume = 0x00000080;
+constexpr std::uint32_t kBufferGetCurrentPosition2 = 0x00010000;
+
+// Play flag (DSBPLAY_LOOPING) and status bits (DSBSTATUS_*).
+constexpr std::uint32_t kPlayLooping = 0x1;
+constexpr std::uint32_t kStatusPlaying = 0x1;
+constexpr std::uint32_t kStatusLooping = 0x4;
+
+// Volume in hundredths of a decibel: 0 is full, -10000 silent.
+constexpr std::int32_t kVolumeMax = 0;
+constexpr std::int32_t kVolumeMin = -10000;
+
+// Cooperative level (DSSCL_PRIORITY).
+constexpr std::uint32_t kCooperativePriority = 2;
+
+// The mixer's output: interleaved stereo signed 16-bit at this rate.
+constexpr int kMixRate = 44100;
+constexpr int kMixChannels = 2;
+
+struct BufferDesc {
+  std::uint32_t size = 36;
+  std::uint32_t flags = 0;
+  std::uint32_t bufferBytes = 0;     // secondary buffers; rounded down to whole frames
+  const WaveFormat* format = nullptr;  // secondary buffers
+};
+
+// Test switch for the next Create: a real output, an output that only the pull
+// interface drains (no audio device is opened), or no output at all.
+enum class AudioMode { Device, PullOnly, NoDevice };
+void SetAudioMode(AudioMode mode);
+AudioMode GetAudioMode();
+
+class SoundBuffer;
+
+// The DirectSound object. Made and released on one thread; buffers may be used from any.
+class SoundOutput {
+ public:
+  // Null when the output cannot be opened (or the switch says there is none).
+  static SoundOutput* Create();
+  // Closes the audio device. Buffers still alive stay valid until they are released,
+  // as they hold the output.
+  void Release();
+
+  // Any window is accepted, also none: the output is not tied to one here.
+  bool SetCooperativeLevel(WindowHandle window, std::uint32_t level);
+  // Null for a format that cannot be mixed (not PCM, not 8 or 16 bits, not 1 or 2
+  // channels, inconsistent block alignment) or a size below one frame.
+  SoundBuffer* CreateSoundBuffer(const BufferDesc& desc);
+
+  // Pull interface: mixes the next frames of every playing buffer into out
+  // (frames x 2 samples), advancing their play cursors as the audio callback does.
+  void Mix(std::int16_t* out, int frames);
+
+  struct Impl;
+  Impl* impl = nullptr;
+
+ private:
+  SoundOutput() = default;
+  ~SoundOutput() = default;
+};
+
+class SoundBuffer {
+ public:
+  // The region [offset, offset + bytes) of the ring, split at its end. bytes 0 means all.
+  bool Lock(std::uint32_t offset, std::uint32_t bytes, void** region1, std::uint32_t* bytes1,
+            void** region2, std::uint32_t* bytes2);
+  bool Unlock(void* region1, std::uint32_t bytes1, void* region2, std::uint32_t bytes2);
+  bool Play(std::uint32_t flags);
+  // Keeps the play cursor where it stands.
+  bool Stop();
+  bool SetCurrentPosition(std::uint32_t offset);
+  bool GetCurrentPosition(std::uint32_t* play, std::uint32_t* write);
+  std::uint32_t GetStatus();
+  // The size as made (GetCaps' buffer bytes).
+  std::uint32_t GetBufferBytes() const;
+  const WaveFormat& GetFormat() const;
+  bool SetVolume(std::int32_t volume);
+  std::int32_t GetVolume();
+  void Release();
+
+  struct Impl;
+  Impl* impl = nullptr;
+
+ private:
+  friend class SoundOutput;
+  SoundBuffer() = default;
+  ~SoundBuffer() = default;
+};
+
+// 10^(volume / 2000), 0 at -10000 and below.
+float VolumeToGain(std::int32_t volume);
+
+}  // namespace platform

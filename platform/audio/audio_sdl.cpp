@@ -1,0 +1,327 @@
+// Software mixer of DirectSound-shaped buffers on SDL2's audio callback.
+// Sections: formats and gain, buffers, mixing, the output object.
+#include "platform/audio/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "platform/sys/sys.h"
+
+namespace platform {
+
+namespace {
+std::atomic<AudioMode> gMode{AudioMode::Device};
+}
+
+void SetAudioMode(AudioMode mode) { gMode = mode; }
+AudioMode GetAudioMode() { return gMode; }
+
+// --- Formats and gain ------------------------------------------------------------
+
+float VolumeToGain(std::int32_t volume) {
+  if (volume <= kVolumeMin) return 0.0f;
+  if (volume >= kVolumeMax) return 1.0f;
+  return static_cast<float>(std::pow(10.0, volume / 2000.0));
+}
+
+namespace {
+bool MixableFormat(const WaveFormat& f) {
+  if (f.formatTag != kWaveFormatPcm) return false;
+  if (f.channels != 1 && f.channels != 2) return false;
+  if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return false;
+  if (f.blockAlign != f.channels * f.bitsPerSample / 8) return false;
+  return f.samplesPerSec >= 100 && f.samplesPerSec <= 200000;
+}
+}  // namespace
+
+// --- Buffers -----------------------------------------------------------------------
+
+struct SoundBuffer::Impl {
+  SoundOutput::Impl* output = nullptr;
+  WaveFormat format;
+  std::vector<std::uint8_t> data;
+  std::uint32_t frames = 0;
+  bool primary = false;
+  // Guarded by the mixer lock.
+  std::uint32_t frame = 0;     // play cursor in frames
+  std::uint32_t fraction = 0;  // the part of a frame already mixed, in 1 / kMixRate
+  bool playing = false;
+  bool looping = false;
+  std::int32_t volume = 0;
+  float gain = 1.0f;
+};
+
+struct SoundOutput::Impl {
+  std::mutex lock;  // the mixer lock: buffer list, cursors, play state, volumes
+  std::vector<SoundBuffer*> buffers;
+  SoundBuffer* primary = nullptr;
+  SDL_AudioDeviceID device = 0;
+  std::vector<float> accumulator;
+  // Buffers keep the mixer alive after the output object is released, as COM
+  // references would: the last buffer released frees it.
+  bool released = false;
+};
+
+bool SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** region1, std::uint32_t* bytes1,
+                       void** region2, std::uint32_t* bytes2) {
+  std::uint32_t total = static_cast<std::uint32_t>(impl->data.size());
+  if (impl->primary || offset >= total || bytes > total || !region1 || !bytes1) return false;
+  if (bytes == 0) bytes = total;
+  std::uint32_t first = std::min(bytes, total - offset);
+  *region1 = impl->data.data() + offset;
+  *bytes1 = first;
+  std::uint32_t second = bytes - first;
+  if (region2) *region2 = second ? impl->data.data() : nullptr;
+  if (bytes2) *bytes2 = second;
+  return second == 0 || (region2 && bytes2);
+}
+
+bool SoundBuffer::Unlock(void*, std::uint32_t, void*, std::uint32_t) { return !impl->primary; }
+
+bool SoundBuffer::Play(std::uint32_t flags) {
+  std::lock_guard<std::mutex> guard(impl->output->lock);
+  impl->playing = true;
+  impl->looping = (flags & kPlayLooping) != 0;
+  return true;
+}
+
+bool SoundBuffer::Stop() {
+  std::lock_guard<std::mutex> guard(impl->output->lock);
+  impl->playing = false;
+  return true;
+}
+
+bool SoundBuffer::SetCurrentPosition(std::uint32_t offset) {
+  if (impl->primary) return false;
+  std::lock_guard<std::mutex> guard(impl->output->lock);
+  impl->frame = std::min(offset / impl->format.blockAlign, impl->frames - 1);
+  impl->fraction = 0;
+  return true;
+}
+
+bool SoundBuffer::GetCurrentPosition(std::uint32_t* play, std::uint32_t* write) {
+  if (impl->primary) return false;
+  std::lock_guard<std::mutex> guard(impl->output->lock);
+  std::uint32_t bytes = impl->frame * impl->format.blockAlign;
+  if (play) *play = bytes;
+  // Mixing takes whole frames at the cursor; the next one is safe to write.
+  if (write) *write = ((impl->frame + 1) % impl->frames) * impl->format.blockAlign;
+  return true;
+}
+
+std::uint32_t SoundBuffer::GetStatus() {
+  std::lock_guard<std::mutex> guard(impl->output->lock);
+  std::uint32_t status = 0;
+  if (impl->playing) status |= kStatusPlaying | (impl->looping ? kStatusLooping : 0);
+  return status;
+}
+
+std::uint32_t SoundBuffer::GetBufferBytes() const { return static_cast<std::uint32_t>(impl->data.size()); }
+const WaveFormat& SoundBuffer::GetFormat() const { return impl->format; }
+
+bool SoundBuffer::SetVolume(std::int32_t volume) {
+  if (volume > kVolumeMax || volume < kVolumeMin) return false;
+  std::lock_guard<std::mutex> guard(impl->output->lock);
+  impl->volume = volume;
+  impl->gain = VolumeToGain(volume);
+  return true;
+}
+
+std::int32_t SoundBuffer::GetVolume() {
+  std::lock_guard<std::mutex> guard(impl->output->lock);
+  return impl->volume;
+}
+
+void SoundBuffer::Release() {
+  SoundOutput::Impl* output = impl->output;
+  bool last;
+  {
+    std::lock_guard<std::mutex> guard(output->lock);
+    auto& list = output->buffers;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (output->primary == this) output->primary = nullptr;
+    last = output->released && list.empty();
+  }
+  delete impl;
+  delete this;
+  if (last) delete output;
+}
+
+// --- Mixing --------------------------------------------------------------------------
+
+namespace {
+
+inline float SampleAt(const SoundBuffer::Impl& b, std::uint32_t frame, int channel) {
+  int c = b.format.channels == 2 ? channel : 0;
+  if (b.format.bitsPerSample == 16) {
+    const std::uint8_t* p = b.data.data() + frame * b.format.blockAlign + c * 2;
+    return static_cast<float>(static_cast<std::int16_t>(p[0] | (p[1] << 8)));
+  }
+  const std::uint8_t* p = b.data.data() + frame * b.format.blockAlign + c;
+  return static_cast<float>((static_cast<int>(*p) - 128) * 256);
+}
+
+// Adds frames of one buffer into the accumulator; stops a one-shot buffer at its end.
+// The cursor steps in exact fractions of kMixRate, so it never drifts from the source rate.
+void MixBuffer(SoundBuffer::Impl& b, float master, float* acc, int frames) {
+  const float gain = b.gain * master;
+  const bool silent = gain == 0.0f;
+  const std::uint32_t rate = b.format.samplesPerSec;
+  std::uint32_t f = b.frame;
+  std::uint32_t fraction = b.fraction;
+  for (int i = 0; i < frames; ++i) {
+    if (f >= b.frames) {
+      if (!b.looping) break;
+      f %= b.frames;
+    }
+    if (!silent) {
+      float l = SampleAt(b, f, 0);
+      float r = SampleAt(b, f, 1);
+      if (fraction != 0) {
+        // Linear interpolation towards the next frame; a one-shot holds its last one.
+        std::uint32_t n = f + 1 < b.frames ? f + 1 : (b.looping ? 0 : f);
+        float w = static_cast<float>(fraction) / static_cast<float>(kMixRate);
+        l += (SampleAt(b, n, 0) - l) * w;
+        r += (SampleAt(b, n, 1) - r) * w;
+      }
+      acc[i * 2] += l * gain;
+      acc[i * 2 + 1] += r * gain;
+    }
+    fraction += rate;
+    while (fraction >= static_cast<std::uint32_t>(kMixRate)) {
+      fraction -= kMixRate;
+      ++f;
+    }
+  }
+  if (f >= b.frames) {
+    if (b.looping) {
+      f %= b.frames;
+    } else {
+      // A one-shot that reached its end stops with the cursor back at the start.
+      b.playing = false;
+      f = 0;
+      fraction = 0;
+    }
+  }
+  b.frame = f;
+  b.fraction = fraction;
+}
+
+void MixLocked(SoundOutput::Impl& output, std::int16_t* out, int frames) {
+  output.accumulator.assign(static_cast<std::size_t>(frames) * kMixChannels, 0.0f);
+  float master = output.primary ? output.primary->impl->gain : 1.0f;
+  for (SoundBuffer* buffer : output.buffers) {
+    SoundBuffer::Impl& b = *buffer->impl;
+    if (b.primary || !b.playing) continue;
+    MixBuffer(b, master, output.accumulator.data(), frames);
+  }
+  for (int i = 0; i < frames * kMixChannels; ++i) {
+    float v = std::nearbyint(output.accumulator[i]);
+    out[i] = static_cast<std::int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+  }
+}
+
+void SDLCALL AudioCallback(void* user, Uint8* stream, int length) {
+  auto* output = static_cast<SoundOutput::Impl*>(user);
+  std::lock_guard<std::mutex> guard(output->lock);
+  MixLocked(*output, reinterpret_cast<std::int16_t*>(stream), length / (kMixChannels * 2));
+}
+
+}  // namespace
+
+// --- The output object -----------------------------------------------------------
+
+SoundOutput* SoundOutput::Create() {
+  AudioMode mode = gMode;
+  if (mode == AudioMode::NoDevice) return nullptr;
+  auto* output = new SoundOutput;
+  output->impl = new Impl;
+  if (mode == AudioMode::Device) {
+    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ok) {
+      SDL_AudioSpec want{};
+      want.freq = kMixRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = kMixChannels;
+      want.samples = 1024;
+      want.callback = AudioCallback;
+      want.userdata = output->impl;
+      SDL_AudioSpec have{};
+      output->impl->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      ok = output->impl->device != 0;
+      if (!ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (!ok) {
+      DebugOutput(SDL_GetError());
+      DebugOutput("\n");
+      delete output->impl;
+      delete output;
+      return nullptr;
+    }
+    SDL_PauseAudioDevice(output->impl->device, 0);
+  }
+  return output;
+}
+
+void SoundOutput::Release() {
+  if (impl->device) {
+    SDL_CloseAudioDevice(impl->device);  // waits for a running callback
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  bool last;
+  {
+    std::lock_guard<std::mutex> guard(impl->lock);
+    impl->device = 0;
+    impl->released = true;
+    last = impl->buffers.empty();
+  }
+  if (last) delete impl;
+  delete this;
+}
+
+bool SoundOutput::SetCooperativeLevel(WindowHandle, std::uint32_t) { return true; }
+
+SoundBuffer* SoundOutput::CreateSoundBuffer(const BufferDesc& desc) {
+  if (desc.size != 36) return nullptr;
+  auto* buffer = new SoundBuffer;
+  buffer->impl = new SoundBuffer::Impl;
+  SoundBuffer::Impl& b = *buffer->impl;
+  b.output = impl;
+  if (desc.flags & kBufferPrimary) {
+    b.primary = true;
+    b.format.formatTag = kWaveFormatPcm;
+    b.format.channels = kMixChannels;
+    b.format.samplesPerSec = kMixRate;
+    b.format.bitsPerSample = 16;
+    b.format.blockAlign = 4;
+    b.format.avgBytesPerSec = kMixRate * 4;
+  } else {
+    if (!desc.format || !MixableFormat(*desc.format) || desc.bufferBytes < desc.format->blockAlign) {
+      delete buffer->impl;
+      delete buffer;
+      return nullptr;
+    }
+    b.format = *desc.format;
+    b.frames = desc.bufferBytes / b.format.blockAlign;
+    // 8-bit silence is 128; 16-bit silence is 0.
+    b.data.assign(static_cast<std::size_t>(b.frames) * b.format.blockAlign,
+                  b.format.bitsPerSample == 8 ? 128 : 0);
+  }
+  std::lock_guard<std::mutex> guard(impl->lock);
+  impl->buffers.push_back(buffer);
+  if (b.primary && !impl->primary) impl->primary = buffer;
+  return buffer;
+}
+
+void SoundOutput::Mix(std::int16_t* out, int frames) {
+  if (frames <= 0) return;
+  std::lock_guard<std::mutex> guard(impl->lock);
+  MixLocked(*impl, out, frames);
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+// Shell services on a freedesktop system: programs started by argument vector, never
+// through a shell, so no text the engine passes can change what runs.
+#include "platform/shell/shell.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/sys/sys.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+std::mutex gSwitchLock;
+std::string gOpenProgram;
+std::string gWallpaperProgram;
+
+std::string Switched(const std::string& value) {
+  std::lock_guard<std::mutex> guard(gSwitchLock);
+  return value;
+}
+
+// Starts the program with the arguments and waits up to waitMs for it to end. A program
+// still running then counts as started; a thread reaps it later. False when it could
+// not start or ended with a non-zero status (the last error then holds the status).
+bool RunProgram(const std::vector<std::string>& arguments, unsigned waitMs) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const char* program = arguments[0].c_str();
+  int error = strchr(program, '/') ? posix_spawn(&child, program, nullptr, nullptr, argv.data(), environ)
+                                   : posix_spawnp(&child, program, nullptr, nullptr, argv.data(), environ);
+  if (error != 0) {
+    SetLastError(static_cast<std::uint32_t>(error));
+    return false;
+  }
+  for (unsigned waited = 0;; waited += 10) {
+    int status = 0;
+    pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+      // 127 is how a failed exec inside the child shows.
+      SetLastError(static_cast<std::uint32_t>(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
+      return false;
+    }
+    if (done < 0 && errno != EINTR) {
+      SetLastError(static_cast<std::uint32_t>(errno));
+      return false;
+    }
+    if (waited >= waitMs) break;
+    SleepMs(10);
+  }
+  std::thread([child] {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+std::string FileUri(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : path) {
+    if (isalnum(c) || strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+bool DesktopHasGsettingsBackground() {
+  const char* desktop = getenv("XDG_CURRENT_DESKTOP");
+  if (!desktop) return false;
+  for (const char* name : {"GNOME", "Unity", "Budgie", "ubuntu"})
+    if (strstr(desktop, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool OpenWithDesktop(const std::string& target) {
+  std::string program = Switched(gOpenProgram);
+  if (program.empty()) program = "xdg-open";
+  return RunProgram({program, target}, 2000);
+}
+
+bool SetDesktopWallpaper(const std::string& imagePath) {
+  std::string program = Switched(gWallpaperProgram);
+  if (program.empty()) {
+    if (!DesktopHasGsettingsBackground()) {
+      SetLastError(ENOSYS);
+      return false;
+    }
+    program = "gsettings";
+  }
+  std::string path = ToSystemPath(imagePath);
+  if (path.empty() || path[0] != '/') path = CurrentFolder() + "/" + path;
+  const std::string schema = "org.gnome.desktop.background";
+  bool ok = RunProgram({program, "set", schema, "picture-uri", FileUri(path)}, 5000) &&
+            RunProgram({program, "set", schema, "picture-options", "stretched"}, 5000);
+  return ok;
+}
+
+bool InstallScreensaverFile(const std::string&) {
+  SetLastError(ENOSYS);
+  return false;
+}
+
+void SetOpenProgramForTesting(const std::string& program) {
+  std::lock_guard<std::mutex> guard(gSwitchLock);
+  gOpenProgram = program;
+}
+
+void SetWallpaperProgramForTesting(const std::string& program) {
+  std::lock_guard<std::mutex> guard(gSwitchLock);
+  gWallpaperProgram = program;
+}
+
+}  // namespace platform

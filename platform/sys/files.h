@@ -1,0 +1,77 @@
+// Files and folders for the engine: what CreateFileA, FindFirstFileA and the shell's
+// folder queries gave it.
+// Offers: file handles with the engine's open modes, safe whole-file replacement
+// (temporary file, sync, rename), folder creation, enumeration by Windows mask rules
+// (case-insensitive, "*.*" also matches names without a dot, sorted by name), the
+// pictures folder and the user language.
+// Not here: share modes (POSIX has none; every file opens shared), security attributes,
+// 8.3 short names.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A file handle; kInvalidFile when not open.
+using FileHandle = int;
+constexpr FileHandle kInvalidFile = -1;
+
+// The engine's creation modes.
+enum FileMode {
+  kFileCreateAlways = 0,  // create, or truncate an existing file
+  kFileCreateNew = 1,     // create; fail when it exists
+  kFileOpenAlways = 2,    // open, or create when missing; never truncates
+  kFileOpenExisting = 3,  // open; fail when missing (every other value too)
+};
+// Access bits as the engine passes them; execute (1) means nothing here.
+constexpr unsigned kFileAccessRead = 2;
+constexpr unsigned kFileAccessWrite = 4;
+
+// Opens a regular file; a folder never opens. The last error is set on failure.
+FileHandle OpenFile(const std::string& path, int mode, unsigned access);
+void CloseFile(FileHandle file);
+std::uint64_t FileSize(FileHandle file);
+// One read or write; false on failure, else true with the byte count (a read may be short).
+bool ReadFile(FileHandle file, void* buffer, std::uint32_t count, std::uint32_t* done);
+bool WriteFile(FileHandle file, const void* buffer, std::uint32_t count, std::uint32_t* done);
+// Origin 0 from the beginning, 1 from the current position, anything else from the end.
+// Returns the new position; the position stays when the seek fails.
+std::uint64_t SeekFile(FileHandle file, std::int64_t offset, int origin);
+// Sets the size; the position moves to the new end.
+bool SetFileSize(FileHandle file, std::uint64_t size);
+
+// Writes the bytes to a temporary file in the target's folder, syncs it and renames it
+// over the target. On any failure the target is left exactly as it was and the
+// temporary file is removed.
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
+
+// Test switch: every file write (WriteFile, ReplaceFile) fails once this many bytes have
+// been written in total since the switch was set; a negative limit switches it off.
+void SetWriteLimitForTesting(long long bytes);
+
+// Creates one folder (its parent must exist); false when it exists or cannot be made.
+bool CreateFolder(const std::string& path);
+bool FolderExists(const std::string& path);
+
+struct FoundFile {
+  std::string name;
+  bool isFolder;
+};
+// The entries of the mask's folder whose names match the mask's last part, without "."
+// and "..", sorted by byte value of the name. The mask's folder is the part before the
+// last separator ('\' or '/'); none means the current folder.
+std::vector<FoundFile> FindFiles(const std::string& mask);
+// Windows mask matching of one name: '*' any run, '?' one character, case-insensitive;
+// a trailing ".*" also matches a name without a dot, a trailing "." only such names.
+bool MatchesMask(const std::string& name, const std::string& pattern);
+
+// The XDG pictures folder (user-dirs.dirs), else ~/Pictures; empty when there is no home.
+std::string PicturesFolder();
+// The user-interface language from LC_ALL, LC_MESSAGES or LANG: two lower-case letters;
+// "en" for the C and POSIX locales or when none is set.
+std::string UserLanguage();
+
+}  // namespace platform

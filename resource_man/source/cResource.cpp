@@ -1,0 +1,39 @@
+#include "resource_man/source/cResource.h"
+
+#include "basic/source/cMemoryStream.h"
+#include "resource_man/source/cDataSource.h"
+#include "resource_man/source/cResourceManager.h"
+
+cResource::cResource(const cNameId* name, cDataSource* source)
+    : mDataSource(source), mName(name ? *name : cNameId()) {}
+
+cResource::~cResource() { delete mDataSource; }
+
+void cResource::Configure(const cXmlNode* /*element*/) {}
+
+void cResource::WriteCompiled(cStream& output) {
+  if (!mDataSource) return;
+  cMemoryStream bytes;
+  if (mDataSource->ReadAll(bytes)) output.CopyFrom(bytes, cStream::kAll);
+}
+
+int cResource::AddRef() {
+  cLockGuard guard(&cResourceManager::Instance()->GetLock());
+  // The count goes up whether or not the load worked: the type logs its own failures.
+  if (mRefCount == 0) Load();
+  return ++mRefCount;
+}
+
+void cResource::Release() {
+  cLockGuard guard(&cResourceManager::Instance()->GetLock());
+  if (mRefCount <= 0) return;
+  if (--mRefCount == 0) Unload();
+}
+
+int cResource::ReleaseRef() {
+  // After the manager is gone at exit its resources are deleted too: a late holder's
+  // resource must not be touched at all.
+  if (!cResourceManager::Alive()) return 0;
+  Release();
+  return mRefCount;
+}

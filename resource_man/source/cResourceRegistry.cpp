@@ -1,0 +1,40 @@
+#include "resource_man/source/cResourceRegistry.h"
+
+#include "resource_man/source/cResource.h"
+#include "resource_man/source/cResourceManager.h"
+
+void cResourceRegistry::Register(cResource* resource) {
+  cResourceManager* manager = cResourceManager::Alive();
+  if (!manager || !resource) return;
+  cLockGuard guard(&manager->GetLock());
+  mResources[resource->GetName()] = resource;
+}
+
+void cResourceRegistry::Unregister(cNameId name) {
+  cResourceManager* manager = cResourceManager::Alive();
+  if (!manager) return;
+  cLockGuard guard(&manager->GetLock());
+  mResources.erase(name);
+}
+
+cResource* cResourceRegistry::Find(cNameId name) const {
+  auto found = mResources.find(name);
+  return found != mResources.end() ? found->second : nullptr;
+}
+
+// Function-local statics: made on first use, destroyed at exit. The manager is destroyed
+// later than they are (the service list outlives them), but by then its alive flag is
+// clear and the resource destructors no longer touch the registries.
+#define VELMORA_REGISTRY(Accessor)     \
+  cResourceRegistry& Accessor() {      \
+    static cResourceRegistry registry; \
+    return registry;                   \
+  }
+VELMORA_REGISTRY(GetSoundRegistry)
+VELMORA_REGISTRY(GetSceneRegistry)
+VELMORA_REGISTRY(GetXmlRegistry)
+VELMORA_REGISTRY(GetScriptRegistry)
+VELMORA_REGISTRY(GetTextureRegistry)
+VELMORA_REGISTRY(GetDataAccessorRegistry)
+VELMORA_REGISTRY(GetTextsRegistry)
+#undef VELMORA_REGISTRY

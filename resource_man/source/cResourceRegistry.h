@@ -1,0 +1,34 @@
+// A process-wide map from name to the resource of one type that code looks up by name.
+// Resources enter it in their constructors and leave it in their destructors, under the
+// manager's lock and only while the manager exists. Entering assigns, so a container
+// opened later overrides an earlier one; leaving goes by the name alone.
+// Lookups take no lock: registries change only while containers open or close, on the
+// main thread.
+#pragma once
+
+#include <cstddef>
+#include <map>
+
+#include "basic/source/win32/cNameId.h"
+
+class cResource;
+
+class cResourceRegistry {
+ public:
+  void Register(cResource* resource);
+  void Unregister(cNameId name);
+  cResource* Find(cNameId name) const;
+  std::size_t Count() const { return mResources.size(); }
+
+ private:
+  std::map<cNameId, cResource*> mResources;
+};
+
+// One registry per type that is looked up by name; each is made on first use.
+cResourceRegistry& GetSoundRegistry();
+cResourceRegistry& GetSceneRegistry();
+cResourceRegistry& GetXmlRegistry();
+cResourceRegistry& GetScriptRegistry();
+cResourceRegistry& GetTextureRegistry();
+cResourceRegistry& GetDataAccessorRegistry();
+cResourceRegistry& GetTextsRegistry();

@@ -1,0 +1,54 @@
+// One opened resource folder or packed archive: the resources it made, in creation
+// order, and for an archive the shared file and the lock that every entry reads under.
+// Made and owned by the resource manager.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basic/source/win32/cLockGuard.h"
+#include "basic/source/win32/cNameId.h"
+
+class cFileStream;
+
+// One 16-byte entry of a packed archive's entry table.
+struct cResourcesContainerEntry {
+  std::uint32_t offset;     // of the data, from the start of the file
+  std::uint32_t size;       // of the data in bytes
+  std::uint32_t typeIndex;  // into the string table
+  std::uint32_t nameIndex;  // into the string table
+};
+class cResource;
+class cStream;
+class cPath;
+
+class cResourcesContainer {
+ public:
+  cResourcesContainer();
+  explicit cResourcesContainer(const std::string& path);
+  // Unloads every resource whatever its count, deletes them, then the archive file.
+  ~cResourcesContainer();
+  cResourcesContainer(const cResourcesContainer&) = delete;
+  cResourcesContainer& operator=(const cResourcesContainer&) = delete;
+
+  // A folder is scanned; anything else is read as a packed archive.
+  void Open(const std::string& path);
+  void ScanFolder(const std::string& folder);
+  void AddFile(const cPath& file);
+
+  // Writes the container as a packed archive. A resource whose bytes cannot be read is
+  // logged and left out; the result is then false.
+  bool WriteArchive(cStream& output);
+
+  const std::vector<cResource*>& GetResources() const { return mResources; }
+  void DestroyResources();
+
+ private:
+  void OpenArchive(const std::string& path);
+
+  std::unique_ptr<cCriticalSection> mLock;
+  std::unique_ptr<cFileStream> mArchive;
+  std::vector<cResource*> mResources;
+};

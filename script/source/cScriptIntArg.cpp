@@ -1,0 +1,5 @@
+#include "script/source/cScriptIntArg.h"
+
+#include "script/source/cScriptState.h"
+
+void cScriptIntArg::Push(cScriptState* state) { state->PushInt(mValue); }

@@ -1,0 +1,77 @@
+// One Lua interpreter, owned by the script resource whose text it runs. Used by one
+// thread at a time: a location script may load on a loader thread, all later use is
+// on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "basic/source/win32/cNameId.h"
+#include "script/source/cScriptArg.h"
+
+struct lua_State;
+
+class cScriptState {
+ public:
+  using NativeFunction = int (*)(lua_State*);
+
+  // One native function bound into this state; its address is the closure's first
+  // upvalue, so records never move while the state lives.
+  struct BoundFunction {
+    cScriptState* owner;
+    const cNameId* id;  // the key as stored in the script service's map
+  };
+
+  // Opens the libraries, binds the script service's functions and runs the text.
+  cScriptState(cNameId name, const char* text, std::size_t size);
+  ~cScriptState();
+  cScriptState(const cScriptState&) = delete;
+  cScriptState& operator=(const cScriptState&) = delete;
+
+  // Arguments: index 1 is the first; negative indexes count from the top.
+  int GetArgCount();
+  int GetInt(int index);
+  float GetFloat(int index);
+  // Lua truth: only nil, false and a missing argument are false.
+  bool GetBool(int index);
+  // The text up to its first zero byte; "" for anything but a string or a number.
+  std::string GetString(int index);
+
+  void PushInt(int value);
+  // Scripts see 1 and 0, never a Lua boolean.
+  void PushBool(bool value);
+  void PushString(const std::string& text);
+
+  // Arguments of the next Call, first queued first.
+  void QueueNumberArg(int value);
+  void QueueStringArg(const std::string& text);
+  // Calls a global function with the queued arguments; a missing one is silently skipped.
+  void Call(const char* functionName);
+
+  void Bind(const std::string& name, const cNameId& id, NativeFunction function);
+
+  cNameId GetName() const { return mName; }
+  lua_State* GetLua() const { return mLua; }
+  // Makes the given Lua thread the one the getters and pushes use; returns the old one.
+  lua_State* SwapLua(lua_State* lua) {
+    lua_State* old = mLua;
+    mLua = lua;
+    return old;
+  }
+  std::size_t GetQueuedArgCount() const { return mArguments.size(); }
+
+  // The global "using": runs another script's text in the calling state.
+  static int Using(lua_State* lua);
+
+ private:
+  void OpenLibraries();
+  void ClearArguments();
+
+  cNameId mName;
+  lua_State* mLua = nullptr;
+  std::list<BoundFunction> mBound;
+  std::deque<std::unique_ptr<cScriptArg>> mArguments;
+};

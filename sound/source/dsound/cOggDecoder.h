@@ -1,0 +1,32 @@
+// Ogg Vorbis files, decoded through libvorbisfile with callbacks on the file window.
+// The output is 16-bit signed little-endian PCM.
+#pragma once
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdint>
+
+#include "sound/source/dsound/cSoundDecoder.h"
+#include "sound/source/dsound/cSoundFile.h"
+
+class cOggDecoder : public cSoundDecoder {
+ public:
+  // The factory: a decoder, or null when the file is not an Ogg Vorbis stream. On
+  // success the file stands where it was found.
+  static cSoundDecoder* Create(cSoundFile& file);
+  ~cOggDecoder() override;
+
+  float GetDuration() override;
+  std::uint32_t GetSize() override;
+  const cSoundFormat& GetFormat() override { return mFormat; }
+  std::uint32_t Read(cSoundCursor& cursor, void* destination, std::uint32_t bytes) override;
+
+ private:
+  explicit cOggDecoder(const cSoundFile& file) : mFile(file) {}
+  static const ov_callbacks kCallbacks;
+
+  cSoundFile mFile;  // the decoder state points at it, so the decoder never moves
+  OggVorbis_File mVorbis{};
+  bool mOpen = false;
+  cSoundFormat mFormat;
+};

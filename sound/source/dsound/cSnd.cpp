@@ -1,0 +1,52 @@
+#include "sound/source/dsound/cSnd.h"
+
+#include "basic/source/win32/cWin32Data.h"
+#include "resource_man/source/cResourceManager.h"
+#include "sound/source/dsound/SoundDecoders.h"
+#include "sound/source/dsound/cDirectSound8.h"
+#include "sound/source/dsound/cSoundDecoder.h"
+#include "sound/source/dsound/cSoundFile.h"
+#include "sound/source/dsound/cSoundResource.h"
+
+cSnd::cSnd() : mEffects(this, false), mMusic(this, true) {
+  cResourceManager::Instance()->RegisterType(GetSoundTypeId(), &CreateResource<cSoundResource>);
+  mDevice = new cDirectSound8(this);
+  RegisterSoundDecoders(this);
+  mActive = true;
+  cWin32Data::Instance()->AddActivationListener(MakeDelegate(this, &cSnd::OnActivate));
+}
+
+cSnd::~cSnd() {
+  if (cWin32Data::IsCreated()) cWin32Data::Instance()->RemoveActivationListener(MakeDelegate(this, &cSnd::OnActivate));
+  if (mDevice) mDevice->StopStreaming();
+  delete mDevice;
+  mDevice = nullptr;
+  mMusic.DeleteAll();
+  mEffects.DeleteAll();
+  mFactories.clear();
+}
+
+void cSnd::Start() {
+  if (mDevice) mDevice->StartStreaming();
+}
+
+void cSnd::Update(float dt) {
+  if (!mActive) return;
+  mMusic.Update(dt);
+  mEffects.Update(dt);
+}
+
+void cSnd::OnActivate(bool active) {
+  mActive = active;
+  mMusic.SetPausedAll(active);
+  mEffects.SetPausedAll(active);
+}
+
+cSoundDecoder* cSnd::OpenDecoder(cSoundFile& file) {
+  for (cDecoderFactory factory : mFactories) {
+    std::int32_t position = file.GetPosition();
+    if (cSoundDecoder* decoder = factory(file)) return decoder;
+    file.Seek(position, 0);
+  }
+  return nullptr;
+}

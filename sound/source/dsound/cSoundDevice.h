@@ -1,0 +1,18 @@
+// The abstract sound device that cSnd owns: makes voices and guards them with one lock.
+#pragma once
+
+class cSoundGroup;
+class cSoundResource;
+class cSoundVoice;
+
+class cSoundDevice {
+ public:
+  virtual bool HasDevice() = 0;
+  virtual ~cSoundDevice() = default;
+  virtual cSoundVoice* CreateVoice(cSoundGroup* group, cSoundResource* resource) = 0;
+  // The device lock: re-entrant.
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+  virtual void StopStreaming() = 0;
+  virtual void StartStreaming() = 0;
+};

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "LogCapture.h"
+#include "basic/source/cFileStream.h"
+#include "basic/source/cMemoryStream.h"
+#include "basic/source/xml/cXmlDocument.h"
+#include "platform/sys/files.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+bool ParseText(cXmlDocument& document, const std::string& text) {
+  cMemoryStream stream;
+  stream.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+  stream.Seek(0, cStream::kBegin);
+  return document.Parse(stream);
+}
+
+std::string Name(const cXmlNode* node) { return node ? node->GetName().GetString() : "<null>"; }
+
+std::vector<std::string> ChildNames(const cXmlNode* node) {
+  std::vector<std::string> names;
+  for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext())
+    names.push_back(Name(child));
+  return names;
+}
+
+std::string Attribute(const cXmlNode* node, const char* name) {
+  return GetAttributeString(node, cNameId(name), "<missing>");
+}
+
+}  // namespace
+
+// --- Writer -------------------------------------------------------------------------
+
+TEST(XmlWriter, WritesTheConfigLayoutByteForByte) {
+  cXmlDocument document("config");
+  document.GetRoot()->AddChild(cNameId("lang"))->AddAttribute(cNameId("value"))->SetText("en");
+  cMemoryStream stream;
+  stream.Write("stale content that must go", 26);
+  EXPECT_TRUE(document.Save(stream));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.Size()),
+            ReadFileText(VELMORA_FIXTURES "/config_example.xml"));
+}
+
+TEST(XmlWriter, NestsWithTabsAndWritesTextInline) {
+  cXmlDocument document("a");
+  cXmlNode* b = document.GetRoot()->AddChild(cNameId("b"));
+  b->SetText("t");
+  b->AddChild(cNameId("c"));
+  document.GetRoot()->AddChild(cNameId("d"))->SetText("x");
+  EXPECT_EQ(document.ToText(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<a>\n\t<b>t\n\t\t<c/>\n\t</b>\n\t<d>x</d>\n</a>");
+}
+
+TEST(XmlWriter, QuotesAndAmpersandsSurviveARoundTrip) {
+  cXmlDocument document("root");
+  document.GetRoot()->AddAttribute(cNameId("v"))->SetText("say \"a&b\" [x] &amp;");
+  EXPECT_NE(document.ToText().find("v=\"say &quot;a&amp;b&quot; [x] &amp;amp;\""), std::string::npos);
+  cXmlDocument back("other");
+  ASSERT_TRUE(ParseText(back, document.ToText()));
+  EXPECT_EQ(Attribute(back.GetRoot(), "v"), "say \"a&b\" [x] &amp;");
+}
+
+TEST(XmlWriter, SaveToAFileTruncatesTheOldContent) {
+  TempFolder folder;
+  WriteFileText(folder.File("config.xml"), std::string(500, 'z'));
+  cXmlDocument document("config");
+  {
+    cFileStream file(folder.File("config.xml"), cFile::kOpenAlways, cFile::kRead | cFile::kWrite, cFile::kRead);
+    EXPECT_TRUE(document.Save(file));
+  }
+  EXPECT_EQ(ReadFileText(folder.File("config.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config/>");
+}
+
+TEST(XmlWriter, SaveReportsAWriteThatFellShort) {
+  TempFolder folder;
+  cXmlDocument document("config");
+  cFileStream file(folder.File("config.xml"), cFile::kCreateAlways, cFile::kRead | cFile::kWrite, cFile::kRead);
+  platform::SetWriteLimitForTesting(10);
+  bool saved = document.Save(file);
+  platform::SetWriteLimitForTesting(-1);
+  EXPECT_FALSE(saved);
+}
+
+TEST(XmlWriter, SaveFileKeepsTheOldFileWhenInterrupted) {
+  TempFolder folder;
+  WriteFileText(folder.File("config.xml"), "old settings");
+  cXmlDocument document("config");
+  document.GetRoot()->AddChild(cNameId("lang"))->AddAttribute(cNameId("value"))->SetText("en");
+  platform::SetWriteLimitForTesting(20);
+  bool saved = document.SaveFile(folder.File("config.xml"));
+  platform::SetWriteLimitForTesting(-1);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadFileText(folder.File("config.xml")), "old settings");
+  EXPECT_FALSE(document.SaveFile(folder.File("missing/config.xml")));
+  EXPECT_TRUE(document.SaveFile(folder.File("config.xml")));
+  EXPECT_EQ(ReadFileText(folder.File("config.xml")), ReadFileText(VELMORA_FIXTURES "/config_example.xml"));
+}
+
+// --- Reader ----------------------------------------------------------------------------
+
+TEST(XmlReader, ByteOrderMarkIsIgnored) {
+  cXmlDocument withMark("x"), without("x");
+  ASSERT_TRUE(ParseText(withMark, "\xEF\xBB\xBF<a k=\"1\"/>\n"));
+  ASSERT_TRUE(ParseText(without, "<a k=\"1\"/>\n"));
+  EXPECT_EQ(Name(withMark.GetRoot()), "a");
+  EXPECT_EQ(Attribute(withMark.GetRoot(), "k"), "1");
+}
+
+TEST(XmlReader, AttributesKeepDocumentOrder) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, "<a x=\"1\" y=\"2\"/>\n"));
+  const cXmlNode* root = document.GetRoot();
+  EXPECT_EQ(Name(root), "a");
+  ASSERT_NE(root->GetFirstAttribute(), nullptr);
+  EXPECT_EQ(Name(root->GetFirstAttribute()), "x");
+  EXPECT_EQ(root->GetFirstAttribute()->GetText(), "1");
+  EXPECT_EQ(Name(root->GetFirstAttribute()->GetNext()), "y");
+  EXPECT_EQ(root->GetFirstAttribute()->GetNext()->GetText(), "2");
+  EXPECT_EQ(root->GetText(), "");
+  EXPECT_EQ(root->GetFirstAttribute()->GetParent(), root);
+}
+
+TEST(XmlReader, TextIsTrimmedAndComesBeforeChildren) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, "<a>  hello \xC3\xA9 \t\n<b/></a>\n"));
+  EXPECT_EQ(document.GetRoot()->GetText(), "hello \xC3\xA9");
+  EXPECT_EQ(ChildNames(document.GetRoot()), std::vector<std::string>{"b"});
+  EXPECT_EQ(document.GetRoot()->GetFirstChild()->GetParent(), document.GetRoot());
+}
+
+TEST(XmlReader, QuotedValuesDecodeEntitiesAndRawSections) {
+  struct {
+    const char* value;
+    const char* expected;
+  } cases[] = {
+      {"&quot;hi&quot;", "\"hi\""},
+      {"a&amp;b", "a&b"},
+      {"&lt;", ";"},
+      {"line&#xD;end", "line\nend"},
+      {"[[say \"hi\"]]", "say \"hi\""},
+      {"[x] and ]", "[x] and ]"},
+      {"[[a]b]]c", "a]bc"},
+  };
+  for (const auto& c : cases) {
+    cXmlDocument document("x");
+    ASSERT_TRUE(ParseText(document, std::string("<a v=\"") + c.value + "\"/>\n")) << c.value;
+    EXPECT_EQ(Attribute(document.GetRoot(), "v"), c.expected) << c.value;
+  }
+}
+
+TEST(XmlReader, CommentsNeedASpaceAfterTheKeyword) {
+  cXmlDocument skipped("x");
+  ASSERT_TRUE(ParseText(skipped, "<a><!-- note -- ><b/></a>\n"));
+  EXPECT_EQ(ChildNames(skipped.GetRoot()), std::vector<std::string>{"b"});
+  cXmlDocument asElement("x");
+  ASSERT_TRUE(ParseText(asElement, "<a><!--note/><b/></a>\n"));
+  EXPECT_EQ(ChildNames(asElement.GetRoot()), (std::vector<std::string>{"!--note", "b"}));
+}
+
+TEST(XmlReader, HeaderAndDoctypeAreSkipped) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, "<?xml version=\"1.0\"?>\n<!DOCTYPE a>\n<a/>\n"));
+  EXPECT_EQ(Name(document.GetRoot()), "a");
+}
+
+TEST(XmlReader, RawSectionKeepsItsLeadingSpace) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, "<a><![CDATA[ x < y ] z]]></a>\n"));
+  EXPECT_EQ(document.GetRoot()->GetText(), " x < y ] z");
+  cXmlDocument unclosed("x");
+  ASSERT_TRUE(ParseText(unclosed, "<a>old<![CDATA[ never closed ]"));
+  EXPECT_EQ(unclosed.GetRoot()->GetText(), "old");
+}
+
+TEST(XmlReader, SecondTopLevelElementRenamesTheRootAndAddsToIt) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, "<a k=\"1\"><c/></a>\n<b j=\"2\"><d/></b>\n"));
+  const cXmlNode* root = document.GetRoot();
+  EXPECT_EQ(Name(root), "b");
+  EXPECT_EQ(Attribute(root, "k"), "1");
+  EXPECT_EQ(Attribute(root, "j"), "2");
+  EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"c", "d"}));
+}
+
+TEST(XmlReader, StreamEndingInsideAnElementKeepsTheTreeSoFar) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, "<a><b k=\"1\"><c"));
+  EXPECT_EQ(Name(document.GetRoot()), "a");
+  ASSERT_EQ(ChildNames(document.GetRoot()), std::vector<std::string>{"b"});
+  EXPECT_EQ(Attribute(document.GetRoot()->GetFirstChild(), "k"), "1");
+}
+
+TEST(XmlReader, EmptyInputGivesAnUnnamedEmptyRoot) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, ""));
+  EXPECT_EQ(document.GetRoot()->GetName().Value(), -1);
+  EXPECT_EQ(document.GetRoot()->GetFirstChild(), nullptr);
+}
+
+TEST(XmlReader, LoadsFromAFileAndMissingFileParsesEmpty) {
+  TempFolder folder;
+  WriteFileText(folder.File("t.xml"), "<table><row id=\"1\"/></table>\n");
+  cFileStream file(folder.File("t.xml"), cFile::kOpenExisting, cFile::kRead, cFile::kRead);
+  cXmlDocument document(file);
+  EXPECT_EQ(Name(document.GetRoot()), "table");
+  EXPECT_EQ(Attribute(document.GetRoot()->FindChild(cNameId("row")), "id"), "1");
+  cFileStream missing(folder.File("none.xml"), cFile::kOpenExisting, cFile::kRead, cFile::kRead);
+  cXmlDocument empty(missing);
+  EXPECT_EQ(empty.GetRoot()->GetName().Value(), -1);
+}
+
+TEST(XmlReader, DeepNestingNeitherRecursesNorCrashes) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "<a>";
+  cXmlDocument document("x");
+  EXPECT_TRUE(ParseText(document, text));
+}
+
+// Every parse error: the exact text logged once, no tree, the root empty under its old name.
+TEST(XmlReader, ParseErrorsAreLoggedExactly) {
+  struct {
+    const char* input;
+    const char* logged;
+  } cases[] = {
+      {"<a><b/>tail</a>\n", "XmlError::Open tag waiting, but found :tail\n\n"},
+      {"<a></b>\n", "Xml::Looking for name a but found\n\n"},
+      {"<a x 1/>\n", "Xml::Expected '=' but found 1\n\n"},
+      {"<a / >\n", "Xml::Missed close branch in node a\n\n"},
+      {"</a>\n", "Xml::Closing tag a found outside of any node\n\n"},
+      {"<a/></a>\n", "Xml::Closing tag a found outside of any node\n\n"},
+      {"<![CDATA[ x]]>\n", "Xml::Raw section found outside of any node\n\n"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    cXmlDocument document("keep");
+    document.GetRoot()->AddChild(cNameId("old"));
+    EXPECT_FALSE(ParseText(document, c.input)) << c.input;
+    EXPECT_EQ(log.Text(), c.logged) << c.input;
+    EXPECT_EQ(Name(document.GetRoot()), "keep");
+    EXPECT_EQ(document.GetRoot()->GetFirstChild(), nullptr);
+  }
+}
+
+TEST(XmlReader, LongErrorTokenIsCutNotOverrun) {
+  LogCapture log;
+  cXmlDocument document("x");
+  EXPECT_FALSE(ParseText(document, std::string(10000, 'q') + " <a/>\n"));
+  const std::string text = log.Text();
+  EXPECT_EQ(text.compare(0, 37, "XmlError::Open tag waiting, but found"), 0);
+  EXPECT_EQ(text.size(), 999u);
+}
+
+// --- Tree ------------------------------------------------------------------------------
+
+TEST(XmlNode, UnlinkAdoptAndSwapKeepLinksConsistent) {
+  cXmlNode a(cNameId("a")), b(cNameId("b"));
+  cXmlNode* first = a.AddChild(cNameId("1"));
+  cXmlNode* second = a.AddChild(cNameId("2"));
+  cXmlNode* third = a.AddChild(cNameId("3"));
+  b.Adopt(second);
+  EXPECT_EQ(second->GetParent(), &b);
+  EXPECT_EQ(first->GetNext(), third);
+  EXPECT_EQ(third->GetPrevious(), first);
+  EXPECT_FALSE(b.Unlink(cXmlNode::kChildren, first));  // not b's child
+  EXPECT_TRUE(a.Unlink(cXmlNode::kChildren, first));
+  EXPECT_EQ(a.GetFirstChild(), third);
+  EXPECT_EQ(third->GetPrevious(), nullptr);
+  a.Adopt(first);  // without a parent: just appended
+  EXPECT_EQ(ChildNames(&a), (std::vector<std::string>{"3", "1"}));
+  EXPECT_EQ(first->GetPrevious(), third);
+  a.AddAttribute(cNameId("k"))->SetText("v");
+  a.Swap(b);
+  EXPECT_EQ(Name(&a), "b");
+  EXPECT_EQ(ChildNames(&a), std::vector<std::string>{"2"});
+  EXPECT_EQ(a.GetFirstChild()->GetParent(), &a);
+  EXPECT_EQ(Attribute(&b, "k"), "v");
+  EXPECT_EQ(b.GetFirstAttribute()->GetParent(), &b);
+  EXPECT_EQ(Attribute(&a, "k"), "<missing>");
+}

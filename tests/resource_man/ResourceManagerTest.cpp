@@ -1,0 +1,107 @@
+#include "ResourceTestSupport.h"
+#include "resource_man/source/cDataAccessorResource.h"
+#include "resource_man/source/cResourcePtr.h"
+#include "resource_man/source/cXmlResource.h"
+
+using ResourceManagerTest = ResourceTest;
+
+TEST_F(ResourceManagerTest, HoldersShareOneLoadAndTheLastOneUnloads) {
+  Write("game_pack/menu.xml", "<menu/>");
+  ASSERT_TRUE(Manager()->OpenContainer(Path("game_pack")));
+  auto* menu = static_cast<cXmlResource*>(GetXmlRegistry().Find(cNameId("menu")));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetDocument(), nullptr);  // created unloaded
+
+  cResourcePtr<cXmlResource> first;
+  first.SetByName("menu");
+  ASSERT_TRUE(first);
+  cXmlDocument* loaded = menu->GetDocument();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetRoot()->GetName(), cNameId("menu"));
+  {
+    cResourcePtr<cXmlResource> second;
+    second.SetByName("menu");
+    EXPECT_EQ(menu->GetRefCount(), 2);
+    EXPECT_EQ(menu->GetDocument(), loaded);  // not loaded again
+    first.SetByName("menu");                 // the name it holds: no change
+    EXPECT_EQ(menu->GetRefCount(), 2);
+  }
+  EXPECT_EQ(menu->GetRefCount(), 1);
+  EXPECT_NE(menu->GetDocument(), nullptr);
+  first.SetByName("no_such_resource");  // empties the holder; last reference unloads
+  EXPECT_FALSE(first);
+  EXPECT_EQ(menu->GetRefCount(), 0);
+  EXPECT_EQ(menu->GetDocument(), nullptr);
+  menu->Release();  // at count 0: nothing
+  EXPECT_EQ(menu->GetRefCount(), 0);
+}
+
+TEST_F(ResourceManagerTest, LaterContainerOverridesAndClosingEitherUnregisters) {
+  Write("game_pack/greeting.xml", "<from_game/>");
+  Write("lang_pack/greeting.xml", "<from_lang/>");
+  ASSERT_TRUE(Manager()->OpenContainer(Path("game_pack")));
+  EXPECT_FALSE(Manager()->OpenContainer(Path("game_pack")));
+  EXPECT_FALSE(Manager()->OpenContainer(Path("elsewhere/game_pack")));  // same key
+  ASSERT_TRUE(Manager()->OpenContainer(Path("lang_pack")));
+
+  cResourcePtr<cXmlResource> holder;
+  holder.SetByName("greeting");
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(holder->GetRoot()->GetName(), cNameId("from_lang"));
+  holder.Reset();
+
+  EXPECT_TRUE(Manager()->CloseContainer(Path("lang_pack")));
+  EXPECT_FALSE(Manager()->CloseContainer(Path("lang_pack")));
+  holder.SetByName("greeting");
+  EXPECT_FALSE(holder);  // game_pack's resource stays, but is no longer found by name
+  ASSERT_TRUE(Manager()->OpenContainer(Path("lang_pack")));
+  holder.SetByName("greeting");
+  EXPECT_TRUE(holder);
+}
+
+TEST_F(ResourceManagerTest, HolderOutlivingTheManagerLeavesItAlone) {
+  Write("game_pack/menu.xml", "<menu/>");
+  ASSERT_TRUE(Manager()->OpenContainer(Path("game_pack")));
+  auto* holder = new cResourcePtr<cXmlResource>;
+  holder->SetByName("menu");
+  ASSERT_TRUE(*holder);
+  DestroyServices();  // the manager unloads and deletes the resource
+  EXPECT_EQ(cResourceManager::Alive(), nullptr);
+  delete holder;  // must not touch the deleted resource or re-create the manager
+  EXPECT_EQ(cResourceManager::Peek(), nullptr);
+}
+
+TEST_F(ResourceManagerTest, ExtensionsAndTypesDecideWhatGetsCreated) {
+  cNameId name("blob");
+  EXPECT_EQ(Manager()->FindExtensionType("DAT"), cDataAccessorResource::TypeId());
+  cResource* made = Manager()->CreateResourceForFile("Dat", &name, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetTypeId(), cNameId("data_accessor"));
+  delete made;
+  EXPECT_EQ(Manager()->CreateResourceForFile("txt", &name, nullptr), nullptr);
+  // An extension whose type has no creator gives nothing either.
+  Manager()->RegisterExtension("orphan", cNameId("type_without_creator"));
+  EXPECT_EQ(Manager()->CreateResourceForFile("orphan", &name, nullptr), nullptr);
+}
+
+TEST_F(ResourceManagerTest, DataBlobsReadTheFileBytes) {
+  Write("game_pack/raw/cursor.dat", std::string("\x00\x01\x02payload", 10));
+  ASSERT_TRUE(Manager()->OpenContainer(Path("game_pack")));
+  cMemoryStream blob;
+  blob.Write("old content", 11);
+  ASSERT_TRUE(WriteDataBlob(cNameId("cursor"), blob));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(blob.GetBuffer()), blob.Size()),
+            std::string("\x00\x01\x02payload", 10));
+  EXPECT_FALSE(WriteDataBlob(cNameId("absent_blob"), blob));
+  EXPECT_FALSE(WriteTextureBlob(cNameId("cursor"), blob));  // not a texture
+
+  // A file stream as output works the same way.
+  cFileStream out(Path("copy.bin"), cFile::kCreateAlways, cFile::kRead | cFile::kWrite, cFile::kRead);
+  ASSERT_TRUE(WriteDataBlob(cNameId("cursor"), out));
+  EXPECT_EQ(out.GetSize(), 10u);
+}
+
+TEST_F(ResourceManagerTest, PackingAContainerThatIsNotOpenFails) {
+  cMemoryStream out;
+  EXPECT_FALSE(Manager()->PackContainer(Path("game_pack"), out));
+}

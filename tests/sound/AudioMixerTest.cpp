@@ -1,0 +1,196 @@
+// The DirectSound-shaped output on its own, drained through the pull interface.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "tests/sound/SoundTestSupport.h"
+
+namespace {
+
+using namespace platform;
+
+class AudioMixer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAudioMode(AudioMode::PullOnly);
+    mOutput = SoundOutput::Create();
+    ASSERT_NE(mOutput, nullptr);
+  }
+  void TearDown() override {
+    for (SoundBuffer* buffer : mBuffers) buffer->Release();
+    if (mOutput) mOutput->Release();
+    SetAudioMode(AudioMode::Device);
+  }
+
+  // A buffer holding the samples (16-bit) in the given format.
+  SoundBuffer* Buffer(const std::vector<std::int16_t>& samples, int channels, int rate) {
+    WaveFormat format;
+    format.formatTag = kWaveFormatPcm;
+    format.channels = static_cast<std::uint16_t>(channels);
+    format.samplesPerSec = static_cast<std::uint32_t>(rate);
+    format.bitsPerSample = 16;
+    format.blockAlign = static_cast<std::uint16_t>(channels * 2);
+    format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
+    BufferDesc desc;
+    desc.flags = kBufferCtrlVolume | kBufferGetCurrentPosition2;
+    desc.bufferBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    desc.format = &format;
+    SoundBuffer* buffer = mOutput->CreateSoundBuffer(desc);
+    if (!buffer) return nullptr;
+    mBuffers.push_back(buffer);
+    void* first = nullptr;
+    void* second = nullptr;
+    std::uint32_t firstBytes = 0, secondBytes = 0;
+    EXPECT_TRUE(buffer->Lock(0, 0, &first, &firstBytes, &second, &secondBytes));
+    std::memcpy(first, samples.data(), firstBytes);
+    buffer->Unlock(first, firstBytes, second, secondBytes);
+    return buffer;
+  }
+  std::vector<std::int16_t> Mix(int frames) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2, 1);
+    mOutput->Mix(out.data(), frames);
+    return out;
+  }
+
+  SoundOutput* mOutput = nullptr;
+  std::vector<SoundBuffer*> mBuffers;
+};
+
+TEST_F(AudioMixer, OneShotGivesTheSamplesThenSilenceAndStops) {
+  std::vector<std::int16_t> source = Ramp(2 * 300);
+  SoundBuffer* buffer = Buffer(source, 2, kMixRate);
+  ASSERT_NE(buffer, nullptr);
+  buffer->Play(0);
+  EXPECT_EQ(buffer->GetStatus(), kStatusPlaying);
+  std::vector<std::int16_t> out = Mix(400);
+  EXPECT_EQ(std::vector<std::int16_t>(out.begin(), out.begin() + 600), source);
+  EXPECT_EQ(std::vector<std::int16_t>(out.begin() + 600, out.end()), std::vector<std::int16_t>(200, 0));
+  EXPECT_EQ(buffer->GetStatus(), 0u);
+}
+
+TEST_F(AudioMixer, LoopingWrapsToTheStart) {
+  std::vector<std::int16_t> source = Ramp(2 * 100);
+  SoundBuffer* buffer = Buffer(source, 2, kMixRate);
+  buffer->Play(kPlayLooping);
+  EXPECT_EQ(buffer->GetStatus(), kStatusPlaying | kStatusLooping);
+  std::vector<std::int16_t> out = Mix(250);
+  for (int i = 0; i < 250 * 2; ++i) ASSERT_EQ(out[i], source[i % 200]) << i;
+  std::uint32_t play = 0;
+  buffer->GetCurrentPosition(&play, nullptr);
+  EXPECT_EQ(play, 50u * 4);
+}
+
+TEST_F(AudioMixer, StopKeepsTheCursorAndPlayContinuesThere) {
+  std::vector<std::int16_t> source = Ramp(2 * 100);
+  SoundBuffer* buffer = Buffer(source, 2, kMixRate);
+  buffer->Play(0);
+  Mix(30);
+  buffer->Stop();
+  std::vector<std::int16_t> paused = Mix(10);
+  EXPECT_EQ(paused, std::vector<std::int16_t>(20, 0));
+  std::uint32_t play = 0;
+  buffer->GetCurrentPosition(&play, nullptr);
+  EXPECT_EQ(play, 30u * 4);
+  buffer->Play(0);
+  std::vector<std::int16_t> out = Mix(10);
+  EXPECT_EQ(std::vector<std::int16_t>(out.begin(), out.end()), std::vector<std::int16_t>(source.begin() + 60, source.begin() + 80));
+}
+
+TEST_F(AudioMixer, LockSplitsAtTheEndOfTheRing) {
+  SoundBuffer* buffer = Buffer(std::vector<std::int16_t>(2 * 100, 0), 2, kMixRate);
+  void* first = nullptr;
+  void* second = nullptr;
+  std::uint32_t firstBytes = 0, secondBytes = 0;
+  ASSERT_TRUE(buffer->Lock(360, 100, &first, &firstBytes, &second, &secondBytes));
+  EXPECT_EQ(firstBytes, 40u);
+  EXPECT_EQ(secondBytes, 60u);
+  EXPECT_NE(second, nullptr);
+  EXPECT_FALSE(buffer->Lock(400, 4, &first, &firstBytes, &second, &secondBytes));
+}
+
+TEST_F(AudioMixer, VolumeScalesByTenToTheVolumeOver2000) {
+  struct Case {
+    std::int32_t volume;
+    float gain;
+  } cases[] = {{0, 1.0f}, {-2000, 0.1f}, {-4000, 0.01f}, {-602, 0.5f}, {-10000, 0.0f}};
+  for (const Case& c : cases) EXPECT_NEAR(VolumeToGain(c.volume), c.gain, 0.001f) << c.volume;
+
+  SoundBuffer* buffer = Buffer(std::vector<std::int16_t>(2 * 10, 10000), 2, kMixRate);
+  ASSERT_TRUE(buffer->SetVolume(-2000));
+  EXPECT_EQ(buffer->GetVolume(), -2000);
+  EXPECT_FALSE(buffer->SetVolume(-10001));
+  buffer->Play(0);
+  std::vector<std::int16_t> out = Mix(10);
+  EXPECT_EQ(out[0], 1000);
+}
+
+TEST_F(AudioMixer, MonoAndLowerRatesReachBothChannelsAtTheMixRate) {
+  // 22050 Hz mono: every source frame lasts two output frames, halfway points interpolated.
+  std::vector<std::int16_t> source = {0, 1000, 2000, 3000};
+  SoundBuffer* buffer = Buffer(source, 1, kMixRate / 2);
+  buffer->Play(0);
+  std::vector<std::int16_t> out = Mix(10);
+  std::vector<std::int16_t> expected = {0, 0, 500, 500, 1000, 1000, 1500, 1500, 2000, 2000,
+                                        2500, 2500, 3000, 3000, 3000, 3000, 0, 0, 0, 0};
+  EXPECT_EQ(out, expected);
+}
+
+TEST_F(AudioMixer, RefusesFormatsItCannotMix) {
+  WaveFormat adpcm;
+  adpcm.formatTag = 2;
+  adpcm.channels = 1;
+  adpcm.samplesPerSec = 22050;
+  adpcm.bitsPerSample = 4;
+  adpcm.blockAlign = 256;
+  BufferDesc desc;
+  desc.bufferBytes = 1024;
+  desc.format = &adpcm;
+  EXPECT_EQ(mOutput->CreateSoundBuffer(desc), nullptr);
+  WaveFormat pcm = adpcm;
+  pcm.formatTag = kWaveFormatPcm;
+  pcm.bitsPerSample = 16;
+  pcm.blockAlign = 2;
+  desc.format = &pcm;
+  desc.bufferBytes = 1;  // less than one frame
+  EXPECT_EQ(mOutput->CreateSoundBuffer(desc), nullptr);
+}
+
+TEST(AudioOutput, NoDeviceSwitchGivesNoOutput) {
+  SetAudioMode(AudioMode::NoDevice);
+  EXPECT_EQ(SoundOutput::Create(), nullptr);
+  SetAudioMode(AudioMode::Device);
+}
+
+TEST(AudioOutput, TheAudioCallbackAdvancesThePlayCursor) {
+  // SDL's dummy driver runs the callback at the real rate without a sound card.
+  SetAudioMode(AudioMode::Device);
+  SoundOutput* output = SoundOutput::Create();
+  if (!output) GTEST_SKIP() << "no audio driver";
+  WaveFormat format;
+  format.formatTag = kWaveFormatPcm;
+  format.channels = 2;
+  format.samplesPerSec = kMixRate;
+  format.bitsPerSample = 16;
+  format.blockAlign = 4;
+  BufferDesc desc;
+  desc.bufferBytes = kMixRate * 4;
+  desc.format = &format;
+  SoundBuffer* buffer = output->CreateSoundBuffer(desc);
+  ASSERT_NE(buffer, nullptr);
+  buffer->Play(kPlayLooping);
+  std::uint32_t play = 0;
+  for (int i = 0; i < 100 && play == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    buffer->GetCurrentPosition(&play, nullptr);
+  }
+  EXPECT_GT(play, 0u);
+  output->Release();  // the buffer outlives the output, as a COM reference would
+  EXPECT_EQ(buffer->GetBufferBytes(), desc.bufferBytes);
+  buffer->Release();
+}
+
+}  // namespace

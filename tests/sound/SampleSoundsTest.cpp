@@ -1,0 +1,55 @@
+// The sample data's sounds load through the resource folder, and the streaming thread
+// keeps a streamed voice supplied on its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "sound/source/dsound/cOggDecoder.h"
+#include "sound/source/dsound/cSoundVoice.h"
+#include "sound/source/dsound/cWavDecoder.h"
+#include "tests/sound/SoundTestSupport.h"
+
+namespace {
+
+TEST(SampleSounds, EffectAndMusicTrackDecode) {
+  platform::SetAudioMode(platform::AudioMode::PullOnly);
+  cSnd* snd = cSnd::CreateInstance();
+  const std::string folder = std::string(VELMORA_SOURCE_DIR) + "/data/audio_pack";
+  ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(folder));
+  {
+    cSoundPtr hint, music;
+    hint.SetByName("hint");
+    music.SetByName("track00menu");
+    ASSERT_TRUE(hint && music);
+    ASSERT_NE(dynamic_cast<cWavDecoder*>(hint->GetDecoder()), nullptr);
+    ASSERT_NE(dynamic_cast<cOggDecoder*>(music->GetDecoder()), nullptr);
+    EXPECT_EQ(hint->GetDecoder()->GetFormat().samplesPerSec, 22050u);
+    EXPECT_NEAR(hint->GetDecoder()->GetDuration(), 0.35f, 0.01f);
+    EXPECT_EQ(music->GetDecoder()->GetFormat().channels, 2);
+    EXPECT_NEAR(music->GetDecoder()->GetDuration(), 8.0f, 0.01f);
+    cSoundVoice* voice = snd->GetMusic().Play(music, false);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->GetDuration(), music->GetDecoder()->GetDuration());
+  }
+  delete snd;
+  cResourceManager::Instance()->CloseContainer(folder);
+  platform::SetAudioMode(platform::AudioMode::Device);
+}
+
+TEST_F(SoundServiceTest, StreamingThreadRefillsOnItsOwn) {
+  const int rate = 8000;
+  AddFile("rain.wav", sound_writer::WriteWav(Ramp(5 * rate), 1, rate));
+  Open();
+  cSoundVoice* voice = mSnd->GetEffects().Play(Sound("rain"), false);
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(voice->GetCursor().position, 3u * rate * 2);  // the first fill: the whole ring
+  Mix(platform::kMixRate);  // one second played
+  mSnd->GetDevice()->StartStreaming();
+  for (int i = 0; i < 100 && voice->GetCursor().position == 3u * rate * 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  mSnd->GetDevice()->StopStreaming();
+  EXPECT_EQ(voice->GetCursor().position, 4u * rate * 2);  // topped up by what was played
+}
+
+}  // namespace
