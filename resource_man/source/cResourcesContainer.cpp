@@ -132,7 +132,7 @@ HeaderResult ParseHeader(cStream& head, bool wholeFile, std::vector<std::string>
   if (tableSize > 0xFFFFFFFFu) return HeaderResult::kDamaged;
   if (tableSize > head.GetBytesLeft()) return shortResult;
   entries.resize(count);
-  if (count != 0) head.Read(entries.data(), count * kEntrySize);
+  if (count != 0 && head.Read(entries.data(), count * kEntrySize) != count * kEntrySize) return shortResult;
   return HeaderResult::kRead;
 }
 

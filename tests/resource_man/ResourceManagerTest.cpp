@@ -1,3 +1,8 @@
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "ResourceTestSupport.h"
 #include "resource_man/source/cDataAccessorResource.h"
 #include "resource_man/source/cResourcePtr.h"
@@ -104,4 +109,59 @@ TEST_F(ResourceManagerTest, DataBlobsReadTheFileBytes) {
 TEST_F(ResourceManagerTest, PackingAContainerThatIsNotOpenFails) {
   cMemoryStream out;
   EXPECT_FALSE(Manager()->PackContainer(Path("game_pack"), out));
+}
+
+namespace {
+
+// Loads that take references to other resources, and loads that watch for overlap.
+class cProbeResource : public cResource {
+ public:
+  cProbeResource(cResource* dependency = nullptr) : cResource(nullptr, nullptr), mDependency(dependency) {}
+  bool Load() override {
+    if (sInLoad.exchange(true)) sOverlapped = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (mDependency) mDependency->AddRef();  // re-enters the manager's lock
+    sInLoad = false;
+    ++mLoads;
+    return true;
+  }
+  bool Unload() override {
+    if (mDependency) mDependency->ReleaseRef();
+    ++mUnloads;
+    return true;
+  }
+  cNameId GetTypeId() const override { return cNameId("probe"); }
+
+  cResource* mDependency;
+  int mLoads = 0;
+  int mUnloads = 0;
+  static inline std::atomic<bool> sInLoad{false};
+  static inline std::atomic<bool> sOverlapped{false};
+};
+
+}  // namespace
+
+TEST_F(ResourceManagerTest, LoadMayReferenceOtherResourcesInsideTheLock) {
+  cProbeResource shader;
+  cProbeResource effect(&shader);
+  EXPECT_EQ(effect.AddRef(), 1);
+  EXPECT_EQ(shader.GetRefCount(), 1);
+  EXPECT_EQ(shader.mLoads, 1);
+  EXPECT_EQ(effect.ReleaseRef(), 0);
+  EXPECT_EQ(shader.GetRefCount(), 0);
+  EXPECT_EQ(shader.mUnloads, 1);
+}
+
+TEST_F(ResourceManagerTest, LoadsFromSeveralThreadsNeverOverlap) {
+  std::vector<std::unique_ptr<cProbeResource>> resources;
+  for (int i = 0; i < 16; ++i) resources.push_back(std::make_unique<cProbeResource>());
+  cProbeResource::sOverlapped = false;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = t; i < 16; i += 4) resources[i]->AddRef();
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_FALSE(cProbeResource::sOverlapped);
+  for (auto& resource : resources) EXPECT_EQ(resource->mLoads, 1);
 }

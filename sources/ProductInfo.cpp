@@ -1,0 +1,3 @@
+#include "sources/ProductInfo.h"
+
+std::string GetProductFolderName() { return "Kelvarin_OskamereWQ"; }
