@@ -9,6 +9,7 @@
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cApplication.h"
+#include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
 
 
@@ -19,16 +20,32 @@ class cStartupApplication : public cApplication {
  public:
   bool Update(float) override { return true; }
   void UpdateIdle(float) override {}
-  // Nothing is presented yet; do not spin the processor.
-  void Render() override { platform::SleepMs(1); }
+  void Render() override {
+    cDirectGraphics* graphics = cDirectGraphics::Instance();
+    graphics->BeginFrame();
+    graphics->Clear(0xFF000000u, false);
+    graphics->EndFrame();
+  }
 };
 
 int ApplicationMain(const cWin32StartInfo& startInfo) {
   ResetLog();
   if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true)) return 0;
 
-  // Until the graphics device applies the video mode, place the window as it would.
-  cWin32Data::Instance()->SetVideoMode(0, 0, 1024, 768, false);
+  // The virtual screen is 1024 x 768; the mode comes from the settings once they exist.
+  VideoMode mode;
+  const cRect screen(0, 0, 1024, 768);
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  if (!graphics->CreateDevice(mode, screen, RequestedShaderVersions())) return 0;
+  // Pixel for pixel when the back buffer is the virtual screen's size.
+  platform::SurfaceDesc back;
+  if (graphics->GetBackBuffer()) graphics->GetBackBuffer()->GetDesc(&back);
+  if (back.width == static_cast<std::uint32_t>(screen.Width()) &&
+      back.height == static_cast<std::uint32_t>(screen.Height())) {
+    graphics->SetConfiguredFilter(platform::D3DTEXF_POINT);
+    graphics->SetTextureFilter(platform::D3DTEXF_POINT);
+  }
+  graphics->SetDepthTest(false);
 
   cStartupApplication application;
   cWin32Data::Instance()->Run(&application);

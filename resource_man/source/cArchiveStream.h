@@ -1,6 +1,6 @@
 // A read-only window onto one entry of a packed archive. Every entry of an archive reads
 // through the archive's one shared file, so each read seeks and reads under the archive's
-// lock. The file and the lock belong to the container.
+// lock. It does not own the file or the lock: its archive source keeps them alive.
 #pragma once
 
 #include <cstdint>

@@ -24,16 +24,23 @@ int cResource::AddRef() {
   return ++mRefCount;
 }
 
-void cResource::Release() {
-  cLockGuard guard(&cResourceManager::Instance()->GetLock());
-  if (mRefCount <= 0) return;
-  if (--mRefCount == 0) Unload();
+void cResource::Release() { ReleaseCounted(); }
+
+int cResource::ReleaseCounted() {
+  cResourceManager* manager = cResourceManager::Instance();
+  cLockGuard guard(&manager->GetLock());
+  if (mRefCount <= 0) return 0;
+  if (--mRefCount != 0) return mRefCount;
+  Unload();
+  // Its container is gone, so nothing else would ever delete it. While the manager is
+  // being destroyed it deletes the orphans itself.
+  if (mOrphaned && cResourceManager::Alive()) manager->DestroyOrphan(this);
+  return 0;
 }
 
 int cResource::ReleaseRef() {
   // After the manager is gone at exit its resources are deleted too: a late holder's
   // resource must not be touched at all.
   if (!cResourceManager::Alive()) return 0;
-  Release();
-  return mRefCount;
+  return ReleaseCounted();
 }

@@ -1,14 +1,17 @@
 // The base of every resource: a named, typed piece of content, created unloaded when its
 // container opens and shared through counted references. The first reference loads it,
 // the last one unloads it; counting, loading and unloading all run under the resource
-// manager's one lock.
+// manager's one lock. A resource still referenced when its container closes is orphaned:
+// it leaves the registries, and its last release deletes it.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "basic/source/win32/cNameId.h"
 
 class cDataSource;
+class cResourceRegistry;
 class cStream;
 class cXmlNode;
 
@@ -31,7 +34,8 @@ class cResource {
 
   // Under the manager's lock: the first reference loads. Returns the new count.
   int AddRef();
-  // Under the manager's lock: the last reference unloads; nothing at count 0.
+  // Under the manager's lock: the last reference unloads; nothing at count 0. The last
+  // reference to an orphan also deletes it, so the caller must not touch it afterwards.
   void Release();
   // Release, but only while the manager exists (holders destroyed after it at exit
   // leave it alone). Returns the count afterwards.
@@ -40,11 +44,24 @@ class cResource {
   cNameId GetName() const { return mName; }
   cDataSource* GetDataSource() const { return mDataSource; }
   int GetRefCount() const { return mRefCount; }
+  // True once its container has closed while it was still referenced.
+  bool IsOrphaned() const { return mOrphaned; }
 
  protected:
   cDataSource* mDataSource;
   cNameId mName;
   std::int32_t mRefCount = 0;
+
+ private:
+  friend class cResourceManager;
+  friend class cResourceRegistry;
+
+  // Release, answering the count afterwards without touching a deleted orphan.
+  int ReleaseCounted();
+
+  // The registries it entered, which its container's closing takes it out of.
+  std::vector<cResourceRegistry*> mRegistries;
+  bool mOrphaned = false;
 };
 
 // Makes a resource of one type; every type registers one with the resource manager.

@@ -1,5 +1,8 @@
 #include "resource_man/source/cResourceManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cPath.h"
@@ -22,6 +25,13 @@ cResourceManager::~cResourceManager() {
   // From here on resources leave the registries alone and holders stop releasing.
   mDestroying = true;
   CloseAllContainers();
+  // Orphans still held at exit go the way every other resource does.
+  while (!mOrphans.empty()) {
+    cResource* orphan = mOrphans.front();
+    mOrphans.erase(mOrphans.begin());
+    orphan->Unload();
+    delete orphan;
+  }
 }
 
 cResourceManager* cResourceManager::Alive() {
@@ -83,6 +93,25 @@ void cResourceManager::CloseAllContainers() {
     mContainers.erase(mContainers.begin());
     delete container;
   }
+}
+
+void cResourceManager::AdoptOrphan(cResource* resource) {
+  cLockGuard guard(&mLock);
+  // By name, as its destructor would have done had the container deleted it.
+  for (cResourceRegistry* registry : resource->mRegistries) registry->Unregister(resource->GetName());
+  resource->mOrphaned = true;
+  mOrphans.push_back(resource);
+}
+
+void cResourceManager::DestroyOrphan(cResource* resource) {
+  cLockGuard guard(&mLock);
+  auto found = std::find(mOrphans.begin(), mOrphans.end(), resource);
+  if (found == mOrphans.end()) return;
+  mOrphans.erase(found);
+  // An orphan's destructor may release another orphan, which dies inside it.
+  const cResource* outer = std::exchange(mDyingOrphan, resource);
+  delete resource;
+  mDyingOrphan = outer;
 }
 
 cResourcesContainer* cResourceManager::FindContainer(const std::string& path) const {

@@ -1,11 +1,14 @@
 // The resource service: the resource types (type name -> creator), the file extensions
 // (extension -> type), the open containers, and the one lock under which references are
 // counted and resources load and unload. The lock is re-entrant: a load that takes
-// references to other resources loads them inside it.
+// references to other resources loads them inside it. It also keeps the orphans: the
+// resources whose container closed while something still held them.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "basic/source/win32/cLockGuard.h"
 #include "basic/source/win32/cNameId.h"
@@ -43,10 +46,21 @@ class cResourceManager : public cSingleton<cResourceManager> {
   // Writes the open container of the path's key as a packed archive; false when none is
   // open, or when a resource could not be read and was left out (logged).
   bool PackContainer(const std::string& path, cStream& output);
-  // Destroys the container (unloading and deleting its resources); false when none.
+  // Destroys the container; false when none. Its unreferenced resources are unloaded
+  // and deleted; the referenced ones leave their registries and live on as orphans until
+  // their last release. While the manager is being destroyed, all are deleted.
   bool CloseContainer(const std::string& path);
   void CloseAllContainers();
   cResourcesContainer* FindContainer(const std::string& path) const;
+
+  // Under the lock, from a closing container: takes the referenced resource out of the
+  // registries it entered and keeps it until its last release.
+  void AdoptOrphan(cResource* resource);
+  // Under the lock, from the orphan's last release: deletes it.
+  void DestroyOrphan(cResource* resource);
+  // The orphan whose destructor is running (registries leave newer entries alone), or null.
+  const cResource* GetDyingOrphan() const { return mDyingOrphan; }
+  std::size_t GetOrphanCount() const { return mOrphans.size(); }
 
   // The registries of the types this module owns.
   void RegisterXmlResource(cResource* resource);
@@ -63,6 +77,8 @@ class cResourceManager : public cSingleton<cResourceManager> {
   std::map<cNameId, cResourceCreator> mCreators;
   std::map<std::string, cResourcesContainer*> mContainers;
   std::map<std::string, cNameId> mExtensions;
+  std::vector<cResource*> mOrphans;  // owned, in the order they were orphaned
+  const cResource* mDyingOrphan = nullptr;
   bool mDestroying = false;
 };
 

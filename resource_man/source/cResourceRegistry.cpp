@@ -1,5 +1,7 @@
 #include "resource_man/source/cResourceRegistry.h"
 
+#include <algorithm>
+
 #include "resource_man/source/cResource.h"
 #include "resource_man/source/cResourceManager.h"
 
@@ -8,13 +10,19 @@ void cResourceRegistry::Register(cResource* resource) {
   if (!manager || !resource) return;
   cLockGuard guard(&manager->GetLock());
   mResources[resource->GetName()] = resource;
+  std::vector<cResourceRegistry*>& entered = resource->mRegistries;
+  if (std::find(entered.begin(), entered.end(), this) == entered.end()) entered.push_back(this);
 }
 
 void cResourceRegistry::Unregister(cNameId name) {
   cResourceManager* manager = cResourceManager::Alive();
   if (!manager) return;
   cLockGuard guard(&manager->GetLock());
-  mResources.erase(name);
+  auto found = mResources.find(name);
+  if (found == mResources.end()) return;
+  const cResource* dying = manager->GetDyingOrphan();
+  if (dying && found->second != dying) return;
+  mResources.erase(found);
 }
 
 cResource* cResourceRegistry::Find(cNameId name) const {

@@ -1,7 +1,10 @@
 // A process-wide map from name to the resource of one type that code looks up by name.
 // Resources enter it in their constructors and leave it in their destructors, under the
 // manager's lock and only while the manager exists. Entering assigns, so a container
-// opened later overrides an earlier one; leaving goes by the name alone.
+// opened later overrides an earlier one; leaving goes by the name alone, except for an
+// orphan (a resource whose container closed while it was held): it left its registries
+// when its container closed, so its destructor must not take out a newer resource that
+// registered the name since.
 // Lookups take no lock: registries change only while containers open or close, on the
 // main thread.
 #pragma once
@@ -15,7 +18,9 @@ class cResource;
 
 class cResourceRegistry {
  public:
+  // Also notes the registry in the resource, for when its container closes.
   void Register(cResource* resource);
+  // While an orphan is being destroyed, removes the entry only if it is that orphan.
   void Unregister(cNameId name);
   cResource* Find(cNameId name) const;
   std::size_t Count() const { return mResources.size(); }

@@ -41,8 +41,23 @@ cResourcesContainer::cResourcesContainer() = default;
 cResourcesContainer::cResourcesContainer(const std::string& path) { Open(path); }
 
 cResourcesContainer::~cResourcesContainer() {
+  // A resource something still holds outlives its container: deleting it would leave the
+  // holder on freed memory. At exit, with the manager going, everything goes.
+  if (cResourceManager* manager = cResourceManager::Alive()) {
+    cLockGuard guard(&manager->GetLock());
+    std::vector<cResource*> unheld;
+    unheld.reserve(mResources.size());
+    for (cResource* resource : mResources) {
+      if (resource->GetRefCount() > 0)
+        manager->AdoptOrphan(resource);
+      else
+        unheld.push_back(resource);
+    }
+    mResources.swap(unheld);
+  }
   for (cResource* resource : mResources) resource->Unload();
   DestroyResources();
+  // The orphans' archive sources keep their own share of the file and the lock.
   mArchive.reset();
   mLock.reset();
 }
@@ -139,8 +154,8 @@ HeaderResult ParseHeader(cStream& head, bool wholeFile, std::vector<std::string>
 }  // namespace
 
 void cResourcesContainer::OpenArchive(const std::string& path) {
-  mLock = std::make_unique<cCriticalSection>();
-  mArchive = std::make_unique<cFileStream>(path, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
+  mLock = std::make_shared<cCriticalSection>();
+  mArchive = std::make_shared<cFileStream>(path, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
   cFileStream& file = *mArchive;
 
   std::uint32_t magic = 0;
@@ -193,7 +208,7 @@ void cResourcesContainer::OpenArchive(const std::string& path) {
     cResourceCreator creator = manager->FindCreator(names[entry.typeIndex]);
     if (!creator) continue;
     const cNameId name = names[entry.nameIndex];
-    mResources.push_back(creator(&name, new cArchiveSource(mArchive.get(), mLock.get(), entry.offset, entry.size)));
+    mResources.push_back(creator(&name, new cArchiveSource(mArchive, mLock, entry.offset, entry.size)));
   }
 }
 

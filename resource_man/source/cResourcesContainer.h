@@ -1,6 +1,7 @@
 // One opened resource folder or packed archive: the resources it made, in creation
-// order, and for an archive the shared file and the lock that every entry reads under.
-// Made and owned by the resource manager.
+// order, and for an archive the file and the lock that every entry reads under, shared
+// with the entries' sources so that they stay valid for a resource that outlives the
+// container. Made and owned by the resource manager.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,8 @@ class cResourcesContainer {
  public:
   cResourcesContainer();
   explicit cResourcesContainer(const std::string& path);
-  // Unloads every resource whatever its count, deletes them, then the archive file.
+  // Hands the referenced resources to the manager as orphans (while it is alive), then
+  // unloads and deletes the others, then lets go of the archive file and lock.
   ~cResourcesContainer();
   cResourcesContainer(const cResourcesContainer&) = delete;
   cResourcesContainer& operator=(const cResourcesContainer&) = delete;
@@ -48,7 +50,7 @@ class cResourcesContainer {
  private:
   void OpenArchive(const std::string& path);
 
-  std::unique_ptr<cCriticalSection> mLock;
-  std::unique_ptr<cFileStream> mArchive;
+  std::shared_ptr<cCriticalSection> mLock;
+  std::shared_ptr<cFileStream> mArchive;
   std::vector<cResource*> mResources;
 };

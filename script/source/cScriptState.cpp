@@ -159,10 +159,13 @@ void cScriptState::Call(const char* functionName) {
     ClearArguments();
     return;
   }
+  // Back to where the call began, which is the empty stack unless a native function
+  // calls into the script: its own arguments and results then stay.
+  int base = lua_gettop(mLua);
   lua_getfield(mLua, LUA_GLOBALSINDEX, functionName);
   if (!lua_isfunction(mLua, -1)) {
     ClearArguments();
-    lua_settop(mLua, 0);
+    lua_settop(mLua, base);
     return;
   }
   int count = static_cast<int>(mArguments.size());
@@ -170,7 +173,7 @@ void cScriptState::Call(const char* functionName) {
   ClearArguments();
   if (lua_pcall(mLua, count, LUA_MULTRET, 0) != 0) LogScriptError(kCallErrorLine, mName, mLua);
   // Neither results nor the error message stay: the stack must not grow per call.
-  lua_settop(mLua, 0);
+  lua_settop(mLua, base);
 }
 
 void cScriptState::Bind(const std::string& name, const cNameId& id, NativeFunction function) {

@@ -332,6 +332,42 @@ TEST(FileStream, CopiesInChunksOfOneMebibyte) {
   EXPECT_EQ(ReadFileText(folder.File("copy.bin")), data);
 }
 
+// File streams copy through the base CopyFrom, which keeps the same count rules as the
+// memory stream's own version.
+TEST(FileStream, CopyCountMeansAllFromTheStartOrAtMostWhatIsLeft) {
+  struct {
+    std::uint64_t count;
+    const char* copied;
+    std::uint64_t sourceAfter;
+  } cases[] = {{cStream::kAll, "0123456789", 10}, {10, "6789", 10}, {0, "", 6}};
+  for (const auto& c : cases) {
+    TempFolder folder;
+    cMemoryStream source;
+    Fill(source, "0123456789");
+    source.Seek(6, cStream::kBegin);
+    {
+      cFileStream target(folder.File("t.bin"), cFile::kCreateAlways, cFile::kRead | cFile::kWrite, cFile::kRead);
+      target.CopyFrom(source, c.count);
+    }
+    EXPECT_EQ(ReadFileText(folder.File("t.bin")), c.copied) << c.count;
+    EXPECT_EQ(source.GetPosition(), c.sourceAfter) << c.count;
+  }
+}
+
+// Unlike a memory stream, a file takes every origin but 0 and 1 as the end.
+TEST(FileStream, SeekTakesAnyOtherOriginAsTheEnd) {
+  TempFolder folder;
+  WriteFileText(folder.File("f.bin"), "0123456789");
+  cFileStream file(folder.File("f.bin"), cFile::kOpenExisting, cFile::kRead, cFile::kRead);
+  EXPECT_EQ(file.Seek(3, cStream::kBegin), 3u);
+  EXPECT_EQ(file.Seek(2, cStream::kCurrent), 5u);
+  EXPECT_EQ(file.Seek(-2, cStream::kEnd), 8u);
+  EXPECT_EQ(file.Seek(-4, 7), 6u);
+  char byte = 0;
+  EXPECT_EQ(file.Read(&byte, 1), 1u);
+  EXPECT_EQ(byte, '6');
+}
+
 TEST(FileStream, IsNeverAtEof) {
   TempFolder folder;
   WriteFileText(folder.File("a.txt"), "abc");

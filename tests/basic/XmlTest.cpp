@@ -133,6 +133,19 @@ TEST(XmlReader, TextIsTrimmedAndComesBeforeChildren) {
   EXPECT_EQ(document.GetRoot()->GetFirstChild()->GetParent(), document.GetRoot());
 }
 
+TEST(XmlReader, ElementTextKeepsEntitiesAsWritten) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, "<a>x &amp; &quot;y&quot;</a>\n"));
+  EXPECT_EQ(document.GetRoot()->GetText(), "x &amp; &quot;y&quot;");
+}
+
+// Only a space ends a name among the blanks: a tab or line feed right after it joins it.
+TEST(XmlReader, TabOrLineFeedAfterANameIsPartOfTheName) {
+  cXmlDocument document("x");
+  ASSERT_TRUE(ParseText(document, "<a><b\t/><c\n/><d /></a>\n"));
+  EXPECT_EQ(ChildNames(document.GetRoot()), (std::vector<std::string>{"b\t", "c\n", "d"}));
+}
+
 TEST(XmlReader, QuotedValuesDecodeEntitiesAndRawSections) {
   struct {
     const char* value;
@@ -157,6 +170,9 @@ TEST(XmlReader, CommentsNeedASpaceAfterTheKeyword) {
   cXmlDocument skipped("x");
   ASSERT_TRUE(ParseText(skipped, "<a><!-- note -- ><b/></a>\n"));
   EXPECT_EQ(ChildNames(skipped.GetRoot()), std::vector<std::string>{"b"});
+  cXmlDocument usual("x");
+  ASSERT_TRUE(ParseText(usual, "<a><!-- a \"quoted\" note --><b/></a>\n"));
+  EXPECT_EQ(ChildNames(usual.GetRoot()), std::vector<std::string>{"b"});
   cXmlDocument asElement("x");
   ASSERT_TRUE(ParseText(asElement, "<a><!--note/><b/></a>\n"));
   EXPECT_EQ(ChildNames(asElement.GetRoot()), (std::vector<std::string>{"!--note", "b"}));

@@ -224,6 +224,28 @@ TEST_F(ScriptState, StackStaysEmptyAcrossCalls) {
   EXPECT_EQ(lua_gettop(state->GetLua()), 0);
 }
 
+TEST_F(ScriptState, NativeFunctionMayCallBackIntoScriptAndKeepItsArguments) {
+  struct Reentrant {
+    std::string seen;
+    void Run(cScriptCall* call) {
+      cScriptState* state = call->state;
+      state->PushString("early");
+      ++call->result_count;
+      state->QueueNumberArg(7);
+      state->Call("inner");
+      seen = state->GetString(1);
+    }
+  } reentrant;
+  cScriptServer::Instance()->RegisterFunction("reenter", MakeDelegate(&reentrant, &Reentrant::Run));
+  auto state = Run("function inner(x) capture('inner ' .. x) return 1, 2 end\n"
+                   "function outer() capture(reenter('arg')) end");
+  state->Call("outer");
+  EXPECT_EQ(reentrant.seen, "arg");
+  EXPECT_EQ(natives.captured, (std::vector<std::string>{"inner 7", "early"}));
+  EXPECT_EQ(lua_gettop(state->GetLua()), 0);
+  cScriptServer::Instance()->RegisterFunction("reenter", cScriptFunctionPtr());
+}
+
 TEST_F(ScriptState, DangerousLibraryFunctionsAreAbsent) {
   const char* absent[] = {"os.execute", "os.remove", "os.rename", "os.tmpname", "os.exit",
                           "os.getenv",  "dofile",    "loadfile",  "io",         "package",

@@ -102,6 +102,25 @@ TEST(OggDecoder, LoopingReadOfABrokenStreamEndsWithALogEntry) {
   EXPECT_NE(log.Text().find("cOggDecoder::Read: no sound data left in the stream, the voice ends"), std::string::npos);
 }
 
+TEST(OggDecoder, OneShotReadOfAStreamThatEndsEarlySetsTheEnd) {
+  // The stream stops before the length its last page gave: a one-shot voice must still
+  // see its end instead of waiting for samples that never come.
+  LogCapture log;
+  Opened opened(sound_writer::EncodeVorbis(sound_writer::Sine(440.0, 30.0, 2, 44100, 8000), 2, 44100, 0.4f));
+  ASSERT_NE(opened.decoder, nullptr);
+  cSoundCursor cursor;
+  std::vector<std::int16_t> out(2 * 44100);  // one second
+  const std::uint32_t bytes = static_cast<std::uint32_t>(out.size() * 2);
+  ASSERT_EQ(opened.decoder->Read(cursor, out.data(), bytes), bytes);
+  opened.stream.SetSize(64);
+  // What the decoder had already taken in still comes, then nothing more.
+  int reads = 0;
+  while (opened.decoder->Read(cursor, out.data(), bytes) > 0 && reads < 30) ++reads;
+  EXPECT_LT(reads, 30);
+  EXPECT_TRUE(cursor.end);
+  EXPECT_NE(log.Text().find("cOggDecoder::Read: the stream ends before its length"), std::string::npos) << log.Text();
+}
+
 TEST(OggDecoder, RefusesWhatIsNotOggVorbis) {
   Opened wav(sound_writer::WriteWav(sound_writer::Sine(440, 0.1, 1, 8000, 1000), 1, 8000));
   EXPECT_EQ(wav.decoder, nullptr);

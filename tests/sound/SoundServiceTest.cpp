@@ -90,6 +90,20 @@ TEST_F(SoundServiceTest, PauseAndResumeContinueAtTheSameSampleAndStayOneShot) {
             std::vector<std::int16_t>(heard.size() - source.size(), 0));
 }
 
+TEST_F(SoundServiceTest, OneShotThatEndedJustBeforeAPauseIsNotHeardAgain) {
+  // The buffer runs out, and the application loses focus before the next update.
+  AddFile("tap.wav", sound_writer::WriteWav(Ramp(2 * 300), 2, 44100));
+  Open();
+  cSoundVoice* voice = mSnd->GetEffects().Play(Sound("tap"), false);
+  ASSERT_NE(voice, nullptr);
+  Mix(400);
+  mSnd->OnActivate(false);
+  mSnd->OnActivate(true);
+  EXPECT_EQ(Mix(300), std::vector<std::int16_t>(600, 0));
+  mSnd->Update(0.01f);
+  EXPECT_TRUE(mSnd->GetEffects().GetVoices().empty());
+}
+
 TEST_F(SoundServiceTest, EffectPlayedWhileInactiveStartsPausedAndPlaysOnActivation) {
   AddFile("ping.wav", sound_writer::WriteWav(Ramp(2 * 500), 2, 44100));
   Open();
@@ -119,6 +133,18 @@ TEST_F(SoundServiceTest, StaticAndStreamedBufferSizes) {
   EXPECT_EQ(Voice(longVoice)->GetBuffer()->GetStatus(), platform::kStatusPlaying | platform::kStatusLooping);
   EXPECT_FALSE(longVoice->GetCursor().end);
   EXPECT_NEAR(longVoice->GetDuration(), 10.0f, 1e-4);
+
+  // The short one is never read again; the pass that finds its queue empty, after its
+  // 2 s have been mixed in steps of 0.2 s, stops it.
+  int passes = 0;
+  while (shortVoice->GetState() != cSoundVoice::kStopped && passes < 20) {
+    Mix(platform::kMixRate / 5);
+    Pass();
+    ++passes;
+    EXPECT_EQ(shortVoice->GetCursor().position, 352800u);
+  }
+  EXPECT_EQ(passes, 10);
+  EXPECT_EQ(longVoice->GetState(), cSoundVoice::kPlaying);
 }
 
 TEST_F(SoundServiceTest, StreamedSoundPlaysWholeThenSilenceAndStops) {
@@ -317,6 +343,28 @@ TEST_F(SoundServiceTest, OneShotWithOverlongDataChunkEnds) {
   EXPECT_EQ(Voice(voice)->GetBufferBytes(), 4000u);
   EXPECT_TRUE(voice->GetCursor().end);
   Mix(1100);
+  Pass();
+  mSnd->Update(0.05f);
+  EXPECT_TRUE(mSnd->GetEffects().GetVoices().empty());
+}
+
+TEST_F(SoundServiceTest, OneShotCutOffInsideAFramePlaysOnceAndEnds) {
+  // A file cut short three bytes into its last frame, its data chunk still claiming the
+  // whole: the partial frame cannot be heard, and the sound must still end.
+  std::vector<std::int16_t> source = Ramp(2 * 1001);
+  std::vector<std::uint8_t> wav = sound_writer::WriteWav(source, 2, 44100);
+  wav.resize(wav.size() - 1);
+  AddFile("cut.wav", wav);
+  Open();
+  cSoundVoice* voice = mSnd->GetEffects().Play(Sound("cut"), false);
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(Voice(voice)->GetBufferBytes(), 4000u);
+  EXPECT_TRUE(voice->GetCursor().end);
+  EXPECT_EQ(Voice(voice)->GetBuffer()->GetStatus(), platform::kStatusPlaying);  // once
+  std::vector<std::int16_t> out = Mix(2500);
+  source.resize(2 * 1000);
+  EXPECT_EQ(Slice(out, 0, source.size()), source);
+  EXPECT_EQ(Slice(out, source.size(), out.size() - source.size()), std::vector<std::int16_t>(out.size() - source.size(), 0));
   Pass();
   mSnd->Update(0.05f);
   EXPECT_TRUE(mSnd->GetEffects().GetVoices().empty());

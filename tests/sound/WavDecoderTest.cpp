@@ -214,6 +214,23 @@ TEST(WavDecoder, DataChunkLongerThanTheFileEndsAtTheFile) {
   EXPECT_TRUE(cursor.end);
 }
 
+TEST(WavDecoder, DataOfPartFramesEndsAtTheLastWholeFrame) {
+  // 4001 bytes of stereo 16-bit: the odd byte is no sample, and a loop that read it
+  // would shift every later frame by a byte.
+  Opened opened(Simple(4001));
+  ASSERT_NE(opened.decoder, nullptr);
+  EXPECT_EQ(opened.decoder->GetSize(), 4000u);
+  Bytes pcm = Pcm(4001);
+  cSoundCursor once;
+  Bytes out(4004, 0xEE);
+  EXPECT_EQ(opened.decoder->Read(once, out.data(), 4004), 4000u);
+  EXPECT_TRUE(once.end);
+  cSoundCursor looping;
+  looping.loop = true;
+  EXPECT_EQ(opened.decoder->Read(looping, out.data(), 4004), 4004u);
+  EXPECT_EQ(Bytes(out.begin() + 4000, out.end()), Bytes(pcm.begin(), pcm.begin() + 4));
+}
+
 TEST(WavDecoder, LoopingReadOfEmptyDataEndsWithALogEntry) {
   LogCapture log;
   Opened opened(Simple(0));

@@ -10,10 +10,10 @@
 #include "basic/source/win32/cNameTable.h"
 #include "basic/source/xml/cXmlNode.h"
 
-static const char kLogSource[] = "..\\..\\basic\\source\\xml\\cXmlLoader.cpp";
-
 namespace {
 
+// Parse errors are logged under this fixed location, whatever line the code stands on.
+const char kErrorSource[] = "..\\..\\basic\\source\\xml\\cXmlLoader";
 constexpr int kErrorLine = 292;
 constexpr std::size_t kErrorBufferSize = 4096;
 constexpr std::size_t kTokenReserve = 1000;
@@ -144,7 +144,7 @@ void cXmlLoader::Error(const char* format, ...) {
   va_start(args, format);
   vsnprintf(message, sizeof message, format, args);
   va_end(args);
-  SetLogLocation(kLogPlain, kLogSource, kErrorLine);
+  SetLogLocation(kLogPlain, kErrorSource, kErrorLine);
   LogMessage("%s\n", message);
 }
 

@@ -140,8 +140,8 @@ void cDirectSoundVoice::Play() {
   if (!mBuffer->Play(mPlayFlags)) Stop();
 }
 
-// Stop, Pause and Resume change what a refill looks at, so they take the device lock
-// (re-entrant) against the streaming thread.
+// Stop, Pause, Resume and Rewind change what a refill looks at, so they take the device
+// lock (re-entrant) against the streaming thread.
 void cDirectSoundVoice::Stop() {
   cDeviceGuard guard;
   mState = kStopped;
@@ -155,6 +155,7 @@ void cDirectSoundVoice::Pause() {
   if (mState == kPaused) return;
   mSavedState = mState;
   mState = kPaused;
+  mResumeBuffer = mBuffer && (mBuffer->GetStatus() & platform::kStatusPlaying) != 0;
   if (mBuffer) mBuffer->Stop();
 }
 
@@ -166,10 +167,11 @@ void cDirectSoundVoice::Resume() {
   mSavedState = 0;
   // A voice paused after it stopped (or before it started) stays silent.
   bool audible = mState == kFadingIn || mState == kPlaying || mState == kFadingOut;
-  if (mBuffer && audible) mBuffer->Play(mPlayFlags);
+  if (mBuffer && audible && mResumeBuffer) mBuffer->Play(mPlayFlags);
 }
 
 void cDirectSoundVoice::Rewind() {
+  cDeviceGuard guard;
   cSoundVoice::Rewind();
   if (mBuffer) mBuffer->Stop();
   mQueued = 0;

@@ -45,4 +45,7 @@ class cDirectSoundVoice : public cSoundVoice {
   // How Play last started the buffer; Resume starts it the same way, so a one-shot
   // stays one-shot.
   std::uint32_t mPlayFlags = platform::kPlayLooping;
+  // Whether the buffer was running when the voice paused: a one-shot that had already
+  // played out is not started again by Resume.
+  bool mResumeBuffer = false;
 };

@@ -75,6 +75,7 @@ std::uint32_t cOggDecoder::Read(cSoundCursor& cursor, void* destination, std::ui
   std::uint32_t written = 0;
   bool fromStart = false;  // nothing decoded since the last rewind
   bool broken = false;
+  bool streamEnded = false;  // the decoder found the end of the stream
   while (written < bytes) {
     int section = 0;
     std::uint32_t want = bytes - written;
@@ -84,7 +85,10 @@ std::uint32_t cOggDecoder::Read(cSoundCursor& cursor, void* destination, std::ui
       fromStart = false;
       continue;
     }
-    if (!cursor.loop) break;
+    if (!cursor.loop) {
+      streamEnded = got == 0;
+      break;
+    }
     if (fromStart) {
       // Nothing comes even from the beginning: end the voice rather than ask for ever.
       broken = true;
@@ -95,9 +99,13 @@ std::uint32_t cOggDecoder::Read(cSoundCursor& cursor, void* destination, std::ui
     fromStart = true;
   }
   ogg_int64_t position = ov_pcm_tell(&mVorbis);
+  // A stream that stops short of the length it gave ends too, or a one-shot voice
+  // would wait for ever for samples that never come.
+  bool cutShort = streamEnded && position != ov_pcm_total(&mVorbis, -1);
   cursor.position = position > 0 ? static_cast<std::uint64_t>(position) : 0;
-  cursor.end = (!cursor.loop && position == ov_pcm_total(&mVorbis, -1)) || broken;
+  cursor.end = (!cursor.loop && (position == ov_pcm_total(&mVorbis, -1) || cutShort)) || broken;
   cursor.time = static_cast<float>(ov_time_tell(&mVorbis));
   if (broken) LOG(kLogError, "cOggDecoder::Read: no sound data left in the stream, the voice ends\n");
+  if (cutShort) LOG(kLogError, "cOggDecoder::Read: the stream ends before its length, the voice ends\n");
   return written;
 }

@@ -79,6 +79,9 @@ bool cWavDecoder::ReadHeader(cSoundFile& file, cSoundFormat& format, std::int32_
   // A data chunk that claims more than the file holds ends where the file ends, so a
   // one-shot read still reaches the end.
   *dataLength = std::min<std::uint32_t>(data.size, static_cast<std::uint32_t>(file.GetSize() - data.dataStart));
+  // A part frame at the end is no sample: the data end at the last whole frame, so a
+  // one-shot read reaches the end and a loop stays on frame boundaries.
+  if (format.blockAlign > 0) *dataLength -= *dataLength % format.blockAlign;
   return true;
 }
 

@@ -1,0 +1,55 @@
+// The input service: polls the keyboard, the modifier keys and the mouse once a frame and
+// keeps each device's current and previous state. Key code = device index x 256 + key:
+// 0-255 scan codes, 256 Enter, 257 Alt, 258 Ctrl, 259 Shift, 512-515 mouse buttons
+// (512 primary), 517 double click. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "basic/source/win32/cInputDevice.h"
+#include "basic/source/win32/cService.h"
+
+// The service's small listener interface; its only hook does nothing.
+class cInputListener {
+ public:
+  virtual ~cInputListener() = default;
+  virtual void OnInput() {}
+};
+
+class cWin32Input : public cSingleton<cWin32Input>, public cInputListener {
+ public:
+  cWin32Input();
+  ~cWin32Input() override;
+  const char* GetTypeName() const override { return "cWin32Input"; }
+  void Init() override { InitDevices(); }
+
+  // Adds the keyboard, the modifier keys and the mouse; false without an input system.
+  bool InitDevices();
+  // The new device's index, or -1 (the device deleted) when its type is full.
+  int AddDevice(cInputDevice* device);
+  void Update(float frameTime);
+
+  bool IsKeyDown(int code) const;
+  // Went down this frame.
+  bool IsKeyPressed(int code) const;
+  // Went up this frame.
+  bool IsKeyReleased(int code) const;
+  // The mouse position (device 2) in window pixels.
+  const cPosition& GetMousePosition() const;
+  // Appends the characters of every key that is down; true when the text is not empty.
+  bool GetTypedText(std::u16string& text) const;
+
+  int GetDeviceCount() const { return static_cast<int>(mDevices.size()); }
+
+ private:
+  const cKeyState& StateOf(int code) const;
+
+  cKeyState mDefaultKeys;
+  cPosition mDefaultPosition;
+  std::vector<cInputDevice*> mDevices;
+  std::vector<cKeyState*> mKeyStates;
+  std::vector<cPosition*> mPositions;
+  std::vector<cPosition*> mMovements;
+  bool mInitialised = false;
+};

@@ -1,0 +1,278 @@
+// Graphics benchmark (not a test). Prints two ratios measured in one run:
+//  1. a frame of 30 full-screen alpha-blended textured quads through cDirectGraphics and
+//     the device, against the same frame written straight against GL in the same context;
+//  2. texture creation from a 1024 x 768 PNG and JPEG, against the bare decoder's decode
+//     of the same bytes.
+// The baseline is bare GL and the decoders themselves, so this program includes them.
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+#include <spng.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "basic/source/cMemoryStream.h"
+#include "basic/source/win32/cWin32Data.h"
+#include "graphics/source/directx/cCamera.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cDirectGraphicsTexture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kQuads = 30;
+constexpr int kWidth = 1024, kHeight = 768;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A photo-like image: smooth gradients with some noise, half transparent.
+std::vector<std::uint8_t> MakeRgba() {
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      seed = seed * 214013 + 2531011;
+      std::uint8_t noise = static_cast<std::uint8_t>((seed >> 16) & 15);
+      std::uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x / 4 + noise);
+      p[1] = static_cast<std::uint8_t>(y / 3 + noise);
+      p[2] = static_cast<std::uint8_t>((x + y) / 8);
+      p[3] = 128;
+    }
+  return rgba;
+}
+
+std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba) {
+  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr ihdr = {};
+  ihdr.width = kWidth;
+  ihdr.height = kHeight;
+  ihdr.bit_depth = 8;
+  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  spng_set_ihdr(ctx, &ihdr);
+  spng_encode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+  size_t length = 0;
+  int error = 0;
+  auto* bytes = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &length, &error));
+  std::vector<std::uint8_t> out(bytes, bytes + length);
+  free(bytes);
+  spng_ctx_free(ctx);
+  return out;
+}
+
+std::vector<std::uint8_t> EncodeJpeg(const std::vector<std::uint8_t>& rgba) {
+  tjhandle handle = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  tjCompress2(handle, rgba.data(), kWidth, kWidth * 4, kHeight, TJPF_RGBA, &jpeg, &size, TJSAMP_420, 90, 0);
+  std::vector<std::uint8_t> out(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(handle);
+  return out;
+}
+
+// --- The engine's frame ---
+
+struct EngineFrame {
+  cDirectGraphicsTexture texture;
+  cCamera camera;
+
+  void Draw() {
+    cDirectGraphics* graphics = cDirectGraphics::Instance();
+    graphics->BeginFrame();
+    camera.Apply();
+    texture.Bind(0);
+    cQuadGeometry& quad = graphics->GetQuadGeometry();
+    for (int i = 0; i < kQuads; ++i) {
+      graphics->SetWorldTransform(cMatrix::Identity());
+      quad.DrawTinted(cColor(1, 1, 1, 1));
+    }
+    graphics->EndFrame();
+    glFinish();
+  }
+};
+
+// --- The same frame straight against GL ---
+
+const char* kVs = "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec2 t; out vec2 vt;\n"
+                  "void main(){ vt = t; gl_Position = vec4(p, 1.0); }\n";
+const char* kFs = "#version 330 core\nin vec2 vt; uniform sampler2D s; uniform vec4 tint; out vec4 c;\n"
+                  "void main(){ c = texture(s, vt) * tint; }\n";
+
+struct BareFrame {
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0, framebuffer = 0, color = 0;
+  GLint tint = -1;
+  SDL_Window* window = nullptr;
+
+  void Init(const std::vector<std::uint8_t>& rgba) {
+    window = SDL_GL_GetCurrentWindow();
+    // The offscreen driver's window surface has no dependable size, so the frame is drawn
+    // into a 1024 x 768 framebuffer and copied to the window, as any off-screen loop does.
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kWidth, kHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    auto compile = [](GLenum kind, const char* source) {
+      GLuint shader = glCreateShader(kind);
+      glShaderSource(shader, 1, &source, nullptr);
+      glCompileShader(shader);
+      return shader;
+    };
+    program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, kVs));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFs));
+    glLinkProgram(program);
+    tint = glGetUniformLocation(program, "tint");
+    const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, -1, 0, 1, 1};
+    const std::uint16_t indices[] = {0, 1, 2, 2, 3, 0};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12));
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  }
+
+  void Draw() {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindSampler(0, 0);
+    glViewport(0, 0, kWidth, kHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendEquation(GL_FUNC_ADD);
+    glUseProgram(program);
+    glBindVertexArray(vao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (int i = 0; i < kQuads; ++i) {
+      glUniform4f(tint, 1, 1, 1, 1);
+      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(window);
+    glFinish();
+  }
+};
+
+}  // namespace
+
+int main() {
+  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraBench", false)) return 1;
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  if (!graphics->CreateDevice(VideoMode(), cRect(0, 0, kWidth, kHeight), RequestedShaderVersions())) return 1;
+  graphics->SetConfiguredFilter(platform::D3DTEXF_POINT);
+  graphics->SetTextureFilter(platform::D3DTEXF_POINT);
+  graphics->SetDepthTest(false);
+
+  std::vector<std::uint8_t> rgba = MakeRgba();
+  std::vector<std::uint8_t> png = EncodePng(rgba);
+  std::vector<std::uint8_t> jpeg = EncodeJpeg(rgba);
+
+  EngineFrame engine;
+  {
+    cMemoryStream stream;
+    stream.Write(png.data(), static_cast<std::uint32_t>(png.size()));
+    stream.Seek(0, cStream::kBegin);
+    engine.texture.Load(stream, 0, platform::D3DPOOL_MANAGED);
+  }
+  engine.camera.SetOrtho(0.5f, -0.5f, kWidth, kHeight, 1, 2000);
+  cMatrix look;
+  look.SetLookAt(cVector3(0, 0, -1800), cVector3(0, 0, 0));
+  engine.camera.SetView(look);
+  BareFrame bare;
+  bare.Init(rgba);
+
+  // Frames, interleaved in rounds so drift hits both sides alike.
+  const int rounds = 6, frames = 15;
+  engine.Draw();
+  bare.Draw();
+  double engineTime = 0, bareTime = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) engine.Draw();
+    engineTime += Seconds(start);
+    start = Clock::now();
+    for (int i = 0; i < frames; ++i) bare.Draw();
+    bareTime += Seconds(start);
+  }
+  int total = rounds * frames;
+  std::printf("frame of %d blended full-screen quads: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kQuads,
+              1000 * engineTime / total, 1000 * bareTime / total, engineTime / bareTime);
+
+  // Texture creation against the bare decoders.
+  auto decodePng = [&]() {
+    spng_ctx* ctx = spng_ctx_new(0);
+    spng_set_png_buffer(ctx, png.data(), png.size());
+    size_t size = 0;
+    spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    std::vector<std::uint8_t> out(size);
+    spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    spng_ctx_free(ctx);
+  };
+  tjhandle tj = tjInitDecompress();
+  auto decodeJpeg = [&]() {
+    std::vector<std::uint8_t> out(static_cast<size_t>(kWidth) * kHeight * 4);
+    tjDecompress2(tj, jpeg.data(), jpeg.size(), out.data(), kWidth, kWidth * 4, kHeight, TJPF_BGRA, 0);
+  };
+  auto create = [&](const std::vector<std::uint8_t>& bytes) {
+    cMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    stream.Seek(0, cStream::kBegin);
+    cDirectGraphicsTexture texture;
+    auto start = Clock::now();
+    texture.Load(stream, 0, platform::D3DPOOL_MANAGED);
+    return Seconds(start);
+  };
+  auto timed = [](auto work) {
+    auto start = Clock::now();
+    work();
+    return Seconds(start);
+  };
+  double pngCreate = 0, pngDecode = 0, jpegCreate = 0, jpegDecode = 0;
+  const int repeats = 12;
+  create(png);
+  decodePng();
+  for (int i = 0; i < repeats; ++i) {
+    pngCreate += create(png);
+    pngDecode += timed(decodePng);
+    jpegCreate += create(jpeg);
+    jpegDecode += timed(decodeJpeg);
+  }
+  tjDestroy(tj);
+  std::printf("1024x768 PNG: texture %.2f ms, bare decode %.2f ms, ratio %.3f\n", 1000 * pngCreate / repeats,
+              1000 * pngDecode / repeats, pngCreate / pngDecode);
+  std::printf("1024x768 JPEG: texture %.2f ms, bare decode %.2f ms, ratio %.3f\n", 1000 * jpegCreate / repeats,
+              1000 * jpegDecode / repeats, jpegCreate / jpegDecode);
+  DestroyServices();
+  return 0;
+}

@@ -1,0 +1,178 @@
+#include "game_scene/source/cGameScene.h"
+
+#include <algorithm>
+
+#include "game_scene/source/object/cCameraObject.h"
+#include "game_scene/source/object/cSceneDescription.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "resource_man/source/cResourceManager.h"
+#include "graphics/source/directx/cCamera.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cLightSet.h"
+
+// Sections: construction and destruction, the frame (input, update, render), the
+// deferred queue, the modal stack.
+
+namespace {
+
+template <typename T>
+cGameObject* CreateObjectOfType(const cSceneDescription* description, cGameObject* parent) {
+  return description ? new T(description->name, parent) : nullptr;
+}
+
+// The handler of every DeleteLater: the object has just been detached.
+void DeleteObjectCallback(void*, cGameObject* object) { delete object; }
+
+const cObjectDelegatePtr& DeleteObjectHandler() {
+  static const cObjectDelegatePtr handler = MakeFunctionDelegate(&DeleteObjectCallback, nullptr);
+  return handler;
+}
+
+float WorldDepth(const cGameObject* object) { return MatrixTranslationZ(object->GetWorldMatrix()); }
+
+}  // namespace
+
+cGameScene::cGameScene() : mRoot(cNameId("root"), nullptr) {
+  cResourceManager::Instance()->RegisterType(cSceneResource::TypeId(), &CreateResource<cSceneResource>);
+  // The object types built so far; each further type is entered here as it lands.
+  mCreators[cNameId("object")] = &CreateObjectOfType<cGameObject>;
+  mCreators[cNameId("camera")] = &CreateObjectOfType<cCameraObject>;
+
+  mRenderList.reserve(30000);
+  mDefaultCamera = new cCameraObject(cNameId("camera"), &mRoot);
+  SetupDefaultCamera();
+}
+
+cGameScene::~cGameScene() {
+  mAccepting = false;
+  {
+    cLockGuard guard(&mLock);
+    FlushDeferred();
+  }
+  mCreators.clear();
+  mDeferred.clear();
+  mRenderList.clear();
+  // From here on an object that leaves the modal stack while it is destroyed finds
+  // nothing to remove, and queued actions delete their object at once.
+  mModalStack.clear();
+  mDefaultCamera = nullptr;
+  mRoot.DeleteChildren();
+}
+
+void cGameScene::SetupDefaultCamera() {
+  cRect screen = cDirectGraphics::Instance()->GetVirtualScreen();
+  cCamera& camera = mDefaultCamera->GetCamera();
+  camera.SetOrtho(0.5f, -0.5f, static_cast<float>(screen.right - screen.left),
+                  static_cast<float>(screen.bottom - screen.top), 1.0f, 2000.0f);
+  cMatrix view;
+  view.SetLookAt(cVector3(0.0f, 0.0f, -1800.0f), cVector3(0.0f, 0.0f, 0.0f));
+  camera.SetView(view);
+}
+
+void cGameScene::DeleteCameraChildren() {
+  if (!mDefaultCamera) return;
+  while (!mDefaultCamera->GetChildren().empty()) delete mDefaultCamera->GetChildren().back();
+}
+
+cObjectCreator cGameScene::FindCreator(cNameId type) const {
+  auto found = mCreators.find(type);
+  return found == mCreators.end() ? nullptr : found->second;
+}
+
+// --- The frame ------------------------------------------------------------------------
+
+void cGameScene::ProcessInput() { mRoot.DispatchInput(mModalStack.empty()); }
+
+void cGameScene::Update(float dt) {
+  // The count is atomic: no need to wait for the lock to see that nothing is queued.
+  if (mQueuedCount.load() != 0) FlushDeferred();
+  mRoot.Update(dt);
+  const std::vector<cGameObject*>& children = mRoot.GetChildren();
+  for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateHierarchy(false, false);
+}
+
+void cGameScene::Render() {
+  mRenderList.clear();
+  mAppliedCamera = nullptr;
+  mAppliedLights = nullptr;
+  mRootContext = cRenderContext();
+  cRenderContext* context = &mRootContext;
+  mRoot.CollectVisible(mRenderList, context);
+  SortAndCut(mRenderList);
+  DrawList(mRenderList);
+}
+
+void cGameScene::SortAndCut(std::vector<cRenderItem>& list) {
+  std::sort(list.begin(), list.end(), [](const cRenderItem& a, const cRenderItem& b) {
+    if (a.object->GetSortKey() != b.object->GetSortKey()) return a.object->GetSortKey() < b.object->GetSortKey();
+    return WorldDepth(a.object) > WorldDepth(b.object);
+  });
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i].object->GetFlags() & cGameObject::kRenderTop) {
+      // Everything sorted before the last full-screen object is hidden by it.
+      if (i > 0) list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+}
+
+void cGameScene::DrawList(const std::vector<cRenderItem>& list) {
+  for (const cRenderItem& item : list) {
+    cRenderContext* context = item.context;
+    if (context && context->camera && context->camera != mAppliedCamera) {
+      context->camera->Apply();
+      mAppliedCamera = context->camera;
+    }
+    cLightSet* lights = context ? context->lights : nullptr;
+    if (lights != mAppliedLights) {
+      mAppliedLights = lights;
+      if (lights)
+        lights->Enable();
+      else
+        cLightSet::DisableAll();
+    }
+    item.object->Render();
+  }
+}
+
+// --- The deferred queue -----------------------------------------------------------------
+
+void cGameScene::QueueReparent(cGameObject* object, cGameObject* parent, const cObjectDelegatePtr& handler) {
+  cLockGuard guard(&mLock);
+  if (!mAccepting) {
+    delete object;
+    return;
+  }
+  mDeferred.push_back({object, parent, handler});
+  mQueuedCount.store(static_cast<int>(mDeferred.size()));
+}
+
+void cGameScene::DeleteLater(cGameObject* object) { QueueReparent(object, nullptr, DeleteObjectHandler()); }
+
+void cGameScene::FlushDeferred() {
+  cLockGuard guard(&mLock);
+  std::vector<cDeferredAction> actions;
+  actions.swap(mDeferred);
+  mQueuedCount.store(0);
+  // A handler that queues lands in the now empty member queue: it runs next flush.
+  for (cDeferredAction& action : actions) {
+    if (action.object) action.object->SetParent(action.parent);
+    if (action.handler) action.handler->Invoke(action.object);
+  }
+}
+
+// --- The modal stack ----------------------------------------------------------------------
+
+void cGameScene::SetModal(cGameObject* object, bool on) {
+  if (!object) return;
+  auto found = std::find(mModalStack.begin(), mModalStack.end(), object);
+  if (on) {
+    if (found != mModalStack.end()) return;
+    mModalStack.push_back(object);
+    object->SetFlags(cGameObject::kModal, true);
+  } else {
+    if (found == mModalStack.end()) return;
+    mModalStack.erase(found);
+    object->SetFlags(cGameObject::kModal, false);
+  }
+}

@@ -1,0 +1,39 @@
+#include "graphics/source/directx/GraphicsResourceTypes.h"
+
+#include "graphics/source/directx/PlaceholderShaderResource.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cEffectResource.h"
+#include "graphics/source/directx/cTextureResource.h"
+#include "resource_man/source/cResourceManager.h"
+
+namespace {
+cNameId HlslTypeId() {
+  static const cNameId id("hlsl");
+  return id;
+}
+cNameId GlslTypeId() {
+  static const cNameId id("glsl");
+  return id;
+}
+template <cNameId (*Type)()>
+cResource* CreatePlaceholder(const cNameId* name, cDataSource* source) {
+  return new PlaceholderShaderResource(name, source, Type());
+}
+
+}  // namespace
+
+void cDirectGraphics::RegisterPlaceholderShaders() {
+  cResourceManager* manager = cResourceManager::Instance();
+  manager->RegisterType(HlslTypeId(), &CreatePlaceholder<&HlslTypeId>);
+  manager->RegisterType(GlslTypeId(), &CreatePlaceholder<&GlslTypeId>);
+  manager->RegisterExtension("hlsl", HlslTypeId());
+  manager->RegisterExtension("glsl", GlslTypeId());
+}
+
+// The registrations of the later graphics types (composite textures first; fonts, scenes,
+// particles after the shaders) join here, each in its place of the order.
+void RegisterGraphicsResourceTypes() {
+  cTextureResource::Register();
+  cDirectGraphics::RegisterPlaceholderShaders();
+  cEffectResource::Register();
+}

@@ -1,0 +1,57 @@
+// Keyboard and mouse state for the input service, in the shape of DirectInput's
+// foreground, non-exclusive devices.
+// Offers: 256 scan-code bytes (DirectInput scan codes from a fixed SDL table, 0x80 when
+// down), four mouse buttons, the cursor position in a window's client pixels, the
+// characters a key types (remembered from text input, plus the control characters of
+// Backspace, Enter, Tab and Esc). Reads fail while the program's window has no focus.
+// A press and release that both fall between two reads still read as down once.
+// Test switches: injected keys, buttons, cursor position, focus and typed characters.
+// Not here: joysticks, raw mouse movement, the wheel, swapped mouse buttons (the desktop
+// keeps that setting to itself; buttons arrive already mapped).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window/window.h"
+
+namespace platform {
+
+// Starts watching the window system's input events; false when it cannot start.
+bool StartInput();
+
+// Fills 256 bytes; false (state untouched) while no window of the program has focus.
+bool ReadKeyboard(std::uint8_t state[256]);
+
+struct MouseButtons {
+  std::uint8_t buttons[4] = {};  // 0x80 when down: primary, secondary, third, fourth
+};
+bool ReadMouse(MouseButtons* buttons);
+
+// Whether the system swaps the primary and secondary buttons.
+bool MouseButtonsSwapped();
+
+// The cursor in the window's client pixels (it may lie outside the window).
+void GetCursorClientPosition(WindowHandle window, float* x, float* y);
+
+// What the key types, from text input; control characters for Backspace, Enter, Tab, Esc.
+std::u16string TypedCharacters(std::uint8_t scanCode);
+
+// DirectInput scan code of an SDL scancode; 0 for keys without one.
+std::uint8_t ScanCodeOfSdl(int sdlScancode);
+
+// --- Test switches ---------------------------------------------------------------------------
+// A key event as the window system would deliver it.
+void InjectKey(std::uint8_t scanCode, bool down);
+void InjectMouseButton(int button, bool down);
+// Replaces the real cursor until cleared.
+void InjectCursorPosition(float x, float y);
+void ClearInjectedCursorPosition();
+// 1 focused, 0 not focused, -1 the real focus.
+void SetTestFocus(int focus);
+void SetTestMouseButtonsSwapped(bool swapped);
+void InjectTypedCharacters(std::uint8_t scanCode, const std::u16string& text);
+// Forgets every key, button and remembered character.
+void ResetInputForTests();
+
+}  // namespace platform

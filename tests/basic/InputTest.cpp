@@ -1,0 +1,136 @@
+// The input service over the platform layer's injected keys, buttons, cursor and focus.
+#include <gtest/gtest.h>
+
+#include "basic/source/win32/cWin32Input.h"
+#include "platform/input/input.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetInputForTests();
+    platform::SetTestFocus(1);
+    platform::SetTestMouseButtonsSwapped(false);
+    mInput = cWin32Input::Instance();
+    ASSERT_EQ(mInput->GetDeviceCount(), 3);
+  }
+  void TearDown() override {
+    DestroyServices();
+    platform::SetTestFocus(-1);
+    platform::SetTestMouseButtonsSwapped(false);
+    platform::ClearInjectedCursorPosition();
+    platform::ResetInputForTests();
+  }
+  cWin32Input* mInput = nullptr;
+};
+
+TEST_F(InputTest, HeldKeyIsPressedOnceDownThroughoutReleasedAfter) {
+  platform::InjectKey(0x39, true);
+  mInput->Update(0.016f);
+  EXPECT_TRUE(mInput->IsKeyPressed(0x39));
+  EXPECT_TRUE(mInput->IsKeyDown(0x39));
+  mInput->Update(0.016f);
+  EXPECT_FALSE(mInput->IsKeyPressed(0x39));
+  EXPECT_TRUE(mInput->IsKeyDown(0x39));
+  platform::InjectKey(0x39, false);
+  mInput->Update(0.016f);
+  EXPECT_TRUE(mInput->IsKeyReleased(0x39));
+  EXPECT_FALSE(mInput->IsKeyDown(0x39));
+  mInput->Update(0.016f);
+  EXPECT_FALSE(mInput->IsKeyReleased(0x39));
+}
+
+TEST_F(InputTest, TapBetweenPollsStillReadsDownOnce) {
+  platform::InjectKey(0x1C, true);
+  platform::InjectKey(0x1C, false);
+  mInput->Update(0.016f);
+  EXPECT_TRUE(mInput->IsKeyPressed(0x1C));
+  EXPECT_TRUE(mInput->IsKeyDown(256));  // Enter on the modifier device
+  mInput->Update(0.016f);
+  EXPECT_FALSE(mInput->IsKeyDown(0x1C));
+}
+
+TEST_F(InputTest, ModifierCodesCoverBothKeysOfEachPair) {
+  const struct {
+    std::uint8_t scan;
+    int code;
+  } cases[] = {{0x9C, 256}, {0x38, 257}, {0xB8, 257}, {0x1D, 258}, {0x9D, 258}, {0x2A, 259}, {0x36, 259}};
+  for (const auto& c : cases) {
+    platform::InjectKey(c.scan, true);
+    mInput->Update(0.016f);
+    EXPECT_TRUE(mInput->IsKeyDown(c.code)) << std::hex << int(c.scan);
+    platform::InjectKey(c.scan, false);
+    mInput->Update(0.016f);
+    EXPECT_FALSE(mInput->IsKeyDown(c.code));
+  }
+}
+
+TEST_F(InputTest, NoFocusKeepsTheLastStateAndUnknownDevicesReadUp) {
+  platform::InjectKey(0x1E, true);
+  mInput->Update(0.016f);
+  platform::SetTestFocus(0);
+  platform::InjectKey(0x1E, false);
+  mInput->Update(0.016f);
+  EXPECT_TRUE(mInput->IsKeyDown(0x1E));
+  EXPECT_FALSE(mInput->IsKeyPressed(0x1E));
+  platform::SetTestFocus(1);
+  mInput->Update(0.016f);
+  EXPECT_TRUE(mInput->IsKeyReleased(0x1E));
+  EXPECT_FALSE(mInput->IsKeyDown(3 * 256 + 0x1E));
+  EXPECT_FALSE(mInput->IsKeyDown(15 * 256 + 1));
+}
+
+TEST_F(InputTest, DoubleClickNeedsTheSecondPressWithinAQuarterSecond) {
+  auto click = [&](float wait) {
+    // The frames between presses, then the press itself.
+    mInput->Update(wait);
+    platform::InjectMouseButton(0, true);
+    platform::InjectMouseButton(0, false);
+    mInput->Update(0.0f);
+    return mInput->IsKeyDown(517);
+  };
+  EXPECT_FALSE(click(1.0f));
+  EXPECT_TRUE(click(0.2f));
+  EXPECT_FALSE(click(0.1f));  // a third quick press starts a new count
+  EXPECT_TRUE(click(0.1f));
+  EXPECT_FALSE(click(1.0f));
+  EXPECT_FALSE(click(0.3f));
+}
+
+TEST_F(InputTest, SwappedButtonsMakeTheRightButtonPrimary) {
+  DestroyServices();
+  platform::SetTestMouseButtonsSwapped(true);
+  mInput = cWin32Input::Instance();
+  platform::InjectMouseButton(1, true);
+  mInput->Update(0.016f);
+  EXPECT_TRUE(mInput->IsKeyDown(512));
+  EXPECT_FALSE(mInput->IsKeyDown(513));
+}
+
+TEST_F(InputTest, CursorPositionAndTypedTextOfEveryKeyDown) {
+  platform::InjectCursorPosition(321, 123);
+  platform::InjectTypedCharacters(0x1E, u"a");
+  platform::InjectKey(0x1E, true);
+  platform::InjectKey(0x0E, true);
+  mInput->Update(0.016f);
+  EXPECT_EQ(mInput->GetMousePosition().x, 321.0f);
+  EXPECT_EQ(mInput->GetMousePosition().y, 123.0f);
+  std::u16string text = u">";
+  EXPECT_TRUE(mInput->GetTypedText(text));
+  EXPECT_EQ(text, u">\b" u"a");
+  mInput->Update(0.016f);
+  std::u16string again;
+  mInput->GetTypedText(again);
+  EXPECT_EQ(again, u"\ba");  // held keys type every frame; the edit box filters
+}
+
+TEST(InputTable, ExtendedKeysHaveTheirOwnScanCodes) {
+  EXPECT_EQ(platform::ScanCodeOfSdl(88), 0x9C);   // keypad Enter
+  EXPECT_EQ(platform::ScanCodeOfSdl(230), 0xB8);  // right Alt
+  EXPECT_EQ(platform::ScanCodeOfSdl(228), 0x9D);  // right Ctrl
+  EXPECT_EQ(platform::ScanCodeOfSdl(67), 0x44);   // F10
+  EXPECT_EQ(platform::ScanCodeOfSdl(0), 0);
+}
+
+}  // namespace

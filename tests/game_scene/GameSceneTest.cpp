@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cCameraObject.h"
+#include "resource_man/source/cResourceManager.h"
+
+namespace {
+
+// Notes its pre-input hook and its input handler; consumes input when asked.
+class InputProbe : public cGameObject {
+ public:
+  InputProbe(const char* name, cGameObject* parent, std::vector<std::string>* log)
+      : cGameObject(cNameId(name), parent), mLog(log) {}
+  void PreInput() override { mLog->push_back("pre:" + GetName().GetString()); }
+  bool OnInput() override {
+    mLog->push_back("input:" + GetName().GetString());
+    // A new sibling: the children list of the object being walked changes.
+    if (attachOnInput) new cGameObject(cNameId("attached"), GetParent());
+    return consume;
+  }
+  bool consume = false;
+  bool attachOnInput = false;
+
+ private:
+  std::vector<std::string>* mLog;
+};
+
+// Each test starts from a fresh scene, as the program would at start-up.
+class GameScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (cGameScene::IsCreated()) delete cGameScene::Peek();
+    scene = cGameScene::Instance();
+  }
+  void TearDown() override {
+    if (cGameScene::IsCreated()) delete cGameScene::Peek();
+  }
+  cGameScene* scene = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(GameScene, StartsWithDefaultCameraAsFirstChildOfRoot) {
+  cGameObject* root = scene->GetRoot();
+  EXPECT_EQ(root->GetName(), cNameId("root"));
+  ASSERT_EQ(root->GetChildren().size(), 1u);
+  EXPECT_EQ(root->GetChildren()[0], scene->GetDefaultCamera());
+  EXPECT_EQ(scene->GetDefaultCamera()->GetName(), cNameId("camera"));
+  EXPECT_EQ(scene->GetDefaultCamera()->GetTypeId(), cNameId("camera"));
+  EXPECT_STREQ(scene->GetTypeName(), "cGameScene");
+  EXPECT_NE(scene->FindCreator(cNameId("object")), nullptr);
+  EXPECT_NE(scene->FindCreator(cNameId("camera")), nullptr);
+  EXPECT_NE(cResourceManager::Instance()->FindCreator(cNameId("resource_scene")), nullptr);
+}
+
+TEST_F(GameScene, InputReachesEveryVisibleEnabledObjectInPreOrder) {
+  cGameObject* root = scene->GetRoot();
+  auto* window = new InputProbe("window", root, &log);
+  new InputProbe("ok", window, &log);
+  auto* hidden = new InputProbe("hidden", window, &log);
+  new InputProbe("under_hidden", hidden, &log);
+  auto* disabled = new InputProbe("disabled", window, &log);
+  new InputProbe("under_disabled", disabled, &log);
+  new InputProbe("last", root, &log);
+  hidden->SetVisible(false);
+  disabled->SetEnabled(false);
+  scene->ProcessInput();
+  EXPECT_EQ(log, (std::vector<std::string>{"pre:window", "input:window", "pre:ok", "input:ok", "pre:last",
+                                           "input:last"}));
+}
+
+TEST_F(GameScene, ModalWindowAloneReceivesInputButEveryObjectGetsPreInput) {
+  cGameObject* root = scene->GetRoot();
+  new InputProbe("outside", root, &log);
+  auto* window = new InputProbe("window", root, &log);
+  new InputProbe("inside", window, &log);
+  window->SetModal(true);
+  EXPECT_TRUE(window->GetFlags() & cGameObject::kModal);
+  EXPECT_EQ(scene->GetModalTop(), window);
+  scene->ProcessInput();
+  EXPECT_EQ(log, (std::vector<std::string>{"pre:outside", "pre:window", "input:window", "pre:inside",
+                                           "input:inside"}));
+
+  log.clear();
+  window->SetModal(false);
+  EXPECT_FALSE(window->GetFlags() & cGameObject::kModal);
+  EXPECT_EQ(scene->GetModalCount(), 0);
+  scene->ProcessInput();
+  EXPECT_EQ(log.size(), 6u);
+}
+
+TEST_F(GameScene, ModalStackKeepsOneEntryPerObjectAndDestroyedWindowLeavesIt) {
+  cGameObject* root = scene->GetRoot();
+  auto* first = new cGameObject(cNameId("first"), root);
+  auto* second = new cGameObject(cNameId("second"), root);
+  first->SetModal(true);
+  second->SetModal(true);
+  first->SetModal(true);
+  EXPECT_EQ(scene->GetModalCount(), 2);
+  EXPECT_EQ(scene->GetModalTop(), second);
+  delete second;
+  EXPECT_EQ(scene->GetModalCount(), 1);
+  EXPECT_EQ(scene->GetModalTop(), first);
+}
+
+TEST_F(GameScene, FirstConsumingHandlerEndsDispatch) {
+  cGameObject* root = scene->GetRoot();
+  auto* a = new InputProbe("a", root, &log);
+  new InputProbe("a_child", a, &log);
+  new InputProbe("b", root, &log);
+  a->consume = true;
+  scene->ProcessInput();
+  EXPECT_EQ(log, (std::vector<std::string>{"pre:a", "input:a"}));
+}
+
+TEST_F(GameScene, HandlerThatChangesChildrenEndsDispatchAsConsumed) {
+  cGameObject* root = scene->GetRoot();
+  auto* group = new cGameObject(cNameId("group"), root);
+  auto* changer = new InputProbe("changer", group, &log);
+  new InputProbe("after", group, &log);
+  new InputProbe("later", root, &log);
+  changer->attachOnInput = true;
+  // The group walk ends at the change and reports the input as consumed.
+  EXPECT_TRUE(group->DispatchInput(true));
+  EXPECT_EQ(log, (std::vector<std::string>{"pre:changer", "input:changer"}));
+}
+
+TEST_F(GameScene, QueuedObjectIsChildOfParentWhenHandlerRuns) {
+  cGameObject* root = scene->GetRoot();
+  auto* parent = new cGameObject(cNameId("parent"), root);
+  auto* loaded = new cGameObject(cNameId("loaded"), nullptr);
+  struct Handler {
+    cGameObject* parentSeen = nullptr;
+    int calls = 0;
+    void Run(cGameObject* object) {
+      parentSeen = object->GetParent();
+      ++calls;
+    }
+  } handler;
+  scene->QueueReparent(loaded, parent, MakeDelegate(&handler, &Handler::Run));
+  EXPECT_EQ(loaded->GetParent(), nullptr);
+  EXPECT_EQ(scene->GetQueuedCount(), 1);
+  scene->Update(0.0f);
+  EXPECT_EQ(handler.calls, 1);
+  EXPECT_EQ(handler.parentSeen, parent);
+  EXPECT_EQ(scene->GetQueuedCount(), 0);
+  // Refreshed in the same update: the new child already has its effective flags.
+  EXPECT_TRUE(loaded->IsVisibleInTree());
+  scene->Update(0.0f);
+  EXPECT_EQ(handler.calls, 1);
+}
+
+TEST_F(GameScene, ActionQueuedByHandlerRunsAtNextUpdate) {
+  cGameObject* root = scene->GetRoot();
+  auto* first = new cGameObject(cNameId("first"), nullptr);
+  auto* second = new cGameObject(cNameId("second"), nullptr);
+  struct Chain {
+    cGameScene* scene;
+    cGameObject* root;
+    cGameObject* second;
+    void QueueSecond(cGameObject*) { scene->QueueReparent(second, root, cObjectDelegatePtr()); }
+  } chain{scene, root, second};
+  scene->QueueReparent(first, root, MakeDelegate(&chain, &Chain::QueueSecond));
+  scene->Update(0.0f);
+  EXPECT_EQ(first->GetParent(), root);
+  EXPECT_EQ(second->GetParent(), nullptr);
+  EXPECT_EQ(scene->GetQueuedCount(), 1);
+  scene->Update(0.0f);
+  EXPECT_EQ(second->GetParent(), root);
+}
+
+TEST_F(GameScene, DeleteLaterDetachesAndDeletesAtNextUpdate) {
+  cGameObject* root = scene->GetRoot();
+  auto* doomed = new cGameObject(cNameId("doomed"), root);
+  bool deleted = false;
+  struct Flag {
+    bool* deleted;
+    void Set(cGameObject*) { *deleted = true; }
+  } flag{&deleted};
+  doomed->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(&flag, &Flag::Set));
+  scene->DeleteLater(doomed);
+  EXPECT_FALSE(deleted);
+  EXPECT_NE(root->FindChild("doomed"), nullptr);
+  scene->Update(0.0f);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(root->FindChild("doomed"), nullptr);
+}
+
+TEST_F(GameScene, ObjectsQueuedFromAnotherThreadAttachOnMainThread) {
+  cGameObject* root = scene->GetRoot();
+  std::vector<cGameObject*> built;
+  std::thread loader([&] {
+    for (int i = 0; i < 50; ++i) {
+      auto* object = new cGameObject(cNameId("from_loader"), nullptr);
+      new cGameObject(cNameId("part"), object);
+      built.push_back(object);
+      scene->QueueReparent(object, root, cObjectDelegatePtr());
+    }
+  });
+  loader.join();
+  scene->Update(0.0f);
+  ASSERT_EQ(built.size(), 50u);
+  for (cGameObject* object : built) EXPECT_EQ(object->GetParent(), root);
+}
+
+TEST_F(GameScene, DestroyingSceneRunsQueuedActionsBeforeTree) {
+  cGameObject* root = scene->GetRoot();
+  auto* parent = new cGameObject(cNameId("parent"), root);
+  auto* late = new cGameObject(cNameId("late"), nullptr);
+  struct Seen {
+    std::vector<std::string> events;
+    void Attached(cGameObject* object) {
+      events.push_back("attached:" + object->GetParent()->GetName().GetString());
+    }
+    void Deleted(cGameObject* object) { events.push_back("deleted:" + object->GetName().GetString()); }
+  } seen;
+  late->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(&seen, &Seen::Deleted));
+  scene->QueueReparent(late, parent, MakeDelegate(&seen, &Seen::Attached));
+  delete scene;
+  scene = nullptr;
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"attached:parent", "deleted:late"}));
+  EXPECT_FALSE(cGameScene::IsCreated());
+}
+
+TEST_F(GameScene, QueueAfterDestructionBeganDeletesAtOnce) {
+  cGameObject* root = scene->GetRoot();
+  auto* owner = new cGameObject(cNameId("owner"), root);
+  struct Requeue {
+    bool strayDeleted = false;
+    void OnOwnerDeleted(cGameObject*) {
+      auto* stray = new cGameObject(cNameId("stray"), nullptr);
+      stray->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(this, &Requeue::OnStrayDeleted));
+      cGameScene::Peek()->DeleteLater(stray);
+    }
+    void OnStrayDeleted(cGameObject*) { strayDeleted = true; }
+  } requeue;
+  owner->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(&requeue, &Requeue::OnOwnerDeleted));
+  delete scene;
+  scene = nullptr;
+  EXPECT_TRUE(requeue.strayDeleted);
+}
+
+TEST_F(GameScene, DeleteCameraChildrenEmptiesDefaultCamera) {
+  cCameraObject* camera = scene->GetDefaultCamera();
+  new cGameObject(cNameId("a"), camera);
+  new cGameObject(cNameId("b"), camera);
+  scene->DeleteCameraChildren();
+  EXPECT_TRUE(camera->GetChildren().empty());
+}
+
+}  // namespace
