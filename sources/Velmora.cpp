@@ -1,6 +1,6 @@
 // The game program's entry and application main.
-// The services come up one by one as the engine grows; for now the window service
-// alone drives a small application object.
+// The services come up one by one as the engine grows; for now a small application
+// object runs the input poll and the scene frame.
 #include <ctime>
 #include <string>
 
@@ -8,6 +8,8 @@
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
+#include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cApplication.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
@@ -16,14 +18,25 @@
 namespace {
 
 // Stands in for the game object until the engine's application base exists.
+// Its frame is the scene's: input after the poll, then the update, then the drawing.
 class cStartupApplication : public cApplication {
  public:
-  bool Update(float) override { return true; }
-  void UpdateIdle(float) override {}
+  bool Update(float frameTime) override {
+    cWin32Input::Instance()->Update(frameTime);
+    cGameScene* scene = cGameScene::Instance();
+    scene->ProcessInput();
+    scene->Update(frameTime);
+    return true;
+  }
+  void UpdateIdle(float) override {
+    cWin32Input::Instance()->Update(0.0f);
+    cGameScene::Instance()->Update(0.0f);
+  }
   void Render() override {
     cDirectGraphics* graphics = cDirectGraphics::Instance();
     graphics->BeginFrame();
     graphics->Clear(0xFF000000u, false);
+    cGameScene::Instance()->Render();
     graphics->EndFrame();
   }
 };

@@ -56,6 +56,12 @@ cGameScene::~cGameScene() {
   // nothing to remove, and queued actions delete their object at once.
   mModalStack.clear();
   mDefaultCamera = nullptr;
+  // The root goes as any object does: its "on_delete" before the tree, then the
+  // children last first. It is a member, so its own destructor runs after the stack
+  // and the queue are gone: it must find neither a handler nor its modal bit then.
+  mRoot.FireEvent(cGameObject::OnDeleteEventId());
+  mRoot.Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+  mRoot.SetFlags(cGameObject::kModal, false);
   mRoot.DeleteChildren();
 }
 

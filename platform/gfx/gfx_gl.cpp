@@ -244,47 +244,38 @@ const char kFragmentShader[] = R"(#version 330 core
 in vec4 vColor;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
-uniform int uHasTexture;
+uniform float uHasTexture;
 // Stage 0 reduced to arithmetic per draw: each argument is constant + weights of
-// (diffuse, texture, factor), optionally alpha-replicated; each operation is
-// k.x a b + k.y a + k.z b + k.w.
+// (diffuse, texture, factor); each operation is k.x a b + k.y a + k.z b + k.w.
 uniform vec4 uArgWeights[4];  // colour arg 1, colour arg 2, alpha arg 1, alpha arg 2
-uniform vec4 uArgReplicate;
 uniform vec4 uColorK;
 uniform vec4 uAlphaK;
 uniform vec4 uTFactor;
-uniform int uAlphaFunc;
+// The alpha test as which of below, equal to and above the reference pass; all three
+// when the test is off.
+uniform vec3 uAlphaPass;
 uniform float uAlphaRef;
 out vec4 fragColor;
-
-vec4 Arg(int i, vec4 tex) {
-  vec4 w = uArgWeights[i];
-  vec4 v = vec4(w.w) + w.x * vColor + w.y * tex + w.z * uTFactor;
-  return mix(v, vec4(v.a), uArgReplicate[i]);
-}
-
-bool Passes(float alpha) {
-  float a = floor(alpha * 255.0 + 0.5);
-  if (uAlphaFunc == 1) return false;
-  if (uAlphaFunc == 2) return a < uAlphaRef;
-  if (uAlphaFunc == 3) return a == uAlphaRef;
-  if (uAlphaFunc == 4) return a <= uAlphaRef;
-  if (uAlphaFunc == 5) return a > uAlphaRef;
-  if (uAlphaFunc == 6) return a != uAlphaRef;
-  if (uAlphaFunc == 7) return a >= uAlphaRef;
-  return true;
-}
 
 void main() {
   // No texture at the stage reads as opaque white, so it leaves the other argument as it is.
   // Sampled unconditionally: a fetch under a condition costs the software rasterizer dearly.
-  vec4 tex = mix(vec4(1.0), texture(uTexture, vTexCoord), float(uHasTexture));
-  vec4 c1 = Arg(0, tex), c2 = Arg(1, tex), a1 = Arg(2, tex), a2 = Arg(3, tex);
-  vec3 rgb = uColorK.x * c1.rgb * c2.rgb + uColorK.y * c1.rgb + uColorK.z * c2.rgb + vec3(uColorK.w);
-  float alpha = uAlphaK.x * a1.a * a2.a + uAlphaK.y * a1.a + uAlphaK.z * a2.a + uAlphaK.w;
-  vec4 result = clamp(vec4(rgb, alpha), 0.0, 1.0);
-  if (uAlphaFunc != 0 && !Passes(result.a)) discard;
-  fragColor = result;
+  vec4 tex = mix(vec4(1.0), texture(uTexture, vTexCoord), uHasTexture);
+  vec4 w;
+  w = uArgWeights[0];
+  vec3 c1 = vec3(w.w) + w.x * vColor.rgb + w.y * tex.rgb + w.z * uTFactor.rgb;
+  w = uArgWeights[1];
+  vec3 c2 = vec3(w.w) + w.x * vColor.rgb + w.y * tex.rgb + w.z * uTFactor.rgb;
+  vec4 sources = vec4(vColor.a, tex.a, uTFactor.a, 1.0);
+  float a1 = dot(uArgWeights[2].xyzw, sources.xyzw);
+  float a2 = dot(uArgWeights[3].xyzw, sources.xyzw);
+  vec3 rgb = uColorK.x * c1 * c2 + uColorK.y * c1 + uColorK.z * c2 + vec3(uColorK.w);
+  float alpha = clamp(uAlphaK.x * a1 * a2 + uAlphaK.y * a1 + uAlphaK.z * a2 + uAlphaK.w, 0.0, 1.0);
+  float a = floor(alpha * 255.0 + 0.5);
+  vec3 where = vec3(a < uAlphaRef, a == uAlphaRef, a > uAlphaRef);
+  if (dot(where, uAlphaPass) < 0.5) discard;
+  // The target's fixed-point channels clamp the colour.
+  fragColor = vec4(rgb, alpha);
 }
 )";
 
@@ -514,6 +505,9 @@ class TextureImpl : public Counted<Texture> {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     return mFramebuffer;
   }
+
+  // The stage-0 sampler states last written into this texture's parameters.
+  std::uint32_t samplerKey[5] = {~0u, ~0u, ~0u, ~0u, ~0u};
 
   // A render target's fill waiting for the render thread.
   bool fillPending = false;
@@ -824,7 +818,6 @@ class DeviceImpl : public Counted<Device> {
       DestroyBackBuffer();
       if (mProgram) glDeleteProgram(mProgram);
       if (mVao) glDeleteVertexArrays(1, &mVao);
-      if (mSampler) glDeleteSamplers(1, &mSampler);
       if (mPalette) glDeleteBuffers(1, &mPalette);
       SDL_GL_MakeCurrent(mWindow, nullptr);
     }
@@ -861,8 +854,6 @@ class DeviceImpl : public Counted<Device> {
     glUniform1i(glGetUniformLocation(mProgram, "uTexture"), 0);
     glGenVertexArrays(1, &mVao);
     glBindVertexArray(mVao);
-    glGenSamplers(1, &mSampler);
-    glBindSampler(0, mSampler);
     glGenBuffers(1, &mPalette);
     glBindBuffer(GL_UNIFORM_BUFFER, mPalette);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(GfxMatrix) * kBlendMatrixCount, nullptr, GL_DYNAMIC_DRAW);
@@ -1016,7 +1007,6 @@ class DeviceImpl : public Counted<Device> {
     if (stage >= kStageCount || state >= kSamplerStateCount) return kGfxInvalidCall;
     if (mSamplerStates[stage][state] != value) {
       mSamplerStates[stage][state] = value;
-      if (stage == 0) mSamplerDirty = true;
     }
     return kGfxOk;
   }
@@ -1349,7 +1339,7 @@ class DeviceImpl : public Counted<Device> {
     DefaultStates(parameters.enableAutoDepthStencil);
     mViewport = {0, 0, width, height, 0.0f, 1.0f};
     mScissor = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
-    mStatesDirty = mSamplerDirty = mPaletteDirty = true;
+    mStatesDirty = mPaletteDirty = true;
     return true;
   }
 
@@ -1522,21 +1512,26 @@ class DeviceImpl : public Counted<Device> {
                                                                              : GL_FILL);
   }
 
-  void ApplySampler() {
+  // Stage-0 sampler states go into the bound texture's own parameters: the software
+  // rasterizer samples through texture parameters far faster than through sampler objects.
+  void ApplySampler(TextureImpl* texture) {
     const std::uint32_t* ss = mSamplerStates[0];
-    bool mip = mTextures[0] && mTextures[0]->GetLevelCount() > 1 && ss[D3DSAMP_MIPFILTER] != D3DTEXF_NONE;
-    bool linearMin = ss[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+    std::uint32_t key[5] = {ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MAGFILTER],
+                            texture->GetLevelCount() > 1 ? ss[D3DSAMP_MIPFILTER] : D3DTEXF_NONE,
+                            ss[D3DSAMP_ADDRESSU], ss[D3DSAMP_ADDRESSV]};
+    if (std::memcmp(key, texture->samplerKey, sizeof key) == 0) return;
+    std::memcpy(texture->samplerKey, key, sizeof key);
+    bool linearMin = key[0] >= D3DTEXF_LINEAR;
     GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-    if (mip) {
-      bool linearMip = ss[D3DSAMP_MIPFILTER] >= D3DTEXF_LINEAR;
+    if (key[2] != D3DTEXF_NONE) {
+      bool linearMip = key[2] >= D3DTEXF_LINEAR;
       minFilter = linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
                             : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     }
-    glSamplerParameteri(mSampler, GL_TEXTURE_MIN_FILTER, minFilter);
-    glSamplerParameteri(mSampler, GL_TEXTURE_MAG_FILTER, ss[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(mSampler, GL_TEXTURE_WRAP_S, GlAddress(ss[D3DSAMP_ADDRESSU]));
-    glSamplerParameteri(mSampler, GL_TEXTURE_WRAP_T, GlAddress(ss[D3DSAMP_ADDRESSV]));
-    mSamplerMip = mip;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, key[1] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlAddress(key[3]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlAddress(key[4]));
   }
 
   void ApplyUniforms(const VertexLayout& layout) {
@@ -1570,13 +1565,26 @@ class DeviceImpl : public Counted<Device> {
     ToColor(rs[D3DRS_TEXTUREFACTOR], factor);
     glUniform4fv(mU.tfactor, 1, factor);
     StageUniforms(st);
-    glUniform1i(mU.alphaFunc, rs[D3DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[D3DRS_ALPHAFUNC]) : 0);
+    float pass[3] = {1, 1, 1};  // below, equal, above the reference
+    if (rs[D3DRS_ALPHATESTENABLE]) {
+      switch (rs[D3DRS_ALPHAFUNC]) {
+        case D3DCMP_NEVER: pass[0] = pass[1] = pass[2] = 0; break;
+        case D3DCMP_LESS: pass[1] = pass[2] = 0; break;
+        case D3DCMP_EQUAL: pass[0] = pass[2] = 0; break;
+        case D3DCMP_LESSEQUAL: pass[2] = 0; break;
+        case D3DCMP_GREATER: pass[0] = pass[1] = 0; break;
+        case D3DCMP_NOTEQUAL: pass[1] = 0; break;
+        case D3DCMP_GREATEREQUAL: pass[0] = 0; break;
+        default: break;
+      }
+    }
+    glUniform3fv(mU.alphaPass, 1, pass);
     glUniform1f(mU.alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
   }
 
   // Stage 0's operations and arguments as weights and coefficients for the program.
   void StageUniforms(const std::uint32_t* st) {
-    float weights[4][4], replicate[4];
+    float weights[4][4];
     auto argument = [&](int slot, std::uint32_t arg) {
       float w[4] = {0, 0, 0, 0};
       switch (arg & 0xF) {
@@ -1590,7 +1598,6 @@ class DeviceImpl : public Counted<Device> {
         w[3] = 1;
       }
       std::memcpy(weights[slot], w, sizeof w);
-      replicate[slot] = (arg & D3DTA_ALPHAREPLICATE) ? 1.0f : 0.0f;
     };
     auto operation = [](std::uint32_t op, float k[4]) {
       k[0] = k[1] = k[2] = k[3] = 0;
@@ -1616,7 +1623,6 @@ class DeviceImpl : public Counted<Device> {
     operation(disabled ? D3DTOP_SELECTARG1 : colorOp, colorK);
     operation(disabled || alphaOp == D3DTOP_DISABLE ? D3DTOP_SELECTARG1 : alphaOp, alphaK);
     glUniform4fv(mU.argWeights, 4, &weights[0][0]);
-    glUniform4fv(mU.argReplicate, 1, replicate);
     glUniform4fv(mU.colorK, 1, colorK);
     glUniform4fv(mU.alphaK, 1, alphaK);
   }
@@ -1680,13 +1686,9 @@ class DeviceImpl : public Counted<Device> {
     if (textured) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, texture->Prepare());
-      bool mip = texture->GetLevelCount() > 1 && mSamplerStates[0][D3DSAMP_MIPFILTER] != D3DTEXF_NONE;
-      if (mSamplerDirty || mip != mSamplerMip) {
-        ApplySampler();
-        mSamplerDirty = false;
-      }
+      ApplySampler(texture);
     }
-    glUniform1i(mU.hasTexture, textured ? 1 : 0);
+    glUniform1f(mU.hasTexture, textured ? 1.0f : 0.0f);
     ApplyUniforms(layout);
 
     mVertexBuffer->store.Prepare(GL_ARRAY_BUFFER);
@@ -1735,11 +1737,10 @@ class DeviceImpl : public Counted<Device> {
     mU.lightAtten = at("uLightAtten");
     mU.hasTexture = at("uHasTexture");
     mU.argWeights = at("uArgWeights");
-    mU.argReplicate = at("uArgReplicate");
     mU.colorK = at("uColorK");
     mU.alphaK = at("uAlphaK");
     mU.tfactor = at("uTFactor");
-    mU.alphaFunc = at("uAlphaFunc");
+    mU.alphaPass = at("uAlphaPass");
     mU.alphaRef = at("uAlphaRef");
   }
 
@@ -1759,18 +1760,18 @@ class DeviceImpl : public Counted<Device> {
   SurfaceImpl* mRenderTarget = nullptr;
   GLuint mBoundFramebuffer = ~0u;
 
-  GLuint mProgram = 0, mVao = 0, mSampler = 0, mPalette = 0;
+  GLuint mProgram = 0, mVao = 0, mPalette = 0;
   struct {
     GLint world, view, proj, texMatrix, texTransform, blendWeights, indexed, pretransformed, viewport;
     GLint hasColor, lighting, ambient, matDiffuse, matAmbient, matEmissive, diffuseSource, ambientSource;
     GLint emissiveSource, lightCount, lightType, lightPos, lightDir, lightDiffuse, lightAmbient, lightAtten;
-    GLint hasTexture, argWeights, argReplicate, colorK, alphaK, tfactor, alphaFunc, alphaRef;
+    GLint hasTexture, argWeights, colorK, alphaK, tfactor, alphaPass, alphaRef;
   } mU{};
 
   std::uint32_t mRenderStates[kRenderStateCount] = {};
   std::uint32_t mStageStates[kStageCount][kStageStateCount] = {};
   std::uint32_t mSamplerStates[kStageCount][kSamplerStateCount] = {};
-  bool mStatesDirty = true, mSamplerDirty = true, mSamplerMip = false, mPaletteDirty = true;
+  bool mStatesDirty = true, mPaletteDirty = true;
   GfxMatrix mView{}, mProjection{};
   GfxMatrix mTextureMatrices[kStageCount]{};
   GfxMatrix mWorld[kBlendMatrixCount]{};

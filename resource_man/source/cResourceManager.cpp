@@ -14,6 +14,8 @@
 #include "resource_man/source/cXmlResource.h"
 
 cResourceManager::cResourceManager() {
+  static std::uint32_t made = 0;
+  mGeneration = ++made;
   RegisterType(cXmlResource::TypeId(), &CreateResource<cXmlResource>);
   RegisterType(cTextsResource::TypeId(), &CreateResource<cTextsResource>);
   RegisterType(cDataAccessorResource::TypeId(), &CreateResource<cDataAccessorResource>);

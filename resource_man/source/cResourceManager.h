@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class cResourceManager : public cSingleton<cResourceManager> {
   static cResourceManager* Alive();
 
   cCriticalSection& GetLock() { return mLock; }
+  // Different for every manager made in the process; registries keep entries only for
+  // the manager that made them.
+  std::uint32_t GetGeneration() const { return mGeneration; }
 
   // A second registration replaces the creator (type) or the type (extension).
   void RegisterType(cNameId type, cResourceCreator creator);
@@ -80,6 +84,7 @@ class cResourceManager : public cSingleton<cResourceManager> {
   std::vector<cResource*> mOrphans;  // owned, in the order they were orphaned
   const cResource* mDyingOrphan = nullptr;
   bool mDestroying = false;
+  std::uint32_t mGeneration;
 };
 
 // The bytes behind the data accessor (or texture) registered under the id, read through

@@ -9,6 +9,11 @@ void cResourceRegistry::Register(cResource* resource) {
   cResourceManager* manager = cResourceManager::Alive();
   if (!manager || !resource) return;
   cLockGuard guard(&manager->GetLock());
+  if (mGeneration != manager->GetGeneration()) {
+    // Left by an earlier manager, whose resources are all gone.
+    mResources.clear();
+    mGeneration = manager->GetGeneration();
+  }
   mResources[resource->GetName()] = resource;
   std::vector<cResourceRegistry*>& entered = resource->mRegistries;
   if (std::find(entered.begin(), entered.end(), this) == entered.end()) entered.push_back(this);
@@ -18,6 +23,7 @@ void cResourceRegistry::Unregister(cNameId name) {
   cResourceManager* manager = cResourceManager::Alive();
   if (!manager) return;
   cLockGuard guard(&manager->GetLock());
+  if (mGeneration != manager->GetGeneration()) return;
   auto found = mResources.find(name);
   if (found == mResources.end()) return;
   const cResource* dying = manager->GetDyingOrphan();
@@ -25,7 +31,15 @@ void cResourceRegistry::Unregister(cNameId name) {
   mResources.erase(found);
 }
 
+bool cResourceRegistry::IsCurrent() const {
+  const cResourceManager* manager = cResourceManager::Alive();
+  return manager && manager->GetGeneration() == mGeneration;
+}
+
+std::size_t cResourceRegistry::Count() const { return IsCurrent() ? mResources.size() : 0; }
+
 cResource* cResourceRegistry::Find(cNameId name) const {
+  if (!IsCurrent()) return nullptr;
   auto found = mResources.find(name);
   return found != mResources.end() ? found->second : nullptr;
 }

@@ -7,9 +7,13 @@
 // registered the name since.
 // Lookups take no lock: registries change only while containers open or close, on the
 // main thread.
+// Once the manager is being destroyed its resources no longer leave the registries, and
+// it deletes them all; so a registry only answers for the manager that filled it, and a
+// manager made afterwards starts from empty registries.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 
 #include "basic/source/win32/cNameId.h"
@@ -23,10 +27,14 @@ class cResourceRegistry {
   // While an orphan is being destroyed, removes the entry only if it is that orphan.
   void Unregister(cNameId name);
   cResource* Find(cNameId name) const;
-  std::size_t Count() const { return mResources.size(); }
+  std::size_t Count() const;
 
  private:
+  // Whether the entries were made under the manager that is alive now.
+  bool IsCurrent() const;
+
   std::map<cNameId, cResource*> mResources;
+  std::uint32_t mGeneration = 0;  // of the manager that filled it
 };
 
 // One registry per type that is looked up by name; each is made on first use.

@@ -78,6 +78,14 @@ void cResourcesContainer::Open(const std::string& path) {
 
 void cResourcesContainer::ScanFolder(const std::string& folder) {
   if (LastComponent(folder) == ".svn") return;
+  // A folder the scan cannot change into would list the folder it is still in instead,
+  // which holds this one again: it would never end.
+  const std::string previous = GetCurrentFolder();
+  if (!SetCurrentFolder(folder)) {
+    LOG(kLogError, "Folder %s cannot be entered; skipped.\n", folder.c_str());
+    return;
+  }
+  SetCurrentFolder(previous);
   PushCurrentFolder(folder);
   std::vector<std::string> folders;
   std::vector<cPath> files;

@@ -225,6 +225,24 @@ TEST_F(GameScene, DestroyingSceneRunsQueuedActionsBeforeTree) {
   EXPECT_FALSE(cGameScene::IsCreated());
 }
 
+TEST_F(GameScene, DestroyingSceneFiresRootOnDeleteBeforeTreeChildrenLastFirst) {
+  cGameObject* root = scene->GetRoot();
+  struct Seen {
+    std::vector<std::string> names;
+    void Deleted(cGameObject* object) { names.push_back(object->GetName().GetString()); }
+  } seen;
+  for (const char* name : {"first", "second"}) {
+    auto* child = new cGameObject(cNameId(name), root);
+    child->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(&seen, &Seen::Deleted));
+  }
+  root->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(&seen, &Seen::Deleted));
+  // The root on the modal stack too: it must not look for the stack once that is gone.
+  root->SetModal(true);
+  delete scene;
+  scene = nullptr;
+  EXPECT_EQ(seen.names, (std::vector<std::string>{"root", "second", "first"}));
+}
+
 TEST_F(GameScene, QueueAfterDestructionBeganDeletesAtOnce) {
   cGameObject* root = scene->GetRoot();
   auto* owner = new cGameObject(cNameId("owner"), root);

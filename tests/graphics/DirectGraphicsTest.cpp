@@ -70,6 +70,26 @@ TEST_F(GraphicsTest, AlphaBlendMixesWithWhatIsBelow) {
   mGraphics->EndFrame();
 }
 
+TEST_F(GraphicsTest, AdditiveBlendAddsAndItsAlphaTestDropsClearPixels) {
+  ASSERT_TRUE(CreateDevice());
+  mGraphics->BeginFrame();
+  ApplyScreenCamera();
+  mGraphics->SetAdditiveBlend(true);
+  // With the source taken whole, only the alpha test can keep a pixel of alpha 0 out.
+  GetD3DDevice()->SetRenderState(platform::D3DRS_SRCBLEND, platform::D3DBLEND_ONE);
+  DrawQuad(nullptr, 0, 700, 20, 20, cColor(1, 0, 0, 0));
+  DrawQuad(nullptr, 100, 700, 20, 20, cColor(0.5f, 0, 0, 1.0f / 255.0f));
+  DrawQuad(nullptr, 100, 700, 20, 20, cColor(0, 0.5f, 0, 1.0f / 255.0f));
+  std::vector<std::uint32_t> pixels = Read();
+  EXPECT_EQ(At(pixels, 10, 58), 0xFF000000u);
+  std::uint32_t p = At(pixels, 110, 58);
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 127, 1);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 127, 1);
+  mGraphics->SetAdditiveBlend(false);
+  GetD3DDevice()->SetRenderState(platform::D3DRS_SRCBLEND, platform::D3DBLEND_SRCALPHA);
+  mGraphics->EndFrame();
+}
+
 TEST_F(GraphicsTest, RenderTargetKeepsTheLargestAlphaWithSeparateMax) {
   ASSERT_TRUE(CreateDevice());
   mGraphics->BeginFrame();

@@ -18,10 +18,6 @@
 #include "platform/gfx/gfx_util.h"
 #include "support/TempFolder.h"
 
-// llvmpipe's JIT and the sanitizers' full-stack unwinding lock each other up; Mesa's
-// non-JIT driver renders the same pixels. A caller may still choose another driver.
-inline const bool kSoftwareGlDriver = (setenv("GALLIUM_DRIVER", "softpipe", 0), true);
-
 class GraphicsLogCapture {
  public:
   GraphicsLogCapture() {

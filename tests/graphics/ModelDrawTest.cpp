@@ -15,9 +15,6 @@ using namespace platform;
 
 namespace {
 
-// llvmpipe's JIT and the sanitizers' unwinding lock each other up; softpipe draws the same.
-const bool kSoftwareDriver = (setenv("GALLIUM_DRIVER", "softpipe", 0), true);
-
 constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
 class ModelDrawTest : public ModelSceneTest {

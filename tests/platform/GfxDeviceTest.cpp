@@ -14,10 +14,6 @@ using namespace platform;
 
 namespace {
 
-// llvmpipe's JIT and the sanitizers' full-stack unwinding lock each other up; the
-// non-JIT Mesa driver renders the same pixels.
-const bool kSoftwareDriver = (setenv("GALLIUM_DRIVER", "softpipe", 0), true);
-
 std::intptr_t Procedure(WindowHandle, const Message&) { return 0; }
 
 std::vector<std::string>& Diagnostics() {

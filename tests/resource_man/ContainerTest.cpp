@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "ResourceTestSupport.h"
@@ -339,4 +340,17 @@ TEST_F(ContainerTest, FileSourceKeepsItsStreamUntilClosed) {
   cStream* fresh = source->OpenStream();
   EXPECT_EQ(fresh->Seek(0, cStream::kCurrent), 0u);
   source->Close();
+}
+
+TEST_F(ContainerTest, FolderThatCannotBeEnteredIsSkippedAndTheScanGoesOn) {
+  // A name that the path rules read as two levels ("odd\name" names a folder "name" in a
+  // folder "odd" that is not there): the scan cannot change into it. Listing the folder
+  // it is still in instead would find the same sub-folder again, without end.
+  Write("pack/keep.xml", "<keep/>");
+  const std::string odd = Path("pack") + "/odd\\name";
+  ASSERT_TRUE(std::filesystem::create_directory(odd));
+  WriteFileText(odd + "/inside.xml", "<inside/>");
+  ASSERT_TRUE(Manager()->OpenContainer(Path("pack")));
+  EXPECT_EQ(List(ResourcesOf(Path("pack"))), (std::vector<Listed>{{"keep", "xml", "<keep/>"}}));
+  EXPECT_NE(LogText().find("Folder odd\\name cannot be entered; skipped.\n"), std::string::npos) << LogText();
 }

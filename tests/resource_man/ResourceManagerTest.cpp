@@ -165,3 +165,22 @@ TEST_F(ResourceManagerTest, LoadsFromSeveralThreadsNeverOverlap) {
   EXPECT_FALSE(cProbeResource::sOverlapped);
   for (auto& resource : resources) EXPECT_EQ(resource->mLoads, 1);
 }
+
+TEST_F(ResourceManagerTest, ManagerMadeAgainFindsNoneOfTheResourcesOfTheOldOne) {
+  // The old manager deleted every resource on its way out, but at that point its resources
+  // no longer leave the registries: a new manager must not hand out what they left behind.
+  Write("game_pack/old_menu.xml", "<menu/>");
+  Write("game_pack/old_blob.dat", "bytes");
+  ASSERT_TRUE(Manager()->OpenContainer(Path("game_pack")));
+  DestroyServices();
+  cResourceManager::Instance();
+  cResourcePtr<cXmlResource> holder;
+  holder.SetByName("old_menu");
+  EXPECT_FALSE(holder);
+  cMemoryStream blob;
+  EXPECT_FALSE(WriteDataBlob(cNameId("old_blob"), blob));
+  // Opening the container again finds the names once more.
+  ASSERT_TRUE(Manager()->OpenContainer(Path("game_pack")));
+  holder.SetByName("old_menu");
+  EXPECT_TRUE(holder);
+}

@@ -1,5 +1,5 @@
-// The main of every test program: headless video and audio unless the caller chose
-// otherwise, and the sanitizer settings that the graphics drivers need.
+// The main of every test program: headless video and audio and a GL driver that works
+// under the sanitizers, unless the caller chose otherwise.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,9 @@ const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // llvmpipe's JIT and the sanitizers' full-stack unwinding lock each other up; Mesa's
+  // non-JIT driver renders the same pixels.
+  setenv("GALLIUM_DRIVER", "softpipe", 0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
