@@ -1,7 +1,9 @@
 // The game program's entry and application main.
 // The services come up one by one as the engine grows; for now a small application
 // object runs the input poll and the scene frame.
+#include <algorithm>
 #include <ctime>
+#include <vector>
 #include <string>
 
 #include "basic/source/win32/Folders.h"
@@ -10,12 +12,60 @@
 #include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "resource_man/source/cResourceManager.h"
+#include "resource_man/source/cResourcePtr.h"
 #include "game_scene/source/cApplication.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
 
 
 namespace {
+
+// The sample scene's animations, object by object in the description's order: each
+// plays after the one before it has ended (a looping one plays on).
+struct cAnimationQueue {
+  cGameObject* object;
+  std::vector<cNameId> animations;
+  std::size_t next;
+};
+std::vector<cAnimationQueue> gSampleAnimations;
+
+void QueueAnimations(cGameObject* object, const cSceneDescription& description) {
+  cAnimationQueue queue{object, {}, 0};
+  for (const cSceneDescription::Speed& s : description.speeds) queue.animations.push_back(s.animation);
+  for (const cSceneDescription::Loop& l : description.loops) {
+    if (std::find(queue.animations.begin(), queue.animations.end(), l.animation) == queue.animations.end())
+      queue.animations.push_back(l.animation);
+  }
+  if (!queue.animations.empty()) gSampleAnimations.push_back(queue);
+  const std::vector<cGameObject*>& children = object->GetChildren();
+  for (std::size_t i = 0; i < description.children.size() && i < children.size(); ++i)
+    QueueAnimations(children[i], description.children[i]);
+}
+
+void PlaySampleAnimations() {
+  for (cAnimationQueue& queue : gSampleAnimations) {
+    if (queue.next >= queue.animations.size()) continue;
+    if (queue.next > 0 && queue.object->GetAnimationController().IsPlaying(queue.animations[queue.next - 1])) continue;
+    queue.object->GetAnimationController().Play(queue.animations[queue.next++]);
+  }
+}
+
+// Builds the sample data's scene "sample_scene" under the scene root, when it exists.
+void ShowSampleScene() {
+  // The scene registers the description type that the container's descriptors need.
+  cGameScene* scene = cGameScene::Instance();
+  cResourceManager::Instance()->OpenContainer("game_pack");
+  cResourcePtr<cSceneResource> resource;
+  resource.SetByName("sample_scene");
+  if (!resource || !resource->GetRoot()) return;
+  auto* object = new cGameObject(cNameId("sample_scene"), scene->GetRoot());
+  object->ApplyDescription(resource->GetRoot());
+  object->SetVisible(true);
+  QueueAnimations(object, *resource->GetRoot());
+  PlaySampleAnimations();
+}
 
 // Stands in for the game object until the engine's application base exists.
 // Its frame is the scene's: input after the poll, then the update, then the drawing.
@@ -25,6 +75,7 @@ class cStartupApplication : public cApplication {
     cWin32Input::Instance()->Update(frameTime);
     cGameScene* scene = cGameScene::Instance();
     scene->ProcessInput();
+    PlaySampleAnimations();
     scene->Update(frameTime);
     return true;
   }
@@ -60,6 +111,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
   }
   graphics->SetDepthTest(false);
 
+  ShowSampleScene();
   cStartupApplication application;
   cWin32Data::Instance()->Run(&application);
   return 0;

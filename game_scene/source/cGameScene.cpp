@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_scene/source/object/cCameraObject.h"
+#include "game_scene/source/object/cGeometry.h"
 #include "game_scene/source/object/cSceneDescription.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "resource_man/source/cResourceManager.h"
@@ -33,9 +34,10 @@ float WorldDepth(const cGameObject* object) { return MatrixTranslationZ(object->
 }  // namespace
 
 cGameScene::cGameScene() : mRoot(cNameId("root"), nullptr) {
-  cResourceManager::Instance()->RegisterType(cSceneResource::TypeId(), &CreateResource<cSceneResource>);
+  RegisterSceneResource();
   // The object types built so far; each further type is entered here as it lands.
   mCreators[cNameId("object")] = &CreateObjectOfType<cGameObject>;
+  mCreators[cNameId("geometry")] = &CreateObjectOfType<cGeometry>;
   mCreators[cNameId("camera")] = &CreateObjectOfType<cCameraObject>;
 
   mRenderList.reserve(30000);

@@ -8,6 +8,7 @@
 #include "game_scene/source/object/cCollisionHandle.h"
 #include "game_scene/source/object/cMotionPlayer.h"
 #include "game_scene/source/object/cNameIdPairProperty.h"
+#include "game_scene/source/object/cSceneDescription.h"
 #include "game_scene/source/object/cVisual.h"
 #include "graphics/source/directx/Geometry.h"
 #include "graphics/source/directx/cCamera.h"
@@ -315,6 +316,12 @@ void cGameObject::SetMotion(const cNameIdPair& motion) {
   delete mMotion;
   mMotion = player;
   mAnimation.Add(mMotion);
+}
+
+void cGameObject::ResetMotionOrigin(bool wholeSubtree) { ::ResetMotionOrigin(this, wholeSubtree); }
+
+void cGameObject::ApplyDescription(const cSceneDescription* description) {
+  if (description) description->ApplyTo(this);
 }
 
 void cGameObject::SetCollision(const cNameIdPair& source) {

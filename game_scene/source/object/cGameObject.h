@@ -20,6 +20,7 @@ class cGameObject;
 class cMotionPlayer;
 class cVisual;
 struct cCollisionHandle;
+struct cSceneDescription;
 
 // Event handlers and deferred-action handlers receive the object.
 using cObjectDelegate = cDelegate<void(cGameObject*)>;
@@ -125,6 +126,13 @@ class cGameObject {
   void SetMotion(const cNameIdPair& motion);
   cCollisionHandle* GetCollisionHandle() const { return mCollision; }
   cAnimationController& GetAnimationController() { return mAnimation; }
+  // Rebases the motion player (if any) on the current local matrix; with true, every
+  // descendant's too.
+  void ResetMotionOrigin(bool wholeSubtree);
+
+  // Applies a scene description to this object and creates its children (nothing for
+  // none); the description is not consumed.
+  void ApplyDescription(const cSceneDescription* description);
 
   // Events: one handler each; an empty handle unbinds.
   void Connect(cNameId event, const cObjectDelegatePtr& handler);

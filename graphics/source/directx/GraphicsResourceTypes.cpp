@@ -4,6 +4,7 @@
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "graphics/source/directx/cEffectResource.h"
 #include "graphics/source/directx/cTextureResource.h"
+#include "graphics/source/scene/cGSceneResource.h"
 #include "resource_man/source/cResourceManager.h"
 
 namespace {
@@ -36,4 +37,5 @@ void RegisterGraphicsResourceTypes() {
   cTextureResource::Register();
   cDirectGraphics::RegisterPlaceholderShaders();
   cEffectResource::Register();
+  RegisterGSceneResource();
 }

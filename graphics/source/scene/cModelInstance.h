@@ -44,6 +44,8 @@ class cModelInstance {
   float GetTime() const { return mTime; }
   // The play length in use: the override of the current clip, else its own.
   float GetLength() const { return mLength; }
+  // Changes the play length of the current clip (its owner's speed setting).
+  void SetLength(float length) { mLength = length; }
 
  protected:
   // The node's clip of that name, or null.
