@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Shell.h"

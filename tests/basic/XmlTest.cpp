@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "basic/source/cFileStream.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/xml/cXmlDocument.h"

@@ -16,7 +16,7 @@
 #include "graphics/source/scene/cGSceneResource.h"
 #include "resource_man/source/cResourceManager.h"
 #include "support/GSceneWriter.h"
-#include "script/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -63,7 +63,7 @@ class ModelVisual : public GraphicsTest {
     return value;
   }
 
-  GraphicsLogCapture log;
+  LogCapture log;
   cGameScene* scene = nullptr;
 };
 

@@ -13,7 +13,7 @@
 #include "resource_man/source/cDataSource.h"
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcesContainer.h"
-#include "script/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

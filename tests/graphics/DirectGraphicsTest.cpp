@@ -187,7 +187,7 @@ TEST_F(GraphicsTest, WideModeDrawsBetweenSideBars) {
 }
 
 TEST_F(GraphicsTest, FailedCreationLogsBothAttemptsAndShowsTheBox) {
-  GraphicsLogCapture log;
+  LogCapture log;
   platform::SetTestRecordErrorBoxes(true);
   platform::SetTestDeviceCreationFailures(4);
   EXPECT_FALSE(CreateDevice());

@@ -6,7 +6,7 @@
 
 #include "basic/source/cMemoryStream.h"
 #include "graphics/source/scene/cGScene.h"
-#include "script/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/GSceneWriter.h"
 #include "support/TempFolder.h"
 

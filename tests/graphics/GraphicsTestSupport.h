@@ -16,19 +16,8 @@
 #include "graphics/source/directx/cDirectGraphicsTexture.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/gfx_util.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
-
-class GraphicsLogCapture {
- public:
-  GraphicsLogCapture() {
-    ResetLog();
-    SetLogFolder(mFolder.Path() + "/");
-  }
-  std::string Text() const { return ReadFileText(mFolder.File("log.txt")); }
-
- private:
-  TempFolder mFolder;
-};
 
 class GraphicsTest : public ::testing::Test {
  protected:

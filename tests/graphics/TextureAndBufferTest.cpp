@@ -106,7 +106,7 @@ TEST_F(GraphicsTest, ImageKindIsFoundFromTheBytes) {
 
 TEST_F(GraphicsTest, UndecodableBytesLogTheResultAndLeaveNoTexture) {
   ASSERT_TRUE(CreateDevice());
-  GraphicsLogCapture log;
+  LogCapture log;
   const std::string cases[] = {
       "not an image at all",
       // A DDS whose header announces 16 x 16 pixels over the bytes of 4 x 4.

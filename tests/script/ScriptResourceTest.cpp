@@ -5,7 +5,7 @@
 
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcePtr.h"
-#include "script/LogCapture.h"
+#include "support/LogCapture.h"
 #include "script/source/cScriptResource.h"
 #include "script/source/cScriptServer.h"
 #include "script/source/cScriptState.h"

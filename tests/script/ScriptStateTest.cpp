@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "basic/source/win32/Strings.h"
-#include "script/LogCapture.h"
+#include "support/LogCapture.h"
 #include "script/source/cScriptServer.h"
 #include "script/source/cScriptState.h"
 

@@ -15,21 +15,10 @@
 #include "sound/source/dsound/cDirectSound8.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundResource.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "tools/SoundWriter.h"
 
-// Points the log into a temporary folder for one test and reads back what was written.
-class LogCapture {
- public:
-  LogCapture() {
-    ResetLog();
-    SetLogFolder(mFolder.Path() + "/");
-  }
-  std::string Text() const { return ReadFileText(mFolder.File("log.txt")); }
-
- private:
-  TempFolder mFolder;
-};
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
