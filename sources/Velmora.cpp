@@ -19,6 +19,7 @@
 #include "game_scene/source/cApplication.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
+#include "platform/window/window.h"
 
 
 // Installed before the program entry, so a fault anywhere is reported.
@@ -124,6 +125,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::CatchTerminationRequests();
   std::string root = platform::AppDataFolder();
   if (root.empty()) root = GetCurrentFolder();
   SetAppDataPath(root);

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -152,8 +154,16 @@ void Translate(const SDL_Event& event) {
   }
 }
 
+std::atomic<bool> gTerminationRequested{false};
+extern "C" void OnTerminationRequest(int) { gTerminationRequested = true; }
+
 // Moves every SDL event into the queue; true when the queue then holds a message.
 bool Pump() {
+  if (gTerminationRequested)
+    if (WindowImpl* window = FirstWindow()) {
+      gTerminationRequested = false;
+      Push({window, WindowMessage::Close, 0, 0});
+    }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
@@ -365,6 +375,12 @@ static void WakeWaiter() {
   SDL_Event wake{};
   wake.type = SDL_USEREVENT;
   SDL_PushEvent(&wake);
+}
+
+// SDL leaves the signals alone once they are caught here.
+void CatchTerminationRequests() {
+  std::signal(SIGTERM, OnTerminationRequest);
+  std::signal(SIGINT, OnTerminationRequest);
 }
 
 void PostQuitMessage(int exitCode) {
