@@ -1,6 +1,6 @@
 #include "graphics/source/scene/cVertexLayout.h"
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 using namespace platform;
 
