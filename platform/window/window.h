@@ -107,4 +107,11 @@ CursorHandle ArrowCursor();
 void SetCursor(CursorHandle cursor);
 void DestroyCursor(CursorHandle cursor);
 
+// The system's task-modal error box (a program's last words before it ends).
+void ShowErrorBox(const char* caption, const char* text);
+// Test switch: error boxes are recorded instead of shown; the last one's "caption|text",
+// empty when none.
+void SetTestRecordErrorBoxes(bool record);
+std::string LastErrorBoxForTests();
+
 }  // namespace platform
