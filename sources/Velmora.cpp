@@ -14,6 +14,7 @@
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cSceneResource.h"
+#include "graphics/source/default/cDirectGraphicsText.h"
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "game_scene/source/cApplication.h"
@@ -62,6 +63,9 @@ void ShowSampleScene() {
   // The scene registers the description type that the container's descriptors need.
   cGameScene* scene = cGameScene::Instance();
   cResourceManager::Instance()->OpenContainer("game_pack");
+  // The sample's fonts, until the application's settings declare them.
+  cDirectGraphicsText::Instance()->AddFont(0, cNameId("menu"));
+  cDirectGraphicsText::Instance()->AddFont(1, cNameId("dialog"));
   cResourcePtr<cSceneResource> resource;
   resource.SetByName("sample_scene");
   if (!resource || !resource->GetRoot()) return;
