@@ -4,9 +4,11 @@
 #include <vector>
 
 namespace {
+// Never destroyed: services destroyed at exit may still hold threads, and the service
+// list can have been built before or after this list.
 std::vector<cThread*>& ThreadList() {
-  static std::vector<cThread*> threads;
-  return threads;
+  static auto* threads = new std::vector<cThread*>;
+  return *threads;
 }
 }  // namespace
 
