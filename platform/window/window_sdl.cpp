@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -208,7 +209,7 @@ bool EnsureSdlVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     DebugOutput(SDL_GetError());
     DebugOutput("\n");
-    SetLastError(1);
+    SetLastError(ENODEV);  // no video device to show a window on
     return false;
   }
   // Let SDL give back what its drivers hold when the process ends.
@@ -224,8 +225,11 @@ WindowHandle WindowOfSdlId(unsigned sdlWindowId) {
   return found == WindowsById().end() ? nullptr : found->second;
 }
 
+// Error codes are the system's own numbers, so that the log finds a text for them.
 bool RegisterWindowClass(const std::string& className, WindowProcedure procedure) {
-  return Classes().emplace(className, procedure).second;
+  if (Classes().emplace(className, procedure).second) return true;
+  SetLastError(EEXIST);  // the class already exists
+  return false;
 }
 
 void UnregisterWindowClass(const std::string& className) { Classes().erase(className); }
@@ -235,7 +239,7 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
                              WindowHandle /*parent*/) {
   auto found = Classes().find(className);
   if (found == Classes().end()) {
-    SetLastError(1411);  // the class does not exist
+    SetLastError(ENOENT);  // the class does not exist
     return nullptr;
   }
   if (!EnsureSdlVideo()) return nullptr;
@@ -243,7 +247,7 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
   if (!sdl) {
     DebugOutput(SDL_GetError());
     DebugOutput("\n");
-    SetLastError(8);  // not enough resources
+    SetLastError(ENOMEM);  // not enough resources
     return nullptr;
   }
   auto* window = new WindowImpl;

@@ -7,7 +7,7 @@
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/gfx/gfx_image.h"
 
-static const char kLogSource[] = "..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture";
+static const char kLogSource[] = "..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture.cpp";
 
 namespace {
 cDirectGraphicsTexture::FallbackReader gFallbackReader = nullptr;
