@@ -5,7 +5,9 @@
 #include "game_scene/source/object/cButtonAnim.h"
 #include "game_scene/source/object/cButtonCheck.h"
 #include "game_scene/source/object/cButtonRadio.h"
+#include "game_scene/source/object/cRotation.h"
 #include "game_scene/source/object/cSceneDescription.h"
+#include "game_scene/source/object/cSlider.h"
 
 namespace {
 
@@ -22,4 +24,6 @@ void RegisterControlTypes(cGameScene* scene) {
   creators[cNameId("button_check")] = &CreateControl<cButtonCheck>;
   creators[cNameId("button_anim")] = &CreateControl<cButtonAnim>;
   creators[cNameId("button_radio")] = &CreateControl<cButtonRadio>;
+  creators[cNameId("slider")] = &CreateControl<cSlider>;
+  creators[cNameId("rotation")] = &CreateControl<cRotation>;
 }
