@@ -5,6 +5,8 @@
 #include "game_scene/source/object/cButtonAnim.h"
 #include "game_scene/source/object/cButtonCheck.h"
 #include "game_scene/source/object/cButtonRadio.h"
+#include "game_scene/source/object/cClipRect.h"
+#include "game_scene/source/object/cEControl.h"
 #include "game_scene/source/object/cRotation.h"
 #include "game_scene/source/object/cSceneDescription.h"
 #include "game_scene/source/object/cSlider.h"
@@ -26,4 +28,6 @@ void RegisterControlTypes(cGameScene* scene) {
   creators[cNameId("button_radio")] = &CreateControl<cButtonRadio>;
   creators[cNameId("slider")] = &CreateControl<cSlider>;
   creators[cNameId("rotation")] = &CreateControl<cRotation>;
+  creators[cNameId("clip_rect")] = &CreateControl<cClipRect>;
+  creators[cNameId("econtrol")] = &CreateControl<cEControl>;
 }
