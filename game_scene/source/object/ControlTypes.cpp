@@ -10,6 +10,7 @@
 #include "game_scene/source/object/cRotation.h"
 #include "game_scene/source/object/cSceneDescription.h"
 #include "game_scene/source/object/cSlider.h"
+#include "game_scene/source/object/cZoomer.h"
 
 namespace {
 
@@ -30,4 +31,5 @@ void RegisterControlTypes(cGameScene* scene) {
   creators[cNameId("rotation")] = &CreateControl<cRotation>;
   creators[cNameId("clip_rect")] = &CreateControl<cClipRect>;
   creators[cNameId("econtrol")] = &CreateControl<cEControl>;
+  creators[cNameId("zoomer")] = &CreateControl<cZoomer>;
 }
