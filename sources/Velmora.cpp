@@ -6,6 +6,7 @@
 #include <vector>
 #include <string>
 
+#include "basic/source/win32/CrashHandler.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
@@ -19,6 +20,9 @@
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
 
+
+// Installed before the program entry, so a fault anywhere is reported.
+bool gCrashHandlerInstalled = CrashHandlerInstall();
 
 namespace {
 

@@ -1,12 +1,16 @@
 #include "basic/source/win32/cThread.h"
 
+#include "platform/crash/crash.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace {
+// Never destroyed: services that own threads may be destroyed by the exit handlers
+// after this list's own destructor would have run.
 std::vector<cThread*>& ThreadList() {
-  static std::vector<cThread*> threads;
-  return threads;
+  static std::vector<cThread*>* threads = new std::vector<cThread*>;
+  return *threads;
 }
 }  // namespace
 
@@ -32,6 +36,8 @@ void cThread::Start() {
 
 unsigned cThread::ThreadProc(void* object) {
   auto* thread = static_cast<cThread*>(object);
+  // Its own signal stack, so that even this thread's stack overflow is reported.
+  platform::PrepareThreadCrashStack();
   thread->mWorkerId = platform::CurrentThreadId();
   while (!thread->mStop && thread->Step()) {
   }
