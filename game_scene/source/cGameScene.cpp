@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game_scene/source/object/ControlTypes.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cGeometry.h"
 #include "game_scene/source/object/cSceneDescription.h"
@@ -41,6 +42,7 @@ cGameScene::cGameScene() : mRoot(cNameId("root"), nullptr) {
   mCreators[cNameId("geometry")] = &CreateObjectOfType<cGeometry>;
   mCreators[cNameId("camera")] = &CreateObjectOfType<cCameraObject>;
   mCreators[cNameId("text")] = &CreateObjectOfType<cText>;
+  RegisterControlTypes(this);
 
   mRenderList.reserve(30000);
   mDefaultCamera = new cCameraObject(cNameId("camera"), &mRoot);

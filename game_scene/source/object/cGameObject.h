@@ -138,6 +138,10 @@ class cGameObject {
   void Connect(cNameId event, const cObjectDelegatePtr& handler);
   void FireEvent(cNameId event);
   bool HasEvent(cNameId event) const { return mEvents.Find(event) != nullptr; }
+  bool HasHandler(cNameId event) const {
+    const cObjectDelegatePtr* found = mEvents.Find(event);
+    return found && *found;
+  }
 
   cPropertyMap& GetProperties() { return mProperties; }
   const cPropertyMap& GetProperties() const { return mProperties; }
