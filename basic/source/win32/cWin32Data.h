@@ -43,6 +43,8 @@ class cWin32Data : public cSingleton<cWin32Data> {
   long double GetTime();
   // Forgets the time since the last frame (after a stall of the main thread).
   void ResetFrameClock();
+  // Seconds on the frame clock at the last frame (or reset).
+  long double GetLastFrameTime() const { return mLastFrameTime; }
   // The last measured frame time, before the 0.5 s clamp; 0 while inactive.
   float GetFrameTime() const { return mFrameTime; }
 
