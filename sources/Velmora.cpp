@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "basic/source/win32/CrashHandler.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
@@ -19,6 +20,9 @@
 #include "sources/cStandInGame.h"
 
 static const char kLogSource[] = "..\\..\\sources\\Velmora.cpp";
+
+// Installed before the program entry, so a fault anywhere is reported.
+bool gCrashHandlerInstalled = CrashHandlerInstall();
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "basic/source/win32/cThread.h"
 
+#include "platform/crash/crash.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -34,6 +36,8 @@ void cThread::Start() {
 
 unsigned cThread::ThreadProc(void* object) {
   auto* thread = static_cast<cThread*>(object);
+  // Its own signal stack, so that even this thread's stack overflow is reported.
+  platform::PrepareThreadCrashStack();
   thread->mWorkerId = platform::CurrentThreadId();
   while (!thread->mStop && thread->Step()) {
   }
