@@ -186,3 +186,30 @@ TEST_F(Application, AFolderThatCannotBePackedIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample content the program starts with.
+class SampleContent : public ::testing::Test {
+ protected:
+  void SetUp() override { PushCurrentFolder(std::string(VELMORA_SOURCE_DIR) + "/data"); }
+  void TearDown() override {
+    PopCurrentFolder();
+    DestroyServices();
+  }
+};
+
+TEST_F(SampleContent, ConfigGivesTheCaptionAndEveryTextTheWindowsUse) {
+  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraSampleTest", false));
+  RecordingApplication application;
+  EXPECT_EQ(platform::GetWindowCaption(cWin32Data::Instance()->GetWindow()), u"Kelvarin");
+  for (const char* key :
+       {"card_disabled", "exit_title", "exit_message", "profile1", "profile2", "profile_corrupted_title",
+        "profile_corrupted_message", "create_profile_title", "create_profile_message", "already_exists_title",
+        "already_exists_message", "empty_name_title", "empty_name_message", "default_player", "delete_title",
+        "delete_message1", "delete_message2", "rename_title", "rename_message"})
+    EXPECT_FALSE(cTextManager::Instance()->GetTextByName(key).empty()) << key;
+  EXPECT_EQ(cTextManager::Instance()->GetTextByName("menu\\main\\start"), u"New game");
+}
+
+}  // namespace
