@@ -13,7 +13,7 @@
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
 
-class cApplication;
+class cAppInterface;
 class cStream;
 
 // Handed over by the program entry.
@@ -36,7 +36,7 @@ class cWin32Data : public cSingleton<cWin32Data> {
   // the hidden window "Loading...". False, silently, when another instance runs.
   bool Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex);
   // The main loop; returns the exit code of the quit message.
-  int Run(cApplication* application);
+  int Run(cAppInterface* application);
   bool Quit();
 
   // Seconds on the frame clock.
