@@ -1,5 +1,5 @@
 // The application window and message queue on SDL2.
-// Sections: window classes and windows, placement, message queue, cursors.
+// Sections: window classes and windows, placement, message queue (cursors: cursor_sdl.cpp).
 #include "platform/window/window_internal.h"
 
 #include <SDL.h>
@@ -18,10 +18,6 @@ struct WindowImpl {
   WindowProcedure procedure = nullptr;
   WindowStyle style = WindowStyle::Windowed;
   std::u16string caption;
-};
-
-struct CursorImpl {
-  SDL_Cursor* sdl = nullptr;
 };
 
 namespace {
@@ -164,6 +160,7 @@ bool Pump() {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  AnimateShownCursor();
   std::lock_guard<std::mutex> guard(gQueueLock);
   return !gQueue.empty() || gQuitPosted;
 }
@@ -396,31 +393,6 @@ std::intptr_t DefWindowProc(WindowHandle window, const Message& message) {
     default:
       return 0;
   }
-}
-
-// --- Cursors -----------------------------------------------------------------------
-
-CursorHandle ArrowCursor() {
-  static CursorImpl arrow;
-  if (!arrow.sdl && SDL_WasInit(SDL_INIT_VIDEO))
-    arrow.sdl = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  return &arrow;
-}
-
-void SetCursor(CursorHandle cursor) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (!cursor) {
-    SDL_ShowCursor(SDL_DISABLE);
-    return;
-  }
-  if (cursor->sdl) SDL_SetCursor(cursor->sdl);
-  SDL_ShowCursor(SDL_ENABLE);
-}
-
-void DestroyCursor(CursorHandle cursor) {
-  if (!cursor || cursor == ArrowCursor()) return;
-  if (cursor->sdl) SDL_FreeCursor(cursor->sdl);
-  delete cursor;
 }
 
 }  // namespace platform

@@ -6,9 +6,11 @@
 #include <vector>
 
 namespace {
+// Never destroyed: services that own threads may be destroyed by the exit handlers
+// after this list's own destructor would have run.
 std::vector<cThread*>& ThreadList() {
-  static std::vector<cThread*> threads;
-  return threads;
+  static std::vector<cThread*>* threads = new std::vector<cThread*>;
+  return *threads;
 }
 }  // namespace
 

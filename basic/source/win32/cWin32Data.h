@@ -14,6 +14,7 @@
 #include "platform/window/window.h"
 
 class cApplication;
+class cStream;
 
 // Handed over by the program entry.
 struct cWin32StartInfo {
@@ -61,6 +62,9 @@ class cWin32Data : public cSingleton<cWin32Data> {
   void SetCurrentCursor(platform::CursorHandle cursor);
   platform::CursorHandle GetCurrentCursor() const { return mCursor; }
   platform::CursorHandle GetArrowCursor() const { return mArrowCursor; }
+  // A cursor from ".cur" or ".ani" bytes, through the file "temp.ani" in the
+  // application-data root (written, loaded, deleted); null when they do not load.
+  platform::CursorHandle LoadCursorFromMemory(cStream& stream);
 
   const cWin32StartInfo& GetStartInfo() const { return mStartInfo; }
   const char* GetCommandLine() const { return mStartInfo.commandLine; }

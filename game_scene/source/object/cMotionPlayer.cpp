@@ -111,7 +111,8 @@ void cMotionPlayer::SetTime(float t) {
     ++mNext;
   }
   const std::uint32_t saved = mState;
-  mState |= kPlaying;
+  // Forwards for the pose, as morph clips do: a reversed loop at 0 must not wrap to its end.
+  mState = (mState | kPlaying) & ~kBackwards;
   Update(0.0f);
   mState = saved;
 }

@@ -3,6 +3,7 @@
 #include "graphics/source/directx/PlaceholderShaderResource.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "graphics/source/directx/cEffectResource.h"
+#include "graphics/source/directx/cPvrImage.h"
 #include "graphics/source/directx/cTextureResource.h"
 #include "graphics/source/scene/cGSceneResource.h"
 #include "resource_man/source/cResourceManager.h"
@@ -34,6 +35,7 @@ void cDirectGraphics::RegisterPlaceholderShaders() {
 // The registrations of the later graphics types (composite textures first; fonts, scenes,
 // particles after the shaders) join here, each in its place of the order.
 void RegisterGraphicsResourceTypes() {
+  RegisterPvrReader();
   cTextureResource::Register();
   cDirectGraphics::RegisterPlaceholderShaders();
   cEffectResource::Register();
