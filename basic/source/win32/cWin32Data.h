@@ -47,6 +47,8 @@ class cWin32Data : public cSingleton<cWin32Data> {
   long double GetLastFrameTime() const { return mLastFrameTime; }
   // The last measured frame time, before the 0.5 s clamp; 0 while inactive.
   float GetFrameTime() const { return mFrameTime; }
+  // Test switch: the frame time that the next frame's readers see.
+  void SetFrameTime(float seconds) { mFrameTime = seconds; }
 
   // Applied by the graphics device for each video mode; shows the window.
   bool SetVideoMode(int left, int top, int width, int height, bool fullScreen);
