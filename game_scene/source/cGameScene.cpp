@@ -4,6 +4,7 @@
 
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cGeometry.h"
+#include "game_scene/source/object/cParticles.h"
 #include "game_scene/source/object/cSceneDescription.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "game_scene/source/object/cText.h"
@@ -40,6 +41,7 @@ cGameScene::cGameScene() : mRoot(cNameId("root"), nullptr) {
   mCreators[cNameId("object")] = &CreateObjectOfType<cGameObject>;
   mCreators[cNameId("geometry")] = &CreateObjectOfType<cGeometry>;
   mCreators[cNameId("camera")] = &CreateObjectOfType<cCameraObject>;
+  mCreators[cNameId("particles")] = &CreateObjectOfType<cParticles>;
   mCreators[cNameId("text")] = &CreateObjectOfType<cText>;
 
   mRenderList.reserve(30000);

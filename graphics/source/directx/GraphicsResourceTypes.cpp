@@ -6,6 +6,7 @@
 #include "graphics/source/directx/cEffectResource.h"
 #include "graphics/source/directx/cTextureResource.h"
 #include "graphics/source/scene/cGSceneResource.h"
+#include "graphics/source/scene/cParticlesResource.h"
 #include "resource_man/source/cResourceManager.h"
 
 namespace {
@@ -39,5 +40,6 @@ void RegisterGraphicsResourceTypes() {
   cDirectGraphics::RegisterPlaceholderShaders();
   RegisterFontResource();
   RegisterGSceneResource();
+  RegisterParticlesResource();
   cEffectResource::Register();
 }
