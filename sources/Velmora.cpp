@@ -2,6 +2,7 @@
 // The services come up one by one as the engine grows; for now a small application
 // object runs the input poll and the scene frame.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <vector>
 #include <string>
@@ -56,15 +57,15 @@ void PlaySampleAnimations() {
   }
 }
 
-// Builds the sample data's scene "sample_scene" under the scene root, when it exists.
-void ShowSampleScene() {
+// Builds one of the sample data's scenes under the scene root, when it exists.
+void ShowSampleScene(const char* name) {
   // The scene registers the description type that the container's descriptors need.
   cGameScene* scene = cGameScene::Instance();
   cResourceManager::Instance()->OpenContainer("game_pack");
   cResourcePtr<cSceneResource> resource;
-  resource.SetByName("sample_scene");
+  resource.SetByName(name);
   if (!resource || !resource->GetRoot()) return;
-  auto* object = new cGameObject(cNameId("sample_scene"), scene->GetRoot());
+  auto* object = new cGameObject(cNameId(name), scene->GetRoot());
   object->ApplyDescription(resource->GetRoot());
   object->SetVisible(true);
   QueueAnimations(object, *resource->GetRoot());
@@ -115,7 +116,9 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
   }
   graphics->SetDepthTest(false);
 
-  ShowSampleScene();
+  // "controls" on the command line shows the interface controls instead.
+  const char* commandLine = startInfo.commandLine ? startInfo.commandLine : "";
+  ShowSampleScene(std::strstr(commandLine, "controls") ? "controls_scene" : "sample_scene");
   cStartupApplication application;
   cWin32Data::Instance()->Run(&application);
   return 0;
