@@ -15,11 +15,13 @@
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cSceneResource.h"
+#include "graphics/source/default/cDirectGraphicsText.h"
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "game_scene/source/cApplication.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
+#include "platform/window/window.h"
 
 
 // Installed before the program entry, so a fault anywhere is reported.
@@ -62,6 +64,9 @@ void ShowSampleScene(const char* name) {
   // The scene registers the description type that the container's descriptors need.
   cGameScene* scene = cGameScene::Instance();
   cResourceManager::Instance()->OpenContainer("game_pack");
+  // The sample's fonts, until the application's settings declare them.
+  cDirectGraphicsText::Instance()->AddFont(0, cNameId("menu"));
+  cDirectGraphicsText::Instance()->AddFont(1, cNameId("dialog"));
   cResourcePtr<cSceneResource> resource;
   resource.SetByName(name);
   if (!resource || !resource->GetRoot()) return;
@@ -127,6 +132,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::CatchTerminationRequests();
   std::string root = platform::AppDataFolder();
   if (root.empty()) root = GetCurrentFolder();
   SetAppDataPath(root);
