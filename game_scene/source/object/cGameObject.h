@@ -140,6 +140,10 @@ class cGameObject {
   // The event's handler entry, made empty when missing; its address stays valid.
   cObjectDelegatePtr& GetEventEntry(cNameId event) { return mEvents.Get(event); }
   bool HasEvent(cNameId event) const { return mEvents.Find(event) != nullptr; }
+  bool HasHandler(cNameId event) const {
+    const cObjectDelegatePtr* found = mEvents.Find(event);
+    return found && *found;
+  }
 
   cPropertyMap& GetProperties() { return mProperties; }
   const cPropertyMap& GetProperties() const { return mProperties; }
