@@ -461,9 +461,6 @@ Device* CurrentDevice();
 using GfxDiagnosticSink = void (*)(const char* text);
 void SetGfxDiagnosticSink(GfxDiagnosticSink sink);
 
-// The system's task-modal error box (the device's last words before the program ends).
-void ShowErrorBox(const char* caption, const char* text);
-
 // --- Test switches ------------------------------------------------------------------------------------
 // The next `count` device creations fail with kGfxNotAvailable.
 void SetTestDeviceCreationFailures(int count);
@@ -473,8 +470,5 @@ void InjectDeviceLoss();
 void SetTestNonPow2Textures(bool supported);
 // The display modes adapter 0 lists, in place of the display's (empty list: the real ones).
 void SetTestDisplayModes(const std::vector<DisplayMode>& modes);
-// Error boxes are recorded instead of shown; the last one's "caption|text", empty when none.
-void SetTestRecordErrorBoxes(bool record);
-std::string LastErrorBoxForTests();
 
 }  // namespace platform

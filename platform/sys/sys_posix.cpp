@@ -116,26 +116,30 @@ void SetCounterSource(std::int64_t (*source)()) { gCounterSource = source; }
 
 InstanceLock::~InstanceLock() { Release(); }
 
-bool InstanceLock::Acquire(const std::string& name) {
+InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
-  const char* folder = getenv("XDG_RUNTIME_DIR");
-  if (!folder || !*folder) folder = getenv("TMPDIR");
-  if (!folder || !*folder) folder = "/tmp";
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  std::string folder = runtime && *runtime ? std::string(runtime) : AppDataFolder();
+  if (folder.empty()) {
+    SetLastError(ENOENT);
+    return Result::kFailed;
+  }
   std::string safeName;
   for (char c : name) safeName += (c == '/' || c == '\\') ? '_' : c;
-  std::string path = std::string(folder) + "/" + safeName + ".lock";
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::string path = folder + "/" + safeName + ".lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     SetLastError(static_cast<std::uint32_t>(errno));
-    return false;
+    return Result::kFailed;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    SetLastError(static_cast<std::uint32_t>(errno));
+    int error = errno;
     close(fd);
-    return false;
+    SetLastError(static_cast<std::uint32_t>(error));
+    return error == EWOULDBLOCK ? Result::kHeldByOther : Result::kFailed;
   }
   mFd = fd;
-  return true;
+  return Result::kAcquired;
 }
 
 void InstanceLock::Release() {

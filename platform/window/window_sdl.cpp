@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -152,8 +155,16 @@ void Translate(const SDL_Event& event) {
   }
 }
 
+std::atomic<bool> gTerminationRequested{false};
+extern "C" void OnTerminationRequest(int) { gTerminationRequested = true; }
+
 // Moves every SDL event into the queue; true when the queue then holds a message.
 bool Pump() {
+  if (gTerminationRequested)
+    if (WindowImpl* window = FirstWindow()) {
+      gTerminationRequested = false;
+      Push({window, WindowMessage::Close, 0, 0});
+    }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
@@ -198,7 +209,7 @@ bool EnsureSdlVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     DebugOutput(SDL_GetError());
     DebugOutput("\n");
-    SetLastError(1);
+    SetLastError(ENODEV);  // no video device to show a window on
     return false;
   }
   // Let SDL give back what its drivers hold when the process ends.
@@ -214,8 +225,11 @@ WindowHandle WindowOfSdlId(unsigned sdlWindowId) {
   return found == WindowsById().end() ? nullptr : found->second;
 }
 
+// Error codes are the system's own numbers, so that the log finds a text for them.
 bool RegisterWindowClass(const std::string& className, WindowProcedure procedure) {
-  return Classes().emplace(className, procedure).second;
+  if (Classes().emplace(className, procedure).second) return true;
+  SetLastError(EEXIST);  // the class already exists
+  return false;
 }
 
 void UnregisterWindowClass(const std::string& className) { Classes().erase(className); }
@@ -225,7 +239,7 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
                              WindowHandle /*parent*/) {
   auto found = Classes().find(className);
   if (found == Classes().end()) {
-    SetLastError(1411);  // the class does not exist
+    SetLastError(ENOENT);  // the class does not exist
     return nullptr;
   }
   if (!EnsureSdlVideo()) return nullptr;
@@ -233,7 +247,7 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
   if (!sdl) {
     DebugOutput(SDL_GetError());
     DebugOutput("\n");
-    SetLastError(8);  // not enough resources
+    SetLastError(ENOMEM);  // not enough resources
     return nullptr;
   }
   auto* window = new WindowImpl;
@@ -365,6 +379,12 @@ static void WakeWaiter() {
   SDL_Event wake{};
   wake.type = SDL_USEREVENT;
   SDL_PushEvent(&wake);
+}
+
+// SDL leaves the signals alone once they are caught here.
+void CatchTerminationRequests() {
+  std::signal(SIGTERM, OnTerminationRequest);
+  std::signal(SIGINT, OnTerminationRequest);
 }
 
 void PostQuitMessage(int exitCode) {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_image.h"
 
 namespace cursor_writer {
 

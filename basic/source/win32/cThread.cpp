@@ -6,10 +6,10 @@
 #include <vector>
 
 namespace {
-// Never destroyed: services that own threads may be destroyed by the exit handlers
-// after this list's own destructor would have run.
+// Never destroyed: services destroyed at exit may still hold threads, and the service
+// list can have been built before or after this list.
 std::vector<cThread*>& ThreadList() {
-  static std::vector<cThread*>* threads = new std::vector<cThread*>;
+  static auto* threads = new std::vector<cThread*>;
   return *threads;
 }
 }  // namespace

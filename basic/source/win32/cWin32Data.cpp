@@ -8,7 +8,7 @@
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cThread.h"
-#include "game_scene/source/cApplication.h"
+#include "basic/source/win32/cAppInterface.h"
 #include "platform/window/cursor.h"
 
 static const char kLogSource[] = "..\\..\\basic\\source\\win32\\cWin32Data.cpp";
@@ -40,11 +40,16 @@ bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className,
   mStartInfo = startInfo;
   if (takeMutex) {
     platform::SetLastError(0);
-    if (!mInstanceLock.Acquire(std::string(className) + "_applicationId")) return false;
+    using platform::InstanceLock;
+    InstanceLock::Result lock = mInstanceLock.Acquire(std::string(className) + "_applicationId");
+    if (lock == InstanceLock::Result::kHeldByOther) return false;
+    // Only a running instance stops the start; a lock that cannot be taken at all must
+    // not keep the program from starting.
+    if (lock == InstanceLock::Result::kFailed)
+      LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
   }
 
   if (!platform::RegisterWindowClass(className, &cWin32Data::StaticWindowProc)) {
-    platform::SetLastError(1410);  // the class already exists
     LogWin32Error(platform::GetLastError(), "Class registering failed", kLogSource, __LINE__);
     return false;
   }
@@ -123,7 +128,7 @@ long double cWin32Data::GetTime() {
 
 void cWin32Data::ResetFrameClock() { mLastFrameTime = GetTime(); }
 
-int cWin32Data::Run(cApplication* application) {
+int cWin32Data::Run(cAppInterface* application) {
   mRunning = true;
   mActive = true;
   mLastFrameTime = GetTime();
@@ -134,10 +139,9 @@ int cWin32Data::Run(cApplication* application) {
   while (!mQuit) {
     if (platform::PeekMessage(&message)) {
       platform::GetMessage(&message);
-      if (message.message == platform::WindowMessage::Quit) {
-        exitCode = static_cast<int>(message.wParam);
-        break;
-      }
+      // The result is the value of the last message taken, whichever ended the loop.
+      exitCode = static_cast<int>(message.wParam);
+      if (message.message == platform::WindowMessage::Quit) break;
       platform::TranslateMessage(message);
       platform::DispatchMessage(message);
       continue;

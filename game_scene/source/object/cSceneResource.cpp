@@ -11,7 +11,7 @@
 #include "resource_man/source/cDataSource.h"
 #include "resource_man/source/cResourceManager.h"
 
-static const char kLogSource[] = "..\\..\\game_scene\\source\\object\\cSceneResource";
+static const char kLogSource[] = "..\\..\\game_scene\\source\\object\\cSceneResource.cpp";
 
 // Sections: the resource, XML form, compiled form (writing, reading, checking).
 

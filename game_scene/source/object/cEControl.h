@@ -1,0 +1,18 @@
+// The "econtrol" object type: a plain object whose whole subtree is neither updated nor
+// drawn while the program runs in low quality. The flag is process-wide, set by the
+// settings and the options window on the main thread.
+#pragma once
+
+#include "game_scene/source/object/cGameObject.h"
+
+void SetLowQuality(bool on);
+bool IsLowQuality();
+
+class cEControl : public cGameObject {
+ public:
+  cEControl(cNameId name, cGameObject* parent) : cGameObject(name, parent) {}
+  void CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) override;
+  void Update(float dt) override;
+  // "econtrol"; GetTypeId keeps answering "object".
+  virtual cNameId GetClassTypeId() const;
+};
