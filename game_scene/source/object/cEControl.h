@@ -3,10 +3,8 @@
 // settings and the options window on the main thread.
 #pragma once
 
+#include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cGameObject.h"
-
-void SetLowQuality(bool on);
-bool IsLowQuality();
 
 class cEControl : public cGameObject {
  public:
