@@ -10,6 +10,9 @@
 #include "game_scene/source/object/cMoviePlayer.h"
 #include "game_scene/source/object/cMovieRenderer.h"
 #include "game_scene/source/object/cSceneResource.h"
+#include "game_scene/source/object/cText.h"
+#include "game_scene/source/object/cTextVisual.h"
+#include "basic/source/win32/Strings.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "platform/audio/audio.h"
 #include "resource_man/source/cResourceManager.h"
@@ -25,22 +28,6 @@
 #include "video/source/cOggFile.h"
 
 namespace {
-
-// Stands in for the subtitle line: an object of the "text" type with a "text" property.
-class cSubtitleLine : public cGameObject {
- public:
-  cSubtitleLine(cNameId name, cGameObject* parent) : cGameObject(name, parent) {
-    GetProperties().AddStringProperty(cNameId("text"), this, &cSubtitleLine::GetText, &cSubtitleLine::SetText);
-    SetMarkerId(cNameId("subtitle"));
-  }
-  cNameId GetTypeId() const override {
-    static const cNameId id("text");
-    return id;
-  }
-  void GetText(std::string* out) const { *out = text; }
-  void SetText(const std::string* in) { text = *in; }
-  std::string text;
-};
 
 class MoviePlayerTest : public GraphicsTest {
  protected:
@@ -85,8 +72,8 @@ class MoviePlayerTest : public GraphicsTest {
     cMatrix local;
     local.SetTranslationScale(cVector3(512, 384, 0), cVector3(128, 96, 1));
     mPlayer->SetLocalMatrix(local);
-    mLine = new cSubtitleLine(cNameId("line"), mPlayer);
-    mPlayer->BindChildren();
+    mLine = static_cast<cText*>(mPlayer->GetSubtitleText());
+    ASSERT_NE(mLine, nullptr) << "the description's subtitle line";
     mPlayer->SetVisible(true);
   }
 
@@ -113,7 +100,8 @@ class MoviePlayerTest : public GraphicsTest {
     cTextManager::Instance()->AddTexts(*mTexts);
     mPlayer = new cMoviePlayer(cNameId("player"), scene->GetRoot());
     mPlayer->GetAnimationController().SetSpeed(cNameId("movie"), 1.0f);
-    mLine = new cSubtitleLine(cNameId("line"), mPlayer);
+    mLine = new cText(cNameId("line"), mPlayer);
+    mLine->SetMarkerId(cNameId("subtitle"));
     mPlayer->BindChildren();
     mPlayer->GetProperties().Get("video").SetString("clip");
   }
@@ -126,6 +114,8 @@ class MoviePlayerTest : public GraphicsTest {
     ogg->SyncClock();
     mPlayer->Update(0.0f);
   }
+
+  std::string LineText() const { return WideToUtf8String(mLine->GetTextVisual()->GetText()); }
 
   std::vector<std::uint32_t> Frame(float dt) {
     cWin32Data::Instance()->SetFrameTime(dt);
@@ -142,7 +132,7 @@ class MoviePlayerTest : public GraphicsTest {
   TempFolder mFolder;
   cGameScene* scene = nullptr;
   cMoviePlayer* mPlayer = nullptr;
-  cSubtitleLine* mLine = nullptr;
+  cText* mLine = nullptr;
   cResourcePtr<cTextsResource> mTexts;
 };
 
@@ -185,7 +175,7 @@ TEST_F(MoviePlayerTest, PlaysTheSampleMovieWithItsSoundAndSubtitles) {
       ExpectColour(At(pixels, 512 - 32, 384), movie_writer::FieldColour(spec, second, 0), "left at " + std::to_string(t));
       ExpectColour(At(pixels, 512 + 32, 384), movie_writer::FieldColour(spec, second, 1), "right at " + std::to_string(t));
     }
-    if (t > 0.9f && t < 1.1f) firstLine = mLine->text;
+    if (t > 0.9f && t < 1.1f) firstLine = LineText();
   }
   EXPECT_GT(frame, 30) << "the movie runs about three seconds";
   EXPECT_LT(frame, 50) << "and ends with its data";
@@ -199,7 +189,7 @@ TEST_F(MoviePlayerTest, PlaysTheSampleMovieWithItsSoundAndSubtitles) {
   EXPECT_GT(loudest, 8000) << "the tone was heard";
   EXPECT_EQ(firstLine, "The fields change every second.");
   // After the last entry the last line stays.
-  EXPECT_EQ(mLine->text, "And the tone plays on.");
+  EXPECT_EQ(LineText(), "And the tone plays on.");
 }
 
 TEST_F(MoviePlayerTest, SubtitlesFadeInAndOutAndTheEarlierEntryWins) {
@@ -209,7 +199,7 @@ TEST_F(MoviePlayerTest, SubtitlesFadeInAndOutAndTheEarlierEntryWins) {
   ASSERT_EQ(mPlayer->GetSubtitles().size(), 2u);
   EXPECT_FLOAT_EQ(mPlayer->GetSubtitles()[0].start, 2.0f);
   mPlayer->GetAnimationController().Play(cNameId("movie"));
-  EXPECT_EQ(mLine->text, "");
+  EXPECT_EQ(LineText(), "");
   const struct {
     double t;
     float alpha;
@@ -219,7 +209,7 @@ TEST_F(MoviePlayerTest, SubtitlesFadeInAndOutAndTheEarlierEntryWins) {
   for (const auto& c : kCases) {
     SetMovieTime(c.t);
     EXPECT_NEAR(mPlayer->GetSubtitleAlpha(), c.alpha, 1e-4) << c.t;
-    EXPECT_EQ(mLine->text, c.text) << c.t;
+    EXPECT_EQ(LineText(), c.text) << c.t;
     // Before the first entry the line keeps its own colour.
     if (*c.text) {
       EXPECT_NEAR(mLine->GetColor().a, c.alpha, 1e-4) << c.t;
