@@ -253,3 +253,12 @@ void cGameScene::SetModal(cGameObject* object, bool on) {
     object->SetFlags(cGameObject::kModal, false);
   }
 }
+
+// --- Low quality --------------------------------------------------------------------------
+
+namespace {
+std::atomic<bool> gLowQuality{false};
+}  // namespace
+
+void SetLowQuality(bool on) { gLowQuality = on; }
+bool IsLowQuality() { return gLowQuality; }
