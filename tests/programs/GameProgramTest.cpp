@@ -48,6 +48,7 @@ class GameProgramTest : public ::testing::Test {
     int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
     EXPECT_EQ(chdir(previous.c_str()), 0);
     EXPECT_EQ(error, 0);
+    if (error == 0) started_.push_back(pid);
     return pid;
   }
 
@@ -79,6 +80,17 @@ class GameProgramTest : public ::testing::Test {
     return getcwd(buffer, sizeof buffer) ? buffer : "";
   }
 
+  // A program that a failed expectation left running must not outlive the test: CTest
+  // would wait for it until its time-out.
+  void TearDown() override {
+    for (pid_t pid : started_)
+      if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+  }
+
+  std::vector<pid_t> started_;
   TempFolder work_, data_, runtime_;
 };
 
