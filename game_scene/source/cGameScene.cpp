@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "game_scene/source/object/ControlTypes.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cGeometry.h"
+#include "game_scene/source/object/cParticles.h"
 #include "game_scene/source/object/cSceneDescription.h"
 #include "game_scene/source/object/cSceneResource.h"
+#include "game_scene/source/object/cText.h"
 #include "resource_man/source/cResourceManager.h"
 #include "graphics/source/directx/cCamera.h"
 #include "graphics/source/directx/cDirectGraphics.h"
@@ -39,6 +42,9 @@ cGameScene::cGameScene() : mRoot(cNameId("root"), nullptr) {
   mCreators[cNameId("object")] = &CreateObjectOfType<cGameObject>;
   mCreators[cNameId("geometry")] = &CreateObjectOfType<cGeometry>;
   mCreators[cNameId("camera")] = &CreateObjectOfType<cCameraObject>;
+  mCreators[cNameId("particles")] = &CreateObjectOfType<cParticles>;
+  mCreators[cNameId("text")] = &CreateObjectOfType<cText>;
+  RegisterControlTypes(this);
 
   mRenderList.reserve(30000);
   mDefaultCamera = new cCameraObject(cNameId("camera"), &mRoot);
@@ -247,3 +253,12 @@ void cGameScene::SetModal(cGameObject* object, bool on) {
     object->SetFlags(cGameObject::kModal, false);
   }
 }
+
+// --- Low quality --------------------------------------------------------------------------
+
+namespace {
+std::atomic<bool> gLowQuality{false};
+}  // namespace
+
+void SetLowQuality(bool on) { gLowQuality = on; }
+bool IsLowQuality() { return gLowQuality; }

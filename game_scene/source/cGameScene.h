@@ -98,3 +98,8 @@ class cGameScene : public cSingleton<cGameScene> {
   bool mAccepting = true;
   std::map<cNameId, cObjectCreator> mCreators;
 };
+
+// The engine's low-quality switch: set by the settings and the options window, read by
+// the objects that drop costly effects.
+void SetLowQuality(bool on);
+bool IsLowQuality();

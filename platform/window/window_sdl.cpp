@@ -1,9 +1,11 @@
 // The application window and message queue on SDL2.
-// Sections: window classes and windows, placement, message queue, cursors.
+// Sections: window classes and windows, placement, message queue (cursors: cursor_sdl.cpp).
 #include "platform/window/window_internal.h"
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -19,10 +21,6 @@ struct WindowImpl {
   WindowProcedure procedure = nullptr;
   WindowStyle style = WindowStyle::Windowed;
   std::u16string caption;
-};
-
-struct CursorImpl {
-  SDL_Cursor* sdl = nullptr;
 };
 
 namespace {
@@ -157,14 +155,23 @@ void Translate(const SDL_Event& event) {
   }
 }
 
+std::atomic<bool> gTerminationRequested{false};
+extern "C" void OnTerminationRequest(int) { gTerminationRequested = true; }
+
 // Moves every SDL event into the queue; true when the queue then holds a message.
 bool Pump() {
+  if (gTerminationRequested)
+    if (WindowImpl* window = FirstWindow()) {
+      gTerminationRequested = false;
+      Push({window, WindowMessage::Close, 0, 0});
+    }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  AnimateShownCursor();
   std::lock_guard<std::mutex> guard(gQueueLock);
   return !gQueue.empty() || gQuitPosted;
 }
@@ -374,6 +381,12 @@ static void WakeWaiter() {
   SDL_PushEvent(&wake);
 }
 
+// SDL leaves the signals alone once they are caught here.
+void CatchTerminationRequests() {
+  std::signal(SIGTERM, OnTerminationRequest);
+  std::signal(SIGINT, OnTerminationRequest);
+}
+
 void PostQuitMessage(int exitCode) {
   {
     std::lock_guard<std::mutex> guard(gQueueLock);
@@ -400,31 +413,6 @@ std::intptr_t DefWindowProc(WindowHandle window, const Message& message) {
     default:
       return 0;
   }
-}
-
-// --- Cursors -----------------------------------------------------------------------
-
-CursorHandle ArrowCursor() {
-  static CursorImpl arrow;
-  if (!arrow.sdl && SDL_WasInit(SDL_INIT_VIDEO))
-    arrow.sdl = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  return &arrow;
-}
-
-void SetCursor(CursorHandle cursor) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (!cursor) {
-    SDL_ShowCursor(SDL_DISABLE);
-    return;
-  }
-  if (cursor->sdl) SDL_SetCursor(cursor->sdl);
-  SDL_ShowCursor(SDL_ENABLE);
-}
-
-void DestroyCursor(CursorHandle cursor) {
-  if (!cursor || cursor == ArrowCursor()) return;
-  if (cursor->sdl) SDL_FreeCursor(cursor->sdl);
-  delete cursor;
 }
 
 }  // namespace platform

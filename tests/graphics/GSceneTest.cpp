@@ -221,7 +221,6 @@ TEST(GScene, RefusesBadTablesAndBufferHeaders) {
     std::uint32_t value;
   } cases[] = {
       {"table past the block", layout.tableAt + 8 * kGSceneBones + 4, 1000},
-      {"misaligned table", layout.tableAt + 8 * kGSceneVec3, 2},
       {"descriptor count", layout.tableAt + 152 + 4, 5000},
       {"index sizes offset", layout.tableAt + 152 + 8, 0xFFFFFFF0u},
       {"vertex data offset", layout.tableAt + 152 + 16, 100000},
@@ -235,6 +234,94 @@ TEST(GScene, RefusesBadTablesAndBufferHeaders) {
     cGScene scene;
     EXPECT_FALSE(ReadScene(scene, bytes)) << c.what;
   }
+}
+
+TEST(GScene, ReadsTablesTheFileLeftUnaligned) {
+  // Nodes, subsets, key times and vec3 values off the 4-byte grid of the record block.
+  GSceneWriter w;
+  for (GSceneTable k : {kGSceneNodes, kGSceneSubsets, kGSceneKeyTimes, kGSceneVec3}) w.MisalignTable(k);
+  GSceneNode node{};
+  node.name = w.Name("quad");
+  node.subsets = {0, 1};
+  node.vertices = {0, 4};
+  node.indices = {0, 6};
+  w.Add(kGSceneNodes, node);
+  w.Add(kGSceneSubsets, GSceneSubset{0, 2, {0, 0}});
+  w.AddKeyTimes({0.0f, 0.5f, 2.0f});
+  w.AddVec3s({{1, 2, 3}, {4, 5, 6}});
+  const float vertices[4][5] = {};
+  w.AddVertexBuffer(platform::D3DFVF_XYZ | platform::D3DFVF_TEX1, vertices, 20, 4);
+  w.AddIndexBuffer({0, 1, 2, 0, 2, 3});
+  cGScene scene;
+  std::string error;
+  ASSERT_TRUE(ReadScene(scene, w.Bytes(), &error)) << error;
+  const GSceneNode* quad = scene.FindNode(cNameId("quad"));
+  ASSERT_NE(nullptr, quad);
+  EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(quad) % 4);
+  EXPECT_EQ(&scene, cGScene::FromSlot(quad->scene));
+  EXPECT_EQ(6u, quad->indices.end);
+  EXPECT_EQ(2u, scene.Records<GSceneSubset>(kGSceneSubsets)[0].triangleCount);
+  EXPECT_EQ(0.5f, scene.KeyTimes()[1]);
+  EXPECT_EQ(6.0f, scene.Vec3s()[1].z);
+}
+
+TEST(GScene, RefusesTablesThatShareBytes) {
+  const std::string sample = SampleGSceneBytes();
+  const Layout layout = LayoutOf(sample);
+  // Each case lays table a over table b; values of the first would pass the checks of
+  // the second, and the scene address written into nodes would change checked fields.
+  const struct {
+    GSceneTable a, b;
+    std::uint32_t shift;
+  } cases[] = {
+      {kGSceneKeyTimes, kGSceneVec3, 0},
+      {kGSceneClips, kGSceneNodes, 0},
+      {kGSceneBones, kGSceneSkinBones, 4},
+      {kGSceneVec4, kGSceneVec3, 12},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = sample;
+    const std::uint32_t offset = Get32(bytes, layout.tableAt + 8 * c.b) + c.shift;
+    std::memcpy(&bytes[layout.tableAt + 8 * c.a], &offset, 4);
+    cGScene scene;
+    std::string error;
+    EXPECT_FALSE(ReadScene(scene, bytes, &error)) << c.a << " over " << c.b;
+    EXPECT_NE(std::string::npos, error.find("overlaps")) << error;
+  }
+}
+
+TEST(GScene, ChecksTheBufferRangesOfNodesWithoutSubsets) {
+  // Node 0 (the quad) without its subset: its ranges must still lie in its buffers.
+  const struct {
+    const char* what;
+    std::uint32_t field, value;
+    bool loads;
+  } cases[] = {
+      {"ranges inside", 76, 4, true},
+      {"vertex range past its buffer", 76, 9, false},
+      {"index range past its buffer", 88, 40, false},
+      {"index buffer missing", 80, 9, false},
+      {"vertex buffer missing", 68, 9, false},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = SampleGSceneBytes();
+    Patch(bytes, kGSceneNodes, 0, 40, 0);  // subsets {0, 0}
+    Patch(bytes, kGSceneNodes, 0, c.field, c.value);
+    cGScene scene;
+    std::string error;
+    EXPECT_EQ(c.loads, ReadScene(scene, bytes, &error)) << c.what << ": " << error;
+  }
+}
+
+TEST(GScene, RefusesAVertexFormatWithoutRoomForItsPosition) {
+  // FVF 0x4044: a 4-byte vertex whose position code still claims 12 bytes at offset 0.
+  GSceneWriter w;
+  const std::uint32_t colours[3] = {1, 2, 3};
+  w.AddVertexBuffer(0x4044, colours, 4, 3);
+  cGScene scene;
+  std::string error;
+  EXPECT_FALSE(ReadScene(scene, w.Bytes(), &error));
+  EXPECT_NE(std::string::npos, error.find("vertex buffer 0")) << error;
 }
 
 TEST(GScene, SurvivesScatteredByteDamage) {

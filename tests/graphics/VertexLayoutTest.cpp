@@ -33,6 +33,13 @@ TEST(VertexLayout, FindsElementsOfFvfCodesAndDeclarations) {
       {-1, {{0, 0, 9, 0, D3DDECLUSAGE_POSITION, 0}}, D3DDECLUSAGE_POSITION, 0, false, 0, 0, 0},
       {-1, {{1, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}}, D3DDECLUSAGE_POSITION, 0, false, 0, 0, 0},
       {-7, {}, D3DDECLUSAGE_POSITION, 0, false, 0, 0, 0},
+      // A position code that names no position (4 bytes of diffuse colour, no 12-byte
+      // position), a last beta without blending, a declared element past the stride.
+      {0x4044, {}, D3DDECLUSAGE_POSITION, 0, false, 0, 0, 0},
+      {D3DFVF_XYZ | D3DFVF_LASTBETA_UBYTE4, {}, D3DDECLUSAGE_POSITION, 0, false, 0, 0, 0},
+      {-1, {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, {0, 20, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}},
+       D3DDECLUSAGE_POSITION, 0, false, 0, 0, 0},
+      {D3DFVF_XYZRHW | D3DFVF_DIFFUSE, {}, D3DDECLUSAGE_COLOR, 0, true, 16, 4, 20},
   };
   int row = 0;
   for (const auto& c : cases) {

@@ -80,6 +80,7 @@ std::string GSceneWriter::Bytes() const {
   std::string block;
   for (std::uint32_t k = 0; k < kGSceneTableCount; ++k) {
     while (block.size() % 4) block.push_back('\0');
+    if (mMisaligned[k]) block.append(2, '\0');
     Put32(out, static_cast<std::uint32_t>(block.size()));
     Put32(out, Count(static_cast<GSceneTable>(k)));
     block.append(reinterpret_cast<const char*>(mTables[k].data()), mTables[k].size());

@@ -38,6 +38,10 @@ class GSceneWriter {
                                         std::uint32_t stride, std::uint32_t count);
   std::uint32_t AddIndexBuffer(const std::vector<std::uint16_t>& indices);
 
+  // Table k starts 2 bytes past a 4-byte boundary of the record block (a valid file the
+  // reader must still take).
+  void MisalignTable(GSceneTable k) { mMisaligned[k] = true; }
+
   // The whole file.
   std::string Bytes() const;
 
@@ -50,6 +54,7 @@ class GSceneWriter {
   std::vector<std::string> mNames;
   std::vector<std::uint32_t> mTextures;
   std::vector<unsigned char> mTables[kGSceneTableCount];
+  bool mMisaligned[kGSceneTableCount] = {};
   std::vector<Buffer> mVertexBuffers;
   std::vector<std::vector<std::uint16_t>> mIndexBuffers;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game_scene/source/object/cTransform.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 using platform::GfxQuaternion;
 

@@ -1,5 +1,7 @@
 #include "graphics/source/scene/cGScene.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "basic/source/win32/cLog.h"
@@ -67,6 +69,7 @@ void cGScene::Clear() {
     if (i.buffer) i.buffer->Release();
   }
   mIndexData.clear();
+  mAlignedCopies.clear();
   SetSize(0);
   SetCapacity(0);
   mPosition = 0;
@@ -117,9 +120,26 @@ bool cGScene::Read(cStream& input, std::string* error) {
     const std::uint64_t end = static_cast<std::uint64_t>(tables[k][0]) +
                               static_cast<std::uint64_t>(tables[k][1]) * kGSceneRecordSizes[k];
     if (end > blockSize) return Fail(error, Describe("table", k, "records outside the record block"));
-    // Records are read in place as 32-bit fields (16-bit for table 3).
-    const std::uint32_t alignment = kGSceneRecordSizes[k] < 4 ? kGSceneRecordSizes[k] : 4;
-    if (tables[k][0] % alignment != 0) return Fail(error, Describe("table", k, "misaligned offset"));
+  }
+  // Every table is checked on its own: bytes shared by two tables (or the scene address
+  // written into a node) would change what another table's checks passed.
+  {
+    struct Span {
+      std::uint64_t first, end;
+      std::uint32_t table;
+    };
+    std::vector<Span> spans;
+    for (std::uint32_t k = 0; k < kGSceneSpare; ++k) {  // the spare table is never read
+      if (tables[k][1] == 0) continue;
+      const std::uint64_t first = tables[k][0];
+      spans.push_back({first, first + static_cast<std::uint64_t>(tables[k][1]) * kGSceneRecordSizes[k], k});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      if (spans[i].first < spans[i - 1].end) {
+        return Fail(error, Describe("table", spans[i].table, "overlaps another table"));
+      }
+    }
   }
 
   // The buffer section: descriptors, index sizes, then element records and vertex data.
@@ -178,6 +198,13 @@ bool cGScene::Read(cStream& input, std::string* error) {
     VertexData& v = mVertexData[i];
     v.format = d.format;
     v.elements.assign(allElements.begin() + d.firstElement, allElements.begin() + d.endElement);
+    // A declaration ends at its first end record, as the device reads it.
+    for (std::size_t e = 0; e < v.elements.size(); ++e) {
+      if (v.elements[e].stream == 0xFF) {
+        v.elements.resize(e);
+        break;
+      }
+    }
     v.stride = cVertexLayout(v.format, v.elements).Stride();
     v.vertexCount = d.vertexCount;
     const std::uint64_t bytes = static_cast<std::uint64_t>(v.stride) * d.vertexCount;
@@ -212,13 +239,35 @@ bool cGScene::Read(cStream& input, std::string* error) {
   for (std::uint32_t k = 0; k < kGSceneTableCount; ++k) {
     mCounts[k] = tables[k][1];
     if (!block) continue;  // an empty block: every table is empty
-    mTables[k].first = block + tables[k][0];
-    mTables[k].end = mTables[k].first + static_cast<std::size_t>(tables[k][1]) * kGSceneRecordSizes[k];
+    const std::size_t bytes = static_cast<std::size_t>(tables[k][1]) * kGSceneRecordSizes[k];
+    unsigned char* first = block + tables[k][0];
+    // Records are read in place as 32-bit fields: a table the file does not align is
+    // read from an aligned copy.
+    if (reinterpret_cast<std::uintptr_t>(first) % 4 != 0 && bytes > 0) {
+      mAlignedCopies.emplace_back((bytes + 7) / 8);
+      first = reinterpret_cast<unsigned char*>(mAlignedCopies.back().data());
+      std::memcpy(first, block + tables[k][0], bytes);
+    }
+    mTables[k].first = first;
+    mTables[k].end = first + bytes;
   }
   mNames.Resize(nameCount);
   mNames.SetCount(nameCount);
   for (std::uint32_t i = 0; i < nameCount; ++i) mNames[i] = cNameId(names[i]);
   mTextures.assign(textureCount, nullptr);
+
+  // The reader's own bytes go in before the checks, so that what was checked is what is used.
+  cGScene* self = this;
+  auto stamp = [self](GSceneSlot& slot) {
+    std::memset(slot.bytes, 0, sizeof slot.bytes);
+    std::memcpy(slot.bytes, &self, sizeof self);
+  };
+  auto* nodes = reinterpret_cast<GSceneNode*>(const_cast<unsigned char*>(mTables[kGSceneNodes].first));
+  auto* motions = reinterpret_cast<GSceneMotion*>(const_cast<unsigned char*>(mTables[kGSceneMotions].first));
+  auto* collisions = reinterpret_cast<GSceneCollision*>(const_cast<unsigned char*>(mTables[kGSceneCollisions].first));
+  for (std::uint32_t i = 0; i < mCounts[kGSceneNodes]; ++i) stamp(nodes[i].scene);
+  for (std::uint32_t i = 0; i < mCounts[kGSceneMotions]; ++i) stamp(motions[i].scene);
+  for (std::uint32_t i = 0; i < mCounts[kGSceneCollisions]; ++i) stamp(collisions[i].scene);
 
   if (!CheckRecords(error)) {
     Clear();
@@ -231,26 +280,10 @@ bool cGScene::Read(cStream& input, std::string* error) {
     cResource* texture = FindTexture(&name);
     if (texture && texture->AddRef() > 0) mTextures[j] = texture;
   }
-
-  cGScene* self = this;
-  auto stamp = [self](GSceneSlot& slot) {
-    std::memset(slot.bytes, 0, sizeof slot.bytes);
-    std::memcpy(slot.bytes, &self, sizeof self);
-  };
-  for (std::uint32_t i = 0; i < mCounts[kGSceneNodes]; ++i) {
-    auto* node = reinterpret_cast<GSceneNode*>(block + tables[kGSceneNodes][0]) + i;
-    stamp(node->scene);
-    mNodes[mNames[node->name]] = node;
-  }
-  for (std::uint32_t i = 0; i < mCounts[kGSceneMotions]; ++i) {
-    auto* motion = reinterpret_cast<GSceneMotion*>(block + tables[kGSceneMotions][0]) + i;
-    stamp(motion->scene);
-    mMotions[mNames[motion->name]] = motion;
-  }
+  for (std::uint32_t i = 0; i < mCounts[kGSceneNodes]; ++i) mNodes[mNames[nodes[i].name]] = &nodes[i];
+  for (std::uint32_t i = 0; i < mCounts[kGSceneMotions]; ++i) mMotions[mNames[motions[i].name]] = &motions[i];
   for (std::uint32_t i = 0; i < mCounts[kGSceneCollisions]; ++i) {
-    auto* collision = reinterpret_cast<GSceneCollision*>(block + tables[kGSceneCollisions][0]) + i;
-    stamp(collision->scene);
-    mCollisions[mNames[collision->name]] = collision;
+    mCollisions[mNames[collisions[i].name]] = &collisions[i];
   }
   CreateDeviceBuffers();
   return true;
@@ -355,16 +388,22 @@ bool cGScene::CheckRecords(std::string* error) const {
 bool cGScene::CheckNode(const GSceneNode& node, std::string* error) const {
   if (!InRange(node.keyTimes, mCounts[kGSceneKeyTimes])) return Fail(error, "key time range out of bounds");
   if (!InRange(node.subsets, mCounts[kGSceneSubsets])) return Fail(error, "subset range out of bounds");
-  if (node.subsets.Count() > 0 || node.kind == kNodeMorph || node.kind == kNodeSkinned) {
-    if (node.vertexBuffer >= mVertexData.size()) return Fail(error, "vertex buffer index out of range");
-    if (!InRange(node.vertices, mVertexData[node.vertexBuffer].vertexCount)) {
-      return Fail(error, "vertex range outside its buffer");
-    }
+  // Every node's ranges point into its buffers (picking reads them); a node without a
+  // buffer may only have empty ranges.
+  const bool hasVertices = node.vertexBuffer < mVertexData.size();
+  const bool hasIndices = node.indexBuffer < mIndexData.size();
+  if (!hasVertices && (node.subsets.Count() > 0 || node.kind == kNodeMorph || node.kind == kNodeSkinned)) {
+    return Fail(error, "vertex buffer index out of range");
+  }
+  if (!InRange(node.vertices, hasVertices ? mVertexData[node.vertexBuffer].vertexCount : 0)) {
+    return Fail(error, "vertex range outside its buffer");
+  }
+  if (!hasIndices && node.subsets.Count() > 0) return Fail(error, "index buffer index out of range");
+  if (!InRange(node.indices, hasIndices ? mIndexData[node.indexBuffer].indices.size() : 0)) {
+    return Fail(error, "index range outside its buffer");
   }
   if (node.subsets.Count() > 0) {
-    if (node.indexBuffer >= mIndexData.size()) return Fail(error, "index buffer index out of range");
     const std::vector<std::uint16_t>& indices = mIndexData[node.indexBuffer].indices;
-    if (!InRange(node.indices, indices.size())) return Fail(error, "index range outside its buffer");
     const auto* subsets = Records<GSceneSubset>(kGSceneSubsets);
     const std::uint32_t vertexCount = node.vertices.Count();
     for (std::uint32_t s = node.subsets.first; s < node.subsets.end; ++s) {

@@ -108,4 +108,5 @@ class cGScene : public cMemoryStream {
   std::vector<cResource*> mTextures;  // counted references
   std::vector<VertexData> mVertexData;
   std::vector<IndexData> mIndexData;
+  std::vector<std::vector<std::uint64_t>> mAlignedCopies;  // tables the file left unaligned
 };

@@ -10,7 +10,7 @@
 #include "graphics/source/scene/cAnimationMixer.h"
 #include "graphics/source/scene/cModelBone.h"
 #include "graphics/source/scene/cModelInstance.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 class cSkinnedModel : public cModelInstance, public cAnimationMixer {
  public:

@@ -21,11 +21,18 @@ class cVertexLayout {
   bool FindElement(std::uint8_t usage, std::uint8_t usageIndex, std::uint32_t* offset,
                    std::uint32_t* size) const;
 
- private:
   struct Element {
     std::uint8_t usage, usageIndex;
     std::uint32_t offset, size;
+    std::uint8_t type;  // D3DDECLTYPE
   };
+  // The element of that usage and usage index, or null.
+  const Element* Find(std::uint8_t usage, std::uint8_t usageIndex) const;
+
+ private:
+  // A layout with an element past the stride describes no vertex (it is refused).
+  void FitElements();
+
   std::vector<Element> mElements;
   std::uint32_t mStride = 0;
 };
