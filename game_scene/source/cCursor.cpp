@@ -10,7 +10,7 @@
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcePtr.h"
 
-static const char kLogSource[] = "..\\..\\game_scene\\source\\cCursor";
+static const char kLogSource[] = "..\\..\\game_scene\\source\\cCursor.cpp";
 
 namespace {
 constexpr float kCursorDepth = -1780.0f;

@@ -11,7 +11,7 @@
 #include "game_scene/source/object/cSceneResource.h"
 #include "resource_man/source/cResourcePtr.h"
 
-static const char kLogSource[] = "..\\..\\game_scene\\source\\cMessageBox";
+static const char kLogSource[] = "..\\..\\game_scene\\source\\cMessageBox.cpp";
 
 namespace {
 

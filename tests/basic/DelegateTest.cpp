@@ -54,7 +54,8 @@ TEST(SharedPtr, AssigningOverTheLastShareDeletesTheOldObject) {
   cSharedPtr<Counted> b(new Counted);
   a = b;
   EXPECT_EQ(Counted::deleted, 1);
-  a = a;
+  const cSharedPtr<Counted>& same = a;  // self-assignment, through a reference
+  a = same;
   EXPECT_EQ(a.UseCount(), 2);
   a.Reset();
   b.Reset();

@@ -17,35 +17,29 @@
 #include "resource_man/source/cResourceManager.h"
 #include "support/GSceneWriter.h"
 #include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "support/ServicesTest.h"
 
 namespace {
 
 // Objects with the sample motion "window" ("appear" 0.5 s, "disappear", "move" 1 s).
-class WithMotions : public ::testing::Test {
+class WithMotions : public ServicesTest {
  protected:
   void SetUp() override {
     if (cGameScene::IsCreated()) delete cGameScene::Peek();
-    DestroyServices();
-    ResetLog();
-    SetLogFolder(mTemp.Path() + "/");
+    ServicesTest::SetUp();
     RegisterGSceneResource();
-    CreateDirectoryRecursive(mTemp.File("models/"));
-    WriteFileText(mTemp.File("models/samples.gscene"), SampleGSceneBytes());
-    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(mTemp.File("models")));
+    Write("models/samples.gscene", SampleGSceneBytes());
+    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(Path("models")));
   }
   void TearDown() override {
     if (cGameScene::IsCreated()) delete cGameScene::Peek();
-    DestroyServices();
+    ServicesTest::TearDown();
   }
   static cGameObject* Moving(const char* name, cGameObject* parent) {
     auto* object = new cGameObject(cNameId(name), parent);
     object->SetMotion(cNameIdPair(cNameId("samples"), cNameId("window")));
     return object;
   }
-  std::string LogText() const { return ReadFileText(mTemp.File("log.txt")); }
-
-  TempFolder mTemp;
 };
 
 TEST_F(WithMotions, PlayReachesTheWholeSubtreeAndIsPlayingIgnoresHiddenOnes) {

@@ -72,7 +72,7 @@ TEST_F(Cursors, MissingShapeIsLoggedAndALockHoldsTheShape) {
   DefineAll();
   cursor->SetCursor(cNameId("cursor"));
   cursor->SetCursor(cNameId("zz"));
-  EXPECT_NE(LogText().find("..\\..\\game_scene\\source\\cCursor(179):Cursor 'zz' missing\n"), std::string::npos);
+  EXPECT_NE(LogText().find("..\\..\\game_scene\\source\\cCursor.cpp(179):Cursor 'zz' missing\n"), std::string::npos);
   EXPECT_EQ(cursor->GetCurrent(), &cursor->GetEntries().at(cNameId("cursor")));
   mLog->Clear();
   cursor->SetLocked(true);

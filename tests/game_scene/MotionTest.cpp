@@ -8,26 +8,22 @@
 #include "graphics/source/scene/cGSceneResource.h"
 #include "resource_man/source/cResourceManager.h"
 #include "support/GSceneWriter.h"
-#include "support/TempFolder.h"
+#include "support/ServicesTest.h"
 
 namespace {
 
 // The sample motion "window": key times 0, 1, 2; scale offsets (-1, -1, 0) then 0;
 // translation 0, 0, (100, 0, 0); alpha 0, 1, 1. Clips "appear" (keys 0-1 in 0.5 s),
 // "disappear" (1-0, backwards, 0.5 s) and "move" (1-2 in 1 s).
-class MotionTest : public ::testing::Test {
+class MotionTest : public ServicesTest {
  protected:
   void SetUp() override {
-    DestroyServices();
-    ResetLog();
-    SetLogFolder(mTemp.Path() + "/");
+    ServicesTest::SetUp();
     RegisterGSceneResource();
-    CreateDirectoryRecursive(mTemp.File("models/"));
-    WriteFileText(mTemp.File("models/samples.gscene"), SampleGSceneBytes());
-    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(mTemp.File("models")));
+    Write("models/samples.gscene", SampleGSceneBytes());
+    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(Path("models")));
     mOwner.local.SetTranslation(cVector3(10, 20, 0));
   }
-  void TearDown() override { DestroyServices(); }
 
   cMotionPlayer* Player() {
     if (!mPlayer) mPlayer = std::make_unique<cMotionPlayer>(&mOwner, cNameIdPair(cNameId("samples"), cNameId("window")));
@@ -38,7 +34,6 @@ class MotionTest : public ::testing::Test {
   float Alpha() const { return mOwner.color.a; }
   bool Playing() { return Player()->TestFlags(cAnimatable::kPlaying); }
 
-  TempFolder mTemp;
   cTransform mOwner;
   std::unique_ptr<cMotionPlayer> mPlayer;
 };

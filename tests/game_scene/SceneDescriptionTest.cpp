@@ -14,6 +14,7 @@
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcesContainer.h"
 #include "support/LogCapture.h"
+#include "support/ServicesTest.h"
 
 namespace {
 
@@ -326,24 +327,15 @@ TEST(SceneXml, TreesDeeperThanTheCompiledFormTakesAreRefusedAndEverythingPackedR
   }
 }
 
-class SceneResourceFiles : public ::testing::Test {
+class SceneResourceFiles : public ServicesTest {
  protected:
   void SetUp() override {
-    DestroyServices();
-    ResetLog();
-    SetLogFolder(mTemp.Path() + "/");
+    ServicesTest::SetUp();
     RegisterSceneResource();
-  }
-  void TearDown() override { DestroyServices(); }
-  void Write(const std::string& relative, const std::string& bytes) {
-    const std::string path = mTemp.File(relative);
-    CreateDirectoryRecursive(path.substr(0, path.find_last_of('/') + 1));
-    WriteFileText(path, bytes);
   }
   static cSceneResource* Find(const char* name) {
     return static_cast<cSceneResource*>(GetSceneRegistry().Find(cNameId(name)));
   }
-  TempFolder mTemp;
 };
 
 TEST_F(SceneResourceFiles, PackedDescriptionReadsBackAsTheSameTree) {

@@ -15,26 +15,13 @@
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcesContainer.h"
 #include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "support/ServicesTest.h"
 
-class ResourceTest : public ::testing::Test {
+class ResourceTest : public ServicesTest {
  protected:
   void SetUp() override {
-    DestroyServices();
-    ResetLog();
-    SetLogFolder(mTemp.Path() + "/");
+    ServicesTest::SetUp();
     cResourceManager::Instance();
-  }
-  void TearDown() override { DestroyServices(); }
-
-  std::string LogText() const { return ReadFileText(mTemp.File("log.txt")); }
-  std::string Path(const std::string& relative) const { return mTemp.File(relative); }
-
-  // Writes the bytes, making the folders on the way.
-  void Write(const std::string& relative, const std::string& bytes) {
-    const std::string path = Path(relative);
-    CreateDirectoryRecursive(path.substr(0, path.find_last_of('/') + 1));
-    WriteFileText(path, bytes);
   }
 
   static cResourceManager* Manager() { return cResourceManager::Instance(); }
@@ -50,8 +37,6 @@ class ResourceTest : public ::testing::Test {
     if (complete) *complete = ok;
     return std::string(reinterpret_cast<const char*>(archive.GetBuffer()), archive.Size());
   }
-
-  TempFolder mTemp;
 };
 
 inline std::string U32(std::uint32_t v) {

@@ -15,6 +15,7 @@
 #include "sound/source/dsound/cDirectSound8.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundResource.h"
+#include "support/AudioSamples.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "tools/SoundWriter.h"
@@ -25,13 +26,6 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
   std::fclose(file);
-}
-
-// A ramp that never repeats within 65536 samples, so every sample shows where it came from.
-inline std::vector<std::int16_t> Ramp(std::size_t samples, int start = 1) {
-  std::vector<std::int16_t> out(samples);
-  for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<std::int16_t>((start + 7 * static_cast<int>(i)) % 30011);
-  return out;
 }
 
 // The sound service on an output that only the test drains, with the streaming thread

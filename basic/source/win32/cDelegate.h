@@ -3,6 +3,7 @@
 // target and the same callable, wherever they were built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -11,7 +12,8 @@
 
 // What identifies a callable: the bytes of a member-function or function pointer.
 struct cDelegateId {
-  unsigned char bytes[2 * sizeof(void*)] = {};
+  static constexpr std::size_t kSize = 2 * sizeof(void*);
+  unsigned char bytes[kSize] = {};
   bool operator==(const cDelegateId& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
 };
 
@@ -43,7 +45,7 @@ class cMemberDelegate<T, R(Args...)> : public cDelegate<R(Args...)> {
 
   const void* GetTarget() const override { return mTarget; }
   cDelegateId GetId() const override {
-    static_assert(sizeof(Method) <= sizeof(cDelegateId::bytes), "member pointer too large");
+    static_assert(sizeof(Method) <= cDelegateId::kSize, "member pointer too large");
     cDelegateId id;
     std::memcpy(id.bytes, &mMethod, sizeof mMethod);
     return id;

@@ -4,7 +4,7 @@
 #include "graphics/source/default/cFontResource.h"
 
 namespace {
-const char kLogSource[] = "..\\..\\graphics\\source\\default\\cDefaultTextRender";
+const char kLogSource[] = "..\\..\\graphics\\source\\default\\cDefaultTextRender.cpp";
 }
 
 void cDefaultTextRender::AddFont(int fontId, cNameId fontName) {

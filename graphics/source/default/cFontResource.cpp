@@ -10,7 +10,7 @@
 #include "resource_man/source/cResourceManager.h"
 
 namespace {
-const char kLogSource[] = "..\\..\\graphics\\source\\default\\cFontResource";
+const char kLogSource[] = "..\\..\\graphics\\source\\default\\cFontResource.cpp";
 constexpr std::uint32_t kGlyphRecordSize = 26;
 }  // namespace
 

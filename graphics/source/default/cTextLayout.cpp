@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kLogSource[] = "..\\..\\graphics\\source\\default\\cTextLayout";
+const char kLogSource[] = "..\\..\\graphics\\source\\default\\cTextLayout.cpp";
 
 struct TextVertex {
   float x, y, z, u, v;

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char kLogSource[] = "..\\..\\graphics\\source\\scene\\cParticlesResource";
+const char kLogSource[] = "..\\..\\graphics\\source\\scene\\cParticlesResource.cpp";
 
 // The smallest records: a string is its 4-byte count at least.
 constexpr std::uint64_t kEffectMinBytes = 4 + 4 + 4 + 4;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "tests/sound/SoundTestSupport.h"
+#include "support/AudioSamples.h"
 
 namespace {
 
