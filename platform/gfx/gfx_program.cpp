@@ -69,7 +69,7 @@ bool StageProgram::Link(const ProgramKey* key) {
   u.proj = at("uProj");
   u.texMatrix = at("uTexMatrix");
   u.texTransform = at("uTexTransform");
-  u.blendWeights = at("uBlendWeights");
+  u.blendMatrices = at("uBlendMatrices");
   u.indexed = at("uIndexed");
   u.pretransformed = at("uPretransformed");
   u.viewport = at("uViewport");
@@ -141,7 +141,7 @@ void StageProgram::Upload(const ProgramKey& key, const DrawValues& v) {
     // The general program takes the key's cases as uniforms.
     GeneralStageValues values = GeneralValuesOf(key);
     glUniform1i(u.texTransform, key.texTransform);
-    glUniform1i(u.blendWeights, key.blendMatrices > 0 ? key.blendMatrices - 1 : 0);
+    glUniform1i(u.blendMatrices, key.blendMatrices);
     glUniform1i(u.indexed, key.indexed);
     glUniform1i(u.pretransformed, key.pretransformed);
     glUniform1i(u.hasColor, key.hasColor);

@@ -64,7 +64,7 @@ class StageProgram {
   GLuint mName = 0;
   bool mGeneral = false;
   struct {
-    GLint world, view, proj, texMatrix, texTransform, blendWeights, indexed, pretransformed, viewport;
+    GLint world, view, proj, texMatrix, texTransform, blendMatrices, indexed, pretransformed, viewport;
     GLint hasColor, lighting, ambient, matDiffuse, matAmbient, matEmissive, diffuseSource, ambientSource;
     GLint emissiveSource, lightCount, lightType, lightPos, lightDir, lightDiffuse, lightAmbient, lightAtten;
     GLint hasTexture, argWeights, colorK, alphaK, tfactor, alphaPass, alphaRef;

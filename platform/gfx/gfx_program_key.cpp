@@ -125,15 +125,15 @@ ProgramKey ProgramKeyOf(const std::uint32_t* rs, const std::uint32_t* st, const 
     key.alphaTest = static_cast<std::uint8_t>(rs[D3DRS_ALPHAFUNC]);
 
   key.pretransformed = format.pretransformed ? 1 : 0;
+  // Vertex blending: VERTEXBLEND weights (as many as the vertex has) and the matrix that
+  // takes the rest; indexed, a vertex with indices and no weights takes its first matrix.
   std::uint32_t blend = rs[D3DRS_VERTEXBLEND];
-  int weights = 0;
-  if (blend != D3DVBF_DISABLE && blend <= D3DVBF_3WEIGHTS)
-    weights = std::min(static_cast<int>(blend), format.blendWeights);
-  bool indexedOn = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0;
-  if (weights > 0 && indexedOn && !format.indexed) weights = 0;
-  if (weights > 0 && !format.pretransformed) {
+  bool blending = (blend >= D3DVBF_1WEIGHTS && blend <= D3DVBF_3WEIGHTS) || blend == D3DVBF_0WEIGHTS;
+  int weights = blend <= D3DVBF_3WEIGHTS ? std::min(static_cast<int>(blend), format.blendWeights) : 0;
+  bool indexed = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0;
+  if (blending && !format.pretransformed && (indexed ? format.indexed : weights > 0)) {
     key.blendMatrices = static_cast<std::uint8_t>(weights + 1);
-    key.indexed = indexedOn && format.indexed ? 1 : 0;
+    key.indexed = indexed ? 1 : 0;
   }
   bool hasColor = format.hasColor && rs[D3DRS_COLORVERTEX];
   key.hasColor = hasColor ? 1 : 0;

@@ -24,7 +24,7 @@ uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat4 uTexMatrix;
 uniform int uTexTransform;
-uniform int uBlendWeights;
+uniform int uBlendMatrices;  // the last takes what the weights leave
 uniform int uIndexed;
 uniform int uPretransformed;
 uniform vec4 uViewport;
@@ -89,13 +89,13 @@ void main() {
     vec4 p = vec4(aPosition.xyz, 1.0);
     vec4 world;
     vec3 normal;
-    if (uBlendWeights > 0) {
+    if (uBlendMatrices > 0) {
       world = vec4(0.0);
       normal = vec3(0.0);
       float rest = 1.0;
-      for (int i = 0; i <= uBlendWeights && i < 4; ++i) {
-        float w = i < uBlendWeights ? aWeights[i] : rest;
-        rest -= i < uBlendWeights ? w : 0.0;
+      for (int i = 0; i < uBlendMatrices && i < 4; ++i) {
+        float w = i < uBlendMatrices - 1 ? aWeights[i] : rest;
+        rest -= i < uBlendMatrices - 1 ? w : 0.0;
         int index = uIndexed != 0 ? int(aIndices[i] + 0.5) : i;
         mat4 m = index == 0 ? uWorld : uBones[index];
         world += w * (m * p);

@@ -1,6 +1,7 @@
 // The device layer driven directly on Mesa's offscreen GL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -176,6 +177,96 @@ TEST_F(GfxDevice, ResetIsRefusedWhileDefaultPoolResourcesLive) {
   EXPECT_EQ(mDevice->Reset(&pp), kGfxInvalidCall);
   target->Release();
   EXPECT_EQ(mDevice->Reset(&pp), kGfxOk);
+}
+
+// Indexed blending with three weights, the way skinned models draw, for every blended
+// vertex format: half the vertex goes with the matrix of its first index (8 pixels right)
+// and what the weights leave with the matrix of the last index used (8 right, 8 down),
+// which puts a 4 x 4 quad at (8, 4); a vertex with indices only takes its first matrix.
+TEST_F(GfxDevice, IndexedBlendingWithThreeWeightsMovesEveryBlendedFormat) {
+  struct Case {
+    const char* name;
+    std::uint32_t fvf;  // 0: declared
+    int weights;        // floats in the vertex
+    std::uint8_t indexType;
+  };
+  const Case cases[] = {
+      {"XYZB1 indices only", D3DFVF_XYZB1 | D3DFVF_LASTBETA_UBYTE4, 0, D3DDECLTYPE_UBYTE4},
+      {"XYZB2", D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4, 1, D3DDECLTYPE_UBYTE4},
+      {"XYZB3", D3DFVF_XYZB3 | D3DFVF_LASTBETA_UBYTE4, 2, D3DDECLTYPE_UBYTE4},
+      {"XYZB4", D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4, 3, D3DDECLTYPE_UBYTE4},
+      {"XYZB5", D3DFVF_XYZB5 | D3DFVF_LASTBETA_UBYTE4, 4, D3DDECLTYPE_UBYTE4},
+      {"XYZB3 colour indices", D3DFVF_XYZB3 | D3DFVF_LASTBETA_D3DCOLOR, 2, D3DDECLTYPE_UBYTE4},
+      {"declared, indices only", 0, 0, D3DDECLTYPE_UBYTE4},
+      {"declared, one weight", 0, 1, D3DDECLTYPE_UBYTE4},
+      {"declared, two weights", 0, 2, D3DDECLTYPE_UBYTE4},
+      {"declared, three weights", 0, 3, D3DDECLTYPE_UBYTE4},
+      {"declared, colour indices", 0, 3, D3DDECLTYPE_D3DCOLOR},
+  };
+  PixelProjection();
+  GfxMatrix first, last;
+  MatrixIdentity(&first);
+  first.m[3][0] = 8;
+  MatrixIdentity(&last);
+  last.m[3][0] = 8;
+  last.m[3][1] = 8;
+  mDevice->SetTransform(WorldMatrixState(2), &first);
+  mDevice->SetTransform(WorldMatrixState(5), &last);
+  mDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_3WEIGHTS);
+  mDevice->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+  for (const Case& c : cases) {
+    mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    const float corners[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    std::vector<std::uint8_t> bytes;
+    for (const auto& corner : corners) {
+      float position[3] = {corner[0] - 0.5f, corner[1] - 0.5f, 0};
+      bytes.insert(bytes.end(), reinterpret_cast<std::uint8_t*>(position), reinterpret_cast<std::uint8_t*>(position) + 12);
+      // The first weight 0.5, the other explicit ones 0; a fourth one is never read.
+      float weights[4] = {0.5f, 0.0f, 0.0f, 0.9f};
+      const auto* w = reinterpret_cast<std::uint8_t*>(weights);
+      bytes.insert(bytes.end(), w, w + 4 * c.weights);
+      std::uint8_t indices[4] = {2, 0, 0, 0};
+      indices[std::min(c.weights, 3)] = c.weights > 0 ? 5 : 2;
+      bytes.insert(bytes.end(), indices, indices + 4);
+    }
+    std::uint32_t stride = static_cast<std::uint32_t>(bytes.size() / 4);
+    VertexDeclaration* declaration = nullptr;
+    if (c.fvf) {
+      mDevice->SetFVF(c.fvf);
+    } else {
+      std::vector<VertexElement> elements = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}};
+      if (c.weights > 0)
+        elements.push_back({0, 12, static_cast<std::uint8_t>(D3DDECLTYPE_FLOAT1 + c.weights - 1), 0,
+                            D3DDECLUSAGE_BLENDWEIGHT, 0});
+      elements.push_back({0, static_cast<std::uint16_t>(12 + 4 * c.weights), c.indexType, 0, D3DDECLUSAGE_BLENDINDICES, 0});
+      elements.push_back(kVertexElementEnd);
+      ASSERT_EQ(mDevice->CreateVertexDeclaration(elements.data(), &declaration), kGfxOk);
+      mDevice->SetVertexDeclaration(declaration);
+    }
+    ASSERT_EQ(mDevice->CreateVertexBuffer(static_cast<std::uint32_t>(bytes.size()), 0, 0, D3DPOOL_MANAGED, &mVb), kGfxOk);
+    void* data = nullptr;
+    mVb->Lock(0, 0, &data, 0);
+    std::memcpy(data, bytes.data(), bytes.size());
+    mVb->Unlock();
+    mDevice->SetStreamSource(0, mVb, 0, stride);
+    EXPECT_EQ(mDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), kGfxOk) << c.name;
+    std::vector<std::uint32_t> pixels = Read();
+    int top = c.weights > 0 ? 4 : 0, filled = 0;
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+      for (std::uint32_t x = 0; x < kWidth; ++x) {
+        bool inside = x >= 8 && x < 12 && static_cast<int>(y) >= top && static_cast<int>(y) < top + 4;
+        if (pixels[y * kWidth + x] == 0xFFFFFFFFu) ++filled;
+        if (inside) {
+          EXPECT_EQ(pixels[y * kWidth + x], 0xFFFFFFFFu) << c.name << " at " << x << "," << y;
+        }
+      }
+    EXPECT_EQ(filled, 16) << c.name;
+    mDevice->SetStreamSource(0, nullptr, 0, 0);
+    mDevice->SetVertexDeclaration(nullptr);
+    if (declaration) declaration->Release();
+    mVb->Release();
+    mVb = nullptr;
+  }
 }
 
 TEST_F(GfxDevice, SecondDeviceAndInjectedCreationFailureAreRefused) {

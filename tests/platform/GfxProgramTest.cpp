@@ -191,6 +191,32 @@ const KeyCase kKeyCases[] = {
        k.blendMatrices = 2;
        k.indexed = 1;
      }},
+    {"indices without weights take their first matrix",
+     [](States& s) {
+       s.rs[D3DRS_VERTEXBLEND] = D3DVBF_3WEIGHTS;
+       s.rs[D3DRS_INDEXEDVERTEXBLENDENABLE] = 1;
+     },
+     Blended(0, true), true, 0,
+     [](ProgramKey& k) {
+       k.blendMatrices = 1;
+       k.indexed = 1;
+     }},
+    {"zero weights indexed",
+     [](States& s) {
+       s.rs[D3DRS_VERTEXBLEND] = D3DVBF_0WEIGHTS;
+       s.rs[D3DRS_INDEXEDVERTEXBLENDENABLE] = 1;
+     },
+     Blended(3, true), true, 0,
+     [](ProgramKey& k) {
+       k.blendMatrices = 1;
+       k.indexed = 1;
+     }},
+    {"indexed blending without indices in the vertex",
+     [](States& s) {
+       s.rs[D3DRS_VERTEXBLEND] = D3DVBF_3WEIGHTS;
+       s.rs[D3DRS_INDEXEDVERTEXBLENDENABLE] = 1;
+     },
+     Blended(3, false), true, 0, [](ProgramKey&) {}},
     {"weights without blending on", [](States&) {}, Blended(3, true), true, 0, [](ProgramKey&) {}},
     {"non-indexed blending", [](States& s) { s.rs[D3DRS_VERTEXBLEND] = D3DVBF_2WEIGHTS; }, Blended(3, false), true,
      0, [](ProgramKey& k) { k.blendMatrices = 3; }},
