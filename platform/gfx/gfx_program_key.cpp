@@ -94,6 +94,7 @@ std::uint64_t ProgramKey::Pack() const {
   put(hasColor, 1);
   put(lighting, 1);
   put(lightCount, 4);
+  put(normalize, 1);
   put(diffuseSource, 1);
   put(ambientSource, 1);
   put(emissiveSource, 1);
@@ -140,6 +141,7 @@ ProgramKey ProgramKeyOf(const std::uint32_t* rs, const std::uint32_t* st, const 
   if (rs[D3DRS_LIGHTING] && !format.pretransformed) {
     key.lighting = 1;
     key.lightCount = static_cast<std::uint8_t>(std::max(0, std::min(lightsOn, 8)));
+    key.normalize = rs[D3DRS_NORMALIZENORMALS] ? 1 : 0;
     auto source = [&](std::uint32_t state) { return rs[state] == D3DMCS_COLOR1 && hasColor ? 1 : 0; };
     key.diffuseSource = static_cast<std::uint8_t>(source(D3DRS_DIFFUSEMATERIALSOURCE));
     key.ambientSource = static_cast<std::uint8_t>(source(D3DRS_AMBIENTMATERIALSOURCE));
@@ -180,6 +182,7 @@ std::string ProgramDefines(const ProgramKey& key) {
   def("HAS_COLOR", num(key.hasColor));
   def("LIGHTING", num(key.lighting));
   def("LIGHT_COUNT", num(key.lightCount));
+  def("NORMALIZE", num(key.normalize));
   def("DIFFUSE_SOURCE", num(key.diffuseSource));
   def("AMBIENT_SOURCE", num(key.ambientSource));
   def("EMISSIVE_SOURCE", num(key.emissiveSource));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -264,6 +265,88 @@ TEST_F(GfxDevice, IndexedBlendingWithThreeWeightsMovesEveryBlendedFormat) {
     mDevice->SetStreamSource(0, nullptr, 0, 0);
     mDevice->SetVertexDeclaration(nullptr);
     if (declaration) declaration->Release();
+    mVb->Release();
+    mVb = nullptr;
+  }
+}
+
+// Fixed-function lighting of a quad facing the viewer under a light shining away from it
+// (diffuse 0.8, nothing else): normals go through the inverse transpose of the world
+// matrix and are normalised only when NORMALIZENORMALS asks; a point light reaches no
+// farther than its range, and a range of 0 reaches nothing.
+TEST_F(GfxDevice, LightingFollowsTheFixedFunctionNormalAndRangeRules) {
+  struct Case {
+    const char* name;
+    float scaleX, scaleY;     // of the world matrix (y and z)
+    float normalX;            // the normal is (normalX, 0, -1)
+    bool normalize;
+    std::uint32_t lightType;
+    float range;
+    int expected;  // the red channel
+  };
+  const float root2 = std::sqrt(2.0f);
+  const Case cases[] = {
+      {"unit normal", 1, 1, 0, false, D3DLIGHT_DIRECTIONAL, 0, 204},
+      // Scaled by 2: the inverse transpose halves the normal; only normalising restores it.
+      {"scaled, not normalised", 2, 2, 0, false, D3DLIGHT_DIRECTIONAL, 0, 102},
+      {"scaled, normalised", 2, 2, 0, true, D3DLIGHT_DIRECTIONAL, 0, 204},
+      // Flattened in y and z: the tilted normal leans back towards the viewer (0.5, 0, -1),
+      // where the world matrix itself would lean it away (2, 0, -1) and give 91.
+      {"stretched, normalised", 2, 1, 1.0f / root2, true, D3DLIGHT_DIRECTIONAL, 0, 182},
+      {"point light in range", 1, 1, 0, false, D3DLIGHT_POINT, 2000, 204},
+      {"point light out of range", 1, 1, 0, false, D3DLIGHT_POINT, 5, 0},
+      {"point light of range 0", 1, 1, 0, false, D3DLIGHT_POINT, 0, 0},
+  };
+  PixelProjection();
+  mDevice->SetRenderState(D3DRS_LIGHTING, 1);
+  mDevice->SetRenderState(D3DRS_AMBIENT, 0);
+  mDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+  Material material;
+  material.diffuse = {1, 1, 1, 1};
+  mDevice->SetMaterial(&material);
+  for (const Case& c : cases) {
+    mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    float nz = c.normalX != 0 ? -1.0f / root2 : -1.0f;
+    struct LitVertex {
+      float x, y, z, nx, ny, nz;
+    };
+    LitVertex vertices[4] = {{-0.5f, -0.5f, 0.5f, c.normalX, 0, nz},
+                             {3.5f, -0.5f, 0.5f, c.normalX, 0, nz},
+                             {3.5f, 3.5f, 0.5f, c.normalX, 0, nz},
+                             {-0.5f, 3.5f, 0.5f, c.normalX, 0, nz}};
+    ASSERT_EQ(mDevice->CreateVertexBuffer(sizeof vertices, 0, 0, D3DPOOL_MANAGED, &mVb), kGfxOk);
+    void* data = nullptr;
+    mVb->Lock(0, 0, &data, 0);
+    std::memcpy(data, vertices, sizeof vertices);
+    mVb->Unlock();
+    mDevice->SetStreamSource(0, mVb, 0, sizeof(LitVertex));
+    mDevice->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+    GfxMatrix world;
+    MatrixIdentity(&world);
+    world.m[0][0] = c.scaleX;
+    world.m[1][1] = c.scaleY;
+    world.m[2][2] = c.scaleY;
+    world.m[3][2] = 0.5f * (1.0f - c.scaleY);  // z stays 0.5
+    world.m[3][0] = 0.5f * (c.scaleX - 1.0f);  // pixel 1,1 stays inside
+    world.m[3][1] = 0.5f * (c.scaleY - 1.0f);
+    mDevice->SetTransform(D3DTS_WORLD, &world);
+    mDevice->SetRenderState(D3DRS_NORMALIZENORMALS, c.normalize ? 1 : 0);
+    Light light;
+    light.type = c.lightType;
+    light.diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
+    light.direction[0] = light.direction[1] = 0;
+    light.direction[2] = 1;
+    light.position[0] = 1.5f;
+    light.position[1] = 1.5f;
+    light.position[2] = -1000.0f;  // far in front of the quad, so its rays are all but parallel
+    light.range = c.range;
+    mDevice->SetLight(0, &light);
+    mDevice->LightEnable(0, true);
+    ASSERT_EQ(mDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), kGfxOk) << c.name;
+    std::vector<std::uint32_t> pixels = Read();
+    int red = static_cast<int>((pixels[1 * kWidth + 1] >> 16) & 0xFF);
+    EXPECT_NEAR(red, c.expected, 1) << c.name;
+    mDevice->SetStreamSource(0, nullptr, 0, 0);
     mVb->Release();
     mVb = nullptr;
   }
