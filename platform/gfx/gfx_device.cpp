@@ -145,16 +145,18 @@ class DeviceImpl : public Counted<Device> {
   GfxResult Reset(PresentParameters* parameters) override {
     if (!parameters || !OnRenderThread()) return kGfxInvalidCall;
     Guard guard(gGfx.lock);
-    // As on Direct3D: every default-pool resource must be gone first.
-    if (gGfx.defaultPoolObjects > 0) {
-      Diagnose("Reset refused: %i default-pool resources still exist\n", gGfx.defaultPoolObjects);
-      return kGfxInvalidCall;
-    }
+    // What the device itself still has bound does not keep a reset from happening: the
+    // bindings end with the reset anyway.
     for (auto*& texture : mTextures) SafeRelease(texture);
     SafeRelease(mVertexBuffer);
     SafeRelease(mIndexBuffer);
     SafeRelease(mDeclaration);
-    SafeRelease(mRenderTarget);
+    Assign(mRenderTarget, mBackBufferSurface);
+    // As on Direct3D: every other default-pool resource must be gone first.
+    if (gGfx.defaultPoolObjects > 0) {
+      Diagnose("Reset refused: %i default-pool resources still exist\n", gGfx.defaultPoolObjects);
+      return kGfxInvalidCall;
+    }
     if (!ResetState(*parameters)) return kGfxNotAvailable;
     mLost = false;
     return kGfxOk;

@@ -352,6 +352,53 @@ TEST_F(GfxDevice, LightingFollowsTheFixedFunctionNormalAndRangeRules) {
   }
 }
 
+// What a lock writes reaches GL after its unlock, even when the buffer is drawn while
+// the lock is open (a loader thread filling a buffer the render thread draws).
+TEST_F(GfxDevice, WritesUnderAnOpenLockReachTheDrawAfterTheUnlock) {
+  PixelProjection();
+  BindQuad(0, 0, 4, 4);
+  ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+  QuadVertex moved[4] = {{7.5f, -0.5f, 0, 0, 0}, {11.5f, -0.5f, 0, 1, 0}, {11.5f, 3.5f, 0, 1, 1}, {7.5f, 3.5f, 0, 0, 1}};
+  void* data = nullptr;
+  ASSERT_EQ(mVb->Lock(0, 0, &data, 0), kGfxOk);
+  std::memcpy(data, moved, 2 * sizeof(QuadVertex));
+  mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+  std::memcpy(static_cast<QuadVertex*>(data) + 2, moved + 2, 2 * sizeof(QuadVertex));
+  mVb->Unlock();
+  mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+  std::vector<std::uint32_t> pixels = Read();
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t x = 0; x < kWidth; ++x) {
+      bool inside = x >= 8 && x < 12 && y < 4;
+      EXPECT_EQ(pixels[y * kWidth + x], inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+    }
+  ReleaseQuad();
+}
+
+// The device's own bindings (a render target, a texture of the default pool, a dynamic
+// buffer) do not keep a reset from happening.
+TEST_F(GfxDevice, ResetReleasesWhatTheDeviceHasBound) {
+  Texture* target = nullptr;
+  ASSERT_EQ(mDevice->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target), kGfxOk);
+  Surface* surface = nullptr;
+  ASSERT_EQ(target->GetSurfaceLevel(0, &surface), kGfxOk);
+  ASSERT_EQ(mDevice->SetRenderTarget(0, surface), kGfxOk);
+  surface->Release();
+  VertexBuffer* dynamic = nullptr;
+  ASSERT_EQ(mDevice->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &dynamic), kGfxOk);
+  mDevice->SetStreamSource(0, dynamic, 0, 16);
+  mDevice->SetTexture(0, target);
+  dynamic->Release();
+  target->Release();
+  PresentParameters pp;
+  pp.deviceWindow = mWindow;
+  pp.backBufferWidth = kWidth;
+  pp.backBufferHeight = kHeight;
+  EXPECT_EQ(mDevice->Reset(&pp), kGfxOk);
+  EXPECT_TRUE(Diagnostics().empty());
+}
+
 TEST_F(GfxDevice, SecondDeviceAndInjectedCreationFailureAreRefused) {
   PresentParameters pp;
   pp.deviceWindow = mWindow;
