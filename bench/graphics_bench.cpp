@@ -1,7 +1,10 @@
-// Graphics benchmark (not a test). Prints two ratios measured in one run:
+// Graphics benchmark (not a test). Prints three ratios measured in one run:
 //  1. a frame of 30 full-screen alpha-blended textured quads through cDirectGraphics and
 //     the device, against the same frame written straight against GL in the same context;
-//  2. texture creation from a 1024 x 768 PNG and JPEG, against the bare decoder's decode
+//  2. a frame of 2000 small textured quads drawn one by one (as sprites and text are),
+//     each with its own world matrix and tint and its texture bound again, against bare
+//     GL doing the same per quad (a matrix, a tint handed on as a flat varying, a bind);
+//  3. texture creation from a 1024 x 768 PNG and JPEG, against the bare decoder's decode
 //     of the same bytes.
 // The baseline is bare GL and the decoders themselves, so this program includes them.
 #include <epoxy/gl.h>
@@ -10,6 +13,7 @@
 #include <spng.h>
 #include <turbojpeg.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -97,12 +101,84 @@ struct EngineFrame {
   }
 };
 
+// --- Many small quads through the engine ---
+
+constexpr int kSprites = 2000, kSpriteSize = 16;
+
+struct SpritePlace {
+  float x, y;
+  cColor tint;
+};
+
+std::vector<SpritePlace> MakePlaces() {
+  std::vector<SpritePlace> places;
+  std::uint32_t seed = 777;
+  const cColor tints[4] = {cColor(1, 1, 1, 1), cColor(1, 0.5f, 0.5f, 1), cColor(0.5f, 1, 0.5f, 0.75f),
+                           cColor(1, 1, 1, 0.5f)};
+  for (int i = 0; i < kSprites; ++i) {
+    seed = seed * 214013 + 2531011;
+    float x = static_cast<float>((seed >> 8) % (kWidth - kSpriteSize));
+    seed = seed * 214013 + 2531011;
+    float y = static_cast<float>((seed >> 8) % (kHeight - kSpriteSize));
+    places.push_back({x, y, tints[i % 4]});
+  }
+  return places;
+}
+
+struct EngineSprites {
+  cDirectGraphicsTexture* texture = nullptr;
+  cCamera* camera = nullptr;
+  std::vector<cMatrix> worlds;
+  std::vector<cColor> tints;
+
+  void Init(const std::vector<SpritePlace>& places) {
+    for (const SpritePlace& place : places) {
+      // The quad geometry's screen rectangle scaled down to a sprite and moved into place.
+      cMatrix m = cMatrix::Identity();
+      m.m[0][0] = static_cast<float>(kSpriteSize) / kWidth;
+      m.m[1][1] = static_cast<float>(kSpriteSize) / kHeight;
+      m.m[3][0] = place.x;
+      m.m[3][1] = place.y;
+      worlds.push_back(m);
+      tints.push_back(place.tint);
+    }
+  }
+
+  void Draw() {
+    cDirectGraphics* graphics = cDirectGraphics::Instance();
+    graphics->BeginFrame();
+    camera->Apply();
+    cQuadGeometry& quad = graphics->GetQuadGeometry();
+    for (int i = 0; i < kSprites; ++i) {
+      graphics->SetWorldTransform(worlds[i]);
+      texture->Bind(0);
+      quad.DrawTinted(tints[i]);
+    }
+    graphics->EndFrame();
+    glFinish();
+  }
+};
+
 // --- The same frame straight against GL ---
 
 const char* kVs = "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec2 t; out vec2 vt;\n"
                   "void main(){ vt = t; gl_Position = vec4(p, 1.0); }\n";
 const char* kFs = "#version 330 core\nin vec2 vt; uniform sampler2D s; uniform vec4 tint; out vec4 c;\n"
                   "void main(){ c = texture(s, vt) * tint; }\n";
+
+GLuint LinkBare(const char* vs, const char* fs) {
+  auto compile = [](GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+  };
+  GLuint program = glCreateProgram();
+  glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
+  glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
+  glLinkProgram(program);
+  return program;
+}
 
 struct BareFrame {
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0, framebuffer = 0, color = 0;
@@ -119,16 +195,7 @@ struct BareFrame {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    auto compile = [](GLenum kind, const char* source) {
-      GLuint shader = glCreateShader(kind);
-      glShaderSource(shader, 1, &source, nullptr);
-      glCompileShader(shader);
-      return shader;
-    };
-    program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kVs));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFs));
-    glLinkProgram(program);
+    program = LinkBare(kVs, kFs);
     tint = glGetUniformLocation(program, "tint");
     const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, -1, 0, 1, 1};
     const std::uint16_t indices[] = {0, 1, 2, 2, 3, 0};
@@ -183,6 +250,78 @@ struct BareFrame {
   }
 };
 
+const char* kSpriteVs = "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec2 t; uniform mat4 m;\n"
+                        "uniform vec4 tint; out vec2 vt; flat out vec4 vtint;\n"
+                        "void main(){ vt = t; vtint = tint; gl_Position = m * vec4(p, 1.0); }\n";
+const char* kSpriteFs = "#version 330 core\nin vec2 vt; flat in vec4 vtint; uniform sampler2D s; out vec4 c;\n"
+                        "void main(){ c = texture(s, vt) * vtint; }\n";
+
+struct BareSprites {
+  GLuint program = 0;
+  GLint matrix = -1, tint = -1;
+  BareFrame* frame = nullptr;  // its target, quad buffers and texture
+  std::vector<std::array<float, 16>> matrices;
+  std::vector<std::array<float, 4>> tints;
+
+  void Init(BareFrame* bare, const std::vector<SpritePlace>& places) {
+    frame = bare;
+    program = LinkBare(kSpriteVs, kSpriteFs);
+    matrix = glGetUniformLocation(program, "m");
+    tint = glGetUniformLocation(program, "tint");
+    for (const SpritePlace& place : places) {
+      // The [-1, 1] quad scaled to a sprite and moved to its place in clip space.
+      float sx = static_cast<float>(kSpriteSize) / kWidth, sy = static_cast<float>(kSpriteSize) / kHeight;
+      float cx = (place.x + kSpriteSize / 2.0f) / kWidth * 2 - 1, cy = (place.y + kSpriteSize / 2.0f) / kHeight * 2 - 1;
+      matrices.push_back({sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, cx, cy, 0, 1});
+      tints.push_back({place.tint.r, place.tint.g, place.tint.b, place.tint.a});
+    }
+  }
+
+  void Draw() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame->framebuffer);
+    glViewport(0, 0, kWidth, kHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program);
+    glBindVertexArray(frame->vao);
+    glActiveTexture(GL_TEXTURE0);
+    for (int i = 0; i < kSprites; ++i) {
+      glUniformMatrix4fv(matrix, 1, GL_FALSE, matrices[i].data());
+      glUniform4fv(tint, 1, tints[i].data());
+      glBindTexture(GL_TEXTURE_2D, frame->texture);
+      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(frame->window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(frame->window);
+    glFinish();
+  }
+};
+
+// Interleaved rounds of two frame kinds, so drift hits both sides alike; seconds each.
+template <typename A, typename B>
+void Compare(A& a, B& b, int rounds, int frames, double* aTime, double* bTime) {
+  a.Draw();
+  b.Draw();
+  *aTime = *bTime = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) a.Draw();
+    *aTime += Seconds(start);
+    start = Clock::now();
+    for (int i = 0; i < frames; ++i) b.Draw();
+    *bTime += Seconds(start);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -212,22 +351,24 @@ int main() {
   BareFrame bare;
   bare.Init(rgba);
 
-  // Frames, interleaved in rounds so drift hits both sides alike.
   const int rounds = 6, frames = 15;
-  engine.Draw();
-  bare.Draw();
   double engineTime = 0, bareTime = 0;
-  for (int round = 0; round < rounds; ++round) {
-    auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) engine.Draw();
-    engineTime += Seconds(start);
-    start = Clock::now();
-    for (int i = 0; i < frames; ++i) bare.Draw();
-    bareTime += Seconds(start);
-  }
+  Compare(engine, bare, rounds, frames, &engineTime, &bareTime);
   int total = rounds * frames;
   std::printf("frame of %d blended full-screen quads: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kQuads,
               1000 * engineTime / total, 1000 * bareTime / total, engineTime / bareTime);
+
+  std::vector<SpritePlace> places = MakePlaces();
+  EngineSprites engineSprites;
+  engineSprites.texture = &engine.texture;
+  engineSprites.camera = &engine.camera;
+  engineSprites.Init(places);
+  BareSprites bareSprites;
+  bareSprites.Init(&bare, places);
+  double spriteTime = 0, bareSpriteTime = 0;
+  Compare(engineSprites, bareSprites, rounds, frames, &spriteTime, &bareSpriteTime);
+  std::printf("frame of %d small quads drawn one by one: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kSprites,
+              1000 * spriteTime / total, 1000 * bareSpriteTime / total, spriteTime / bareSpriteTime);
 
   // Texture creation against the bare decoders.
   auto decodePng = [&]() {

@@ -237,6 +237,11 @@ VertexLayout LayoutOfDeclaration(const DeclarationImpl& declaration, int texCoor
       case D3DDECLTYPE_UBYTE4: a.size = 4; a.type = GL_UNSIGNED_BYTE; break;
       default: a.present = false; break;
     }
+    // Indices are whole numbers in the bytes' own order, whatever their declared type.
+    if (a.present && slot == kAttrIndices && element.type == D3DDECLTYPE_D3DCOLOR) {
+      a.size = 4;
+      a.normalized = GL_FALSE;
+    }
     if (a.present && slot == kAttrWeights) layout.blendWeights = a.size;
     if (a.present && slot == kAttrIndices) layout.indexed = true;
   }

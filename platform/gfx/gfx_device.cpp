@@ -145,16 +145,18 @@ class DeviceImpl : public Counted<Device> {
   GfxResult Reset(PresentParameters* parameters) override {
     if (!parameters || !OnRenderThread()) return kGfxInvalidCall;
     Guard guard(gGfx.lock);
-    // As on Direct3D: every default-pool resource must be gone first.
-    if (gGfx.defaultPoolObjects > 0) {
-      Diagnose("Reset refused: %i default-pool resources still exist\n", gGfx.defaultPoolObjects);
-      return kGfxInvalidCall;
-    }
+    // What the device itself still has bound does not keep a reset from happening: the
+    // bindings end with the reset anyway.
     for (auto*& texture : mTextures) SafeRelease(texture);
     SafeRelease(mVertexBuffer);
     SafeRelease(mIndexBuffer);
     SafeRelease(mDeclaration);
-    SafeRelease(mRenderTarget);
+    Assign(mRenderTarget, mBackBufferSurface);
+    // As on Direct3D: every other default-pool resource must be gone first.
+    if (gGfx.defaultPoolObjects > 0) {
+      Diagnose("Reset refused: %i default-pool resources still exist\n", gGfx.defaultPoolObjects);
+      return kGfxInvalidCall;
+    }
     if (!ResetState(*parameters)) return kGfxNotAvailable;
     mLost = false;
     return kGfxOk;
@@ -892,6 +894,26 @@ class DeviceImpl : public Counted<Device> {
     l.count = count;
   }
 
+  // Normals go through the inverse transpose of world x view (the 3 x 3 part), kept in
+  // the program's convention; a matrix that cannot be inverted is used as it is.
+  void ComputeNormalMatrix() {
+    if (std::memcmp(&mNormalWorld, &mWorld[0], sizeof(GfxMatrix)) == 0 &&
+        std::memcmp(&mNormalView, &mView, sizeof(GfxMatrix)) == 0)
+      return;
+    mNormalWorld = mWorld[0];
+    mNormalView = mView;
+    GfxMatrix worldView, inverse;
+    MatrixMultiply(&worldView, &mWorld[0], &mView);
+    worldView.m[3][0] = worldView.m[3][1] = worldView.m[3][2] = 0.0f;
+    if (!MatrixInverse(&inverse, nullptr, &worldView)) {
+      mNormalMatrix = worldView;
+      return;
+    }
+    MatrixIdentity(&mNormalMatrix);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) mNormalMatrix.m[r][c] = inverse.m[c][r];
+  }
+
   // GL state the device's caches may not know any more: others draw straight against GL
   // in the same context between frames (benchmarks, tests), and deleting a bound object
   // unbinds it.
@@ -944,12 +966,16 @@ class DeviceImpl : public Counted<Device> {
       glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(GfxMatrix) * mPaletteUsed, mWorld);
       mPaletteDirty = false;
     }
-    if (key.lighting) ComputeLights();
+    if (key.lighting) {
+      ComputeLights();
+      ComputeNormalMatrix();
+    }
     DrawValues values;
     values.world = &mWorld[0];
     values.view = &mView;
     values.projection = &mProjection;
     values.texMatrix = &mTextureMatrices[0];
+    values.normalMatrix = &mNormalMatrix;
     values.viewport[0] = static_cast<float>(mViewport.x);
     values.viewport[1] = static_cast<float>(mViewport.y);
     values.viewport[2] = static_cast<float>(mViewport.width);
@@ -1034,6 +1060,7 @@ class DeviceImpl : public Counted<Device> {
   std::uint64_t mDeletions = 0;
   std::uint64_t mLightsVersion = 1, mLightsComputed = 0;
   LightValues mLightValues;
+  GfxMatrix mNormalMatrix{}, mNormalWorld{}, mNormalView{};  // and the matrices it was made from
 
   std::uint32_t mRenderStates[kRenderStateCount] = {};
   std::uint32_t mStageStates[kStageCount][kStageStateCount] = {};

@@ -69,7 +69,7 @@ bool StageProgram::Link(const ProgramKey* key) {
   u.proj = at("uProj");
   u.texMatrix = at("uTexMatrix");
   u.texTransform = at("uTexTransform");
-  u.blendWeights = at("uBlendWeights");
+  u.blendMatrices = at("uBlendMatrices");
   u.indexed = at("uIndexed");
   u.pretransformed = at("uPretransformed");
   u.viewport = at("uViewport");
@@ -96,6 +96,8 @@ bool StageProgram::Link(const ProgramKey* key) {
   u.tfactor = at("uTFactor");
   u.alphaPass = at("uAlphaPass");
   u.alphaRef = at("uAlphaRef");
+  u.normalize = at("uNormalize");
+  u.normalMatrix = at("uNormalMatrix");
   GLint sampler = at("uTexture");
   if (sampler >= 0) glUniform1i(sampler, 0);
   GLuint palette = glGetUniformBlockIndex(mName, "Palette");
@@ -133,6 +135,7 @@ void StageProgram::Upload(const ProgramKey& key, const DrawValues& v) {
     if ((mFresh || ref != mAlphaRef) && u.alphaRef >= 0) glUniform1f(u.alphaRef, ref);
     mAlphaRef = ref;
   }
+  if (key.lighting) Matrix(u.normalMatrix, mNormalMatrix, *v.normalMatrix);
   if (key.lighting && (mFresh || v.lightsVersion != mLightsVersion)) {
     Lights(key, v);
     mLightsVersion = v.lightsVersion;
@@ -141,7 +144,7 @@ void StageProgram::Upload(const ProgramKey& key, const DrawValues& v) {
     // The general program takes the key's cases as uniforms.
     GeneralStageValues values = GeneralValuesOf(key);
     glUniform1i(u.texTransform, key.texTransform);
-    glUniform1i(u.blendWeights, key.blendMatrices > 0 ? key.blendMatrices - 1 : 0);
+    glUniform1i(u.blendMatrices, key.blendMatrices);
     glUniform1i(u.indexed, key.indexed);
     glUniform1i(u.pretransformed, key.pretransformed);
     glUniform1i(u.hasColor, key.hasColor);
@@ -150,6 +153,7 @@ void StageProgram::Upload(const ProgramKey& key, const DrawValues& v) {
     glUniform1i(u.ambientSource, key.ambientSource);
     glUniform1i(u.emissiveSource, key.emissiveSource);
     glUniform1i(u.lightCount, key.lightCount);
+    glUniform1i(u.normalize, key.normalize);
     glUniform1f(u.hasTexture, v.textured ? 1.0f : 0.0f);
     glUniform4fv(u.argWeights, 4, &values.argWeights[0][0]);
     glUniform4fv(u.colorK, 1, values.colorK);

@@ -35,6 +35,7 @@ struct DrawValues {
   const GfxMatrix* view;
   const GfxMatrix* projection;
   const GfxMatrix* texMatrix;
+  const GfxMatrix* normalMatrix;  // lit draws: world x view inverted and transposed
   float viewport[4];
   std::uint32_t factor;    // 0xAARRGGBB
   std::uint32_t alphaRef;  // 0-255
@@ -64,13 +65,13 @@ class StageProgram {
   GLuint mName = 0;
   bool mGeneral = false;
   struct {
-    GLint world, view, proj, texMatrix, texTransform, blendWeights, indexed, pretransformed, viewport;
+    GLint world, view, proj, texMatrix, texTransform, blendMatrices, indexed, pretransformed, viewport;
     GLint hasColor, lighting, ambient, matDiffuse, matAmbient, matEmissive, diffuseSource, ambientSource;
     GLint emissiveSource, lightCount, lightType, lightPos, lightDir, lightDiffuse, lightAmbient, lightAtten;
-    GLint hasTexture, argWeights, colorK, alphaK, tfactor, alphaPass, alphaRef;
+    GLint hasTexture, argWeights, colorK, alphaK, tfactor, alphaPass, alphaRef, normalize, normalMatrix;
   } u{};
   bool mFresh = true;  // nothing uploaded yet
-  GfxMatrix mWorld{}, mView{}, mProjection{}, mTexMatrix{};
+  GfxMatrix mWorld{}, mView{}, mProjection{}, mTexMatrix{}, mNormalMatrix{};
   float mViewport[4] = {}, mFactor[4] = {};
   float mAlphaRef = -1;
   std::uint64_t mLightsVersion = ~0ull;

@@ -94,6 +94,7 @@ std::uint64_t ProgramKey::Pack() const {
   put(hasColor, 1);
   put(lighting, 1);
   put(lightCount, 4);
+  put(normalize, 1);
   put(diffuseSource, 1);
   put(ambientSource, 1);
   put(emissiveSource, 1);
@@ -125,21 +126,22 @@ ProgramKey ProgramKeyOf(const std::uint32_t* rs, const std::uint32_t* st, const 
     key.alphaTest = static_cast<std::uint8_t>(rs[D3DRS_ALPHAFUNC]);
 
   key.pretransformed = format.pretransformed ? 1 : 0;
+  // Vertex blending: VERTEXBLEND weights (as many as the vertex has) and the matrix that
+  // takes the rest; indexed, a vertex with indices and no weights takes its first matrix.
   std::uint32_t blend = rs[D3DRS_VERTEXBLEND];
-  int weights = 0;
-  if (blend != D3DVBF_DISABLE && blend <= D3DVBF_3WEIGHTS)
-    weights = std::min(static_cast<int>(blend), format.blendWeights);
-  bool indexedOn = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0;
-  if (weights > 0 && indexedOn && !format.indexed) weights = 0;
-  if (weights > 0 && !format.pretransformed) {
+  bool blending = (blend >= D3DVBF_1WEIGHTS && blend <= D3DVBF_3WEIGHTS) || blend == D3DVBF_0WEIGHTS;
+  int weights = blend <= D3DVBF_3WEIGHTS ? std::min(static_cast<int>(blend), format.blendWeights) : 0;
+  bool indexed = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0;
+  if (blending && !format.pretransformed && (indexed ? format.indexed : weights > 0)) {
     key.blendMatrices = static_cast<std::uint8_t>(weights + 1);
-    key.indexed = indexedOn && format.indexed ? 1 : 0;
+    key.indexed = indexed ? 1 : 0;
   }
   bool hasColor = format.hasColor && rs[D3DRS_COLORVERTEX];
   key.hasColor = hasColor ? 1 : 0;
   if (rs[D3DRS_LIGHTING] && !format.pretransformed) {
     key.lighting = 1;
     key.lightCount = static_cast<std::uint8_t>(std::max(0, std::min(lightsOn, 8)));
+    key.normalize = rs[D3DRS_NORMALIZENORMALS] ? 1 : 0;
     auto source = [&](std::uint32_t state) { return rs[state] == D3DMCS_COLOR1 && hasColor ? 1 : 0; };
     key.diffuseSource = static_cast<std::uint8_t>(source(D3DRS_DIFFUSEMATERIALSOURCE));
     key.ambientSource = static_cast<std::uint8_t>(source(D3DRS_AMBIENTMATERIALSOURCE));
@@ -180,6 +182,7 @@ std::string ProgramDefines(const ProgramKey& key) {
   def("HAS_COLOR", num(key.hasColor));
   def("LIGHTING", num(key.lighting));
   def("LIGHT_COUNT", num(key.lightCount));
+  def("NORMALIZE", num(key.normalize));
   def("DIFFUSE_SOURCE", num(key.diffuseSource));
   def("AMBIENT_SOURCE", num(key.ambientSource));
   def("EMISSIVE_SOURCE", num(key.emissiveSource));

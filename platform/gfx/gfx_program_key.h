@@ -36,6 +36,7 @@ struct ProgramKey {
   std::uint8_t hasColor = 0;       // vertex colour read (present and COLORVERTEX on)
   std::uint8_t lighting = 0;
   std::uint8_t lightCount = 0;
+  std::uint8_t normalize = 0;  // NORMALIZENORMALS
   std::uint8_t diffuseSource = 0, ambientSource = 0, emissiveSource = 0;  // D3DMCS_*: 1 = vertex colour
   std::uint8_t texTransform = 0;
 

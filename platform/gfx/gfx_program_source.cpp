@@ -24,12 +24,14 @@ uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat4 uTexMatrix;
 uniform int uTexTransform;
-uniform int uBlendWeights;
+uniform int uBlendMatrices;  // the last takes what the weights leave
 uniform int uIndexed;
 uniform int uPretransformed;
 uniform vec4 uViewport;
 uniform int uHasColor;
 uniform int uLighting;
+uniform int uNormalize;
+uniform mat4 uNormalMatrix;  // world x view inverted and transposed, for normals
 uniform vec4 uAmbient;
 uniform vec4 uMatDiffuse;
 uniform vec4 uMatAmbient;
@@ -56,7 +58,8 @@ vec4 Lit(vec3 position, vec3 normal, vec4 vertexColor) {
   vec4 md = Source(uDiffuseSource, vertexColor, uMatDiffuse);
   vec4 ma = Source(uAmbientSource, vertexColor, uMatAmbient);
   vec4 me = Source(uEmissiveSource, vertexColor, uMatEmissive);
-  vec3 n = dot(normal, normal) > 0.0 ? normalize(normal) : vec3(0.0);
+  // As the fixed-function stage: normals are normalised only when the state asks for it.
+  vec3 n = uNormalize != 0 && dot(normal, normal) > 0.0 ? normalize(normal) : normal;
   vec3 ambient = uAmbient.rgb;
   vec3 diffuse = vec3(0.0);
   for (int i = 0; i < uLightCount; ++i) {
@@ -67,7 +70,8 @@ vec4 Lit(vec3 position, vec3 normal, vec4 vertexColor) {
     } else {
       vec3 d = uLightPos[i] - position;
       float distance = length(d);
-      if (uLightAtten[i].w > 0.0 && distance > uLightAtten[i].w) continue;
+      // Nothing beyond the range, and a range of 0 reaches nothing.
+      if (!(distance <= uLightAtten[i].w) || uLightAtten[i].w <= 0.0) continue;
       toLight = d / max(distance, 1e-6);
       attenuation = 1.0 / max(uLightAtten[i].x + uLightAtten[i].y * distance +
                               uLightAtten[i].z * distance * distance, 1e-6);
@@ -89,25 +93,25 @@ void main() {
     vec4 p = vec4(aPosition.xyz, 1.0);
     vec4 world;
     vec3 normal;
-    if (uBlendWeights > 0) {
+    if (uBlendMatrices > 0) {
       world = vec4(0.0);
       normal = vec3(0.0);
       float rest = 1.0;
-      for (int i = 0; i <= uBlendWeights && i < 4; ++i) {
-        float w = i < uBlendWeights ? aWeights[i] : rest;
-        rest -= i < uBlendWeights ? w : 0.0;
+      for (int i = 0; i < uBlendMatrices && i < 4; ++i) {
+        float w = i < uBlendMatrices - 1 ? aWeights[i] : rest;
+        rest -= i < uBlendMatrices - 1 ? w : 0.0;
         int index = uIndexed != 0 ? int(aIndices[i] + 0.5) : i;
         mat4 m = index == 0 ? uWorld : uBones[index];
         world += w * (m * p);
-        normal += w * (mat3(m) * aNormal);
+        if (uLighting != 0) normal += w * (transpose(inverse(mat3(uView) * mat3(m))) * aNormal);
       }
     } else {
       world = uWorld * p;
-      normal = mat3(uWorld) * aNormal;
+      normal = mat3(uNormalMatrix) * aNormal;
     }
     vec4 eye = uView * world;
     clip = uProj * eye;
-    if (uLighting != 0) color = Lit(eye.xyz, mat3(uView) * normal, color);
+    if (uLighting != 0) color = Lit(eye.xyz, normal, color);
   }
   vColor = color;
   vec4 t = vec4(aTexCoord.xy, 1.0, 0.0);
@@ -187,6 +191,7 @@ uniform vec4 uTFactor;
 flat out vec4 vFactor;
 #endif
 #if LIGHTING
+uniform mat4 uNormalMatrix;  // world x view inverted and transposed, for normals
 uniform vec4 uAmbient;
 uniform vec4 uMatDiffuse;
 uniform vec4 uMatAmbient;
@@ -211,7 +216,11 @@ vec4 Lit(vec3 position, vec3 normal, vec4 vertexColor) {
   vec4 md = DIFFUSE_SOURCE != 0 ? vertexColor : uMatDiffuse;
   vec4 ma = AMBIENT_SOURCE != 0 ? vertexColor : uMatAmbient;
   vec4 me = EMISSIVE_SOURCE != 0 ? vertexColor : uMatEmissive;
-  vec3 n = dot(normal, normal) > 0.0 ? normalize(normal) : vec3(0.0);
+#if NORMALIZE
+  vec3 n = dot(normal, normal) > 0.0 ? normalize(normal) : normal;
+#else
+  vec3 n = normal;
+#endif
   vec3 ambient = uAmbient.rgb;
   vec3 diffuse = vec3(0.0);
 #if LIGHT_COUNT > 0
@@ -223,7 +232,8 @@ vec4 Lit(vec3 position, vec3 normal, vec4 vertexColor) {
     } else {
       vec3 d = uLightPos[i] - position;
       float distance = length(d);
-      if (uLightAtten[i].w > 0.0 && distance > uLightAtten[i].w) continue;
+      // Nothing beyond the range, and a range of 0 reaches nothing.
+      if (!(distance <= uLightAtten[i].w) || uLightAtten[i].w <= 0.0) continue;
       toLight = d / max(distance, 1e-6);
       attenuation = 1.0 / max(uLightAtten[i].x + uLightAtten[i].y * distance +
                               uLightAtten[i].z * distance * distance, 1e-6);
@@ -265,16 +275,20 @@ void main() {
 #endif
     mat4 m = index == 0 ? uWorld : uBones[index];
     world += w * (m * p);
-    normal += w * (mat3(m) * aNormal);
+#if LIGHTING
+    normal += w * (transpose(inverse(mat3(uView) * mat3(m))) * aNormal);
+#endif
   }
 #else
   world = uWorld * p;
-  normal = mat3(uWorld) * aNormal;
+#if LIGHTING
+  normal = mat3(uNormalMatrix) * aNormal;
+#endif
 #endif
   vec4 eye = uView * world;
   clip = uProj * eye;
 #if LIGHTING
-  color = Lit(eye.xyz, mat3(uView) * normal, color);
+  color = Lit(eye.xyz, normal, color);
 #endif
 #endif
   vColor = color;

@@ -131,6 +131,35 @@ TEST_F(GraphicsTest, RenderTargetStackEndsOnTheBackBuffer) {
   EXPECT_EQ(mGraphics->GetRenderTargetCount(), 0u);
 }
 
+// A frame that drew into a render target, drew that target as a texture and drew from
+// a dynamic buffer leaves them bound on the device; a mode change must still reset.
+TEST_F(GraphicsTest, ResetSucceedsAfterAFrameUsingATargetAsTextureAndADynamicBuffer) {
+  ASSERT_TRUE(CreateDevice());
+  cVertexBuffer dynamic(platform::D3DFVF_XYZ, nullptr, 0);
+  dynamic.SetFlags(cVertexBuffer::kDynamic, true);
+  const float triangle[9] = {0, 0, 0.5f, 100, 0, 0.5f, 0, 100, 0.5f};
+  dynamic.SetData(0, triangle, 3);
+  mGraphics->BeginFrame();
+  ApplyScreenCamera();
+  mGraphics->PushRenderTarget(0xFF102030u);
+  DrawQuad(nullptr, 0, 0, 64, 64, cColor(1.0f, 0.0f, 0.0f, 1.0f));
+  cDirectGraphicsTexture* target = mGraphics->PopRenderTarget();
+  ASSERT_NE(target, nullptr);
+  DrawQuad(target, 0, 0, 256, 256, cColor(1.0f, 1.0f, 1.0f, 1.0f));
+  dynamic.Bind();
+  EXPECT_EQ(GetD3DDevice()->DrawPrimitive(platform::D3DPT_TRIANGLELIST, 0, 1), platform::kGfxOk);
+  mGraphics->EndFrame();
+  EXPECT_TRUE(mGraphics->ResetDevice(mGraphics->GetCurrentMode()));
+  EXPECT_EQ(GetD3DDevice()->TestCooperativeLevel(), platform::kGfxOk);
+  // The device draws again after the reset.
+  mGraphics->BeginFrame();
+  ApplyScreenCamera();
+  DrawQuad(nullptr, 0, 0, 1024, 768, cColor(0.0f, 1.0f, 0.0f, 1.0f));
+  EXPECT_EQ(At(Read(), 10, 10), 0xFF00FF00u);
+  mGraphics->EndFrame();
+  dynamic.SetFlags(cVertexBuffer::kDynamic, false);
+}
+
 TEST_F(GraphicsTest, ScissorFollowsTheCameraClipBox) {
   ASSERT_TRUE(CreateDevice());
   mGraphics->BeginFrame();

@@ -1,6 +1,8 @@
 // The device layer driven directly on Mesa's offscreen GL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -176,6 +178,225 @@ TEST_F(GfxDevice, ResetIsRefusedWhileDefaultPoolResourcesLive) {
   EXPECT_EQ(mDevice->Reset(&pp), kGfxInvalidCall);
   target->Release();
   EXPECT_EQ(mDevice->Reset(&pp), kGfxOk);
+}
+
+// Indexed blending with three weights, the way skinned models draw, for every blended
+// vertex format: half the vertex goes with the matrix of its first index (8 pixels right)
+// and what the weights leave with the matrix of the last index used (8 right, 8 down),
+// which puts a 4 x 4 quad at (8, 4); a vertex with indices only takes its first matrix.
+TEST_F(GfxDevice, IndexedBlendingWithThreeWeightsMovesEveryBlendedFormat) {
+  struct Case {
+    const char* name;
+    std::uint32_t fvf;  // 0: declared
+    int weights;        // floats in the vertex
+    std::uint8_t indexType;
+  };
+  const Case cases[] = {
+      {"XYZB1 indices only", D3DFVF_XYZB1 | D3DFVF_LASTBETA_UBYTE4, 0, D3DDECLTYPE_UBYTE4},
+      {"XYZB2", D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4, 1, D3DDECLTYPE_UBYTE4},
+      {"XYZB3", D3DFVF_XYZB3 | D3DFVF_LASTBETA_UBYTE4, 2, D3DDECLTYPE_UBYTE4},
+      {"XYZB4", D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4, 3, D3DDECLTYPE_UBYTE4},
+      {"XYZB5", D3DFVF_XYZB5 | D3DFVF_LASTBETA_UBYTE4, 4, D3DDECLTYPE_UBYTE4},
+      {"XYZB3 colour indices", D3DFVF_XYZB3 | D3DFVF_LASTBETA_D3DCOLOR, 2, D3DDECLTYPE_UBYTE4},
+      {"declared, indices only", 0, 0, D3DDECLTYPE_UBYTE4},
+      {"declared, one weight", 0, 1, D3DDECLTYPE_UBYTE4},
+      {"declared, two weights", 0, 2, D3DDECLTYPE_UBYTE4},
+      {"declared, three weights", 0, 3, D3DDECLTYPE_UBYTE4},
+      {"declared, colour indices", 0, 3, D3DDECLTYPE_D3DCOLOR},
+  };
+  PixelProjection();
+  GfxMatrix first, last;
+  MatrixIdentity(&first);
+  first.m[3][0] = 8;
+  MatrixIdentity(&last);
+  last.m[3][0] = 8;
+  last.m[3][1] = 8;
+  mDevice->SetTransform(WorldMatrixState(2), &first);
+  mDevice->SetTransform(WorldMatrixState(5), &last);
+  mDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_3WEIGHTS);
+  mDevice->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+  for (const Case& c : cases) {
+    mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    const float corners[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    std::vector<std::uint8_t> bytes;
+    for (const auto& corner : corners) {
+      float position[3] = {corner[0] - 0.5f, corner[1] - 0.5f, 0};
+      bytes.insert(bytes.end(), reinterpret_cast<std::uint8_t*>(position), reinterpret_cast<std::uint8_t*>(position) + 12);
+      // The first weight 0.5, the other explicit ones 0; a fourth one is never read.
+      float weights[4] = {0.5f, 0.0f, 0.0f, 0.9f};
+      const auto* w = reinterpret_cast<std::uint8_t*>(weights);
+      bytes.insert(bytes.end(), w, w + 4 * c.weights);
+      std::uint8_t indices[4] = {2, 0, 0, 0};
+      indices[std::min(c.weights, 3)] = c.weights > 0 ? 5 : 2;
+      bytes.insert(bytes.end(), indices, indices + 4);
+    }
+    std::uint32_t stride = static_cast<std::uint32_t>(bytes.size() / 4);
+    VertexDeclaration* declaration = nullptr;
+    if (c.fvf) {
+      mDevice->SetFVF(c.fvf);
+    } else {
+      std::vector<VertexElement> elements = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}};
+      if (c.weights > 0)
+        elements.push_back({0, 12, static_cast<std::uint8_t>(D3DDECLTYPE_FLOAT1 + c.weights - 1), 0,
+                            D3DDECLUSAGE_BLENDWEIGHT, 0});
+      elements.push_back({0, static_cast<std::uint16_t>(12 + 4 * c.weights), c.indexType, 0, D3DDECLUSAGE_BLENDINDICES, 0});
+      elements.push_back(kVertexElementEnd);
+      ASSERT_EQ(mDevice->CreateVertexDeclaration(elements.data(), &declaration), kGfxOk);
+      mDevice->SetVertexDeclaration(declaration);
+    }
+    ASSERT_EQ(mDevice->CreateVertexBuffer(static_cast<std::uint32_t>(bytes.size()), 0, 0, D3DPOOL_MANAGED, &mVb), kGfxOk);
+    void* data = nullptr;
+    mVb->Lock(0, 0, &data, 0);
+    std::memcpy(data, bytes.data(), bytes.size());
+    mVb->Unlock();
+    mDevice->SetStreamSource(0, mVb, 0, stride);
+    EXPECT_EQ(mDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), kGfxOk) << c.name;
+    std::vector<std::uint32_t> pixels = Read();
+    int top = c.weights > 0 ? 4 : 0, filled = 0;
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+      for (std::uint32_t x = 0; x < kWidth; ++x) {
+        bool inside = x >= 8 && x < 12 && static_cast<int>(y) >= top && static_cast<int>(y) < top + 4;
+        if (pixels[y * kWidth + x] == 0xFFFFFFFFu) ++filled;
+        if (inside) {
+          EXPECT_EQ(pixels[y * kWidth + x], 0xFFFFFFFFu) << c.name << " at " << x << "," << y;
+        }
+      }
+    EXPECT_EQ(filled, 16) << c.name;
+    mDevice->SetStreamSource(0, nullptr, 0, 0);
+    mDevice->SetVertexDeclaration(nullptr);
+    if (declaration) declaration->Release();
+    mVb->Release();
+    mVb = nullptr;
+  }
+}
+
+// Fixed-function lighting of a quad facing the viewer under a light shining away from it
+// (diffuse 0.8, nothing else): normals go through the inverse transpose of the world
+// matrix and are normalised only when NORMALIZENORMALS asks; a point light reaches no
+// farther than its range, and a range of 0 reaches nothing.
+TEST_F(GfxDevice, LightingFollowsTheFixedFunctionNormalAndRangeRules) {
+  struct Case {
+    const char* name;
+    float scaleX, scaleY;     // of the world matrix (y and z)
+    float normalX;            // the normal is (normalX, 0, -1)
+    bool normalize;
+    std::uint32_t lightType;
+    float range;
+    int expected;  // the red channel
+  };
+  const float root2 = std::sqrt(2.0f);
+  const Case cases[] = {
+      {"unit normal", 1, 1, 0, false, D3DLIGHT_DIRECTIONAL, 0, 204},
+      // Scaled by 2: the inverse transpose halves the normal; only normalising restores it.
+      {"scaled, not normalised", 2, 2, 0, false, D3DLIGHT_DIRECTIONAL, 0, 102},
+      {"scaled, normalised", 2, 2, 0, true, D3DLIGHT_DIRECTIONAL, 0, 204},
+      // Flattened in y and z: the tilted normal leans back towards the viewer (0.5, 0, -1),
+      // where the world matrix itself would lean it away (2, 0, -1) and give 91.
+      {"stretched, normalised", 2, 1, 1.0f / root2, true, D3DLIGHT_DIRECTIONAL, 0, 182},
+      {"point light in range", 1, 1, 0, false, D3DLIGHT_POINT, 2000, 204},
+      {"point light out of range", 1, 1, 0, false, D3DLIGHT_POINT, 5, 0},
+      {"point light of range 0", 1, 1, 0, false, D3DLIGHT_POINT, 0, 0},
+  };
+  PixelProjection();
+  mDevice->SetRenderState(D3DRS_LIGHTING, 1);
+  mDevice->SetRenderState(D3DRS_AMBIENT, 0);
+  mDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+  Material material;
+  material.diffuse = {1, 1, 1, 1};
+  mDevice->SetMaterial(&material);
+  for (const Case& c : cases) {
+    mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    float nz = c.normalX != 0 ? -1.0f / root2 : -1.0f;
+    struct LitVertex {
+      float x, y, z, nx, ny, nz;
+    };
+    LitVertex vertices[4] = {{-0.5f, -0.5f, 0.5f, c.normalX, 0, nz},
+                             {3.5f, -0.5f, 0.5f, c.normalX, 0, nz},
+                             {3.5f, 3.5f, 0.5f, c.normalX, 0, nz},
+                             {-0.5f, 3.5f, 0.5f, c.normalX, 0, nz}};
+    ASSERT_EQ(mDevice->CreateVertexBuffer(sizeof vertices, 0, 0, D3DPOOL_MANAGED, &mVb), kGfxOk);
+    void* data = nullptr;
+    mVb->Lock(0, 0, &data, 0);
+    std::memcpy(data, vertices, sizeof vertices);
+    mVb->Unlock();
+    mDevice->SetStreamSource(0, mVb, 0, sizeof(LitVertex));
+    mDevice->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+    GfxMatrix world;
+    MatrixIdentity(&world);
+    world.m[0][0] = c.scaleX;
+    world.m[1][1] = c.scaleY;
+    world.m[2][2] = c.scaleY;
+    world.m[3][2] = 0.5f * (1.0f - c.scaleY);  // z stays 0.5
+    world.m[3][0] = 0.5f * (c.scaleX - 1.0f);  // pixel 1,1 stays inside
+    world.m[3][1] = 0.5f * (c.scaleY - 1.0f);
+    mDevice->SetTransform(D3DTS_WORLD, &world);
+    mDevice->SetRenderState(D3DRS_NORMALIZENORMALS, c.normalize ? 1 : 0);
+    Light light;
+    light.type = c.lightType;
+    light.diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
+    light.direction[0] = light.direction[1] = 0;
+    light.direction[2] = 1;
+    light.position[0] = 1.5f;
+    light.position[1] = 1.5f;
+    light.position[2] = -1000.0f;  // far in front of the quad, so its rays are all but parallel
+    light.range = c.range;
+    mDevice->SetLight(0, &light);
+    mDevice->LightEnable(0, true);
+    ASSERT_EQ(mDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), kGfxOk) << c.name;
+    std::vector<std::uint32_t> pixels = Read();
+    int red = static_cast<int>((pixels[1 * kWidth + 1] >> 16) & 0xFF);
+    EXPECT_NEAR(red, c.expected, 1) << c.name;
+    mDevice->SetStreamSource(0, nullptr, 0, 0);
+    mVb->Release();
+    mVb = nullptr;
+  }
+}
+
+// What a lock writes reaches GL after its unlock, even when the buffer is drawn while
+// the lock is open (a loader thread filling a buffer the render thread draws).
+TEST_F(GfxDevice, WritesUnderAnOpenLockReachTheDrawAfterTheUnlock) {
+  PixelProjection();
+  BindQuad(0, 0, 4, 4);
+  ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+  QuadVertex moved[4] = {{7.5f, -0.5f, 0, 0, 0}, {11.5f, -0.5f, 0, 1, 0}, {11.5f, 3.5f, 0, 1, 1}, {7.5f, 3.5f, 0, 0, 1}};
+  void* data = nullptr;
+  ASSERT_EQ(mVb->Lock(0, 0, &data, 0), kGfxOk);
+  std::memcpy(data, moved, 2 * sizeof(QuadVertex));
+  mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+  std::memcpy(static_cast<QuadVertex*>(data) + 2, moved + 2, 2 * sizeof(QuadVertex));
+  mVb->Unlock();
+  mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+  std::vector<std::uint32_t> pixels = Read();
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t x = 0; x < kWidth; ++x) {
+      bool inside = x >= 8 && x < 12 && y < 4;
+      EXPECT_EQ(pixels[y * kWidth + x], inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+    }
+  ReleaseQuad();
+}
+
+// The device's own bindings (a render target, a texture of the default pool, a dynamic
+// buffer) do not keep a reset from happening.
+TEST_F(GfxDevice, ResetReleasesWhatTheDeviceHasBound) {
+  Texture* target = nullptr;
+  ASSERT_EQ(mDevice->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target), kGfxOk);
+  Surface* surface = nullptr;
+  ASSERT_EQ(target->GetSurfaceLevel(0, &surface), kGfxOk);
+  ASSERT_EQ(mDevice->SetRenderTarget(0, surface), kGfxOk);
+  surface->Release();
+  VertexBuffer* dynamic = nullptr;
+  ASSERT_EQ(mDevice->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &dynamic), kGfxOk);
+  mDevice->SetStreamSource(0, dynamic, 0, 16);
+  mDevice->SetTexture(0, target);
+  dynamic->Release();
+  target->Release();
+  PresentParameters pp;
+  pp.deviceWindow = mWindow;
+  pp.backBufferWidth = kWidth;
+  pp.backBufferHeight = kHeight;
+  EXPECT_EQ(mDevice->Reset(&pp), kGfxOk);
+  EXPECT_TRUE(Diagnostics().empty());
 }
 
 TEST_F(GfxDevice, SecondDeviceAndInjectedCreationFailureAreRefused) {

@@ -143,6 +143,7 @@ const KeyCase kKeyCases[] = {
        s.rs[D3DRS_LIGHTING] = 1;
        s.rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
        s.rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_COLOR2;
+       s.rs[D3DRS_NORMALIZENORMALS] = 1;
      },
      Colored(), true, 3,
      [](ProgramKey& k) {
@@ -150,7 +151,10 @@ const KeyCase kKeyCases[] = {
        k.lighting = 1;
        k.lightCount = 3;
        k.diffuseSource = 1;
+       k.normalize = 1;
      }},
+    {"normalising without lighting is no case", [](States& s) { s.rs[D3DRS_NORMALIZENORMALS] = 1; }, Plain(), true, 0,
+     [](ProgramKey&) {}},
     {"colour sources fall back to the material without vertex colour",
      [](States& s) {
        s.rs[D3DRS_LIGHTING] = 1;
@@ -191,6 +195,32 @@ const KeyCase kKeyCases[] = {
        k.blendMatrices = 2;
        k.indexed = 1;
      }},
+    {"indices without weights take their first matrix",
+     [](States& s) {
+       s.rs[D3DRS_VERTEXBLEND] = D3DVBF_3WEIGHTS;
+       s.rs[D3DRS_INDEXEDVERTEXBLENDENABLE] = 1;
+     },
+     Blended(0, true), true, 0,
+     [](ProgramKey& k) {
+       k.blendMatrices = 1;
+       k.indexed = 1;
+     }},
+    {"zero weights indexed",
+     [](States& s) {
+       s.rs[D3DRS_VERTEXBLEND] = D3DVBF_0WEIGHTS;
+       s.rs[D3DRS_INDEXEDVERTEXBLENDENABLE] = 1;
+     },
+     Blended(3, true), true, 0,
+     [](ProgramKey& k) {
+       k.blendMatrices = 1;
+       k.indexed = 1;
+     }},
+    {"indexed blending without indices in the vertex",
+     [](States& s) {
+       s.rs[D3DRS_VERTEXBLEND] = D3DVBF_3WEIGHTS;
+       s.rs[D3DRS_INDEXEDVERTEXBLENDENABLE] = 1;
+     },
+     Blended(3, false), true, 0, [](ProgramKey&) {}},
     {"weights without blending on", [](States&) {}, Blended(3, true), true, 0, [](ProgramKey&) {}},
     {"non-indexed blending", [](States& s) { s.rs[D3DRS_VERTEXBLEND] = D3DVBF_2WEIGHTS; }, Blended(3, false), true,
      0, [](ProgramKey& k) { k.blendMatrices = 3; }},
@@ -220,6 +250,7 @@ TEST(GfxProgramKey, EveryFieldChangesThePackedKey) {
       [](ProgramKey& k) { k.lighting = 1; },       [](ProgramKey& k) { k.lightCount = 8; },
       [](ProgramKey& k) { k.diffuseSource = 1; },  [](ProgramKey& k) { k.ambientSource = 1; },
       [](ProgramKey& k) { k.emissiveSource = 1; }, [](ProgramKey& k) { k.texTransform = 1; },
+      [](ProgramKey& k) { k.normalize = 1; },
   };
   std::vector<std::uint64_t> seen = {ProgramKey().Pack()};
   for (auto& change : changes) {
@@ -415,6 +446,7 @@ class GfxVariants : public ::testing::Test {
     mDevice->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0);
     mDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
     mDevice->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL);
+    mDevice->SetRenderState(D3DRS_NORMALIZENORMALS, 0);
     for (std::uint32_t i = 0; i < 8; ++i) mDevice->LightEnable(i, false);
   }
 
@@ -569,6 +601,11 @@ std::vector<DrawCase> DrawCases() {
          d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
          d->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_COLOR1);
          Stage(d, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR);
+       }},
+      {"lit, normalising", Format::Lit,
+       [](GfxVariants& f, Device* d) {
+         f.Lights(3);
+         d->SetRenderState(D3DRS_NORMALIZENORMALS, 1);
        }},
       {"lit without lights", Format::Lit,
        [](GfxVariants& f, Device* d) {

@@ -150,6 +150,14 @@ bool cDirectGraphics::ResetDevice(VideoMode mode) {
   DeleteRenderTargets();
   mTargetIndex = -1;
   mCurrentTarget = nullptr;
+  if (gDevice) {
+    // Let go of what the device holds, so the reset finds no default-pool resource alive.
+    if (mBackBuffer) gDevice->SetRenderTarget(0, mBackBuffer);
+    for (std::uint32_t stage = 0; stage < platform::kStageCount; ++stage) gDevice->SetTexture(stage, nullptr);
+    gDevice->SetStreamSource(0, nullptr, 0, 0);
+    gDevice->SetIndices(nullptr);
+    gLastBoundVertexBuffer = nullptr;
+  }
   if (mBackBuffer) mBackBuffer->Release();
   mBackBuffer = nullptr;
   {
