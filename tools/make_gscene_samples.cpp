@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_image.h"
 #include "support/GSceneWriter.h"
 
 int main(int argc, char** argv) {

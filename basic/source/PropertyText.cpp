@@ -52,8 +52,11 @@ bool ParsePropertyHex(const std::string& text, std::uint32_t* value) {
     if (number >> 60) overflow = true;
     number = (number << 4) | static_cast<std::uint64_t>(HexDigit(text[at]));
   }
-  if (overflow) number = std::numeric_limits<std::uint64_t>::max();
-  if (negative) number = ~number + 1;
+  // As strtoul: out of range gives the maximum whatever the sign; in range, a sign negates.
+  if (overflow)
+    number = std::numeric_limits<std::uint64_t>::max();
+  else if (negative)
+    number = ~number + 1;
   *value = static_cast<std::uint32_t>(number);
   return true;
 }

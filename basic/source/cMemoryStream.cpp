@@ -68,6 +68,8 @@ void cMemoryStream::CopyFrom(cStream& source, std::uint64_t count) {
   if (n == 0) return;
   const std::uint32_t oldSize = mStorage.Count();
   const std::uint32_t end = mPosition + static_cast<std::uint32_t>(n);
+  // Released storage (SetCapacity(0)) keeps its size: room comes from the capacity.
+  if (end > mStorage.Capacity()) mStorage.Resize(end);
   if (end > oldSize) SetSize(end);
   const std::uint32_t got = source.Read(mStorage.Data() + mPosition, static_cast<std::uint32_t>(n));
   // Grow by what arrived, not by what was asked for.

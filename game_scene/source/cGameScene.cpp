@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "game_scene/source/object/ControlTypes.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cGeometry.h"
+#include "game_scene/source/object/cParticles.h"
 #include "game_scene/source/object/cSceneDescription.h"
 #include "game_scene/source/object/cSceneResource.h"
+#include "game_scene/source/object/cText.h"
 #include "resource_man/source/cResourceManager.h"
 #include "graphics/source/directx/cCamera.h"
 #include "graphics/source/directx/cDirectGraphics.h"
@@ -39,6 +42,9 @@ cGameScene::cGameScene() : mRoot(cNameId("root"), nullptr) {
   mCreators[cNameId("object")] = &CreateObjectOfType<cGameObject>;
   mCreators[cNameId("geometry")] = &CreateObjectOfType<cGeometry>;
   mCreators[cNameId("camera")] = &CreateObjectOfType<cCameraObject>;
+  mCreators[cNameId("particles")] = &CreateObjectOfType<cParticles>;
+  mCreators[cNameId("text")] = &CreateObjectOfType<cText>;
+  RegisterControlTypes(this);
 
   mRenderList.reserve(30000);
   mDefaultCamera = new cCameraObject(cNameId("camera"), &mRoot);
@@ -111,7 +117,8 @@ void cGameScene::Render() {
 }
 
 void cGameScene::SortAndCut(std::vector<cRenderItem>& list) {
-  std::sort(list.begin(), list.end(), [](const cRenderItem& a, const cRenderItem& b) {
+  // Stable: equal items keep tree order, so they never swap between frames.
+  std::stable_sort(list.begin(), list.end(), [](const cRenderItem& a, const cRenderItem& b) {
     if (a.object->GetSortKey() != b.object->GetSortKey()) return a.object->GetSortKey() < b.object->GetSortKey();
     return WorldDepth(a.object) > WorldDepth(b.object);
   });
@@ -152,21 +159,83 @@ void cGameScene::QueueReparent(cGameObject* object, cGameObject* parent, const c
     return;
   }
   mDeferred.push_back({object, parent, handler});
+  if (object) object->AddQueued(1);
+  if (parent) parent->AddQueued(1);
   mQueuedCount.store(static_cast<int>(mDeferred.size()));
 }
 
-void cGameScene::DeleteLater(cGameObject* object) { QueueReparent(object, nullptr, DeleteObjectHandler()); }
+void cGameScene::DeleteLater(cGameObject* object) {
+  cLockGuard guard(&mLock);
+  if (object && object->IsQueued()) {
+    const cObjectDelegatePtr& handler = DeleteObjectHandler();
+    auto isDelete = [&](const cDeferredAction& action) {
+      return action.object == object && action.handler.Get() == handler.Get();
+    };
+    if (std::any_of(mDeferred.begin(), mDeferred.end(), isDelete)) return;
+    if (mFlushing && std::any_of(mFlushing->begin(), mFlushing->end(), isDelete)) return;
+  }
+  QueueReparent(object, nullptr, DeleteObjectHandler());
+}
+
+namespace {
+
+// Drops the action's hold on its object and parent.
+void ReleaseAction(cGameScene::cDeferredAction& action) {
+  if (action.object) action.object->AddQueued(-1);
+  if (action.parent) action.parent->AddQueued(-1);
+}
+
+}  // namespace
 
 void cGameScene::FlushDeferred() {
   cLockGuard guard(&mLock);
   std::vector<cDeferredAction> actions;
   actions.swap(mDeferred);
   mQueuedCount.store(0);
+  std::vector<cDeferredAction>* outer = mFlushing;
+  mFlushing = &actions;
   // A handler that queues lands in the now empty member queue: it runs next flush.
-  for (cDeferredAction& action : actions) {
+  // Running an action may destroy objects that later actions name: ForgetQueued then
+  // clears them in the list, so each action is taken out before it runs.
+  for (size_t i = 0; i < actions.size(); ++i) {
+    cDeferredAction action = std::move(actions[i]);
+    actions[i] = cDeferredAction();
+    ReleaseAction(action);
+    if (action.parentGone) {
+      // Nothing may own a parentless object any more: it would be lost.
+      if (action.object && !action.object->GetParent()) delete action.object;
+      continue;
+    }
     if (action.object) action.object->SetParent(action.parent);
     if (action.handler) action.handler->Invoke(action.object);
   }
+  mFlushing = outer;
+}
+
+void cGameScene::ForgetQueued(cGameObject* object) {
+  cLockGuard guard(&mLock);
+  auto forget = [object](std::vector<cDeferredAction>& actions, bool erase) {
+    for (size_t i = 0; i < actions.size();) {
+      cDeferredAction& action = actions[i];
+      if (action.object == object) {
+        ReleaseAction(action);
+        if (erase) {
+          actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
+          continue;
+        }
+        action = cDeferredAction();
+      } else if (action.parent == object) {
+        object->AddQueued(-1);
+        action.parent = nullptr;
+        action.parentGone = true;
+      }
+      ++i;
+    }
+  };
+  forget(mDeferred, true);
+  mQueuedCount.store(static_cast<int>(mDeferred.size()));
+  // Entries of the running flush stay in place (it walks them by index), emptied.
+  if (mFlushing) forget(*mFlushing, false);
 }
 
 // --- The modal stack ----------------------------------------------------------------------
@@ -184,3 +253,12 @@ void cGameScene::SetModal(cGameObject* object, bool on) {
     object->SetFlags(cGameObject::kModal, false);
   }
 }
+
+// --- Low quality --------------------------------------------------------------------------
+
+namespace {
+std::atomic<bool> gLowQuality{false};
+}  // namespace
+
+void SetLowQuality(bool on) { gLowQuality = on; }
+bool IsLowQuality() { return gLowQuality; }

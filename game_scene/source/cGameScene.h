@@ -28,6 +28,8 @@ class cGameScene : public cSingleton<cGameScene> {
     cGameObject* object = nullptr;
     cGameObject* parent = nullptr;  // none detaches
     cObjectDelegatePtr handler;
+    // The parent was destroyed before the action ran.
+    bool parentGone = false;
   };
 
   cGameScene();
@@ -41,12 +43,17 @@ class cGameScene : public cSingleton<cGameScene> {
   // Draws a list, switching camera and lights only where they change.
   void DrawList(const std::vector<cRenderItem>& list);
 
-  // The queue holds a share of the handler but none of the object or the parent: the
-  // caller keeps both alive until the action has run.
+  // The queue holds a share of the handler but none of the object or the parent. An
+  // object destroyed before its action runs takes the action with it; when the parent
+  // is destroyed first, a parentless object is deleted instead of attached and the
+  // handler does not run.
   void QueueReparent(cGameObject* object, cGameObject* parent, const cObjectDelegatePtr& handler);
-  // Detaches the object at the next flush and deletes it right after.
+  // Detaches the object at the next flush and deletes it right after; a second call
+  // before that changes nothing.
   void DeleteLater(cGameObject* object);
   void FlushDeferred();
+  // Called by a queued object (or parent) as it is destroyed.
+  void ForgetQueued(cGameObject* object);
   int GetQueuedCount() const { return mQueuedCount.load(); }
 
   void SetModal(cGameObject* object, bool on);
@@ -82,6 +89,8 @@ class cGameScene : public cSingleton<cGameScene> {
   std::deque<cGameObject*> mModalStack;
   std::vector<cRenderItem> mRenderList;
   std::vector<cDeferredAction> mDeferred;
+  // The actions the running flush has taken out of the queue and not yet run.
+  std::vector<cDeferredAction>* mFlushing = nullptr;
   // Read without the lock by Update; changed only under it.
   std::atomic<int> mQueuedCount{0};
   cCameraObject* mDefaultCamera = nullptr;
@@ -89,3 +98,8 @@ class cGameScene : public cSingleton<cGameScene> {
   bool mAccepting = true;
   std::map<cNameId, cObjectCreator> mCreators;
 };
+
+// The engine's low-quality switch: set by the settings and the options window, read by
+// the objects that drop costly effects.
+void SetLowQuality(bool on);
+bool IsLowQuality();

@@ -14,6 +14,7 @@
 // kept but not drawn with), fog, specular highlights, stencil, shaders, queries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -461,9 +462,6 @@ Device* CurrentDevice();
 using GfxDiagnosticSink = void (*)(const char* text);
 void SetGfxDiagnosticSink(GfxDiagnosticSink sink);
 
-// The system's task-modal error box (the device's last words before the program ends).
-void ShowErrorBox(const char* caption, const char* text);
-
 // --- Test switches ------------------------------------------------------------------------------------
 // The next `count` device creations fail with kGfxNotAvailable.
 void SetTestDeviceCreationFailures(int count);
@@ -473,8 +471,10 @@ void InjectDeviceLoss();
 void SetTestNonPow2Textures(bool supported);
 // The display modes adapter 0 lists, in place of the display's (empty list: the real ones).
 void SetTestDisplayModes(const std::vector<DisplayMode>& modes);
-// Error boxes are recorded instead of shown; the last one's "caption|text", empty when none.
-void SetTestRecordErrorBoxes(bool record);
-std::string LastErrorBoxForTests();
+// Every draw through the general stage-0 program instead of the variant made for its
+// states (the reference the variants are compared with).
+void SetTestGeneralProgram(bool on);
+// How many program variants the device has built so far.
+std::size_t ProgramVariantCountForTests();
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_image.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 namespace platform {
 

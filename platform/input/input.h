@@ -2,8 +2,7 @@
 // foreground, non-exclusive devices.
 // Offers: 256 scan-code bytes (DirectInput scan codes from a fixed SDL table, 0x80 when
 // down), four mouse buttons, the cursor position in a window's client pixels, the
-// characters a key types (remembered from text input, plus the control characters of
-// Backspace, Enter, Tab and Esc). Reads fail while the program's window has no focus.
+// characters a key types with the modifiers held now (see TypedCharacters). Reads fail while the program's window has no focus.
 // A press and release that both fall between two reads still read as down once.
 // Test switches: injected keys, buttons, cursor position, focus and typed characters.
 // Not here: joysticks, raw mouse movement, the wheel, swapped mouse buttons (the desktop
@@ -34,7 +33,10 @@ bool MouseButtonsSwapped();
 // The cursor in the window's client pixels (it may lie outside the window).
 void GetCursorClientPosition(WindowHandle window, float* x, float* y);
 
-// What the key types, from text input; control characters for Backspace, Enter, Tab, Esc.
+// What the key types with the modifiers held now: control characters for Backspace,
+// Enter, Tab and Esc, and for Ctrl with a letter or [ \ ]; otherwise the window system's
+// last text for the key, else the layout's character of the key (Shift and Caps Lock
+// making letters upper case).
 std::u16string TypedCharacters(std::uint8_t scanCode);
 
 // DirectInput scan code of an SDL scancode; 0 for keys without one.

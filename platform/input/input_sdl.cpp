@@ -107,7 +107,7 @@ int Watch(void*, SDL_Event* event) {
       KeyEvent(ScanCodeOfSdl(event->key.keysym.scancode), event->type == SDL_KEYDOWN);
       break;
     case SDL_TEXTINPUT:
-      // The text follows the key-down that made it.
+      // The text follows the key-down that made it, with the modifiers of that press.
       if (gLastKeyDown) gTyped[gLastKeyDown] = Utf8ToUtf16(event->text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -205,8 +205,34 @@ std::u16string TypedCharacters(std::uint8_t scanCode) {
     case 0x01: return u"\x1b";
     default: break;
   }
+  SDL_Scancode sdl = SDL_SCANCODE_UNKNOWN;
+  for (const ScanPair& pair : kScanTable)
+    if (pair.scan == scanCode) sdl = pair.sdl;
+  // The layout's character of the key alone (lower case); none for keys without one.
+  const SDL_Keycode key = sdl == SDL_SCANCODE_UNKNOWN ? SDLK_UNKNOWN : SDL_GetKeyFromScancode(sdl);
+  const bool character = key >= 0x20 && key < 0x10000 && !(key & SDLK_SCANCODE_MASK);
+
   std::lock_guard<std::mutex> guard(gInputLock);
-  return gTyped[scanCode];
+  const bool ctrl = gKeysDown[0x1D] || gKeysDown[0x9D];
+  const bool alt = gKeysDown[0x38] || gKeysDown[0xB8];
+  const bool shift = gKeysDown[0x2A] || gKeysDown[0x36];
+  // Translated with the modifiers held now, as the system's key translation does:
+  // Ctrl with a letter or one of [ \ ] gives a control character (Ctrl+A is 0x01).
+  // Ctrl with Alt is AltGr and types what the window system sent.
+  if (ctrl && !alt) {
+    if (key >= 'a' && key <= 'z') return std::u16string(1, static_cast<char16_t>(key - 'a' + 1));
+    if (key == '[') return u"\x1b";
+    if (key == '\\') return u"\x1c";
+    if (key == ']') return u"\x1d";
+    return std::u16string();
+  }
+  // The window system's text knows the layout, dead keys and AltGr.
+  if (!gTyped[scanCode].empty()) return gTyped[scanCode];
+  if (!character) return std::u16string();
+  char16_t typed = static_cast<char16_t>(key);
+  const bool capsLock = (SDL_GetModState() & KMOD_CAPS) != 0;
+  if (typed >= u'a' && typed <= u'z' && shift != capsLock) typed = static_cast<char16_t>(typed - u'a' + u'A');
+  return std::u16string(1, typed);
 }
 
 // --- Test switches -------------------------------------------------------------------------------

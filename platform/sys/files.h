@@ -55,6 +55,16 @@ void SetWriteLimitForTesting(long long bytes);
 // Creates one folder (its parent must exist); false when it exists or cannot be made.
 bool CreateFolder(const std::string& path);
 bool FolderExists(const std::string& path);
+// What tells one folder from every other, however it was reached (links included):
+// its device and inode. False when the path names no folder.
+struct FolderIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator<(const FolderIdentity& other) const {
+    return device != other.device ? device < other.device : inode < other.inode;
+  }
+};
+bool GetFolderIdentity(const std::string& path, FolderIdentity* identity);
 
 struct FoundFile {
   std::string name;

@@ -249,6 +249,14 @@ bool FolderExists(const std::string& path) {
   return stat(ToSystemPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool GetFolderIdentity(const std::string& path, FolderIdentity* identity) {
+  struct stat info;
+  if (stat(ToSystemPath(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  identity->device = static_cast<std::uint64_t>(info.st_dev);
+  identity->inode = static_cast<std::uint64_t>(info.st_ino);
+  return true;
+}
+
 bool MatchesMask(const std::string& name, const std::string& pattern) {
   const std::size_t size = pattern.size();
   if (size >= 2 && pattern.compare(size - 2, 2, ".*") == 0) {

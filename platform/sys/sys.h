@@ -37,6 +37,8 @@ using ThreadEntry = unsigned (*)(void* argument);
 ThreadHandle StartThread(ThreadEntry entry, void* argument, std::uint32_t* threadId);
 // Waits for the thread to end and frees its handle.
 void JoinThread(ThreadHandle handle);
+// Lets the thread end on its own; the handle is gone afterwards.
+void DetachThread(ThreadHandle handle);
 std::uint32_t CurrentThreadId();
 void SleepMs(unsigned milliseconds);
 
@@ -46,16 +48,23 @@ std::int64_t CounterNow();
 // Test switch: the counter reads from this function instead of the clock (null restores).
 void SetCounterSource(std::int64_t (*source)());
 
-// Named single-instance lock, released by the kernel when the process dies.
+// Named single-instance lock of the current user, released by the kernel when the
+// process dies. Its file lives in the user's runtime folder ($XDG_RUNTIME_DIR), else in
+// the application-data folder, never in a folder that other users share.
 class InstanceLock {
  public:
+  enum class Result {
+    kAcquired,
+    kHeldByOther,  // another process (or another lock object) holds the name
+    kFailed,       // no lock could be taken at all; the last error says why
+  };
+
   InstanceLock() = default;
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // False when another process (or another lock object) holds the name.
-  bool Acquire(const std::string& name);
+  Result Acquire(const std::string& name);
   void Release();
   bool IsHeld() const { return mFd >= 0; }
 

@@ -88,6 +88,13 @@ void JoinThread(ThreadHandle handle) {
   delete thread;
 }
 
+void DetachThread(ThreadHandle handle) {
+  if (handle == 0) return;
+  auto* thread = reinterpret_cast<pthread_t*>(handle);
+  pthread_detach(*thread);
+  delete thread;
+}
+
 void SleepMs(unsigned milliseconds) {
   timespec wait{static_cast<time_t>(milliseconds / 1000),
                 static_cast<long>(milliseconds % 1000) * 1000000L};
@@ -116,26 +123,30 @@ void SetCounterSource(std::int64_t (*source)()) { gCounterSource = source; }
 
 InstanceLock::~InstanceLock() { Release(); }
 
-bool InstanceLock::Acquire(const std::string& name) {
+InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
-  const char* folder = getenv("XDG_RUNTIME_DIR");
-  if (!folder || !*folder) folder = getenv("TMPDIR");
-  if (!folder || !*folder) folder = "/tmp";
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  std::string folder = runtime && *runtime ? std::string(runtime) : AppDataFolder();
+  if (folder.empty()) {
+    SetLastError(ENOENT);
+    return Result::kFailed;
+  }
   std::string safeName;
   for (char c : name) safeName += (c == '/' || c == '\\') ? '_' : c;
-  std::string path = std::string(folder) + "/" + safeName + ".lock";
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::string path = folder + "/" + safeName + ".lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     SetLastError(static_cast<std::uint32_t>(errno));
-    return false;
+    return Result::kFailed;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    SetLastError(static_cast<std::uint32_t>(errno));
+    int error = errno;
     close(fd);
-    return false;
+    SetLastError(static_cast<std::uint32_t>(error));
+    return error == EWOULDBLOCK ? Result::kHeldByOther : Result::kFailed;
   }
   mFd = fd;
-  return true;
+  return Result::kAcquired;
 }
 
 void InstanceLock::Release() {

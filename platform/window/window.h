@@ -93,6 +93,9 @@ void TranslateMessage(const Message& message);
 std::intptr_t DispatchMessage(const Message& message);
 void WaitMessage();
 void PostQuitMessage(int exitCode);
+// For programs: SIGTERM and SIGINT from now on become a close request to the first window
+// (delivered once it exists), so a request during start-up ends the program cleanly.
+void CatchTerminationRequests();
 // Queues a message for the window, as PostMessage does.
 void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
                  std::intptr_t lParam);
@@ -103,5 +106,12 @@ std::intptr_t DefWindowProc(WindowHandle window, const Message& message);
 CursorHandle ArrowCursor();
 void SetCursor(CursorHandle cursor);
 void DestroyCursor(CursorHandle cursor);
+
+// The system's task-modal error box (a program's last words before it ends).
+void ShowErrorBox(const char* caption, const char* text);
+// Test switch: error boxes are recorded instead of shown; the last one's "caption|text",
+// empty when none.
+void SetTestRecordErrorBoxes(bool record);
+std::string LastErrorBoxForTests();
 
 }  // namespace platform

@@ -14,5 +14,7 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 WindowHandle WindowOfSdlId(unsigned sdlWindowId);
 // Makes sure SDL's video and event subsystems are up; false when SDL cannot start.
 bool EnsureSdlVideo();
+// Shows the animation frame of the shown cursor that its clock has reached.
+void AnimateShownCursor();
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 // The application window and message queue on SDL2.
-// Sections: window classes and windows, placement, message queue, cursors.
+// Sections: window classes and windows, placement, message queue (cursors: cursor_sdl.cpp).
 #include "platform/window/window_internal.h"
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -18,10 +21,6 @@ struct WindowImpl {
   WindowProcedure procedure = nullptr;
   WindowStyle style = WindowStyle::Windowed;
   std::u16string caption;
-};
-
-struct CursorImpl {
-  SDL_Cursor* sdl = nullptr;
 };
 
 namespace {
@@ -156,14 +155,23 @@ void Translate(const SDL_Event& event) {
   }
 }
 
+std::atomic<bool> gTerminationRequested{false};
+extern "C" void OnTerminationRequest(int) { gTerminationRequested = true; }
+
 // Moves every SDL event into the queue; true when the queue then holds a message.
 bool Pump() {
+  if (gTerminationRequested)
+    if (WindowImpl* window = FirstWindow()) {
+      gTerminationRequested = false;
+      Push({window, WindowMessage::Close, 0, 0});
+    }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  AnimateShownCursor();
   std::lock_guard<std::mutex> guard(gQueueLock);
   return !gQueue.empty() || gQuitPosted;
 }
@@ -201,7 +209,7 @@ bool EnsureSdlVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     DebugOutput(SDL_GetError());
     DebugOutput("\n");
-    SetLastError(1);
+    SetLastError(ENODEV);  // no video device to show a window on
     return false;
   }
   // Let SDL give back what its drivers hold when the process ends.
@@ -217,8 +225,11 @@ WindowHandle WindowOfSdlId(unsigned sdlWindowId) {
   return found == WindowsById().end() ? nullptr : found->second;
 }
 
+// Error codes are the system's own numbers, so that the log finds a text for them.
 bool RegisterWindowClass(const std::string& className, WindowProcedure procedure) {
-  return Classes().emplace(className, procedure).second;
+  if (Classes().emplace(className, procedure).second) return true;
+  SetLastError(EEXIST);  // the class already exists
+  return false;
 }
 
 void UnregisterWindowClass(const std::string& className) { Classes().erase(className); }
@@ -228,7 +239,7 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
                              WindowHandle /*parent*/) {
   auto found = Classes().find(className);
   if (found == Classes().end()) {
-    SetLastError(1411);  // the class does not exist
+    SetLastError(ENOENT);  // the class does not exist
     return nullptr;
   }
   if (!EnsureSdlVideo()) return nullptr;
@@ -236,7 +247,7 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
   if (!sdl) {
     DebugOutput(SDL_GetError());
     DebugOutput("\n");
-    SetLastError(8);  // not enough resources
+    SetLastError(ENOMEM);  // not enough resources
     return nullptr;
   }
   auto* window = new WindowImpl;
@@ -370,6 +381,12 @@ static void WakeWaiter() {
   SDL_PushEvent(&wake);
 }
 
+// SDL leaves the signals alone once they are caught here.
+void CatchTerminationRequests() {
+  std::signal(SIGTERM, OnTerminationRequest);
+  std::signal(SIGINT, OnTerminationRequest);
+}
+
 void PostQuitMessage(int exitCode) {
   {
     std::lock_guard<std::mutex> guard(gQueueLock);
@@ -396,31 +413,6 @@ std::intptr_t DefWindowProc(WindowHandle window, const Message& message) {
     default:
       return 0;
   }
-}
-
-// --- Cursors -----------------------------------------------------------------------
-
-CursorHandle ArrowCursor() {
-  static CursorImpl arrow;
-  if (!arrow.sdl && SDL_WasInit(SDL_INIT_VIDEO))
-    arrow.sdl = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  return &arrow;
-}
-
-void SetCursor(CursorHandle cursor) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (!cursor) {
-    SDL_ShowCursor(SDL_DISABLE);
-    return;
-  }
-  if (cursor->sdl) SDL_SetCursor(cursor->sdl);
-  SDL_ShowCursor(SDL_ENABLE);
-}
-
-void DestroyCursor(CursorHandle cursor) {
-  if (!cursor || cursor == ArrowCursor()) return;
-  if (cursor->sdl) SDL_FreeCursor(cursor->sdl);
-  delete cursor;
 }
 
 }  // namespace platform

@@ -17,7 +17,7 @@
 
 // Sections: folders and descriptors, reading archives, writing archives.
 
-static const char kLogSource[] = "..\\..\\resource_man\\source\\cResourcesContainer";
+static const char kLogSource[] = "..\\..\\resource_man\\source\\cResourcesContainer.cpp";
 
 namespace {
 
@@ -68,10 +68,13 @@ void cResourcesContainer::DestroyResources() {
 }
 
 void cResourcesContainer::Open(const std::string& path) {
-  if (DirectoryExists(path))
+  if (DirectoryExists(path)) {
+    mScanned.clear();
     ScanFolder(path);
-  else
+    mScanned.clear();
+  } else {
     OpenArchive(path);
+  }
 }
 
 // --- folders and descriptors ---
@@ -85,7 +88,14 @@ void cResourcesContainer::ScanFolder(const std::string& folder) {
     LOG(kLogError, "Folder %s cannot be entered; skipped.\n", folder.c_str());
     return;
   }
+  platform::FolderIdentity identity;
+  const bool known = platform::GetFolderIdentity(".", &identity);
   SetCurrentFolder(previous);
+  if (known && !mScanned.insert(identity).second) {
+    // A link to a folder already scanned (itself or a parent) would recurse for ever.
+    LOG(kLogError, "Folder %s was scanned already (a link loop); skipped.\n", folder.c_str());
+    return;
+  }
   PushCurrentFolder(folder);
   std::vector<std::string> folders;
   std::vector<cPath> files;

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "basic/source/win32/cLockGuard.h"
 #include "basic/source/win32/cNameId.h"
+#include "platform/sys/files.h"
 
 class cFileStream;
 
@@ -50,6 +52,8 @@ class cResourcesContainer {
  private:
   void OpenArchive(const std::string& path);
 
+  // The folders the running scan has entered: a link back to one is a loop.
+  std::set<platform::FolderIdentity> mScanned;
   std::shared_ptr<cCriticalSection> mLock;
   std::shared_ptr<cFileStream> mArchive;
   std::vector<cResource*> mResources;

@@ -7,7 +7,7 @@
 #include "resource_man/source/cDataSource.h"
 #include "resource_man/source/cResourceManager.h"
 
-static const char kLogSource[] = "..\\..\\resource_man\\source\\cTextsResource";
+static const char kLogSource[] = "..\\..\\resource_man\\source\\cTextsResource.cpp";
 
 namespace {
 

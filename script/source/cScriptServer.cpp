@@ -7,7 +7,7 @@
 #include "script/source/cScriptResource.h"
 #include "script/source/cScriptState.h"
 
-static const char kLogSource[] = "..\\..\\script\\source\\cScriptServer";
+static const char kLogSource[] = "..\\..\\script\\source\\cScriptServer.cpp";
 
 namespace {
 // The line that script log entries have always carried.
@@ -41,7 +41,8 @@ void cScriptServer::ExportAll(cScriptState* state) {
 
 int cScriptServer::Dispatch(lua_State* lua) {
   auto* record = static_cast<cScriptState::BoundFunction*>(lua_touserdata(lua, lua_upvalueindex(1)));
-  if (!record) return 0;
+  // A __gc metamethod may call in while its state closes after the service is gone.
+  if (!record || !cScriptServer::IsCreated()) return 0;
   cScriptCall call;
   call.state = record->owner;
   call.result_count = 0;
@@ -52,8 +53,11 @@ int cScriptServer::Dispatch(lua_State* lua) {
   // Inside a coroutine the arguments sit on the coroutine's stack, not the state's
   // main one: the handler reads and pushes through the stack that made the call.
   lua_State* own = call.state->SwapLua(lua);
+  call.state->TakePushFailed();
   handler->Invoke(&call);
   call.state->SwapLua(own);
+  // Without room for every result the call returns none.
+  if (call.state->TakePushFailed()) return 0;
   int top = lua_gettop(lua);
   return call.result_count < 0 ? 0 : (call.result_count > top ? top : call.result_count);
 }

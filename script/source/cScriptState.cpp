@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
@@ -12,12 +14,117 @@
 #include "script/source/cScriptServer.h"
 #include "script/source/cStringValue.h"
 
-static const char kLogSource[] = "..\\..\\script\\source\\cScriptState";
+static const char kLogSource[] = "..\\..\\script\\source\\cScriptState.cpp";
 
-// Sections: libraries and the random functions, construction, arguments and results,
-// calls by name, "using".
+// Sections: limits (memory, time, patterns, precompiled chunks), libraries and the
+// random functions, construction, arguments and results, calls by name, "using".
 
 namespace {
+
+// --- Limits ---------------------------------------------------------------------------
+
+std::size_t gMemoryLimit = cScriptState::kDefaultMemoryLimit;
+double gTimeBudget = cScriptState::kDefaultTimeBudget;
+// Instructions between two looks at the clock.
+constexpr int kHookInstructions = 10000;
+// Lua's matcher recurses once per quantified item and per capture: more than this
+// many in one pattern could exhaust the C stack.
+constexpr int kMaxPatternItems = 200;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Lua takes a chunk as precompiled by its first byte alone, and its loader of
+// precompiled chunks is not safe against crafted input: text only.
+int LoadText(lua_State* lua, const char* data, std::size_t size, const char* chunkName) {
+  if (size > 0 && data[0] == LUA_SIGNATURE[0]) {
+    lua_pushstring(lua, "precompiled chunks are not accepted");
+    return LUA_ERRSYNTAX;
+  }
+  return luaL_loadbuffer(lua, data, size, chunkName);
+}
+
+// loadstring, text only.
+int LoadStringText(lua_State* lua) {
+  std::size_t size = 0;
+  const char* text = luaL_checklstring(lua, 1, &size);
+  const char* chunkName = luaL_optstring(lua, 2, text);
+  if (LoadText(lua, text, size, chunkName) == 0) return 1;
+  lua_pushnil(lua);
+  lua_insert(lua, -2);
+  return 2;
+}
+
+// load, text only: the reader's pieces are joined first, then loaded as one text.
+int LoadPiecesText(lua_State* lua) {
+  luaL_checktype(lua, 1, LUA_TFUNCTION);
+  const char* chunkName = luaL_optstring(lua, 2, "=(load)");
+  lua_settop(lua, 2);
+  luaL_Buffer buffer;
+  luaL_buffinit(lua, &buffer);
+  for (;;) {
+    lua_pushvalue(lua, 1);
+    lua_call(lua, 0, 1);
+    if (lua_isnil(lua, -1)) {
+      lua_pop(lua, 1);
+      break;
+    }
+    if (!lua_isstring(lua, -1)) return luaL_error(lua, "reader function must return a string");
+    if (lua_objlen(lua, -1) == 0) {
+      lua_pop(lua, 1);
+      break;
+    }
+    luaL_addvalue(&buffer);
+  }
+  luaL_pushresult(&buffer);
+  std::size_t size = 0;
+  const char* text = lua_tolstring(lua, -1, &size);
+  if (LoadText(lua, text, size, chunkName) == 0) return 1;
+  lua_pushnil(lua);
+  lua_insert(lua, -2);
+  return 2;
+}
+
+int PatternItems(const char* pattern, std::size_t size) {
+  int items = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    char c = pattern[i];
+    if (c == '%') {
+      ++i;  // an escaped character is never a quantifier or a capture
+    } else if (c == '?' || c == '*' || c == '+' || c == '-' || c == '(' || c == ')') {
+      ++items;
+    }
+  }
+  return items;
+}
+
+// string.find, match, gmatch and gsub: the original (upvalue 1) after the pattern check.
+int CheckedPatternFunction(lua_State* lua) {
+  std::size_t size = 0;
+  const char* pattern = lua_tolstring(lua, 2, &size);
+  // A plain find takes the pattern literally.
+  bool plain = lua_gettop(lua) >= 4 && lua_toboolean(lua, 4) && lua_tocfunction(lua, lua_upvalueindex(2));
+  if (pattern && !plain && PatternItems(pattern, size) > kMaxPatternItems)
+    return luaL_error(lua, "pattern too complex (more than %d repeated items and captures)", kMaxPatternItems);
+  int arguments = lua_gettop(lua);
+  lua_pushvalue(lua, lua_upvalueindex(1));
+  lua_insert(lua, 1);
+  lua_call(lua, arguments, LUA_MULTRET);
+  return lua_gettop(lua);
+}
+
+void WrapPatternFunction(lua_State* lua, const char* name, bool hasPlainFlag) {
+  lua_getfield(lua, -1, name);
+  if (hasPlainFlag)
+    lua_pushcfunction(lua, CheckedPatternFunction);  // any C function marks "has the flag"
+  else
+    lua_pushnil(lua);
+  lua_pushcclosure(lua, CheckedPatternFunction, 2);
+  lua_setfield(lua, -2, name);
+}
+
+// --- Libraries ------------------------------------------------------------------------
 
 // Line numbers of the error entries, as the log has always shown them.
 constexpr int kUsingCompileErrorLine = 28;
@@ -93,6 +200,17 @@ void cScriptState::OpenLibraries() {
     lua_pushnil(mLua);
     lua_setglobal(mLua, name);
   }
+  lua_pushcfunction(mLua, LoadStringText);
+  lua_setglobal(mLua, "loadstring");
+  lua_pushcfunction(mLua, LoadPiecesText);
+  lua_setglobal(mLua, "load");
+
+  lua_getglobal(mLua, LUA_STRLIBNAME);
+  WrapPatternFunction(mLua, "find", true);
+  WrapPatternFunction(mLua, "match", false);
+  WrapPatternFunction(mLua, "gmatch", false);
+  WrapPatternFunction(mLua, "gsub", false);
+  lua_pop(mLua, 1);
 
   lua_getglobal(mLua, LUA_MATHLIBNAME);
   lua_pushcfunction(mLua, MathRandom);
@@ -102,9 +220,64 @@ void cScriptState::OpenLibraries() {
   lua_pop(mLua, 1);
 }
 
+void cScriptState::SetLimits(std::size_t memoryBytes, double seconds) {
+  gMemoryLimit = memoryBytes;
+  gTimeBudget = seconds;
+}
+
+void* cScriptState::Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize) {
+  auto* state = static_cast<cScriptState*>(self);
+  if (!block) oldSize = 0;
+  if (newSize == 0) {
+    std::free(block);
+    state->mMemoryUsed -= oldSize;
+    return nullptr;
+  }
+  // Only growth can be refused: Lua relies on shrinking to succeed.
+  if (newSize > oldSize && state->mMemoryUsed - oldSize + newSize > state->mMemoryLimit) return nullptr;
+  void* moved = std::realloc(block, newSize);
+  if (!moved) return nullptr;
+  state->mMemoryUsed = state->mMemoryUsed - oldSize + newSize;
+  return moved;
+}
+
+cScriptState* cScriptState::Owner(lua_State* lua) {
+  void* self = nullptr;
+  lua_getallocf(lua, &self);
+  return static_cast<cScriptState*>(self);
+}
+
+void cScriptState::CountHook(lua_State* lua, lua_Debug*) {
+  cScriptState* state = Owner(lua);
+  if (state->mRunDepth == 0 || SteadySeconds() <= state->mDeadline) return;
+  // Logged here once per run: the error may be caught inside the script (pcall, a
+  // coroutine), but every later look at the clock raises it again.
+  if (!state->mOverrun) {
+    state->mOverrun = true;
+    LOG(kLogError, "\nScript['%s'] error: ran past its time budget of %g seconds\n",
+        cNameTable::Instance()->GetString(state->mName).c_str(), state->mTimeBudget);
+  }
+  luaL_error(lua, "time budget exceeded");
+}
+
+int cScriptState::ProtectedCall(int arguments) {
+  if (mRunDepth++ == 0) {
+    mDeadline = SteadySeconds() + mTimeBudget;
+    mOverrun = false;
+  }
+  int status = lua_pcall(mLua, arguments, LUA_MULTRET, 0);
+  --mRunDepth;
+  return status;
+}
+
 cScriptState::cScriptState(cNameId name, const char* text, std::size_t size) : mName(name) {
-  mLua = luaL_newstate();
+  mMemoryLimit = gMemoryLimit;
+  mTimeBudget = gTimeBudget;
+  mLua = lua_newstate(&cScriptState::Allocate, this);
   if (!mLua) return;
+  lua_atpanic(mLua, [](lua_State*) -> int { std::abort(); });
+  // Coroutines made later inherit the hook.
+  lua_sethook(mLua, &cScriptState::CountHook, LUA_MASKCOUNT, kHookInstructions);
   OpenLibraries();
 
   lua_pushcclosure(mLua, &cScriptState::Using, 0);
@@ -112,15 +285,21 @@ cScriptState::cScriptState(cNameId name, const char* text, std::size_t size) : m
 
   cScriptServer::Instance()->ExportAll(this);
 
-  if (luaL_loadbuffer(mLua, text, size, nullptr) != 0) {
+  mIncluding.push_back(mName);
+  if (LoadText(mLua, text, size, nullptr) != 0) {
     LogScriptError(kCompileErrorLine, mName, mLua);
-  } else if (lua_pcall(mLua, 0, 0, 0) != 0) {
+  } else if (ProtectedCall(0) != 0) {
     LogScriptError(kRunErrorLine, mName, mLua);
   }
+  mIncluding.clear();
   lua_settop(mLua, 0);
 }
 
 cScriptState::~cScriptState() {
+  // Closing runs the scripts' __gc metamethods: they get a budget of their own.
+  mRunDepth = 1;
+  mDeadline = SteadySeconds() + mTimeBudget;
+  mOverrun = false;
   if (mLua) lua_close(mLua);
   mLua = nullptr;
   ClearArguments();
@@ -140,11 +319,27 @@ std::string cScriptState::GetString(int index) {
   return text ? std::string(text) : std::string();
 }
 
-void cScriptState::PushInt(int value) { lua_pushinteger(mLua, value); }
+bool cScriptState::HasRoom(int slots) {
+  if (lua_checkstack(mLua, slots)) return true;
+  // One line per native call, however many of its pushes fail.
+  if (mPushFailed) return false;
+  mPushFailed = true;
+  LOG(kLogError, "\nScript['%s'] error: no stack room for %i more values\n",
+      cNameTable::Instance()->GetString(mName).c_str(), slots);
+  return false;
+}
 
-void cScriptState::PushBool(bool value) { lua_pushinteger(mLua, value ? 1 : 0); }
+void cScriptState::PushInt(int value) {
+  if (HasRoom(1)) lua_pushinteger(mLua, value);
+}
 
-void cScriptState::PushString(const std::string& text) { lua_pushstring(mLua, text.c_str()); }
+void cScriptState::PushBool(bool value) {
+  if (HasRoom(1)) lua_pushinteger(mLua, value ? 1 : 0);
+}
+
+void cScriptState::PushString(const std::string& text) {
+  if (HasRoom(1)) lua_pushstring(mLua, text.c_str());
+}
 
 void cScriptState::QueueNumberArg(int value) { mArguments.push_back(std::make_unique<cScriptIntArg>(value)); }
 
@@ -162,16 +357,21 @@ void cScriptState::Call(const char* functionName) {
   // Back to where the call began, which is the empty stack unless a native function
   // calls into the script: its own arguments and results then stay.
   int base = lua_gettop(mLua);
+  int count = static_cast<int>(mArguments.size());
+  if (!HasRoom(count + 1)) {
+    mPushFailed = false;  // this call alone failed
+    ClearArguments();
+    return;
+  }
   lua_getfield(mLua, LUA_GLOBALSINDEX, functionName);
   if (!lua_isfunction(mLua, -1)) {
     ClearArguments();
     lua_settop(mLua, base);
     return;
   }
-  int count = static_cast<int>(mArguments.size());
   for (auto& argument : mArguments) argument->Push(this);
   ClearArguments();
-  if (lua_pcall(mLua, count, LUA_MULTRET, 0) != 0) LogScriptError(kCallErrorLine, mName, mLua);
+  if (ProtectedCall(count) != 0) LogScriptError(kCallErrorLine, mName, mLua);
   // Neither results nor the error message stay: the stack must not grow per call.
   lua_settop(mLua, base);
 }
@@ -193,11 +393,19 @@ int cScriptState::Using(lua_State* lua) {
   // May raise a Lua error, so it comes before anything with a destructor.
   const char* nameText = luaL_optlstring(lua, 1, "", nullptr);
   int base = lua_gettop(lua);
+  cScriptState* state = Owner(lua);
+  cNameId name = cNameTable::Instance()->GetId(nameText);
+  for (cNameId running : state->mIncluding) {
+    if (running == name) {
+      // Including it again would never end: each level loads it once more.
+      LOG(kLogLocated, "Script '%s' is already being included\n", nameText);
+      return 0;
+    }
+  }
   {
     std::string text;
-    cNameId name = cNameTable::Instance()->GetId(nameText);
     if (!ReadScriptText(name, &text)) return 0;
-    if (luaL_loadbuffer(lua, text.data(), text.size(), nullptr) != 0) {
+    if (LoadText(lua, text.data(), text.size(), nullptr) != 0) {
       const char* message = lua_tostring(lua, -1);
       SetLogLocation(kLogLocated, kLogSource, kUsingCompileErrorLine);
       LogMessage("Compile error(%s): %s\n", nameText, message ? message : "");
@@ -206,6 +414,8 @@ int cScriptState::Using(lua_State* lua) {
     }
   }
   // A run-time error is returned to the caller as the message, not logged.
+  state->mIncluding.push_back(name);
   lua_pcall(lua, 0, LUA_MULTRET, 0);
+  state->mIncluding.pop_back();
   return lua_gettop(lua) - base;
 }

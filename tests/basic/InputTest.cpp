@@ -1,6 +1,8 @@
 // The input service over the platform layer's injected keys, buttons, cursor and focus.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "basic/source/win32/cWin32Input.h"
 #include "platform/input/input.h"
 
@@ -123,6 +125,40 @@ TEST_F(InputTest, CursorPositionAndTypedTextOfEveryKeyDown) {
   std::u16string again;
   mInput->GetTypedText(again);
   EXPECT_EQ(again, u"\ba");  // held keys type every frame; the edit box filters
+}
+
+TEST_F(InputTest, TypedTextIsTheKeyTranslatedWithTheModifiersHeldNow) {
+  // Nothing injected as text: the platform layer translates the keys itself.
+  const struct {
+    std::vector<std::uint8_t> keys;  // held down, in this order
+    std::u16string typed;
+  } cases[] = {
+      {{0x1E}, u"a"},
+      {{0x2A, 0x1E}, u"A"},
+      {{0x1D, 0x1E}, u"\x01"},  // Ctrl+A
+      {{0x9D, 0x2C}, u"\x1a"},  // right Ctrl+Z
+      {{0x1D, 0x1A}, u"\x1b"},  // Ctrl+[
+      {{0x1D, 0x02}, u""},      // Ctrl+1 types nothing
+      {{0x02}, u"1"},
+      {{0x3B}, u""},            // F1
+  };
+  for (const auto& c : cases) {
+    platform::ResetInputForTests();
+    for (std::uint8_t key : c.keys) platform::InjectKey(key, true);
+    mInput->Update(0.016f);
+    std::u16string text;
+    mInput->GetTypedText(text);
+    EXPECT_EQ(text, c.typed) << "last key " << int(c.keys.back());
+  }
+  // Text the window system sent for a key is stale once Ctrl is held.
+  platform::ResetInputForTests();
+  platform::InjectTypedCharacters(0x1E, u"a");
+  platform::InjectKey(0x1D, true);
+  platform::InjectKey(0x1E, true);
+  mInput->Update(0.016f);
+  std::u16string text;
+  mInput->GetTypedText(text);
+  EXPECT_EQ(text, u"\x01");
 }
 
 TEST(InputTable, ExtendedKeysHaveTheirOwnScanCodes) {

@@ -64,6 +64,12 @@ TEST(TextValue, ReadsNumbersByTheTextRules) {
     EXPECT_EQ(ReadU<std::uint32_t>(value, 7u), c.asHex);
   }
   EXPECT_EQ(ReadU<std::uint64_t>(cTextValue("-1")), 0xFFFFFFFFFFFFFFFFull);  // sign-extended
+  // Hexadecimal past 64 bits saturates, and the sign no longer applies.
+  const struct {
+    const char* text;
+    std::uint32_t asHex;
+  } wide[] = {{"-10000000000000000", 0xffffffffu}, {"10000000000000000", 0xffffffffu}, {"-ffffffffffffffff", 1u}};
+  for (const auto& c : wide) EXPECT_EQ(ReadU<std::uint32_t>(cTextValue(c.text), 7u), c.asHex) << c.text;
   EXPECT_DOUBLE_EQ(ReadU<double>(cTextValue("2.5xyz")), 2.5);
   EXPECT_FLOAT_EQ(ReadU<float>(cTextValue(" -1e2")), -100.0f);
   EXPECT_EQ(ReadU<double>(cTextValue("x")), 0.0);

@@ -243,6 +243,21 @@ TEST(MemoryStream, ReleasedStorageIsAllocatedAfreshToTheExactSize) {
   EXPECT_EQ(Bytes(stream), "hello");
 }
 
+TEST(MemoryStream, CopyIntoReleasedStorageAllocatesRoomFirst) {
+  cMemoryStream stream;
+  Fill(stream, "0123456789");
+  stream.SetCapacity(0);
+  cMemoryStream source;
+  Fill(source, "abc");
+  stream.Seek(0, cStream::kBegin);
+  stream.CopyFrom(source, cStream::kAll);
+  ASSERT_GE(stream.GetCapacity(), 3u);
+  char buffer[4] = {};
+  stream.Seek(0, cStream::kBegin);
+  EXPECT_EQ(stream.Read(buffer, 3), 3u);
+  EXPECT_STREQ(buffer, "abc");
+}
+
 TEST(MemoryStream, ReadStopsAtTheEnd) {
   cMemoryStream stream;
   Fill(stream, "abc");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
+#include "basic/source/win32/cService.h"
 #include "basic/source/win32/cThread.h"
 
 namespace {
@@ -97,6 +99,24 @@ TEST(Thread, StopAllStopsEveryThread) {
   EXPECT_FALSE(b.IsRunning());
   EXPECT_TRUE(a.mFinished);
   EXPECT_TRUE(b.mFinished);
+}
+
+// A service that owns a worker thread, as the sound device does.
+class cThreadOwner : public cSingleton<cThreadOwner> {
+ public:
+  const char* GetTypeName() const override { return "cThreadOwner"; }
+  cCountingThread thread;
+};
+
+TEST(Thread, ServiceLeftForTheExitHandlersStopsItsThreadCleanly) {
+  // main returns without DestroyServices: the exit handlers destroy the services, and
+  // the thread list may already be gone by then.
+  EXPECT_EXIT(
+      {
+        cThreadOwner::Instance()->thread.Start();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

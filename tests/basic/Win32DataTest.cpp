@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "basic/source/win32/cWin32Data.h"
-#include "game_scene/source/cApplication.h"
+#include "basic/source/win32/cAppInterface.h"
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr std::int64_t kSecond = 1000000000LL;
 
 // An application whose frames run a script: each call may advance the clock, post
 // messages or ask to quit.
-class cScriptedApplication : public cApplication {
+class cScriptedApplication : public cAppInterface {
  public:
   struct Call {
     char kind;  // 'U' update, 'I' idle update, 'R' render
@@ -28,6 +30,7 @@ class cScriptedApplication : public cApplication {
   std::function<bool(int frame)> onUpdate = [](int) { return true; };
   std::function<void(int idle)> onIdle = [](int) {};
 
+  bool IsDeviceReady() override { return true; }
   bool Update(float time) override {
     calls.push_back({'U', time});
     return onUpdate(updates++);
@@ -126,6 +129,14 @@ TEST_F(Win32DataTest, RenderRunsOnceMoreAfterUpdateAsksToQuit) {
   EXPECT_TRUE(data_->IsQuitRequested());
 }
 
+TEST_F(Win32DataTest, RunReturnsTheValueOfTheLastMessageTaken) {
+  cScriptedApplication app;
+  Post(platform::WindowMessage::Paint, 7);
+  app.onUpdate = [](int) { return false; };
+  EXPECT_EQ(data_->Run(&app), 7);
+  EXPECT_EQ(app.Kinds(), "UR");
+}
+
 TEST_F(Win32DataTest, InactivePeriodDoesNotCount) {
   cScriptedApplication app;
   app.onUpdate = [this](int frame) {
@@ -208,13 +219,77 @@ TEST_F(Win32DataTest, F10AndAltAreSwallowedButAltF4Closes) {
 
 TEST(Win32DataInstance, SecondInstanceIsRefusedSilently) {
   platform::InstanceLock other;
-  ASSERT_TRUE(other.Acquire("VelmoraLockTest_applicationId"));
+  ASSERT_EQ(other.Acquire("VelmoraLockTest_applicationId"), platform::InstanceLock::Result::kAcquired);
   EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
   EXPECT_EQ(cWin32Data::Instance()->GetWindow(), nullptr);
   DestroyServices();
   other.Release();
   EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
   DestroyServices();
+}
+
+// Points the lock's folders somewhere else for one test.
+class LockFolders {
+ public:
+  LockFolders(const char* runtime, const std::string& data) {
+    Keep("XDG_RUNTIME_DIR", runtime);
+    Keep("XDG_DATA_HOME", data.c_str());
+  }
+  ~LockFolders() {
+    for (auto& [name, value] : mSaved) {
+      if (value.first)
+        setenv(name.c_str(), value.second.c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  void Keep(const char* name, const char* value) {
+    const char* old = getenv(name);
+    mSaved.push_back({name, {old != nullptr, old ? old : ""}});
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  std::vector<std::pair<std::string, std::pair<bool, std::string>>> mSaved;
+};
+
+TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
+  TempFolder data;
+  {
+    // No runtime folder: the lock goes to the user's application-data folder.
+    LockFolders folders(nullptr, data.Path());
+    LogCapture log;
+    EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true));
+    EXPECT_TRUE(FileExists(data.File("VelmoraUserLock_applicationId.lock")));
+    platform::InstanceLock other;
+    EXPECT_EQ(other.Acquire("VelmoraUserLock_applicationId"), platform::InstanceLock::Result::kHeldByOther);
+    DestroyServices();
+    EXPECT_EQ(log.Text(), "");
+  }
+  {
+    // A lock that cannot be made at all is logged, and the program starts.
+    LockFolders folders((data.Path() + "/missing").c_str(), data.Path());
+    LogCapture log;
+    EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true));
+    EXPECT_NE(cWin32Data::Instance()->GetWindow(), nullptr);
+    EXPECT_NE(log.Text().find("No such file or directory\r\n Single instance lock failed"), std::string::npos)
+        << log.Text();
+    DestroyServices();
+  }
+}
+
+TEST(Win32DataInstance, ClassRegisteringFailureIsLoggedWithTheSystemText) {
+  LogCapture log;
+  ASSERT_TRUE(platform::RegisterWindowClass("VelmoraTakenClass", nullptr));
+  EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraTakenClass", false));
+  EXPECT_NE(log.Text().find("cWin32Data.cpp("), std::string::npos);
+  EXPECT_NE(log.Text().find("Win32Error( 0x11) File exists\r\n Class registering failed\n"), std::string::npos)
+      << log.Text();
+  DestroyServices();
+  platform::UnregisterWindowClass("VelmoraTakenClass");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "basic/source/win32/cNameTable.h"
 #include "game_scene/source/object/cGameObject.h"
 #include "game_scene/source/object/cCollisionHandle.h"
 #include "game_scene/source/object/cMotionPlayer.h"
 #include "game_scene/source/object/cVisual.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -140,8 +142,12 @@ TEST(GameObject, FindNumberedChildrenStopsAtFirstGap) {
   root.FindNumberedChildren(found, "nail_", 0);
   EXPECT_EQ(found, (std::vector<cGameObject*>{n0, n1}));
   found.clear();
+  const int names = cNameTable::Instance()->Count();
   root.FindNumberedChildren(found, "never_interned_prefix_", 0);
   EXPECT_TRUE(found.empty());
+  // Looking for nail_2 and the missing prefix interned nothing.
+  root.FindNumberedChildren(found, "nail_", 0);
+  EXPECT_EQ(cNameTable::Instance()->Count(), names);
 }
 
 TEST(GameObject, SecondConnectReplacesFirstHandler) {
@@ -301,6 +307,24 @@ TEST(GameObject, MoveChildReordersAndInvalidatesIteration) {
   cGameObject stranger(cNameId("stranger"), nullptr);
   root.MoveChild(&stranger, true);
   EXPECT_EQ(root.GetChildren().size(), 2u);
+}
+
+TEST(GameObject, ParentInsideTheOwnSubtreeIsRefusedAndLogged) {
+  LogCapture log;
+  cGameObject root(cNameId("root"), nullptr);
+  auto* window = new cGameObject(cNameId("window"), &root);
+  auto* button = new cGameObject(cNameId("button"), window);
+  auto* label = new cGameObject(cNameId("label"), button);
+  for (cGameObject* below : {window, button, label}) {
+    window->SetParent(below);
+    EXPECT_EQ(window->GetParent(), &root);
+  }
+  EXPECT_EQ(label->GetParent(), button);
+  EXPECT_EQ(CountOf(log.Text(), "Object 'window' cannot become a child of its own subtree"), 3);
+  // Moving down a level into another branch is still fine.
+  auto* other = new cGameObject(cNameId("other"), &root);
+  button->SetParent(other);
+  EXPECT_EQ(button->GetParent(), other);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,3 +271,79 @@ TEST_F(GameScene, DeleteCameraChildrenEmptiesDefaultCamera) {
 }
 
 }  // namespace
+
+// Counts the deletions of the objects it watches.
+struct DeleteCounter {
+  std::vector<std::string> names;
+  void Deleted(cGameObject* object) { names.push_back(object->GetName().GetString()); }
+  cGameObject* Watch(cGameObject* object) {
+    object->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(this, &DeleteCounter::Deleted));
+    return object;
+  }
+};
+
+TEST_F(GameScene, EveryObjectOfTheQueueIsDeletedOnceWhateverGoesFirst) {
+  // Each case queues its deletions, then may delete an object at once before the flush;
+  // a parent left over is deleted at the end, so every case deletes both once.
+  const struct {
+    const char* what;
+    std::vector<const char*> later;  // DeleteLater, in this order
+    const char* deleteNow;           // deleted before the flush (none: nullptr)
+  } cases[] = {
+      {"the same object twice", {"child", "child"}, nullptr},
+      {"a child, then its parent at once", {"child"}, "parent"},
+      {"a parent, then its child", {"parent", "child"}, nullptr},
+      {"a child, then its parent", {"child", "parent"}, nullptr},
+      {"the parent twice around its child", {"parent", "child", "parent"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    DeleteCounter counter;
+    auto* parent = counter.Watch(new cGameObject(cNameId("parent"), scene->GetRoot()));
+    auto* child = counter.Watch(new cGameObject(cNameId("child"), parent));
+    auto byName = [&](const std::string& name) { return name == "parent" ? parent : child; };
+    for (const char* name : c.later) scene->DeleteLater(byName(name));
+    if (c.deleteNow) delete byName(c.deleteNow);
+    scene->Update(0.0f);
+    EXPECT_EQ(scene->GetQueuedCount(), 0) << c.what;
+    scene->Update(0.0f);
+    if (cGameObject* left = scene->GetRoot()->FindChild("parent")) delete left;
+    std::vector<std::string> sorted = counter.names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"child", "parent"})) << c.what;
+  }
+}
+
+TEST_F(GameScene, ObjectQueuedUnderADeletedParentIsDeletedWithoutItsHandler) {
+  DeleteCounter counter;
+  auto* parent = new cGameObject(cNameId("parent"), scene->GetRoot());
+  auto* loaded = counter.Watch(new cGameObject(cNameId("loaded"), nullptr));
+  auto* placed = new cGameObject(cNameId("placed"), scene->GetRoot());
+  struct Handler {
+    int calls = 0;
+    void Run(cGameObject*) { ++calls; }
+  } handler;
+  scene->QueueReparent(loaded, parent, MakeDelegate(&handler, &Handler::Run));
+  // An object that has a place in the tree keeps it.
+  scene->QueueReparent(placed, parent, MakeDelegate(&handler, &Handler::Run));
+  delete parent;
+  scene->Update(0.0f);
+  EXPECT_EQ(counter.names, (std::vector<std::string>{"loaded"}));
+  EXPECT_EQ(handler.calls, 0);
+  EXPECT_EQ(placed->GetParent(), scene->GetRoot());
+}
+
+TEST_F(GameScene, HandlerThatDeletesAnObjectOfALaterActionCancelsIt) {
+  DeleteCounter counter;
+  auto* first = new cGameObject(cNameId("first"), nullptr);
+  auto* second = counter.Watch(new cGameObject(cNameId("second"), nullptr));
+  struct Killer {
+    cGameObject* victim;
+    void Run(cGameObject*) { delete victim; }
+  } killer{second};
+  scene->QueueReparent(first, scene->GetRoot(), MakeDelegate(&killer, &Killer::Run));
+  scene->QueueReparent(second, scene->GetRoot(), cObjectDelegatePtr());
+  scene->DeleteLater(second);
+  scene->Update(0.0f);
+  EXPECT_EQ(counter.names, (std::vector<std::string>{"second"}));
+  EXPECT_EQ(scene->GetRoot()->GetChildren().back(), first);
+}

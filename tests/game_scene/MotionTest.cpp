@@ -116,6 +116,19 @@ TEST_F(MotionTest, SetPositionShowsThePoseHalfwayThroughTheKeys) {
   EXPECT_FLOAT_EQ(85.0f, X());
 }
 
+TEST_F(MotionTest, ReversedLoopAtPositionZeroStaysAtTheStart) {
+  Player()->SetLoop(cNameId("disappear"), true);
+  Player()->Play(cNameId("disappear"));
+  ASSERT_TRUE(Player()->TestFlags(cAnimatable::kBackwards));
+  Player()->SetPosition(0.0f);
+  EXPECT_FLOAT_EQ(0.0f, Player()->GetTime());
+  EXPECT_FLOAT_EQ(0.0f, Alpha());
+  // Playing on wraps backwards from the end.
+  Player()->Update(0.125f);
+  EXPECT_FLOAT_EQ(0.375f, Player()->GetTime());
+  EXPECT_FLOAT_EQ(0.75f, Alpha());
+}
+
 TEST_F(MotionTest, PlayRestartsOnlyAClipThatDoesNotLoop) {
   Player()->SetLoop(cNameId("move"), true);
   Player()->Play(cNameId("move"));

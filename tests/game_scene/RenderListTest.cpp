@@ -46,6 +46,16 @@ TEST_F(RenderList, SortsByKeyFirstThenFartherFirst) {
   EXPECT_EQ(Objects(), (std::vector<cGameObject*>{negative, farKey0, nearKey0, farKey1, nearKey1}));
 }
 
+TEST_F(RenderList, EqualKeyAndDepthKeepTreeOrder) {
+  // Enough items for the sort to partition rather than insert.
+  std::vector<cGameObject*> byKey[3];
+  for (int i = 0; i < 200; ++i) byKey[(i * 7) % 3].push_back(Add("same", (i * 7) % 3, 5.0f));
+  cGameScene::SortAndCut(items);
+  std::vector<cGameObject*> expected;
+  for (const auto& group : byKey) expected.insert(expected.end(), group.begin(), group.end());
+  EXPECT_EQ(Objects(), expected);
+}
+
 TEST_F(RenderList, DrawingStartsAtLastRenderTopObject) {
   std::vector<cGameObject*> objects;
   for (int i = 0; i < 10; ++i) objects.push_back(Add("item", i, 0, i == 3 || i == 7));

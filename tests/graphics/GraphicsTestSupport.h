@@ -15,7 +15,7 @@
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "graphics/source/directx/cDirectGraphicsTexture.h"
 #include "platform/gfx/gfx.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_image.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

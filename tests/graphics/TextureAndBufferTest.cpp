@@ -122,7 +122,7 @@ TEST_F(GraphicsTest, UndecodableBytesLogTheResultAndLeaveNoTexture) {
   std::string text = log.Text();
   size_t first = text.find("Loading image failed: 0x88760b59\n");
   ASSERT_NE(first, std::string::npos) << text;
-  EXPECT_NE(text.find("..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture("), std::string::npos) << text;
+  EXPECT_NE(text.find("..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture.cpp("), std::string::npos) << text;
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 #include "platform/window/window.h"
 
 using namespace platform;

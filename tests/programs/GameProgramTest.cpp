@@ -62,6 +62,18 @@ class GameProgramTest : public ::testing::Test {
     return -1;
   }
 
+  // Waits until the program holds its single-instance lock: from then on it has its
+  // termination handling and counts as the running instance, however loaded the machine is.
+  bool WaitUntilStarted(pid_t pid) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+      if (FileExists(runtime_.File("Velmora_applicationId.lock"))) return true;
+      if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   static std::string CurrentFolder() {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? buffer : "";
@@ -72,6 +84,7 @@ class GameProgramTest : public ::testing::Test {
 
 TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsWithZero) {
   pid_t pid = Start();
+  ASSERT_TRUE(WaitUntilStarted(pid));
   EXPECT_EQ(WaitFor(pid, std::chrono::milliseconds(1500)), -1) << "ended by itself";
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
@@ -79,7 +92,7 @@ TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsWithZero) {
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = Start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(WaitUntilStarted(first));
   pid_t second = Start();
   EXPECT_EQ(WaitFor(second, std::chrono::seconds(10)), 0);
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";

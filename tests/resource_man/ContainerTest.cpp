@@ -71,7 +71,7 @@ TEST_F(ContainerTest, FolderScanNamesTypesAndSkips) {
   // Sub-folders first, then the folder's own files.
   EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
                      {"kept", "xml"}, {"found_item", "sound"}, {"menu", "xml"}}));
-  EXPECT_NE(LogText().find("..\\..\\resource_man\\source\\cResourcesContainer(128):Error!"
+  EXPECT_NE(LogText().find("..\\..\\resource_man\\source\\cResourcesContainer.cpp(128):Error!"
                            "File notes.txt have unrecognized resource type. Remove it from resources.\n"),
             std::string::npos)
       << LogText();
@@ -91,7 +91,7 @@ TEST_F(ContainerTest, DescriptorsNameTheirResourceOrLogWhyNot) {
   EXPECT_EQ(listed[0].type, "xml");
   EXPECT_EQ(ResourcesOf(Path("pack"))[0]->GetDataSource(), nullptr);
   const std::string log = LogText();
-  EXPECT_NE(log.find("cResourcesContainer(112):Error!Resource : thing ['unknown_type'] unable create\n"),
+  EXPECT_NE(log.find("cResourcesContainer.cpp(112):Error!Resource : thing ['unknown_type'] unable create\n"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Resource :  ['default'] unable create\n"), std::string::npos) << log;
@@ -353,4 +353,18 @@ TEST_F(ContainerTest, FolderThatCannotBeEnteredIsSkippedAndTheScanGoesOn) {
   ASSERT_TRUE(Manager()->OpenContainer(Path("pack")));
   EXPECT_EQ(List(ResourcesOf(Path("pack"))), (std::vector<Listed>{{"keep", "xml", "<keep/>"}}));
   EXPECT_NE(LogText().find("Folder odd\\name cannot be entered; skipped.\n"), std::string::npos) << LogText();
+}
+
+TEST_F(ContainerTest, LinksBackToAFolderOfTheScanAreSkippedWithALogLine) {
+  Write("pack/top.xml", "<top/>");
+  Write("pack/inner/deep.xml", "<deep/>");
+  // One link to the folder itself, one to its parent, one to the container's root.
+  std::filesystem::create_directory_symlink(".", Path("pack/inner/self"));
+  std::filesystem::create_directory_symlink("..", Path("pack/inner/up"));
+  std::filesystem::create_directory_symlink(Path("pack"), Path("pack/inner/root"));
+  ASSERT_TRUE(Manager()->OpenContainer(Path("pack")));
+  std::vector<Listed> listed = List(ResourcesOf(Path("pack")));
+  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
+  EXPECT_EQ(listed, (std::vector<Listed>{{"deep", "xml", "<deep/>"}, {"top", "xml", "<top/>"}}));
+  EXPECT_EQ(CountOf(LogText(), "was scanned already (a link loop); skipped.\n"), 3) << LogText();
 }

@@ -14,6 +14,7 @@
 #include "basic/source/win32/cService.h"
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcesContainer.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 class ResourceTest : public ::testing::Test {

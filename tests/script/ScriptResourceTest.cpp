@@ -113,6 +113,31 @@ TEST_F(ScriptResource, UsingRunsNamedScriptInCallersStateEachTime) {
   EXPECT_EQ(log.Text(), "");
 }
 
+TEST_F(ScriptResource, ScriptAlreadyBeingIncludedIsNotIncludedAgain) {
+  // Each level used to include itself twice: the loads doubled per level.
+  Write("self.lua", "runs = (runs or 0) + 1\nusing('self')\nusing('self')\nusing('other')\ncollect(tostring(runs))");
+  Write("other.lua", "using('self')\nusing('other')\nothers = (others or 0) + 1");
+  Open();
+  cResourcePtr<cScriptResource> holder;
+  holder.SetByName("self");
+  EXPECT_EQ(collector.values, (std::vector<std::string>{"1"}));
+  EXPECT_EQ(CountOf(log.Text(), "Script 'self' is already being included"), 3);
+  EXPECT_EQ(CountOf(log.Text(), "Script 'other' is already being included"), 1);
+}
+
+TEST_F(ScriptResource, PrecompiledScriptFilesAreRefused) {
+  Write("dumped.lua", std::string("\x1bLuaQ\x00\x01\x04\x08\x04\x08\x00", 12));
+  Write("main.lua", "collect(tostring(select('#', using('dumped'))))");
+  Open();
+  cResourcePtr<cScriptResource> main;
+  main.SetByName("main");
+  EXPECT_EQ(collector.values, (std::vector<std::string>{"0"}));
+  EXPECT_EQ(CountOf(log.Text(), "Compile error(dumped): precompiled chunks are not accepted"), 1);
+  cResourcePtr<cScriptResource> dumped;
+  dumped.SetByName("dumped");
+  EXPECT_EQ(CountOf(log.Text(), "Script['dumped'] error: precompiled chunks are not accepted"), 1);
+}
+
 TEST_F(ScriptResource, UsingLogsCompileErrorAndReturnsRuntimeErrorMessage) {
   Write("bad.lua", "this is not lua");
   Write("fails.lua", "error('lib failed')");
@@ -126,7 +151,7 @@ TEST_F(ScriptResource, UsingLogsCompileErrorAndReturnsRuntimeErrorMessage) {
   EXPECT_EQ(collector.values[0], "0");
   EXPECT_EQ(collector.values[1], "[string \"?\"]:1: lib failed");
   std::string text = log.Text();
-  EXPECT_EQ(text.rfind("..\\..\\script\\source\\cScriptState(28):Compile error(bad): [string \"?\"]:1: ", 0), 0u)
+  EXPECT_EQ(text.rfind("..\\..\\script\\source\\cScriptState.cpp(28):Compile error(bad): [string \"?\"]:1: ", 0), 0u)
       << text;
   EXPECT_EQ(CountOf(text, "Compile error"), 1);
   EXPECT_EQ(CountOf(text, "lib failed"), 0);

@@ -163,7 +163,7 @@ TEST_F(ScriptState, SyntaxErrorIsLoggedOnceAndScriptDoesNotRun) {
   EXPECT_TRUE(natives.notes.empty());
   std::string text = log.Text();
   EXPECT_EQ(CountOf(text, "error:"), 1) << text;
-  EXPECT_EQ(text.rfind("Error: \n..\\..\\script\\source\\cScriptState(55):Error!\nScript['broken'] error: ", 0), 0u)
+  EXPECT_EQ(text.rfind("Error: \n..\\..\\script\\source\\cScriptState.cpp(55):Error!\nScript['broken'] error: ", 0), 0u)
       << text;
   // The state still has its libraries and bound functions.
   state->Call("broken");
@@ -175,7 +175,7 @@ TEST_F(ScriptState, TopLevelRuntimeErrorIsLoggedAndEarlierGlobalsStay) {
                    "failing");
   std::string text = log.Text();
   EXPECT_EQ(CountOf(text, "error:"), 1) << text;
-  EXPECT_NE(text.find("cScriptState(61):Error!\nScript['failing'] error: [string \"?\"]:2: top level failed\n"),
+  EXPECT_NE(text.find("cScriptState.cpp(61):Error!\nScript['failing'] error: [string \"?\"]:2: top level failed\n"),
             std::string::npos)
       << text;
   state->Call("early");
@@ -191,7 +191,7 @@ TEST_F(ScriptState, RuntimeErrorInCalledFunctionIsLoggedOnceAndGameGoesOn) {
   state->Call("bad");
   std::string text = log.Text();
   EXPECT_EQ(CountOf(text, "error:"), 1) << text;
-  EXPECT_NE(text.find("cScriptState(161):Error!\nScript['calls'] error: [string \"?\"]:1: bad input\n"),
+  EXPECT_NE(text.find("cScriptState.cpp(161):Error!\nScript['calls'] error: [string \"?\"]:1: bad input\n"),
             std::string::npos)
       << text;
   state->Call("good");

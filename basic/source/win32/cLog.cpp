@@ -24,6 +24,15 @@ std::mutex gLogLock;
 std::string gLogFolder;
 std::string gLogPath;
 bool gMoveWithSettings = false;
+// A copy of the log folder the crash handler can read without a lock or an allocation.
+char gLogFolderText[4096];
+
+void SetFolder(const std::string& folder) {
+  gLogFolder = folder;
+  std::size_t length = std::min(folder.size(), sizeof gLogFolderText - 1);
+  std::memcpy(gLogFolderText, folder.data(), length);
+  gLogFolderText[length] = '\0';
+}
 
 constexpr size_t kEntrySize = 1000;
 
@@ -100,11 +109,11 @@ void InitLog() {
   std::string folder = GetCurrentFolder() + "\\";
   {
     std::lock_guard<std::mutex> guard(gLogLock);
-    gLogFolder = folder;
+    SetFolder(folder);
     gLogPath = folder + "log.txt";
     if (!platform::TouchFile(gLogPath)) {
       gMoveWithSettings = true;
-      gLogFolder = GetAppDataPath() + "\\";
+      SetFolder(GetAppDataPath() + "\\");
       gLogPath = gLogFolder + "log.txt";
     }
     platform::DebugOutput((gLogPath + "\n").c_str());
@@ -121,7 +130,7 @@ void ResetLog() {
 void SetLogFolder(const std::string& folder) {
   {
     std::lock_guard<std::mutex> guard(gLogLock);
-    gLogFolder = folder;
+    SetFolder(folder);
     if (!gMoveWithSettings) return;
     gLogPath = folder + "log.txt";
   }
@@ -137,6 +146,8 @@ std::string GetLogFolder() {
   std::lock_guard<std::mutex> guard(gLogLock);
   return gLogFolder;
 }
+
+const char* GetLogFolderText() { return gLogFolderText; }
 
 std::string GetLogPath() {
   std::lock_guard<std::mutex> guard(gLogLock);

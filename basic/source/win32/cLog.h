@@ -26,6 +26,8 @@ void ResetLog();
 void SetLogFolder(const std::string& folder);
 bool IsLogInDataFolder();
 std::string GetLogFolder();
+// The same without a lock or an allocation, for the crash handler.
+const char* GetLogFolderText();
 std::string GetLogPath();
 // Empties the log file; deletes it when it cannot be emptied.
 void TruncateLog();

@@ -22,6 +22,12 @@ cNameId cNameTable::GetId(const std::string& name) {
   return cNameId(id);
 }
 
+cNameId cNameTable::FindId(const std::string& name) {
+  cLockGuard guard(&mLock);
+  auto found = mIds.find(name);
+  return found != mIds.end() ? cNameId(found->second) : cNameId();
+}
+
 const std::string& cNameTable::FindString(cNameId id) const {
   std::int32_t index = id.Value() - 1;
   if (index < 0 || index >= static_cast<std::int32_t>(mNames.size())) return kEmpty;

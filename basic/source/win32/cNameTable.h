@@ -15,6 +15,8 @@ class cNameTable {
 
   // Interns the name under the table's lock; a new name gets the entry count as its id.
   cNameId GetId(const std::string& name);
+  // The id of a name already interned; the invalid id (-1) otherwise. Never adds.
+  cNameId FindId(const std::string& name);
   // The name of an id, under the lock. The reference stays valid: entries never move.
   const std::string& GetString(cNameId id);
   // The same without the lock, for callers that hold it (Lock()).

@@ -1,12 +1,16 @@
 #include "basic/source/win32/cThread.h"
 
+#include "platform/crash/crash.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace {
+// Never destroyed: services destroyed at exit may still hold threads, and the service
+// list can have been built before or after this list.
 std::vector<cThread*>& ThreadList() {
-  static std::vector<cThread*> threads;
-  return threads;
+  static auto* threads = new std::vector<cThread*>;
+  return *threads;
 }
 }  // namespace
 
@@ -16,6 +20,12 @@ cThread::~cThread() {
   auto& threads = ThreadList();
   auto found = std::find(threads.begin(), threads.end(), this);
   if (found != threads.end()) threads.erase(found);
+  if (mHandle != 0 && mWorkerId == platform::CurrentThreadId()) {
+    // Deleted by its own finishing hook: nobody is left to join it.
+    platform::DetachThread(mHandle);
+    mHandle = 0;
+    return;
+  }
   Stop();
 }
 
@@ -32,6 +42,8 @@ void cThread::Start() {
 
 unsigned cThread::ThreadProc(void* object) {
   auto* thread = static_cast<cThread*>(object);
+  // Its own signal stack, so that even this thread's stack overflow is reported.
+  platform::PrepareThreadCrashStack();
   thread->mWorkerId = platform::CurrentThreadId();
   while (!thread->mStop && thread->Step()) {
   }

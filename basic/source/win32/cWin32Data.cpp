@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "basic/source/cFileStream.h"
+#include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cThread.h"
-#include "game_scene/source/cApplication.h"
+#include "basic/source/win32/cAppInterface.h"
+#include "platform/window/cursor.h"
 
 static const char kLogSource[] = "..\\..\\basic\\source\\win32\\cWin32Data.cpp";
 
@@ -37,11 +40,16 @@ bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className,
   mStartInfo = startInfo;
   if (takeMutex) {
     platform::SetLastError(0);
-    if (!mInstanceLock.Acquire(std::string(className) + "_applicationId")) return false;
+    using platform::InstanceLock;
+    InstanceLock::Result lock = mInstanceLock.Acquire(std::string(className) + "_applicationId");
+    if (lock == InstanceLock::Result::kHeldByOther) return false;
+    // Only a running instance stops the start; a lock that cannot be taken at all must
+    // not keep the program from starting.
+    if (lock == InstanceLock::Result::kFailed)
+      LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
   }
 
   if (!platform::RegisterWindowClass(className, &cWin32Data::StaticWindowProc)) {
-    platform::SetLastError(1410);  // the class already exists
     LogWin32Error(platform::GetLastError(), "Class registering failed", kLogSource, __LINE__);
     return false;
   }
@@ -120,7 +128,7 @@ long double cWin32Data::GetTime() {
 
 void cWin32Data::ResetFrameClock() { mLastFrameTime = GetTime(); }
 
-int cWin32Data::Run(cApplication* application) {
+int cWin32Data::Run(cAppInterface* application) {
   mRunning = true;
   mActive = true;
   mLastFrameTime = GetTime();
@@ -131,10 +139,9 @@ int cWin32Data::Run(cApplication* application) {
   while (!mQuit) {
     if (platform::PeekMessage(&message)) {
       platform::GetMessage(&message);
-      if (message.message == platform::WindowMessage::Quit) {
-        exitCode = static_cast<int>(message.wParam);
-        break;
-      }
+      // The result is the value of the last message taken, whichever ended the loop.
+      exitCode = static_cast<int>(message.wParam);
+      if (message.message == platform::WindowMessage::Quit) break;
       platform::TranslateMessage(message);
       platform::DispatchMessage(message);
       continue;
@@ -225,6 +232,23 @@ void cWin32Data::SetCaption(const std::string& utf8) {
 void cWin32Data::SetCurrentCursor(platform::CursorHandle cursor) {
   mCursor = cursor;
   platform::SetCursor(cursor);
+}
+
+platform::CursorHandle cWin32Data::LoadCursorFromMemory(cStream& stream) {
+  // By full path rather than by changing the current folder, which other code reads.
+  const std::string path = GetAppDataPath() + "temp.ani";
+  {
+    cFileStream file(path, cFile::kOpenAlways, cFile::kWrite, 0);
+    if (!file.IsOpen()) return nullptr;
+    file.SetSize(0);
+    stream.Seek(0, cStream::kBegin);
+    char buffer[4096];
+    for (std::uint32_t n; (n = stream.Read(buffer, sizeof buffer)) > 0;)
+      if (file.Write(buffer, n) != n) break;
+  }
+  platform::CursorHandle cursor = platform::LoadCursorFile(path);
+  RemoveFile(path);
+  return cursor;
 }
 
 void ShowSystemCursor(bool show) {

@@ -13,7 +13,7 @@
 namespace {
 
 // Parse errors are logged under this fixed location, whatever line the code stands on.
-const char kErrorSource[] = "..\\..\\basic\\source\\xml\\cXmlLoader";
+const char kErrorSource[] = "..\\..\\basic\\source\\xml\\cXmlLoader.cpp";
 constexpr int kErrorLine = 292;
 constexpr std::size_t kErrorBufferSize = 4096;
 constexpr std::size_t kTokenReserve = 1000;

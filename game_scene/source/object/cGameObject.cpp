@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cNameTable.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cCollisionHandle.h"
@@ -16,6 +17,8 @@
 
 // Sections: construction and destruction, tree and finders, per-frame walks, state and
 // transforms, parts, events.
+
+static const char kLogSource[] = "..\\..\\game_scene\\source\\object\\cGameObject.cpp";
 
 namespace {
 
@@ -55,6 +58,8 @@ cGameObject::~cGameObject() {
   if (mFlags & kModal) {
     if (cGameScene::IsCreated()) cGameScene::Peek()->SetModal(this, false);
   }
+  // Queued actions must not outlive what they name.
+  if (mQueued != 0 && cGameScene::IsCreated()) cGameScene::Peek()->ForgetQueued(this);
   SetParent(nullptr);
 
   mAnimation.Clear();
@@ -80,6 +85,12 @@ cNameId cGameObject::GetTypeId() const {
 
 void cGameObject::SetParent(cGameObject* parent) {
   if (parent == mParent) return;
+  for (const cGameObject* above = parent; above; above = above->mParent) {
+    if (above == this) {
+      LOG(kLogError, "Object '%s' cannot become a child of its own subtree\n", mName.GetString().c_str());
+      return;
+    }
+  }
   if (mParent) {
     auto& siblings = mParent->mChildren;
     auto found = std::find(siblings.begin(), siblings.end(), this);
@@ -157,8 +168,9 @@ void cGameObject::FindNumberedChildren(std::vector<cGameObject*>& out, const std
   for (int n = first;; ++n) {
     char number[16];
     std::snprintf(number, sizeof number, "%i", n);
-    // A name never interned names no child either, so interning it changes nothing.
-    cGameObject* child = FindChildById(cNameTable::Instance()->GetId(prefix + number));
+    // A name never interned names no child either; asking must not intern it.
+    cNameId id = cNameTable::Instance()->FindId(prefix + number);
+    cGameObject* child = id.Value() == -1 ? nullptr : FindChildById(id);
     if (!child) return;
     out.push_back(child);
   }

@@ -60,7 +60,7 @@ class cGameObject {
   virtual void Render();
   virtual void SetEnabled(bool enabled);
 
-  // Tree.
+  // Tree. A parent inside the object's own subtree is refused with a log line.
   void SetParent(cGameObject* parent);
   // Moves a child to the front (true) or the back of the list; nothing for a non-child.
   void MoveChild(cGameObject* child, bool toFront);
@@ -137,7 +137,13 @@ class cGameObject {
   // Events: one handler each; an empty handle unbinds.
   void Connect(cNameId event, const cObjectDelegatePtr& handler);
   void FireEvent(cNameId event);
+  // The event's handler entry, made empty when missing; its address stays valid.
+  cObjectDelegatePtr& GetEventEntry(cNameId event) { return mEvents.Get(event); }
   bool HasEvent(cNameId event) const { return mEvents.Find(event) != nullptr; }
+  bool HasHandler(cNameId event) const {
+    const cObjectDelegatePtr* found = mEvents.Find(event);
+    return found && *found;
+  }
 
   cPropertyMap& GetProperties() { return mProperties; }
   const cPropertyMap& GetProperties() const { return mProperties; }
@@ -147,6 +153,11 @@ class cGameObject {
 
   // The id of "on_delete".
   static cNameId OnDeleteEventId();
+
+  // How many actions of the scene's deferred queue name this object (as object or as
+  // parent); changed only by the scene, under its lock.
+  void AddQueued(int delta) { mQueued += delta; }
+  bool IsQueued() const { return mQueued != 0; }
 
  protected:
   void InvalidateIteration() { mIterationValid = false; }
@@ -165,6 +176,7 @@ class cGameObject {
   cGameObject* mParent = nullptr;
   std::vector<cGameObject*> mChildren;
   bool mIterationValid = true;
+  int mQueued = 0;
 
   cMotionPlayer* mMotion = nullptr;
   cVisual* mVisual = nullptr;

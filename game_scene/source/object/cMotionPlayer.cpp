@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game_scene/source/object/cTransform.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 using platform::GfxQuaternion;
 
@@ -111,7 +111,8 @@ void cMotionPlayer::SetTime(float t) {
     ++mNext;
   }
   const std::uint32_t saved = mState;
-  mState |= kPlaying;
+  // Forwards for the pose, as morph clips do: a reversed loop at 0 must not wrap to its end.
+  mState = (mState | kPlaying) & ~kBackwards;
   Update(0.0f);
   mState = saved;
 }

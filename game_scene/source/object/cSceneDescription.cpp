@@ -53,7 +53,7 @@ void cSceneDescription::ApplyTo(cGameObject* object) const {
     cObjectCreator creator = scene->FindCreator(child.type);
     cGameObject* created = creator ? creator(&child, object) : nullptr;
     if (!created) {
-      SetLogLocation(kLogLocated, "..\\..\\game_scene\\source\\object\\cGameObject", 226);
+      SetLogLocation(kLogLocated, "..\\..\\game_scene\\source\\object\\cGameObject.cpp", 226);
       LogMessage("Not found creator : %s \n", child.type.GetString().c_str());
       continue;
     }

@@ -1,6 +1,6 @@
 #include "game_scene/source/object/cTransform.h"
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 cMatrix MatrixMultiply(const cMatrix& a, const cMatrix& b) {
   cMatrix out;

@@ -1,10 +1,13 @@
 #include "graphics/source/directx/GraphicsResourceTypes.h"
 
+#include "graphics/source/default/cFontResource.h"
 #include "graphics/source/directx/PlaceholderShaderResource.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "graphics/source/directx/cEffectResource.h"
+#include "graphics/source/directx/cPvrImage.h"
 #include "graphics/source/directx/cTextureResource.h"
 #include "graphics/source/scene/cGSceneResource.h"
+#include "graphics/source/scene/cParticlesResource.h"
 #include "resource_man/source/cResourceManager.h"
 
 namespace {
@@ -31,11 +34,14 @@ void cDirectGraphics::RegisterPlaceholderShaders() {
   manager->RegisterExtension("glsl", GlslTypeId());
 }
 
-// The registrations of the later graphics types (composite textures first; fonts, scenes,
-// particles after the shaders) join here, each in its place of the order.
+// In the order of the types: images, shaders, fonts, scenes, particles, effects (composite
+// textures join before the images).
 void RegisterGraphicsResourceTypes() {
+  RegisterPvrReader();
   cTextureResource::Register();
   cDirectGraphics::RegisterPlaceholderShaders();
-  cEffectResource::Register();
+  RegisterFontResource();
   RegisterGSceneResource();
+  RegisterParticlesResource();
+  cEffectResource::Register();
 }

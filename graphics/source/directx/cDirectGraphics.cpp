@@ -11,7 +11,7 @@
 #include "graphics/source/directx/GraphicsResourceTypes.h"
 #include "graphics/source/directx/cDirectGraphicsTexture.h"
 
-static const char kLogSource[] = "..\\..\\graphics\\source\\directx\\cDirectGraphics";
+static const char kLogSource[] = "..\\..\\graphics\\source\\directx\\cDirectGraphics.cpp";
 
 // --- Module state --------------------------------------------------------------------------------
 

@@ -5,9 +5,9 @@
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/cLog.h"
 #include "graphics/source/directx/cDirectGraphics.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_image.h"
 
-static const char kLogSource[] = "..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture";
+static const char kLogSource[] = "..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture.cpp";
 
 namespace {
 cDirectGraphicsTexture::FallbackReader gFallbackReader = nullptr;

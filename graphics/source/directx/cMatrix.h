@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/source/directx/cVector3.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 class cMatrix : public platform::GfxMatrix {
  public:

@@ -1,7 +1,7 @@
 // A position, direction or per-axis scale: three floats, the layout the math helpers take.
 #pragma once
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 struct cVector3 : platform::GfxVector3 {
   cVector3() : platform::GfxVector3{0.0f, 0.0f, 0.0f} {}

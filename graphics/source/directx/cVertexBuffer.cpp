@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/source/directx/cDirectGraphics.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 std::uint32_t DeclTypeSize(std::uint8_t type) {
   switch (type) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "graphics/source/scene/cGScene.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 namespace {
 

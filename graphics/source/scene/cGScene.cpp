@@ -13,7 +13,7 @@
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourceRegistry.h"
 
-static const char kLogSource[] = "..\\..\\graphics\\source\\scene\\cGScene";
+static const char kLogSource[] = "..\\..\\graphics\\source\\scene\\cGScene.cpp";
 
 // Sections: reading the file, checking the records, lookups.
 

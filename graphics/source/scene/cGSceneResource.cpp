@@ -7,7 +7,7 @@
 #include "resource_man/source/cDataSource.h"
 #include "resource_man/source/cResourceManager.h"
 
-static const char kLogSource[] = "..\\..\\graphics\\source\\scene\\cGSceneResource";
+static const char kLogSource[] = "..\\..\\graphics\\source\\scene\\cGSceneResource.cpp";
 
 cResourceRegistry& GetGSceneRegistry() {
   static cResourceRegistry registry;

@@ -11,7 +11,7 @@
 #include "graphics/source/scene/cMorphModel.h"
 #include "graphics/source/scene/cSkinnedModel.h"
 #include "graphics/source/scene/cSpriteSheetModel.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 using namespace platform;
 

@@ -11,7 +11,7 @@
 #include "graphics/source/scene/cGScene.h"
 #include "graphics/source/scene/cModelBone.h"
 #include "graphics/source/scene/cModelInstance.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 class cSkinnedModel : public cModelInstance, public cAnimationMixer {
  public:

@@ -1,7 +1,7 @@
 #include "graphics/source/scene/cVertexLayout.h"
 
 #include "graphics/source/directx/cVertexBuffer.h"
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_math.h"
 
 using namespace platform;
 

@@ -11,7 +11,7 @@
 #include "sound/source/dsound/cSoundVoice.h"
 
 // The log names this file as the engine always has.
-static const char kLogSource[] = "..\\..\\sound\\source\\dsound\\cDirectSound";
+static const char kLogSource[] = "..\\..\\sound\\source\\dsound\\cDirectSound.cpp";
 
 cDirectSound8::cDirectSound8(cSnd* owner) : mOwner(owner) {
   sDevice = this;

@@ -1,0 +1,73 @@
+// The game program's settings: "config.xml" in the user's settings folder, read once when
+// the object is built and written back when it is destroyed. Each setting is a named
+// property whose getter reads the live state of the service it belongs to, so the file
+// written at exit holds what the player last chose. Lives on the application main's stack.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "basic/source/cPropertyMap.h"
+#include "basic/source/win32/cNameId.h"
+#include "graphics/source/directx/VideoMode.h"
+
+class cConfig {
+ public:
+  // Sizes outside this range are not taken from the file (a zero height divides by
+  // zero when the device is reset, a huge one reaches the window and back buffer).
+  static constexpr std::int32_t kMinSize = 320;
+  static constexpr std::int32_t kMaxSize = 16384;
+
+  // Creates the settings folder <app data><developer>\<product>, reads its "config.xml"
+  // and moves the log there.
+  cConfig(const std::string& developer, const std::string& product, bool windowed);
+  virtual ~cConfig();
+  cConfig(const cConfig&) = delete;
+  cConfig& operator=(const cConfig&) = delete;
+
+  // Writes "config.xml" safely (the old file stays whole when writing fails); false,
+  // logged, when it could not be written.
+  bool Save();
+
+  // What the graphics device is created from.
+  VideoMode GetVideoMode() const;
+  // The settings folder, ending with a backslash.
+  std::string GetFolder() const;
+  std::string GetFilePath() const { return GetFolder() + "config.xml"; }
+  cPropertyMap& GetProperties() { return mProperties; }
+  // The keys in registration order, which is the order of the written file.
+  const std::vector<cNameId>& GetKeys() const { return mKeys; }
+
+ private:
+  void Register();
+  void Read();
+
+  void GetWidth(std::int32_t* value) const;
+  void SetWidth(const std::int32_t* value);
+  void GetHeight(std::int32_t* value) const;
+  void SetHeight(const std::int32_t* value);
+  void GetBitsPerPixel(std::int32_t* value) const;
+  void SetBitsPerPixel(const std::int32_t* value);
+  void GetWindowed(bool* value) const;
+  void SetWindowed(const bool* value);
+  void GetWide(bool* value) const;
+  void SetWide(const bool* value);
+  void GetLanguage(std::string* value) const;
+  void SetLanguage(const std::string* value);
+  void GetSystemCursor(bool* value) const;
+  void SetSystemCursor(const bool* value);
+  void GetLowQuality(bool* value) const;
+  void SetLowQuality(const bool* value);
+
+  std::int32_t mWidth = 1024;
+  std::int32_t mHeight = 768;
+  std::int32_t mBitsPerPixel = 32;
+  bool mFullScreen = true;
+  bool mWide = false;
+  bool mSystemCursor = false;  // until the cursor service holds it
+  cPropertyMap mProperties;
+  std::string mProduct;
+  std::string mDeveloper;
+  std::vector<cNameId> mKeys;
+};

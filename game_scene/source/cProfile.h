@@ -1,0 +1,53 @@
+// One player's profile: a name, a lock and a slot file in the profile folder. What the
+// slot holds is the deriving game's; this base reads and writes the file under the lock
+// and turns a damaged file into a fresh game without losing the damaged bytes.
+// Owned by the profile manager while it is the current profile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "basic/source/win32/cLockGuard.h"
+
+class cStream;
+
+class cProfile {
+ public:
+  cProfile() = default;
+  virtual ~cProfile() = default;
+  cProfile(const cProfile&) = delete;
+  cProfile& operator=(const cProfile&) = delete;
+
+  virtual void OnAfterLoad() = 0;
+  virtual void OnAfterSave() = 0;
+  virtual void Write(cStream& stream) = 0;
+  // May throw (a strict stream does on a short read); false when the record is refused.
+  virtual bool Read(cStream& stream) = 0;
+  virtual bool IsCheat() const { return false; }
+  // The expected size of the saved record in bytes.
+  virtual std::uint32_t GetBufferSize() const = 0;
+  // Back to the state of a new game.
+  virtual void Reset() = 0;
+
+  // The profile folder and this profile's slot file name; empty when the name is unknown.
+  std::string GetSlotPath() const;
+  // Replaces the slot file safely; false, logged, when it could not be written.
+  bool Save();
+  void Load();
+  // A damaged slot is kept beside as ".bad", the profile reset, saved and marked reset.
+  bool LoadOrReset();
+  void SaveAndNotify();
+  void LoadAndNotify();
+
+  const std::u16string& GetName() const { return mName; }
+  void SetName(const std::u16string& name) { mName = name; }
+  bool WasReset() const { return mWasReset; }
+  void ClearWasReset() { mWasReset = false; }
+  bool IsReadOk() const { return mReadOk; }
+
+ private:
+  cCriticalSection mLock;  // held while the slot file is read or written
+  bool mWasReset = false;
+  bool mReadOk = false;
+  std::u16string mName;
+};

@@ -1,0 +1,85 @@
+// The profile service: the index "profile_desc.info" (which names exist, which slot file
+// holds each, which one was current), the current profile object, and the developer
+// cheat-mode flag. Main thread only. Nothing a player saved is ever deleted because a
+// file was damaged: damaged or unreadable files are moved aside (".bak"), never removed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "basic/source/win32/cService.h"
+
+class cProfile;
+class cStream;
+
+using cProfileFactory = cProfile* (*)();
+
+// Extra data of the game stored at the end of the index.
+class cProfileListener {
+ public:
+  virtual ~cProfileListener() = default;
+  virtual void WriteData(cStream& stream) = 0;
+  virtual void ReadData(cStream& stream) = 0;
+};
+
+class cProfileManager : public cSingleton<cProfileManager> {
+ public:
+  // Name (compared by UTF-16 code units) to slot file name.
+  using ProfileMap = std::map<std::u16string, std::string>;
+
+  cProfileManager() = default;
+  ~cProfileManager() override;
+  const char* GetTypeName() const override { return "cProfileManager"; }
+
+  using cService::Init;
+  void Init(const std::string& developer, const std::string& product, cProfileFactory factory,
+            cProfileListener* listener, std::uint32_t version);
+  // <app data><developer>\<product>\ .
+  std::string GetFolder() const;
+  // Empty when the name is not in the map.
+  std::string GetSlotFileName(const std::u16string& name) const;
+
+  void Select(const std::u16string& name);
+  bool Create(const std::u16string& name);
+  bool Rename(const std::u16string& oldName, const std::u16string& newName);
+  bool Delete(const std::u16string& name);
+  // False, logged, when the index could not be written.
+  bool SaveDescription();
+  void LoadDescription();
+  void SetCheatMode(bool request);
+
+  const ProfileMap& GetProfiles() const { return mProfiles; }
+  cProfile* GetCurrent() const { return mCurrent; }
+  bool IsCheat() const { return mCheat; }
+  bool IsCheatRequested() const { return mCheatRequested; }
+  bool IsCorrupted() const { return mCorrupted; }
+  void ClearCorrupted() { mCorrupted = false; }
+
+  // The names a slot file may have: "slot" digits ".slot".
+  static bool IsSlotFileName(const std::string& name);
+  static std::string SlotFileName(unsigned number);
+  // Copies the file to a free name beside it (path + suffix, then numbered); the
+  // original stays. False when there was nothing to copy or the copy failed.
+  static bool KeepCopyBeside(const std::string& path, const std::string& suffix);
+
+ private:
+  // False when the content is damaged (a length or count past the end, a bad slot name).
+  bool ReadIndex(cStream& stream);
+  void WriteIndex(cStream& stream);
+  // Moves every slot file and the index aside: none of them is used again.
+  void SetAsideOldFiles(bool indexToo);
+  void UpdateCheat();
+
+  ProfileMap mProfiles;
+  cProfileFactory mFactory = nullptr;
+  cProfileListener* mListener = nullptr;
+  std::uint32_t mVersion = 0;
+  cProfile* mCurrent = nullptr;  // owned
+  std::u16string mStoredCurrent;  // the current name the last index read gave
+  std::string mProduct;
+  std::string mDeveloper;
+  bool mCheat = false;
+  bool mCheatRequested = false;
+  bool mCorrupted = false;
+};

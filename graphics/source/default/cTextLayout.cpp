@@ -1,0 +1,250 @@
+#include "graphics/source/default/cTextLayout.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+#include "basic/source/win32/cLog.h"
+#include "basic/source/win32/cNameTable.h"
+#include "graphics/source/default/cDirectGraphicsText.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+
+// Sections: font, building (entries, word scan, line loop), placing.
+
+namespace {
+
+const char kLogSource[] = "..\\..\\graphics\\source\\default\\cTextLayout";
+
+struct TextVertex {
+  float x, y, z, u, v;
+};
+static_assert(sizeof(TextVertex) == 20, "five floats a vertex");
+
+constexpr std::uint32_t kFormat = platform::D3DFVF_XYZ | platform::D3DFVF_TEX1;
+
+// An entry of the text: a glyph, a newline marker, or none (a blank or a code the font
+// lacks; words break at them).
+const FontGlyph kNewline{};
+using Entry = const FontGlyph*;
+
+bool IsGlyph(Entry entry) { return entry && entry != &kNewline; }
+
+// The glyph as the layout may draw it: inside the image and not inverted.
+bool IsDrawable(const FontGlyph& glyph, std::uint32_t width, std::uint32_t height) {
+  return glyph.right >= glyph.left && glyph.left >= 0 && glyph.top >= 0 &&
+         static_cast<std::int64_t>(glyph.right) <= width && static_cast<std::int64_t>(glyph.bottom) < height;
+}
+
+class cLineBuilder {
+ public:
+  cLineBuilder(const std::vector<Entry>& entries, std::int64_t width) : mEntries(entries), mWidth(width) {}
+
+  // One word from q: its width, the position after it, and whether it was broken
+  // because the next glyph would make it wider than the box. Leading nones are skipped;
+  // a word always takes its first glyph.
+  std::size_t ScanWord(std::size_t q, std::int64_t* wordWidth, bool* forcedBreak) const {
+    *wordWidth = 0;
+    *forcedBreak = false;
+    const std::size_t end = mEntries.size();
+    while (q < end && !mEntries[q]) ++q;
+    while (q < end && IsGlyph(mEntries[q])) {
+      const std::int64_t wider = *wordWidth + mEntries[q]->Advance();
+      if (wider > mWidth && *wordWidth != 0) {
+        *forcedBreak = true;
+        return q;
+      }
+      *wordWidth = wider;
+      ++q;
+    }
+    return q;
+  }
+
+ private:
+  const std::vector<Entry>& mEntries;
+  std::int64_t mWidth;
+};
+
+}  // namespace
+
+cTextLayout::cTextLayout() : mVertices(static_cast<std::int32_t>(kFormat), nullptr, 0) {}
+
+// --- Font ------------------------------------------------------------------------------------------
+
+void cTextLayout::SetFont(int fontId) {
+  cFontResource* font = cDirectGraphicsText::Instance()->GetFont(fontId);
+  if (!font) {
+    mFont.Reset();
+    return;
+  }
+  mFont.SetById(font->GetName());
+}
+
+// --- Building --------------------------------------------------------------------------------------
+
+void cTextLayout::Clear() { Finish(0, FLT_MAX, 0.0f, 0.0f); }
+
+void cTextLayout::Finish(std::uint32_t vertexCount, float minX, float maxX, float y) {
+  mVertices.SetCount(vertexCount);
+  mTriangles = vertexCount / 2;
+  mBounds = cBox(cVector3(minX, y, 0.0f), cVector3(maxX, 0.0f, 0.0f));
+  mVertices.SetFlags(cVertexBuffer::kContentsLost, false);
+}
+
+void cTextLayout::Build(const cRect& box, const std::u16string& text) {
+  mTriangles = 0;
+  cFontResource* font = mFont.Get();
+  cDirectGraphicsTexture* texture = font ? font->GetTextureObject() : nullptr;
+  const std::uint32_t texW = texture ? texture->GetImageWidth() : 0;
+  const std::uint32_t texH = texture ? texture->GetImageHeight() : 0;
+  if (!font || text.empty()) return Clear();
+  if (texW == 0 || texH == 0 || font->GetGlyphs().empty()) {
+    if (font->TakeUnusableReport()) {
+      SetLogLocation(kLogLocated, kLogSource, 1);
+      LogMessage("Font \"%s\" has no glyphs or no texture: its texts stay empty\n",
+                 cNameTable::Instance()->GetString(font->GetName()).c_str());
+    }
+    return Clear();
+  }
+
+  std::size_t length = text.size();
+  if (length > kMaxGlyphs) {
+    SetLogLocation(kLogLocated, kLogSource, 2);
+    LogMessage("A text of %zu characters is cut to %u\n", length, kMaxGlyphs);
+    length = kMaxGlyphs;
+  }
+  const auto& glyphs = font->GetGlyphs();
+  std::vector<Entry> entries(length, nullptr);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == u'\n') {
+      entries[i] = &kNewline;
+      continue;
+    }
+    auto found = glyphs.find(static_cast<std::uint16_t>(text[i]));
+    if (found != glyphs.end() && IsDrawable(found->second, texW, texH)) entries[i] = &found->second;
+  }
+
+  const std::int64_t W = box.right - box.left;
+  const float H = static_cast<float>(font->GetGlyphHeight());
+  const float L = static_cast<float>(font->GetLineAdvance());
+  const std::int64_t S = font->GetSpaceWidth();
+  const float invW = 1.0f / static_cast<float>(texW), invH = 1.0f / static_cast<float>(texH);
+
+  mVertices.SetCount(static_cast<std::uint32_t>(length * 4));
+  auto* out = reinterpret_cast<TextVertex*>(mVertices.Lock(0, 0));
+  std::uint32_t written = 0;
+  auto emitQuad = [&](const FontGlyph& g, float pen, float top) {
+    if (!out) return;
+    const float qx = pen + static_cast<float>(g.offset);
+    const float w = static_cast<float>(static_cast<std::int64_t>(g.right) - g.left);
+    const float u0 = static_cast<float>(g.left) * invW, u1 = static_cast<float>(g.right) * invW;
+    const float v0 = static_cast<float>(g.top) * invH;
+    const float v1 = static_cast<float>(static_cast<std::int64_t>(g.bottom) + 1) * invH;
+    TextVertex* q = out + written;
+    q[0] = {qx, top, 0.0f, u0, v0};
+    q[1] = {qx + w, top, 0.0f, u1, v0};
+    q[2] = {qx + w, top - H, 0.0f, u1, v1};
+    q[3] = {qx, top - H, 0.0f, u0, v1};
+    written += 4;
+  };
+
+  const cLineBuilder lines(entries, W);
+  const std::size_t end = entries.size();
+  float y = 0.0f, minX = FLT_MAX, maxX = 0.0f;
+  bool prevEnded = false;
+  std::size_t p = 0;
+  do {
+    // Leading blanks are dropped; each leading newline moves down by the glyph height.
+    for (; p < end && !IsGlyph(entries[p]); ++p)
+      if (entries[p] == &kNewline) y -= H;
+
+    // Word fitting: a word fits only strictly inside the box; an overflowing word moves
+    // to the next line only when two or more words already stand on this one.
+    std::int64_t gap = S, sum = 0;
+    int words = 0;
+    bool ended = false;
+    std::size_t lastFit = p, q = p, lineEnd = p;
+    while (p < end) {
+      std::int64_t wordWidth = 0;
+      bool forced = false;
+      const std::size_t after = lines.ScanWord(q, &wordWidth, &forced);
+      if (S * words + wordWidth + sum < W) {
+        sum += wordWidth;
+        ++words;
+        lastFit = lineEnd = after;
+        if ((after < end && entries[after] == &kNewline) || forced) {
+          lineEnd = after + 1;  // the newline, or the breaking glyph, ends this line
+          ended = true;
+          break;
+        }
+        if (after == end) break;
+        q = after;
+      } else {
+        lineEnd = words > 1 ? lastFit : after;
+        break;
+      }
+    }
+
+    // The line start; the sums count the words alone, without the gaps between them.
+    float x0 = 0.0f;
+    if (mFlags & TextJustify) {
+      if (words > 1 && !prevEnded) gap = (W - sum) / (words - 1);
+    } else if (mFlags & TextAlignRight) {
+      x0 = static_cast<float>(W - sum);
+    } else if (mFlags & TextAlignCentre) {
+      x0 = static_cast<float>(W - sum) * 0.5f;
+    }
+    minX = std::min(minX, x0);
+
+    float pen = x0;
+    bool glyphOnLine = false;
+    for (std::size_t i = p; i < lineEnd;) {
+      Entry entry = entries[i];
+      if (!entry) {
+        while (i < lineEnd && !entries[i]) ++i;
+        if (glyphOnLine) pen += static_cast<float>(gap);
+        continue;
+      }
+      emitQuad(*entry, pen, y);
+      if (entry != &kNewline) {
+        pen += static_cast<float>(entry->Advance());
+        glyphOnLine = true;
+      }
+      ++i;
+    }
+    maxX = std::max(maxX, pen);
+    y -= L;
+    prevEnded = ended;
+    p = lineEnd;
+  } while (p < end);
+
+  if (out) mVertices.Unlock();
+  Finish(written, minX, maxX, y);
+}
+
+// --- Placing ---------------------------------------------------------------------------------------
+
+void cTextLayout::Place(const cRect& box, const cMatrix& world) const {
+  const float width = mBounds.max.x - mBounds.min.x;
+  const float height = mBounds.max.y - mBounds.min.y;
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  if ((mFlags & 0xF) == 0) {
+    cMatrix placed = world;
+    placed.m[3][1] += height;
+    graphics->SetWorldTransform(placed);
+    return;
+  }
+  float x = 0.0f, y = height;
+  switch (mFlags & 0x3) {
+    case TextAlignRight: x = static_cast<float>(box.right) - mBounds.max.x; break;
+    case TextAlignCentre: x = (static_cast<float>(box.right - box.left) - width) * 0.5f - mBounds.min.x; break;
+    default: break;
+  }
+  switch (mFlags & 0xC) {
+    case TextAlignTop: y = static_cast<float>(box.bottom); break;
+    case TextAlignMiddle: y = (static_cast<float>(box.bottom - box.top) + height) * 0.5f; break;
+    default: break;
+  }
+  cMatrix translation;
+  translation.SetTranslation(cVector3(x, y, 0.0f));
+  graphics->SetWorldTransform(translation * world);
+}

@@ -1,0 +1,37 @@
+// The system's error box, and its test switch.
+#include <SDL.h>
+
+#include <mutex>
+#include <string>
+
+#include "platform/window/window.h"
+
+namespace platform {
+
+namespace {
+std::mutex gErrorBoxLock;
+bool gRecordErrorBoxes = false;
+std::string gLastErrorBox;
+}  // namespace
+
+void ShowErrorBox(const char* caption, const char* text) {
+  {
+    std::lock_guard<std::mutex> guard(gErrorBoxLock);
+    gLastErrorBox = std::string(caption ? caption : "") + "|" + (text ? text : "");
+    if (gRecordErrorBoxes) return;
+  }
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
+void SetTestRecordErrorBoxes(bool record) {
+  std::lock_guard<std::mutex> guard(gErrorBoxLock);
+  gRecordErrorBoxes = record;
+  gLastErrorBox.clear();
+}
+
+std::string LastErrorBoxForTests() {
+  std::lock_guard<std::mutex> guard(gErrorBoxLock);
+  return gLastErrorBox;
+}
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+// The crash handler in a child process that faults on request: the report's parts and
+// line shapes, the dump, the companion program, the exit status and the fallback folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "platform/crash/crash.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct cChildResult {
+  int signal = 0;  // the signal that ended the child, 0 when it exited
+  std::string errors;
+};
+
+// Copies the child into the folder (so that its program folder is the folder) and runs
+// it with the log folder "log" current.
+cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool logFolderGone) {
+  fs::create_directories(folder.File("log"));
+  fs::create_directories(folder.File("root"));
+  fs::copy_file(VELMORA_BUILD_DIR "/tests/crash_child", folder.File("crash_child"));
+  std::string errors = folder.File("stderr.txt");
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.File("log").c_str()) != 0) _exit(90);
+    FILE* redirected = freopen(errors.c_str(), "w", stderr);
+    (void)redirected;
+    std::string program = folder.File("crash_child");
+    std::string root = folder.File("root");
+    const char* arguments[] = {program.c_str(), mode.c_str(), root.c_str(), logFolderGone ? "gone" : nullptr, nullptr};
+    // The sanitizers leave these signals to the program's own handler.
+    setenv("ASAN_OPTIONS",
+           "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
+           "allow_user_segv_handler=1:detect_leaks=0",
+           1);
+    execv(program.c_str(), const_cast<char* const*>(arguments));
+    _exit(91);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  cChildResult result;
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.errors = ReadFileText(errors);
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t at; (at = text.find('\n', start)) != std::string::npos; start = at + 1)
+    lines.push_back(text.substr(start, at - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<fs::path> Dumps(const std::string& folder) {
+  std::vector<fs::path> dumps;
+  const std::regex name(R"(crash_child_crush\d{8}-\d{6}\.dmp)");
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (std::regex_match(entry.path().filename().string(), name)) dumps.push_back(entry.path());
+  return dumps;
+}
+
+struct cCrashCase {
+  const char* mode;
+  int signal;
+  const char* faultName;
+  const char* faultModule;  // empty: any module
+};
+
+void PrintTo(const cCrashCase& c, std::ostream* out) { *out << c.mode; }
+
+class CrashHandlerTest : public ::testing::TestWithParam<cCrashCase> {};
+
+TEST_P(CrashHandlerTest, WritesReportAndDumpThenEndsWithTheSignal) {
+  const cCrashCase& c = GetParam();
+  TempFolder folder;
+  fs::create_directories(folder.File("bin"));
+  // The companion stand-in records that it ran.
+  WriteFileText(folder.File("bin/mb.dll"), "#!/bin/sh\necho started > \"$(dirname \"$0\")/../companion.txt\"\n");
+  fs::permissions(folder.File("bin/mb.dll"), fs::perms::owner_all);
+
+  cChildResult result = RunChild(folder, c.mode, false);
+  EXPECT_EQ(result.signal, c.signal) << result.errors;
+
+  std::string report = ReadFileText(folder.File("log/crash_child_crash.txt"));
+  std::vector<std::string> lines = Lines(report);
+  ASSERT_GT(lines.size(), 8u) << report;
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(Date: \d\d-\d\d-\d\d \d\d:\d\d:\d\d)"))) << lines[0];
+  EXPECT_EQ(lines[1], "");
+  size_t at = 2;
+  const std::regex moduleLine(R"(   0x[0-9A-F]{8,} - /.+)");
+  while (at < lines.size() && std::regex_match(lines[at], moduleLine)) ++at;
+  EXPECT_GT(at, 3u) << "module list";
+  EXPECT_NE(report.find(" - " + folder.File("crash_child") + "\n"), std::string::npos);
+  ASSERT_LT(at + 8, lines.size());
+  EXPECT_EQ(lines[at], "");
+  std::string fault = std::string("crash_child caused an ") + c.faultName + " in module " + c.faultModule;
+  EXPECT_EQ(lines[at + 1].rfind(fault, 0), 0u) << lines[at + 1];
+  EXPECT_TRUE(std::regex_search(lines[at + 1], std::regex(R"( at [0-9A-F]{4}:[0-9A-F]{8,})"))) << lines[at + 1];
+  EXPECT_EQ(lines[at + 2], "");
+  EXPECT_TRUE(std::regex_match(lines[at + 3], std::regex(R"(EAX=[0-9A-F]{8,}  EBX=[0-9A-F]{8,}  ECX=[0-9A-F]{8,}  EDX=[0-9A-F]{8,}  ESI=[0-9A-F]{8,})")))
+      << lines[at + 3];
+  EXPECT_TRUE(std::regex_match(lines[at + 4], std::regex(R"(EDI=[0-9A-F]{8,}  EBP=[0-9A-F]{8,}  ESP=[0-9A-F]{8,}  EIP=[0-9A-F]{8,}  FLG=[0-9A-F]{8,})")))
+      << lines[at + 4];
+  EXPECT_TRUE(std::regex_match(lines[at + 5], std::regex(R"(CS=[0-9A-F]{4}   DS=[0-9A-F]{4}  SS=[0-9A-F]{4}  ES=[0-9A-F]{4}   FS=[0-9A-F]{4}  GS=[0-9A-F]{4})")))
+      << lines[at + 5];
+  EXPECT_EQ(lines[at + 6], "");
+  EXPECT_EQ(lines[at + 7], "Stack trace (DBGHELP.dll):");
+  const std::regex stackLine(R"([0-9A-F]{4}:[0-9A-F]{8,} \((0x[0-9A-F]{8,} ?){4}\) \S+.*)");
+  ASSERT_LT(at + 8, lines.size());
+  EXPECT_TRUE(std::regex_match(lines[at + 8], stackLine)) << lines[at + 8];
+
+  std::vector<fs::path> dumps = Dumps(folder.File("log"));
+  ASSERT_EQ(dumps.size(), 1u);
+  std::string dump = ReadFileText(dumps[0].string());
+  ASSERT_GT(dump.size(), 64u);
+  EXPECT_EQ(dump.compare(0, 8, std::string(platform::kCrashDumpMagic, 8)), 0);
+  std::uint64_t stackBytes = 0;
+  std::memcpy(&stackBytes, dump.data() + 48, sizeof stackBytes);
+  EXPECT_GT(stackBytes, 0u);
+  EXPECT_LE(stackBytes, dump.size());
+
+  // The companion is not waited for.
+  for (int i = 0; i < 200 && !FileExists(folder.File("companion.txt")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(FileExists(folder.File("companion.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CrashHandlerTest,
+    ::testing::Values(cCrashCase{"null", SIGSEGV, "EXCEPTION_ACCESS_VIOLATION", "crash_child"},
+                      cCrashCase{"divide", SIGFPE, "EXCEPTION_INT_DIVIDE_BY_ZERO", "crash_child"},
+                      // No exception code: named by the system's text for the signal.
+                      cCrashCase{"abort", SIGABRT, "Aborted", ""},
+                      cCrashCase{"recursion", SIGSEGV, "EXCEPTION_STACK_OVERFLOW", "crash_child"}),
+    [](const ::testing::TestParamInfo<cCrashCase>& info) { return std::string(info.param.mode); });
+
+TEST(CrashHandler, StackOverflowIsAnnouncedOnTheDebuggerOutput) {
+  TempFolder folder;
+  cChildResult result = RunChild(folder, "recursion", false);
+  const std::string bang(33, '!');
+  EXPECT_NE(result.errors.find(bang + "\nEXCEPTION_STACK_OVERFLOW occurred\n" + bang + "\n"), std::string::npos)
+      << result.errors;
+}
+
+TEST(CrashHandler, WithoutTheLogFolderTheDumpGoesToTheDataRootAndNoReportIsWritten) {
+  TempFolder folder;
+  cChildResult result = RunChild(folder, "null", true);
+  EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
+  EXPECT_FALSE(FileExists(folder.File("log/crash_child_crash.txt")));
+  EXPECT_FALSE(FileExists(folder.File("root/crash_child_crash.txt")));
+  std::vector<fs::path> dumps = Dumps(folder.File("root"));
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_GT(fs::file_size(dumps[0]), 64u);
+  // Without a companion program in the program's folder nothing is started.
+  EXPECT_FALSE(FileExists(folder.File("companion.txt")));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// A program that installs the crash handler and faults on request, for the crash tests.
+// crash_child <null|divide|abort|recursion> <application-data root> [gone]
+// The log folder is the current folder; "gone" removes it before the fault.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "basic/source/win32/CrashHandler.h"
+#include "basic/source/win32/Folders.h"
+#include "basic/source/win32/cLog.h"
+#include "basic/source/win32/cThread.h"
+
+namespace {
+
+// The faults must reach the processor, not the sanitizers' checks.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void WriteNull(int* volatile target) {
+  *target = 1;
+}
+
+__attribute__((noinline, no_sanitize("undefined"))) int Divide(volatile int a, volatile int b) { return a / b; }
+
+// Ends only by running out of stack; the flag keeps the compiler from seeing that.
+volatile bool gRecurse = true;
+__attribute__((noinline)) int Recurse(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return gRecurse ? Recurse(depth + 1) + frame[0] : 0;
+}
+
+class cRecursingThread : public cThread {
+ public:
+  ~cRecursingThread() override { Stop(); }
+  bool Step() override {
+    Recurse(0);
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  SetAppDataPath(argv[2]);
+  InitLog();
+  CrashHandlerInstall();
+  if (argc > 3 && std::strcmp(argv[3], "gone") == 0) {
+    char here[4096];
+    if (!getcwd(here, sizeof here) || unlink("log.txt") != 0 || rmdir(here) != 0) return 3;
+  }
+  std::string mode = argv[1];
+  if (mode == "null") WriteNull(nullptr);
+  if (mode == "divide") return Divide(1, 0);
+  if (mode == "abort") std::abort();
+  if (mode == "recursion") {
+    cRecursingThread thread;
+    thread.Start();
+    for (;;) SleepMs(1000);
+  }
+  return 4;
+}

@@ -1,0 +1,169 @@
+// The settings file: what is read, what is written, and what a bad file cannot do.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "basic/source/win32/Folders.h"
+#include "basic/source/win32/cWin32Data.h"
+#include "game_scene/source/cConfig.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cEControl.h"
+#include "sound/source/dsound/cSnd.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// The log as it stands, wherever the settings moved it.
+std::string LogText() {
+  std::string path = GetLogPath();
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return ReadFileText(path);
+}
+
+// A fresh application-data root per test and the services' settings back at their
+// defaults, since the services outlive each test.
+class Config : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot = GetAppDataPath();
+    SetAppDataPath(root.Path() + "/");
+    cWin32Data::Instance()->SetLanguage("");
+    cSnd::Instance()->GetEffects().SetVolume(1.0f);
+    cSnd::Instance()->GetMusic().SetVolume(1.0f);
+    SetLowQuality(false);
+  }
+  void TearDown() override { SetAppDataPath(previousRoot); }
+
+  std::string Folder() const { return root.Path() + "/Nimbrel/Kelvarin_OskamereWQ"; }
+  std::string File() const { return Folder() + "/config.xml"; }
+  void WriteConfig(const std::string& body) {
+    CreateDirectoryRecursive(Folder() + "/");
+    WriteFileText(File(), kHeader + body);
+  }
+
+  TempFolder root;
+  std::string previousRoot;
+};
+
+TEST_F(Config, WithoutAFileStartsFullScreenAtDefaultsAndWritesEveryKeyInTableOrder) {
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+    VideoMode mode = config.GetVideoMode();
+    EXPECT_EQ(mode.width, 1024);
+    EXPECT_EQ(mode.height, 768);
+    EXPECT_EQ(mode.bitsPerPixel, 32);
+    EXPECT_TRUE(mode.fullScreen);
+    EXPECT_FALSE(mode.wide);
+    cSnd::Instance()->GetMusic().SetVolume(0.25f);
+  }
+  // An empty "lang" is left out; one line per key, one tab each, no final line feed.
+  EXPECT_EQ(ReadFileText(File()), std::string(kHeader) +
+                                      "<config>\n"
+                                      "\t<video.width value=\"1024\"/>\n"
+                                      "\t<video.height value=\"768\"/>\n"
+                                      "\t<video.bpp value=\"32\"/>\n"
+                                      "\t<video.window value=\"false\"/>\n"
+                                      "\t<video.widescreen value=\"false\"/>\n"
+                                      "\t<system_cursor value=\"false\"/>\n"
+                                      "\t<low_quality value=\"false\"/>\n"
+                                      "\t<sound.volume value=\"1.000000\"/>\n"
+                                      "\t<music.volume value=\"0.250000\"/>\n"
+                                      "</config>");
+}
+
+TEST_F(Config, ReadsEachElementIntoItsSettingWhateverTheRootIsCalled) {
+  WriteConfig(
+      "<settings>\n"
+      "\t<video.window value=\"true\"/>\n"
+      "\t<video.widescreen value=\"yes\"/>\n"
+      "\t<video.width value=\"1280\"/>\n"
+      "\t<video.height value=\"720\"/>\n"
+      "\t<lang value=\"de\"/>\n"
+      "\t<low_quality value=\"1\"/>\n"
+      "\t<sound.volume value=\"0.5\"/>\n"
+      "\t<favourite value=\"blue\"/>\n"
+      "</settings>");
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+    VideoMode mode = config.GetVideoMode();
+    EXPECT_FALSE(mode.fullScreen);
+    EXPECT_FALSE(mode.wide) << "\"yes\" is no true";
+    EXPECT_EQ(mode.width, 1280);
+    EXPECT_EQ(mode.height, 720);
+    EXPECT_EQ(cWin32Data::Instance()->GetLanguage(), "de");
+    EXPECT_TRUE(IsLowQuality());
+    EXPECT_FLOAT_EQ(cSnd::Instance()->GetEffects().GetVolume(), 0.5f);
+  }
+  std::string written = ReadFileText(File());
+  EXPECT_NE(written.find("<config>"), std::string::npos);
+  EXPECT_NE(written.find("\t<video.window value=\"true\"/>\n"), std::string::npos);
+  EXPECT_NE(written.find("\t<lang value=\"de\"/>\n"), std::string::npos);
+  EXPECT_EQ(written.find("favourite"), std::string::npos) << "what is no setting is not kept";
+}
+
+TEST_F(Config, ValuesOutsideTheirRangeAreNotTaken) {
+  struct Case {
+    const char* element;
+    std::int32_t width, height;
+    float volume;
+  } cases[] = {
+      {"<video.height value=\"0\"/>", 1024, 768, 1.0f},
+      {"<video.width value=\"-5\"/><video.height value=\"100000\"/>", 1024, 768, 1.0f},
+      {"<video.width value=\"wide\"/>", 1024, 768, 1.0f},
+      {"<video.width value=\"320\"/><video.height value=\"16384\"/>", 320, 16384, 1.0f},
+      {"<sound.volume value=\"5\"/>", 1024, 768, 1.0f},
+      {"<sound.volume value=\"-1\"/>", 1024, 768, 0.0f},
+      {"<sound.volume value=\"0.25\"/><sound.volume value=\"nan\"/>", 1024, 768, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    cSnd::Instance()->GetEffects().SetVolume(1.0f);
+    WriteConfig(std::string("<config>") + c.element + "</config>");
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+    EXPECT_EQ(config.GetVideoMode().width, c.width);
+    EXPECT_EQ(config.GetVideoMode().height, c.height);
+    EXPECT_FLOAT_EQ(cSnd::Instance()->GetEffects().GetVolume(), c.volume);
+  }
+}
+
+TEST_F(Config, NumbersAreWrittenWithDotsInACommaLocale) {
+  std::string saved = std::setlocale(LC_ALL, nullptr);
+  bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+    cSnd::Instance()->GetEffects().SetVolume(0.75f);
+  }
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_NE(ReadFileText(File()).find("<sound.volume value=\"0.750000\"/>"), std::string::npos);
+  if (!switched) GTEST_LOG_(INFO) << "no de_DE locale here; checked in the C locale only";
+}
+
+TEST_F(Config, MovesTheLogIntoTheSettingsFolder) {
+  ResetLog();
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+    SetLogLocation(kLogPlain, "test", 0);
+    LogMessage("after the settings\n");
+    EXPECT_EQ(GetLogFolder(), config.GetFolder());
+  }
+  EXPECT_NE(LogText().find("after the settings"), std::string::npos);
+  ResetLog();
+}
+
+TEST_F(Config, AFailedSaveIsLoggedAndReported) {
+  LogCapture log;
+  cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+  // A folder in the file's place cannot be replaced by a file.
+  ASSERT_TRUE(MakeDirectory(File()));
+  WriteFileText(File() + "/keep", "x");
+  EXPECT_FALSE(config.Save());
+  EXPECT_NE(LogText().find("Unable to save the settings to '"), std::string::npos);
+  EXPECT_TRUE(FileExists(File() + "/keep"));
+}
+
+}  // namespace

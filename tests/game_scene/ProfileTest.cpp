@@ -1,0 +1,289 @@
+// Player profiles: the index and slot files on disk, selection, and what damaged files do.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "basic/source/cStream.h"
+#include "basic/source/win32/Folders.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cProfile.h"
+#include "game_scene/source/cProfileManager.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// A record of a magic number and a score; a short file throws in the strict stream.
+class ScoreProfile : public cProfile {
+ public:
+  void OnAfterLoad() override { ++loads; }
+  void OnAfterSave() override {}
+  void Write(cStream& stream) override {
+    WriteValue(stream, kMagic);
+    WriteValue(stream, score);
+  }
+  bool Read(cStream& stream) override {
+    std::uint32_t magic = 0;
+    ReadValue(stream, magic);
+    ReadValue(stream, score);
+    return magic == kMagic;
+  }
+  bool IsCheat() const override { return GetName() == u"cheater"; }
+  std::uint32_t GetBufferSize() const override { return 8; }
+  void Reset() override { score = 0; }
+
+  static constexpr std::uint32_t kMagic = 0x524F4353;
+  std::int32_t score = 0;
+  int loads = 0;
+};
+
+cProfile* MakeProfile() { return new ScoreProfile; }
+
+std::string Bytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }
+template <typename T>
+std::string Le(T value) {
+  return Bytes(&value, sizeof value);
+}
+std::string Wide(const std::u16string& text) {
+  return Le(static_cast<std::uint32_t>(text.size())) + Bytes(text.data(), text.size() * 2);
+}
+
+// An index file as the game writes it, the checksum in front.
+std::string IndexFile(std::uint32_t version, const std::u16string& current,
+                      const std::vector<std::pair<std::u16string, std::string>>& entries) {
+  std::string content = Le(version) + Wide(current) + Le(static_cast<std::uint32_t>(entries.size()));
+  for (const auto& entry : entries)
+    content += Wide(entry.first) + Le(static_cast<std::uint32_t>(entry.second.size())) + entry.second;
+  std::uint64_t sum = 0;
+  for (unsigned char c : content) sum += c;
+  return Le(sum) + content;
+}
+
+std::string SlotBytes(std::int32_t score) { return Le(ScoreProfile::kMagic) + Le(score); }
+
+class Profiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot = GetAppDataPath();
+    SetAppDataPath(root.Path() + "/");
+    CreateDirectoryRecursive(Folder() + "/");
+  }
+  void TearDown() override {
+    Drop();
+    SetAppDataPath(previousRoot);
+  }
+
+  // A manager started as the game starts one, on whatever the folder holds.
+  cProfileManager* Start(std::uint32_t version = 1) {
+    Drop();
+    cProfileManager* manager = cProfileManager::Instance();
+    manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeProfile, nullptr, version);
+    return manager;
+  }
+  static void Drop() {
+    if (cProfileManager::IsCreated()) delete cProfileManager::Peek();
+  }
+  static ScoreProfile* Current() { return static_cast<ScoreProfile*>(cProfileManager::Instance()->GetCurrent()); }
+  static std::u16string CurrentName() { return Current() ? Current()->GetName() : u"(none)"; }
+  static std::vector<std::u16string> Names() {
+    std::vector<std::u16string> names;
+    for (const auto& entry : cProfileManager::Instance()->GetProfiles()) names.push_back(entry.first);
+    return names;
+  }
+
+  std::string Folder() const { return root.Path() + "/Nimbrel/Kelvarin_OskamereWQ"; }
+  std::string File(const std::string& name) const { return Folder() + "/" + name; }
+
+  TempFolder root;
+  std::string previousRoot;
+};
+
+TEST_F(Profiles, AFirstStartWritesTheTwentyByteEmptyIndex) {
+  cProfileManager* manager = Start();
+  const unsigned char expected[] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(ReadFileText(File("profile_desc.info")), Bytes(expected, sizeof expected));
+  EXPECT_FALSE(manager->IsCorrupted()) << "a first start is no damage";
+  EXPECT_EQ(manager->GetCurrent(), nullptr);
+}
+
+TEST_F(Profiles, NamesAreOrderedByCodeUnitsAndTheFirstIsCurrentWhenNoneWasStored) {
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Bob"));
+  ASSERT_TRUE(manager->Create(u"anna"));
+  ASSERT_TRUE(manager->Create(u"Anna"));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"Bob", u"anna"}));
+  EXPECT_EQ(CurrentName(), u"Anna");
+  std::string index = ReadFileText(File("profile_desc.info"));
+  EXPECT_EQ(index.substr(8 + 4 + Wide(u"Anna").size() + 4, 4 + 8), Wide(u"Anna")) << "the map is written in order";
+
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"", {{u"Bob", "slot0.slot"}, {u"Anna", "slot1.slot"}}));
+  Start();
+  EXPECT_EQ(CurrentName(), u"Anna");
+}
+
+TEST_F(Profiles, CreateTrimsAndRefusesBlankOrTakenNames) {
+  cProfileManager* manager = Start();
+  EXPECT_TRUE(manager->Create(u"  \tZoe \n"));
+  EXPECT_EQ(Names(), std::vector<std::u16string>{u"Zoe"});
+  EXPECT_EQ(CurrentName(), u"Zoe");
+  EXPECT_FALSE(manager->Create(u"   "));
+  EXPECT_FALSE(manager->Create(u" Zoe"));
+  EXPECT_FALSE(manager->Create(u""));
+  EXPECT_EQ(Names().size(), 1u);
+}
+
+TEST_F(Profiles, ANewProfileTakesTheSmallestSlotFreeInTheIndexAndOnDisk) {
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"A", {{u"A", "slot0.slot"}, {u"C", "slot2.slot"}}));
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"B"));
+  EXPECT_EQ(manager->GetSlotFileName(u"B"), "slot1.slot");
+  // A leftover file nobody lists is never handed to a new player.
+  WriteFileText(File("slot3.slot"), SlotBytes(999));
+  ASSERT_TRUE(manager->Create(u"D"));
+  EXPECT_EQ(manager->GetSlotFileName(u"D"), "slot4.slot");
+  EXPECT_EQ(Current()->score, 0);
+}
+
+TEST_F(Profiles, ProgressSurvivesARestart) {
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Anna"));
+  Current()->score = 41;
+  ASSERT_TRUE(manager->Create(u"Bob"));  // saves Anna on the way
+  Current()->score = 7;
+  Current()->Save();
+  Start();
+  EXPECT_EQ(CurrentName(), u"Bob");
+  EXPECT_EQ(Current()->score, 7);
+  cProfileManager::Instance()->Select(u"Anna");
+  EXPECT_EQ(Current()->score, 41);
+  EXPECT_TRUE(Current()->IsReadOk());
+}
+
+TEST_F(Profiles, DeletingTheCurrentProfileSelectsTheNextThenThePrevious) {
+  struct Case {
+    std::u16string deleted;
+    std::u16string selected;
+  } cases[] = {{u"B", u"C"}, {u"C", u"B"}, {u"A", u"B"}};
+  for (const Case& c : cases) {
+    WriteFileText(File("profile_desc.info"),
+                  IndexFile(1, c.deleted, {{u"A", "slot0.slot"}, {u"B", "slot1.slot"}, {u"C", "slot2.slot"}}));
+    WriteFileText(File("slot0.slot"), SlotBytes(1));
+    WriteFileText(File("slot1.slot"), SlotBytes(2));
+    WriteFileText(File("slot2.slot"), SlotBytes(3));
+    cProfileManager* manager = Start();
+    ASSERT_EQ(CurrentName(), c.deleted);
+    std::string slot = manager->GetSlotFileName(c.deleted);
+    EXPECT_TRUE(manager->Delete(c.deleted));
+    EXPECT_EQ(CurrentName(), c.selected);
+    EXPECT_FALSE(FileExists(File(slot)));
+    EXPECT_EQ(Names().size(), 2u);
+  }
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"A", {{u"A", "slot0.slot"}}));
+  cProfileManager* manager = Start();
+  EXPECT_TRUE(manager->Delete(u"A"));
+  EXPECT_EQ(manager->GetCurrent(), nullptr);
+  EXPECT_TRUE(Names().empty());
+  EXPECT_FALSE(manager->Delete(u"A"));
+}
+
+TEST_F(Profiles, AnUnusableIndexSetsEverySlotAsideAndStartsFresh) {
+  std::string good = IndexFile(1, u"A", {{u"A", "slot0.slot"}});
+  std::string flipped = good;
+  flipped[10] ^= 1;
+  std::string hugeCount = IndexFile(1, u"", {});
+  hugeCount.replace(16, 4, Le(std::uint32_t(0x7FFFFFFF)));
+  std::uint64_t sum = 0;
+  for (std::size_t i = 8; i < hugeCount.size(); ++i) sum += static_cast<unsigned char>(hugeCount[i]);
+  hugeCount.replace(0, 8, Le(sum));
+  struct Case {
+    const char* what;
+    std::string index;
+    std::uint32_t version;
+  } cases[] = {
+      {"one byte changed", flipped, 1},
+      {"a newer version", IndexFile(2, u"A", {{u"A", "slot0.slot"}}), 1},
+      {"a count past the end", hugeCount, 1},
+      {"shorter than a checksum", "abc", 1},
+      {"no index beside the slots", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"slot0.slot", "slot0.slot.bak", "profile_desc.info.bak"}) RemoveFile(File(name));
+    RemoveFile(File("profile_desc.info"));
+    if (!c.index.empty()) WriteFileText(File("profile_desc.info"), c.index);
+    WriteFileText(File("slot0.slot"), SlotBytes(5));
+    cProfileManager* manager = Start(c.version);
+    EXPECT_TRUE(manager->IsCorrupted());
+    EXPECT_EQ(manager->GetCurrent(), nullptr);
+    EXPECT_TRUE(Names().empty());
+    EXPECT_FALSE(FileExists(File("slot0.slot")));
+    EXPECT_EQ(ReadFileText(File("slot0.slot.bak")), SlotBytes(5)) << "the player's data is kept";
+    if (!c.index.empty()) {
+      EXPECT_EQ(ReadFileText(File("profile_desc.info.bak")), c.index);
+    }
+    EXPECT_EQ(ReadFileText(File("profile_desc.info")).size(), 20u);
+    // A new player starts clean in the freed slot.
+    ASSERT_TRUE(manager->Create(u"New"));
+    EXPECT_EQ(Current()->score, 0);
+  }
+}
+
+TEST_F(Profiles, SlotNamesFromTheIndexMustBeSlotFiles) {
+  WriteFileText(File("profile_desc.info"),
+                IndexFile(1, u"", {{u"Evil", "../../outside"}, {u"Odd", "slotx.slot"}, {u"Ok", "slot12.slot"}}));
+  Start();
+  EXPECT_EQ(Names(), std::vector<std::u16string>{u"Ok"});
+  EXPECT_EQ(CurrentName(), u"Ok");
+  for (const char* name : {"slot0.slot", "slot12.slot", "slot007.slot"})
+    EXPECT_TRUE(cProfileManager::IsSlotFileName(name)) << name;
+  for (const char* name : {"slot.slot", "slot1.slot.bak", "xslot1.slot", "slot1.slo", "slot-1.slot", "slot1\\..\\a.slot"})
+    EXPECT_FALSE(cProfileManager::IsSlotFileName(name)) << name;
+}
+
+TEST_F(Profiles, AShortSlotResetsTheGameAndKeepsTheDamagedFile) {
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"A", {{u"A", "slot0.slot"}, {u"B", "slot1.slot"}}));
+  WriteFileText(File("slot0.slot"), SlotBytes(77).substr(0, 6));
+  cProfileManager* manager = Start();
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_TRUE(Current()->WasReset());
+  EXPECT_EQ(Current()->score, 0);
+  EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(0)) << "the fresh game is saved";
+  EXPECT_EQ(ReadFileText(File("slot0.slot.bad")), SlotBytes(77).substr(0, 6));
+  // A missing slot file is a new game, neither saved nor reported.
+  manager->Select(u"B");
+  EXPECT_FALSE(Current()->WasReset());
+  EXPECT_FALSE(Current()->IsReadOk());
+  EXPECT_FALSE(FileExists(File("slot1.slot")));
+}
+
+TEST_F(Profiles, RenameKeepsTheSlotAndRefusesTakenNames) {
+  cProfileManager* manager = Start();
+  manager->Create(u"A");
+  manager->Create(u"B");
+  std::string slot = manager->GetSlotFileName(u"B");
+  EXPECT_FALSE(manager->Rename(u"B", u"A"));
+  EXPECT_FALSE(manager->Rename(u"Z", u"Y"));
+  EXPECT_FALSE(manager->Rename(u"B", u""));
+  EXPECT_TRUE(manager->Rename(u"B", u" Bee"));
+  EXPECT_EQ(manager->GetSlotFileName(u" Bee"), slot) << "not trimmed";
+  EXPECT_EQ(CurrentName(), u" Bee");
+}
+
+TEST_F(Profiles, CheatModeFollowsTheProfileUnlessRequested) {
+  cProfileManager* manager = Start();
+  manager->Create(u"cheater");
+  EXPECT_TRUE(manager->IsCheat());
+  manager->Create(u"honest");
+  EXPECT_FALSE(manager->IsCheat());
+  manager->SetCheatMode(true);
+  manager->Select(u"cheater");
+  manager->Select(u"honest");
+  EXPECT_TRUE(manager->IsCheat());
+  // Selecting the current profile again does not reload it.
+  int loads = Current()->loads;
+  manager->Select(u"honest");
+  EXPECT_EQ(Current()->loads, loads);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Writes the sample cursor files:
+//   make_cursors <folder>  -> cursor.cur (32 x 32 arrow, 32-bit DIB, hotspot 1, 1),
+//                             cur_hand.cur (a ring as a PNG image, hotspot 16, 16),
+//                             cur_wait.ani (four rings in turn, with "rate" and "seq ")
+#include <cstdio>
+#include <string>
+
+#include "support/CursorWriter.h"
+
+namespace {
+bool Write(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const bool ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (file) std::fclose(file);
+  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return ok;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace cursor_writer;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_cursors <folder>\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  Animation wait;
+  for (std::uint32_t colour : {0xFFE04040u, 0xFFE0C040u, 0xFF40C040u, 0xFF4080E0u})
+    wait.frames.push_back(CursorFile({{DibImage(Ring(colour), 8), 32, 32, 16, 16}}));
+  wait.sequence = {0, 1, 2, 3};
+  wait.rates = {8, 8, 8, 16};
+  const bool ok = Write(folder + "/cursor.cur", CursorFile({{DibImage(Arrow(), 32), 32, 32, 1, 1}})) &&
+                  Write(folder + "/cur_hand.cur", CursorFile({{PngImage(Ring(0xFFF0F0F0u)), 32, 32, 16, 16}})) &&
+                  Write(folder + "/cur_wait.ani", AniFile(wait));
+  return ok ? 0 : 1;
+}
