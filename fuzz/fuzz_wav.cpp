@@ -1,22 +1,8 @@
-// WAV files: the header, then every byte of the data read in odd-sized pieces.
-#include <memory>
-#include <vector>
-
-#include "FuzzSupport.h"
-#include "sound/source/dsound/cSoundCursor.h"
-#include "sound/source/dsound/cSoundFile.h"
+// WAV files.
+#include "SoundFuzz.h"
 #include "sound/source/dsound/cWavDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  cMemoryStream stream;
-  FillStream(stream, data, size);
-  cSoundFile file(&stream, nullptr, 0, static_cast<std::int32_t>(size));
-  std::unique_ptr<cSoundDecoder> decoder(cWavDecoder::Create(file));
-  if (!decoder) return 0;
-  std::vector<unsigned char> out(4099);
-  cSoundCursor cursor;
-  for (int i = 0; i < 64 && !cursor.end; ++i) {
-    if (decoder->Read(cursor, out.data(), static_cast<std::uint32_t>(out.size())) == 0) break;
-  }
+  DecodeInput<cWavDecoder>(data, size);
   return 0;
 }
