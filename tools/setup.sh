@@ -2,6 +2,7 @@
 # Installs what is missing on Debian 12, builds, and runs the game or every test.
 #   bash tools/setup.sh run    build the program and run it on the sample data
 #   bash tools/setup.sh test   build with the sanitizers and run every test
+#   bash tools/setup.sh fuzz [seconds]   build the fuzz targets with clang, run each a while
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ packages=(build-essential cmake pkg-config git python3
   libsdl2-dev libepoxy-dev liblua5.1-0-dev libtheora-dev libvorbis-dev libogg-dev
   libturbojpeg0-dev libspng-dev libstb-dev libgtest-dev libgmock-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool)
+if [ "$mode" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,8 +38,20 @@ case "$mode" in
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     ctest --output-on-failure -j"$jobs" --timeout 300
     ;;
+  fuzz)
+    CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
+      -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
+    cmake --build build/fuzz -j"$jobs"
+    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    for target in build/fuzz/fuzz/fuzz_*; do
+      [ -x "$target" ] || continue
+      corpus=build/fuzz/corpus/$(basename "$target")
+      mkdir -p "$corpus"
+      "$target" "$corpus" -max_total_time="${2:-60}" -artifact_prefix=build/fuzz/ -print_final_stats=1
+    done
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|fuzz" >&2
     exit 2
     ;;
 esac

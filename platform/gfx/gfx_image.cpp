@@ -33,6 +33,18 @@ namespace {
 
 // Larger images are refused before anything is allocated for them.
 constexpr std::uint32_t kMaxImageSide = 16384;
+constexpr std::uint64_t kMaxImagePixels = 1u << 25;  // 128 MiB of 32-bit pixels
+
+// Whether a file of `size` bytes can hold the image the header declares: no more than
+// the cap of pixels, and at least the bytes its encoding needs at its densest
+// (`pixelsPerByte` pixels for each byte of the file).
+bool Plausible(std::uint64_t width, std::uint64_t height, std::size_t size, std::uint64_t pixelsPerByte) {
+  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+  const std::uint64_t pixels = width * height;
+  return pixels <= kMaxImagePixels && pixels <= static_cast<std::uint64_t>(size) * pixelsPerByte;
+}
+
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 std::uint32_t NextPow2(std::uint32_t v) {
   std::uint32_t p = 1;
@@ -47,6 +59,30 @@ void SwizzleRgbaToBgra(std::uint8_t* row, std::uint32_t pixels) {
 std::uint32_t ReadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// The bytes an uncompressed BMP or TGA needs for what its header declares; false when the
+// header is one whose size is not fixed (compressed) or cannot be read.
+bool UncompressedImageBytes(const std::uint8_t* data, std::size_t size, ImageFileKind kind, std::uint64_t* needed) {
+  if (kind == ImageFileKind::Bmp) {
+    if (size < 54) return false;
+    const std::uint32_t compression = ReadU32(data + 30);
+    if (compression != 0 && compression != 3) return false;  // 3: bit fields, still one value a pixel
+    const std::int32_t width = static_cast<std::int32_t>(ReadU32(data + 18));
+    const std::int32_t height = static_cast<std::int32_t>(ReadU32(data + 22));
+    const std::uint64_t bits = ReadU16(data + 28);
+    const std::uint64_t w = width < 0 ? 0 - static_cast<std::int64_t>(width) : width;
+    const std::uint64_t h = height < 0 ? 0 - static_cast<std::int64_t>(height) : height;
+    *needed = ReadU32(data + 10) + (w * bits + 31) / 32 * 4 * h;
+    return true;
+  }
+  if (size < 18) return false;
+  const std::uint8_t type = data[2];
+  if (type != 1 && type != 2 && type != 3) return false;  // 9-11: run-length encoded
+  const std::uint64_t colorMap = data[1] ? static_cast<std::uint64_t>(ReadU16(data + 5)) * ((data[7] + 7) / 8) : 0;
+  const std::uint64_t pixelBytes = (data[16] + 7) / 8;
+  *needed = 18 + data[0] + colorMap + static_cast<std::uint64_t>(ReadU16(data + 12)) * ReadU16(data + 14) * pixelBytes;
+  return true;
 }
 
 // A decoded image waiting for its texture: either plain BGRA rows written straight into
@@ -109,8 +145,8 @@ GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, Imag
   if (tjDecompressHeader3(decoder.handle, data, static_cast<unsigned long>(size), &width, &height,
                           &subsampling, &colorspace) != 0)
     return kGfxInvalidData;
-  if (width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > kMaxImageSide ||
-      static_cast<std::uint32_t>(height) > kMaxImageSide)
+  // Every 8 x 8 block of the first scan takes at least one bit.
+  if (width <= 0 || height <= 0 || !Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 512))
     return kGfxInvalidData;
   info->width = static_cast<std::uint32_t>(width);
   info->height = static_cast<std::uint32_t>(height);
@@ -155,6 +191,19 @@ GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, Image
   info->fileKind = ImageFileKind::Png;
   size_t imageSize = 0;
   if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &imageSize) != 0) return kGfxInvalidData;
+  // Deflate packs at most about 1032 bytes into one: the file must hold at least that
+  // share of the filtered rows it declares.
+  std::uint32_t channels = 1;
+  switch (ihdr.color_type) {
+    case SPNG_COLOR_TYPE_TRUECOLOR: channels = 3; break;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: channels = 2; break;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: channels = 4; break;
+    default: break;
+  }
+  const std::uint64_t rawBytes =
+      static_cast<std::uint64_t>(ihdr.height) * (1 + (static_cast<std::uint64_t>(ihdr.width) * channels * ihdr.bit_depth + 7) / 8);
+  if (!Plausible(ihdr.width, ihdr.height, size, kMaxImagePixels) || rawBytes > static_cast<std::uint64_t>(size) * 1032)
+    return kGfxInvalidData;
   GfxResult result = MakeTexture(t, info->width, info->height, info->format);
   if (Failed(result)) return result;
   size_t rowBytes = static_cast<size_t>(ihdr.width) * 4;
@@ -190,8 +239,12 @@ GfxResult DecodeWithStb(const std::uint8_t* data, std::size_t size, ImageFileKin
   int width = 0, height = 0, channels = 0;
   int length = static_cast<int>(size);
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return kGfxInvalidData;
-  if (width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > kMaxImageSide ||
-      static_cast<std::uint32_t>(height) > kMaxImageSide)
+  if (width <= 0 || height <= 0) return kGfxInvalidData;
+  // Uncompressed files must hold every pixel they declare; run-length and other encodings
+  // hold at least one byte for every 4096 pixels (a TGA run: 129 bytes for 128 pixels).
+  std::uint64_t needed = 0;
+  if (UncompressedImageBytes(data, size, kind, &needed) && needed > size) return kGfxInvalidData;
+  if (!Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 4096))
     return kGfxInvalidData;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 4),
                                                    stbi_image_free);

@@ -80,6 +80,20 @@ TEST_F(SkinningTest, TwoBoneQuadBendsItsUpperHalfWithTheTipBone) {
   EXPECT_FLOAT_EQ(1.0f, skin->GetLayerLength(0));
 }
 
+TEST_F(SkinningTest, ClipOfNoLengthShowsItsStartKey) {
+  OpenScenes({{"samples", SampleGSceneBytes()}});
+  cModelRef model;
+  cSkinnedModel* skin = Load(model, "samples", "skin");
+  ASSERT_NE(nullptr, skin);
+  skin->LengthOverrides()[cNameId("bend")] = 0.0f;
+  skin->Play(cNameId("bend"));
+  skin->Update(0.25f);
+  std::vector<GfxVector3> pose;
+  skin->SkinPositions(&pose);
+  ASSERT_EQ(6u, pose.size());
+  ExpectNear({0.5f, 1.0f, 0}, pose[5], "the start key leaves the tip unturned");
+}
+
 TEST_F(SkinningTest, TracksBlendByWeight) {
   OpenScenes({{"rig", TwoClipSkeleton()}});
   cModelRef model;

@@ -125,6 +125,92 @@ TEST_F(GraphicsTest, UndecodableBytesLogTheResultAndLeaveNoTexture) {
   EXPECT_NE(text.find("..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture.cpp("), std::string::npos) << text;
 }
 
+namespace {
+
+void Put16(std::string& s, std::size_t at, std::uint32_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>(v >> 8);
+}
+void Put32(std::string& s, std::size_t at, std::uint32_t v) {
+  Put16(s, at, v & 0xFFFF);
+  Put16(s, at + 2, v >> 16);
+}
+
+// An uncompressed 24-bit TGA header declaring w x h, followed by `pixels` bytes.
+std::string Tga(std::uint32_t w, std::uint32_t h, std::size_t pixels) {
+  std::string s(18, '\0');
+  s[2] = 2;
+  Put16(s, 12, w);
+  Put16(s, 14, h);
+  s[16] = 24;
+  return s + std::string(pixels, '\x40');
+}
+
+// A 24-bit BMP header declaring w x h, followed by `pixels` bytes.
+std::string Bmp(std::uint32_t w, std::uint32_t h, std::size_t pixels) {
+  std::string s(54, '\0');
+  s[0] = 'B';
+  s[1] = 'M';
+  Put32(s, 2, static_cast<std::uint32_t>(54 + pixels));
+  Put32(s, 10, 54);
+  Put32(s, 14, 40);
+  Put32(s, 18, w);
+  Put32(s, 22, h);
+  Put16(s, 26, 1);
+  Put16(s, 28, 24);
+  return s + std::string(pixels, '\x40');
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// A PNG signature and IHDR chunk declaring w x h RGBA pixels, and nothing else.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+  std::string chunk = "IHDR";
+  for (std::uint32_t v : {w, h}) {
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<char>(v >> shift));
+  }
+  chunk += std::string("\x08\x06\x00\x00\x00", 5);
+  std::string s = "\x89PNG\r\n\x1a\n";
+  s += std::string("\x00\x00\x00\x0d", 4) + chunk;
+  const std::uint32_t crc = Crc32(chunk);
+  for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>(crc >> shift));
+  return s;
+}
+
+}  // namespace
+
+TEST_F(GraphicsTest, ImagesDeclaringMorePixelsThanTheirBytesAreRefused) {
+  ASSERT_TRUE(CreateDevice());
+  LogCapture log;
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"small TGA", Tga(2, 2, 12), true},
+      {"small BMP", Bmp(2, 2, 16), true},
+      {"TGA header of 16384 x 16384", Tga(16384, 16384, 0), false},
+      {"TGA header of 3000 x 3000", Tga(3000, 3000, 0), false},
+      {"TGA one row short", Tga(64, 64, 64 * 63 * 3), false},
+      {"BMP header of 16384 x 16384", Bmp(16384, 16384, 0), false},
+      {"BMP header of 3000 x 3000", Bmp(3000, 3000, 0), false},
+      {"PNG header of 16384 x 16384", PngHeader(16384, 16384), false},
+      {"PNG header of 3000 x 3000", PngHeader(3000, 3000), false},
+  };
+  for (const auto& c : cases) {
+    cDirectGraphicsTexture texture;
+    EXPECT_EQ(c.loads, LoadTexture(texture, c.bytes)) << c.what;
+    EXPECT_EQ(c.loads, texture.GetD3DTexture() != nullptr) << c.what;
+  }
+}
+
 TEST_F(GraphicsTest, TextureResourceWithBadBytesIsLoadedButEmpty) {
   ASSERT_TRUE(CreateDevice());
   TempFolder folder;

@@ -81,7 +81,8 @@ void cAnimationTrack::Advance(float dt) {
 void cAnimationTrack::Apply() {
   if (mKeyCount == 0) return;
   if (mLength > 0.0f && mTime >= mLength) KeySearch(std::fmod(mTime, mLength));
-  const float fraction = mLength > 0.0f ? mTime / mLength : 1.0f;
+  // A clip of no length shows its start, as morphs and sprite sheets do.
+  const float fraction = mLength > 0.0f ? mTime / mLength : 0.0f;
   const float c = mKeyTimes[mFirst] + (mKeyTimes[mLast] - mKeyTimes[mFirst]) * fraction;
   while (mNext < mLast && c > mKeyTimes[mNext]) {
     mCurrent = mNext;

@@ -6,6 +6,8 @@
 
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cNameTable.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/scene/cSkinnedModel.h"
 #include "graphics/source/scene/cVertexLayout.h"
 #include "resource_man/source/cResource.h"
 #include "resource_man/source/cResourceManager.h"
@@ -61,13 +63,7 @@ void cGScene::Clear() {
     if (texture) texture->ReleaseRef();
   }
   mTextures.clear();
-  for (VertexData& v : mVertexData) {
-    if (v.buffer) v.buffer->Release();
-  }
   mVertexData.clear();
-  for (IndexData& i : mIndexData) {
-    if (i.buffer) i.buffer->Release();
-  }
   mIndexData.clear();
   mAlignedCopies.clear();
   SetSize(0);
@@ -289,47 +285,28 @@ bool cGScene::Read(cStream& input, std::string* error) {
   return true;
 }
 
+std::unique_ptr<cVertexBuffer> cGScene::NewVertexBuffer(const VertexData& format) {
+  if (format.format >= 0) return std::make_unique<cVertexBuffer>(format.format, nullptr, 0);
+  std::vector<platform::VertexElement> list = format.elements;
+  list.push_back(platform::kVertexElementEnd);
+  return std::make_unique<cVertexBuffer>(-1, list.data(), static_cast<std::uint32_t>(list.size()));
+}
+
 void cGScene::CreateDeviceBuffers() {
-  platform::Device* device = platform::CurrentDevice();
-  if (!device) return;
-  // A buffer whose creation fails stays null and is never written.
+  if (!GetD3DDevice()) return;
+  // A buffer whose creation failed stays without device buffer and draws nothing.
   for (VertexData& v : mVertexData) {
-    if (v.bytes.empty()) continue;
-    const std::uint32_t fvf = v.format >= 0 ? static_cast<std::uint32_t>(v.format) : 0;
-    platform::VertexBuffer* buffer = nullptr;
-    if (platform::Failed(device->CreateVertexBuffer(static_cast<std::uint32_t>(v.bytes.size()),
-                                                    platform::D3DUSAGE_WRITEONLY, fvf,
-                                                    platform::D3DPOOL_MANAGED, &buffer)) ||
-        !buffer) {
-      continue;
-    }
-    void* data = nullptr;
-    if (platform::Failed(buffer->Lock(0, 0, &data, 0)) || !data) {
-      buffer->Release();
-      continue;
-    }
-    std::memcpy(data, v.bytes.data(), v.bytes.size());
-    buffer->Unlock();
-    v.buffer = buffer;
+    if (v.vertexCount == 0) continue;
+    v.buffer = NewVertexBuffer(v);
+    v.buffer->SetData(0, v.bytes.data(), v.vertexCount);
   }
   for (IndexData& i : mIndexData) {
     if (i.indices.empty()) continue;
-    platform::IndexBuffer* buffer = nullptr;
-    const std::uint32_t bytes = static_cast<std::uint32_t>(2 * i.indices.size());
-    if (platform::Failed(device->CreateIndexBuffer(bytes, platform::D3DUSAGE_WRITEONLY,
-                                                   platform::D3DFMT_INDEX16, platform::D3DPOOL_MANAGED,
-                                                   &buffer)) ||
-        !buffer) {
-      continue;
-    }
-    void* data = nullptr;
-    if (platform::Failed(buffer->Lock(0, 0, &data, 0)) || !data) {
-      buffer->Release();
-      continue;
-    }
-    std::memcpy(data, i.indices.data(), bytes);
-    buffer->Unlock();
-    i.buffer = buffer;
+    const std::uint32_t count = static_cast<std::uint32_t>(i.indices.size());
+    i.buffer = std::make_unique<cIndexBuffer>();
+    i.buffer->SetCount(count);
+    if (std::uint16_t* data = i.buffer->Lock(0, count)) std::memcpy(data, i.indices.data(), 2 * i.indices.size());
+    i.buffer->Unlock();
   }
 }
 
@@ -466,6 +443,9 @@ bool cGScene::CheckSkeleton(const GSceneNode& node, std::string* error) const {
   if (node.kindRecord >= mCounts[kGSceneSkeletons]) return Fail(error, "skeleton index out of range");
   const GSceneSkeleton& skeleton = Records<GSceneSkeleton>(kGSceneSkeletons)[node.kindRecord];
   const std::uint32_t names = mNames.Count();
+  if (!cSkinnedModel::FormatOf(mVertexData[node.vertexBuffer]).usable) {
+    return Fail(error, "skinned vertices without a position, float weights or byte indices");
+  }
   if (!InRange(skeleton.skinBones, mCounts[kGSceneSkinBones]) || !InRange(skeleton.rootBones, mCounts[kGSceneBones]) ||
       !InRange(skeleton.channels, mCounts[kGSceneBoneChannels])) {
     return Fail(error, "skeleton range out of bounds");

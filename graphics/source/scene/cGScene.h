@@ -8,12 +8,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "basic/source/cArray.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/cNameId.h"
+#include "graphics/source/directx/cIndexBuffer.h"
+#include "graphics/source/directx/cVertexBuffer.h"
 #include "graphics/source/scene/GSceneRecords.h"
 #include "platform/gfx/gfx.h"
 
@@ -21,20 +24,23 @@ class cResource;
 
 class cGScene : public cMemoryStream {
  public:
-  // One vertex buffer of the file: its format, its vertices, and the device buffer made
-  // from them (null when there is no device or its creation failed).
+  // One vertex buffer of the file: its format, its vertices (kept for the checks, picking,
+  // morph copies and CPU skinning), and the device buffer made from them (null when
+  // there was no device).
   struct VertexData {
     std::int32_t format = 0;  // FVF code, or -1 with the elements
     std::vector<platform::VertexElement> elements;
     std::uint32_t stride = 0;
     std::uint32_t vertexCount = 0;
     std::vector<unsigned char> bytes;
-    platform::VertexBuffer* buffer = nullptr;
+    std::unique_ptr<cVertexBuffer> buffer;
   };
   struct IndexData {
     std::vector<std::uint16_t> indices;
-    platform::IndexBuffer* buffer = nullptr;
+    std::unique_ptr<cIndexBuffer> buffer;
   };
+  // An empty device buffer in the format of a scene buffer.
+  static std::unique_ptr<cVertexBuffer> NewVertexBuffer(const VertexData& format);
 
   cGScene();
   ~cGScene() override;

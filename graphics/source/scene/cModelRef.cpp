@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "graphics/source/directx/Geometry.h"
+#include "graphics/source/directx/cDirectGraphics.h"
 #include "graphics/source/directx/cDirectGraphicsTexture.h"
 #include "graphics/source/directx/cTextureResource.h"
 #include "graphics/source/scene/cGScene.h"
@@ -14,35 +16,6 @@
 using namespace platform;
 
 // Sections: building, drawing, vertex access.
-
-namespace {
-
-std::uint32_t PackColor(const cColor& c) {
-  auto channel = [](float v) {
-    if (v <= 0.0f) return 0u;
-    if (v >= 1.0f) return 255u;
-    return static_cast<std::uint32_t>(v * 255.0f + 0.5f);
-  };
-  return (channel(c.a) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
-}
-
-// Copies the bytes into a managed vertex buffer, made (or remade at another size) as needed.
-VertexBuffer* Upload(Device* device, VertexBuffer* buffer, std::uint32_t fvf, const void* bytes, std::uint32_t size) {
-  if (buffer && buffer->GetSize() != size) {
-    buffer->Release();
-    buffer = nullptr;
-  }
-  if (!buffer && (Failed(device->CreateVertexBuffer(size, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED, &buffer)) || !buffer)) {
-    return nullptr;
-  }
-  void* data = nullptr;
-  if (Failed(buffer->Lock(0, 0, &data, 0)) || !data) return buffer;
-  std::memcpy(data, bytes, size);
-  buffer->Unlock();
-  return buffer;
-}
-
-}  // namespace
 
 // --- Building ------------------------------------------------------------------------------
 
@@ -58,10 +31,8 @@ cModelRef::~cModelRef() {
 void cModelRef::Release() {
   mSubsets.clear();
   mOwnVertices.clear();
-  if (mOwnBuffer) mOwnBuffer->Release();
-  mOwnBuffer = nullptr;
-  if (mReplacementBuffer) mReplacementBuffer->Release();
-  mReplacementBuffer = nullptr;
+  mOwnBuffer.reset();
+  mReplacementBuffer.reset();
   mReplacement = nullptr;
   mInstance.reset();
 }
@@ -127,57 +98,47 @@ std::uint32_t cModelRef::GetStride() const {
   return scene->Vertices(mNode->vertexBuffer).stride;
 }
 
-VertexBuffer* cModelRef::PrepareBuffer(Device* device, std::uint32_t* fvf, std::uint32_t* stride,
-                                       std::uint32_t* baseVertex) {
+cVertexBuffer* cModelRef::Upload(std::unique_ptr<cVertexBuffer>& buffer, const std::vector<unsigned char>& bytes) {
+  const cGScene::VertexData& data = GetScene()->Vertices(mNode->vertexBuffer);
+  if (!buffer) buffer = cGScene::NewVertexBuffer(data);
+  buffer->SetData(0, bytes.data(), static_cast<std::uint32_t>(bytes.size() / data.stride));
+  return buffer.get();
+}
+
+cVertexBuffer* cModelRef::PrepareBuffer(std::uint32_t* baseVertex) {
   const cGScene::VertexData& data = GetScene()->Vertices(mNode->vertexBuffer);
   if (mReplacement && !mReplacement->empty()) {
-    *fvf = mReplacementFvf;
-    *stride = mReplacementStride;
     *baseVertex = 0;
-    mReplacementBuffer = Upload(device, mReplacementBuffer, mReplacementFvf, mReplacement->data(),
-                                static_cast<std::uint32_t>(mReplacement->size()));
-    return mReplacementBuffer;
+    return Upload(mReplacementBuffer, *mReplacement);
   }
-  *fvf = data.format >= 0 ? static_cast<std::uint32_t>(data.format) : 0;
-  *stride = data.stride;
   *baseVertex = mFirstVertex;
-  if (mOwnVertices.empty()) return data.buffer;
+  if (mOwnVertices.empty()) return data.buffer.get();
   if (mOwnDirty || !mOwnBuffer) {
-    mOwnBuffer = Upload(device, mOwnBuffer, *fvf, mOwnVertices.data(), static_cast<std::uint32_t>(mOwnVertices.size()));
+    Upload(mOwnBuffer, mOwnVertices);
     mOwnDirty = false;
   }
-  return mOwnBuffer;
+  return mOwnBuffer.get();
 }
 
 void cModelRef::Draw(const cColor& color) {
-  Device* device = CurrentDevice();
+  Device* device = GetD3DDevice();
   cGScene* scene = GetScene();
   if (!device || !scene || !mNode || mSubsets.empty()) return;
   if (mNode->vertexBuffer >= scene->VertexBufferCount() || mNode->indexBuffer >= scene->IndexBufferCount()) return;
-  IndexBuffer* indices = scene->Indices(mNode->indexBuffer).buffer;
-  if (!indices) return;
+  cIndexBuffer* indices = scene->Indices(mNode->indexBuffer).buffer.get();
+  if (!indices || !indices->GetD3DBuffer()) return;
 
+  // The instance first: CPU skinning chooses the vertices drawn.
   if (mInstance) mInstance->BeforeDraw(nullptr);
-  std::uint32_t fvf = 0, stride = 0, baseVertex = 0;
-  VertexBuffer* vertices = PrepareBuffer(device, &fvf, &stride, &baseVertex);
-  if (!vertices) {
+  std::uint32_t baseVertex = 0;
+  cVertexBuffer* vertices = PrepareBuffer(&baseVertex);
+  if (!vertices || !vertices->GetD3DBuffer()) {
     if (mInstance) mInstance->AfterDraw();
     return;
   }
-  VertexDeclaration* declaration = nullptr;
-  if (fvf == 0) {
-    std::vector<VertexElement> elements = scene->Vertices(mNode->vertexBuffer).elements;
-    elements.push_back(kVertexElementEnd);
-    if (Failed(device->CreateVertexDeclaration(elements.data(), &declaration)) || !declaration) {
-      if (mInstance) mInstance->AfterDraw();
-      return;
-    }
-    device->SetVertexDeclaration(declaration);
-  } else {
-    device->SetFVF(fvf);
-  }
-  device->SetStreamSource(0, vertices, 0, stride);
-  device->SetIndices(indices);
+  // Through the buffer, so that its record of the last bound buffer stays true.
+  vertices->Bind();
+  device->SetIndices(indices->GetD3DBuffer());
 
   std::uint32_t lighting = 0;
   device->GetRenderState(D3DRS_LIGHTING, &lighting);
@@ -190,7 +151,7 @@ void cModelRef::Draw(const cColor& color) {
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
   } else {
-    device->SetRenderState(D3DRS_TEXTUREFACTOR, PackColor(color));
+    device->SetRenderState(D3DRS_TEXTUREFACTOR, PackArgb(color));
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
   }
@@ -210,7 +171,6 @@ void cModelRef::Draw(const cColor& color) {
     for (std::uint32_t i = 0; i < subset->textures.size(); ++i) device->SetTexture(i, nullptr);
   }
   if (mInstance) mInstance->AfterDraw();
-  if (declaration) declaration->Release();
 }
 
 void cModelRef::SetTextureOffset(float u, float v) {

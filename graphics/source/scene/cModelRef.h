@@ -10,6 +10,7 @@
 
 #include "basic/source/cColor.h"
 #include "basic/source/win32/cNameIdPair.h"
+#include "graphics/source/directx/cVertexBuffer.h"
 #include "graphics/source/scene/GSceneRecords.h"
 #include "graphics/source/scene/cGSceneResource.h"
 #include "graphics/source/scene/cModelSubset.h"
@@ -55,28 +56,25 @@ class cModelRef {
   // The own copy's bytes (morphs write here).
   unsigned char* OwnVertices() { return mOwnVertices.data(); }
   void MarkOwnVerticesChanged() { mOwnDirty = true; }
-  // Vertices drawn instead of the scene's or the own copy (CPU skinning), of an FVF
-  // format; null to draw the node's own again. The bytes must outlive the next Draw.
-  void SetReplacementVertices(const std::vector<unsigned char>* bytes, std::uint32_t fvf, std::uint32_t stride) {
-    mReplacement = bytes;
-    mReplacementFvf = fvf;
-    mReplacementStride = stride;
-  }
+  // Vertices drawn instead of the scene's or the own copy (CPU skinning), in the node's
+  // vertex format, one per vertex of the node; null to draw the node's own again. The
+  // bytes must outlive the next Draw.
+  void SetReplacementVertices(const std::vector<unsigned char>* bytes) { mReplacement = bytes; }
 
  private:
   void Release();
-  platform::VertexBuffer* PrepareBuffer(platform::Device* device, std::uint32_t* fvf, std::uint32_t* stride,
-                                        std::uint32_t* baseVertex);
+  // The vertex buffer to draw from, filled; null when there is none.
+  cVertexBuffer* PrepareBuffer(std::uint32_t* baseVertex);
+  // Fills a model-owned buffer (made in the node's format on first use) with the bytes.
+  cVertexBuffer* Upload(std::unique_ptr<cVertexBuffer>& buffer, const std::vector<unsigned char>& bytes);
 
   cResourcePtr<cGSceneResource> mScene;
   const GSceneNode* mNode = nullptr;
   std::unique_ptr<cModelInstance> mInstance;
   std::vector<unsigned char> mOwnVertices;  // private copy for vertex-animated nodes
-  platform::VertexBuffer* mOwnBuffer = nullptr;
-  platform::VertexBuffer* mReplacementBuffer = nullptr;
+  std::unique_ptr<cVertexBuffer> mOwnBuffer;
+  std::unique_ptr<cVertexBuffer> mReplacementBuffer;
   const std::vector<unsigned char>* mReplacement = nullptr;
-  std::uint32_t mReplacementFvf = 0;
-  std::uint32_t mReplacementStride = 0;
   bool mOwnDirty = false;
   std::uint32_t mFirstVertex = 0;
   std::uint32_t mEndVertex = 0;

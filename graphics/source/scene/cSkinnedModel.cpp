@@ -1,6 +1,9 @@
 #include "graphics/source/scene/cSkinnedModel.h"
 
 #include <cstring>
+#include <utility>
+
+#include "graphics/source/directx/cDirectGraphics.h"
 
 #include "graphics/source/scene/cGScene.h"
 #include "graphics/source/scene/cModelRef.h"
@@ -45,10 +48,11 @@ cSkinnedModel::cSkinnedModel(cModelRef* model) : cModelInstance(model) {
   mFirstSkin = scene.Records<GSceneSkinBone>(kGSceneSkinBones) + mSkeleton->skinBones.first;
   mEndSkin = mFirstSkin + skinCount;
   mActive.reserve(8);
+  mFormat = FormatOf(scene.Vertices(node.vertexBuffer));
 }
 
 cSkinnedModel::~cSkinnedModel() {
-  if (mModel) mModel->SetReplacementVertices(nullptr, 0, 0);
+  if (mModel) mModel->SetReplacementVertices(nullptr);
 }
 
 void cSkinnedModel::BuildBones(std::vector<cModelBone>& out, const GSceneRange& range, const GfxMatrix*) {
@@ -216,100 +220,127 @@ void cSkinnedModel::ComputeWorld(std::vector<cModelBone>& bones, const GfxMatrix
 
 // --- Drawing and CPU skinning --------------------------------------------------------------------
 
+cSkinnedModel::SkinFormat cSkinnedModel::FormatOf(const cGScene::VertexData& data) {
+  SkinFormat f;
+  const cVertexLayout layout(data.format, data.elements);
+  const cVertexLayout::Element* position = layout.Find(D3DDECLUSAGE_POSITION, 0);
+  const cVertexLayout::Element* weights = layout.Find(D3DDECLUSAGE_BLENDWEIGHT, 0);
+  const cVertexLayout::Element* indices = layout.Find(D3DDECLUSAGE_BLENDINDICES, 0);
+  const cVertexLayout::Element* normal = layout.Find(D3DDECLUSAGE_NORMAL, 0);
+  if (!position || position->size < 12 || layout.Stride() == 0) return f;
+  f.position = position->offset;
+  if (weights) {
+    if (weights->type > D3DDECLTYPE_FLOAT4) return f;  // weights are floats
+    f.weights = weights->offset;
+    f.weightCount = weights->size / 4;
+  }
+  if (indices) {
+    if (indices->type != D3DDECLTYPE_UBYTE4 && indices->type != D3DDECLTYPE_D3DCOLOR) return f;
+    f.indices = indices->offset;
+    f.hasIndices = true;
+    f.colorIndices = indices->type == D3DDECLTYPE_D3DCOLOR;
+  }
+  if (normal && normal->type == D3DDECLTYPE_FLOAT3) {
+    f.normal = normal->offset;
+    f.hasNormal = true;
+  }
+  f.usable = true;
+  return f;
+}
+
+void cSkinnedModel::SkinVertex(const unsigned char* vertex, GfxVector3* position, GfxVector3* normal) const {
+  const SkinFormat& f = mFormat;
+  GfxVector3 p, n{0, 0, 0};
+  std::memcpy(&p, vertex + f.position, sizeof p);
+  if (f.hasNormal) std::memcpy(&n, vertex + f.normal, sizeof n);
+  // Up to three weights are read; the next influence takes what they leave of 1.
+  const std::uint32_t weights = f.weightCount < 3 ? f.weightCount : 3;
+  float w[4] = {0, 0, 0, 0};
+  float rest = 1.0f;
+  for (std::uint32_t k = 0; k < weights; ++k) {
+    std::memcpy(&w[k], vertex + f.weights + 4 * k, 4);
+    rest -= w[k];
+  }
+  w[weights] = rest;
+  unsigned char index[4] = {0, 1, 2, 3};
+  if (f.hasIndices) {
+    std::memcpy(index, vertex + f.indices, 4);
+    if (f.colorIndices) std::swap(index[0], index[2]);  // a colour's bytes are B, G, R, A
+  }
+  const GfxMatrix identity = Identity();
+  GfxVector3 sumP{0, 0, 0}, sumN{0, 0, 0};
+  for (std::uint32_t k = 0; k <= weights; ++k) {
+    if (w[k] == 0.0f) continue;
+    const GfxMatrix& m = index[k] < mPalette.size() ? mPalette[index[k]] : identity;
+    GfxVector4 q;
+    Vec3Transform(&q, &p, &m);
+    sumP.x += w[k] * q.x;
+    sumP.y += w[k] * q.y;
+    sumP.z += w[k] * q.z;
+    sumN.x += w[k] * (n.x * m.m[0][0] + n.y * m.m[1][0] + n.z * m.m[2][0]);
+    sumN.y += w[k] * (n.x * m.m[0][1] + n.y * m.m[1][1] + n.z * m.m[2][1]);
+    sumN.z += w[k] * (n.x * m.m[0][2] + n.y * m.m[1][2] + n.z * m.m[2][2]);
+  }
+  *position = sumP;
+  if (normal) *normal = sumN;
+}
+
 void cSkinnedModel::SkinPositions(std::vector<GfxVector3>* out) const {
   out->clear();
-  const cGScene* scene = mModel->GetScene();
+  if (!mFormat.usable) return;
   const GSceneNode* node = mModel->GetNode();
-  const cGScene::VertexData& data = scene->Vertices(node->vertexBuffer);
-  const cVertexLayout layout(data.format, data.elements);
-  std::uint32_t positionAt = 0, positionSize = 0;
-  if (!layout.FindElement(D3DDECLUSAGE_POSITION, 0, &positionAt, &positionSize) || positionSize < 12) return;
-  std::uint32_t weightAt = 0, weightSize = 0, indexAt = 0;
-  const bool hasWeights = layout.FindElement(D3DDECLUSAGE_BLENDWEIGHT, 0, &weightAt, &weightSize);
-  const bool hasIndices = layout.FindElement(D3DDECLUSAGE_BLENDINDICES, 0, &indexAt, nullptr);
-  const std::uint32_t weights = hasWeights ? weightSize / 4 : 0;
+  const cGScene::VertexData& data = mModel->GetScene()->Vertices(node->vertexBuffer);
   for (std::uint32_t v = node->vertices.first; v < node->vertices.end; ++v) {
-    const unsigned char* vertex = data.bytes.data() + static_cast<std::size_t>(v) * data.stride;
     GfxVector3 position;
-    std::memcpy(&position, vertex + positionAt, sizeof position);
-    float w[4] = {1, 0, 0, 0};
-    float last = 1.0f;
-    for (std::uint32_t k = 0; k < weights && k < 3; ++k) {
-      std::memcpy(&w[k], vertex + weightAt + 4 * k, 4);
-      last -= w[k];
-    }
-    if (weights > 0) w[weights < 3 ? weights : 3] = last;
-    unsigned char index[4] = {0, 1, 2, 3};
-    if (hasIndices) std::memcpy(index, vertex + indexAt, 4);
-    GfxVector3 sum{0, 0, 0};
-    const std::uint32_t influences = weights > 0 ? (weights < 3 ? weights : 3) + 1 : 1;
-    for (std::uint32_t k = 0; k < influences; ++k) {
-      if (w[k] == 0.0f) continue;
-      const GfxMatrix identity = Identity();
-      const GfxMatrix& m = index[k] < mPalette.size() ? mPalette[index[k]] : identity;
-      GfxVector4 p;
-      Vec3Transform(&p, &position, &m);
-      sum.x += w[k] * p.x;
-      sum.y += w[k] * p.y;
-      sum.z += w[k] * p.z;
-    }
-    out->push_back(sum);
+    SkinVertex(data.bytes.data() + static_cast<std::size_t>(v) * data.stride, &position, nullptr);
+    out->push_back(position);
   }
 }
 
 void cSkinnedModel::SkinOnCpu() {
-  const cGScene* scene = mModel->GetScene();
   const GSceneNode* node = mModel->GetNode();
-  const cGScene::VertexData& data = scene->Vertices(node->vertexBuffer);
-  if (data.format < 0) return;  // declared formats draw unskinned here
-  const std::uint32_t fvf = static_cast<std::uint32_t>(data.format);
-  const std::uint32_t positionPart = FvfVertexSize(fvf & (D3DFVF_POSITION_MASK | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR));
-  const std::uint32_t plainFvf = (fvf & ~(D3DFVF_POSITION_MASK | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) | D3DFVF_XYZ;
-  const std::uint32_t rest = data.stride - positionPart;
-  const std::uint32_t stride = 12 + rest;
-  std::vector<GfxVector3> positions;
-  SkinPositions(&positions);
-  mCpuVertices.resize(positions.size() * stride);
-  for (std::size_t j = 0; j < positions.size(); ++j) {
-    const unsigned char* source = data.bytes.data() + (node->vertices.first + j) * data.stride;
-    std::memcpy(&mCpuVertices[j * stride], &positions[j], 12);
-    std::memcpy(&mCpuVertices[j * stride + 12], source + positionPart, rest);
+  const cGScene::VertexData& data = mModel->GetScene()->Vertices(node->vertexBuffer);
+  // The node's vertices in their own format with skinned positions and normals; drawn
+  // without vertex blending, the weights and indices in them are not read.
+  const unsigned char* first = data.bytes.data() + static_cast<std::size_t>(node->vertices.first) * data.stride;
+  mCpuVertices.assign(first, first + static_cast<std::size_t>(node->vertices.Count()) * data.stride);
+  for (std::size_t at = 0; at < mCpuVertices.size(); at += data.stride) {
+    GfxVector3 position, normal;
+    SkinVertex(&mCpuVertices[at], &position, &normal);
+    std::memcpy(&mCpuVertices[at + mFormat.position], &position, sizeof position);
+    if (mFormat.hasNormal) std::memcpy(&mCpuVertices[at + mFormat.normal], &normal, sizeof normal);
   }
-  mModel->SetReplacementVertices(&mCpuVertices, plainFvf, stride);
+  mModel->SetReplacementVertices(&mCpuVertices);
 }
 
 void cSkinnedModel::BeforeDraw(const void*) {
-  Device* device = CurrentDevice();
-  if (!device) return;
-  const cGScene::VertexData& data = mModel->GetScene()->Vertices(mModel->GetNode()->vertexBuffer);
+  Device* device = GetD3DDevice();
+  if (!device || !mFormat.usable) return;
   DeviceCaps caps;
   device->GetDeviceCaps(&caps);
-  const std::uint32_t position = data.format >= 0 ? (static_cast<std::uint32_t>(data.format) & D3DFVF_POSITION_MASK) : 0;
-  const bool blendFormat = position >= D3DFVF_XYZB1 && position <= D3DFVF_XYZB5 &&
-                           (static_cast<std::uint32_t>(data.format) & D3DFVF_LASTBETA_UBYTE4);
-  mBlending = !gForceCpuSkinning && blendFormat && caps.maxVertexBlendMatrixIndex + 1 >= mPalette.size();
+  // The device blends indexed vertices with byte indices and at least one weight.
+  const bool deviceFormat = mFormat.hasIndices && !mFormat.colorIndices && mFormat.weightCount > 0;
+  mBlending = !gForceCpuSkinning && deviceFormat && caps.maxVertexBlendMatrixIndex + 1 >= mPalette.size();
   if (!mBlending) {
     SkinOnCpu();
     return;
   }
-  mModel->SetReplacementVertices(nullptr, 0, 0);
+  mModel->SetReplacementVertices(nullptr);
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
   device->GetTransform(D3DTS_WORLD, &mSavedWorld);
-  const std::uint32_t weights = (position - D3DFVF_XYZB1) / 2;  // the last beta holds the indices
-  device->SetRenderState(D3DRS_VERTEXBLEND, weights);
-  device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+  graphics->SetVertexBlend(true);
   for (std::uint32_t i = 0; i < mPalette.size(); ++i) {
-    GfxMatrix blend;
+    cMatrix blend;
     MatrixMultiply(&blend, &mPalette[i], &mSavedWorld);
-    device->SetTransform(WorldMatrixState(i), &blend);
+    graphics->SetBlendMatrix(i, blend);
   }
 }
 
 void cSkinnedModel::AfterDraw() {
   if (!mBlending) return;
-  Device* device = CurrentDevice();
-  if (!device) return;
-  device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
-  device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0);
-  device->SetTransform(D3DTS_WORLD, &mSavedWorld);
   mBlending = false;
+  if (!GetD3DDevice()) return;
+  cDirectGraphics::Instance()->SetVertexBlend(false);
+  // Blend matrix 0 is the world matrix.
+  GetD3DDevice()->SetTransform(D3DTS_WORLD, &mSavedWorld);
 }

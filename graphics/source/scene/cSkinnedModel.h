@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/source/scene/cAnimationMixer.h"
+#include "graphics/source/scene/cGScene.h"
 #include "graphics/source/scene/cModelBone.h"
 #include "graphics/source/scene/cModelInstance.h"
 #include "platform/gfx/gfx_math.h"
@@ -41,7 +42,22 @@ class cSkinnedModel : public cModelInstance, public cAnimationMixer {
   // Process-wide: skin on the CPU even where the device blends (tests compare both).
   static void SetForceCpuSkinning(bool force);
 
+  // Where a skinned vertex keeps its position, weights (floats), bone indices (bytes, or
+  // a colour's bytes) and normal; not usable when the format lacks a 12-byte position or
+  // holds weights or indices of other types.
+  struct SkinFormat {
+    bool usable = false;
+    std::uint32_t position = 0;
+    std::uint32_t weights = 0, weightCount = 0;
+    std::uint32_t indices = 0;
+    bool hasIndices = false, colorIndices = false;
+    std::uint32_t normal = 0;
+    bool hasNormal = false;
+  };
+  static SkinFormat FormatOf(const cGScene::VertexData& data);
+
  private:
+  void SkinVertex(const unsigned char* vertex, platform::GfxVector3* position, platform::GfxVector3* normal) const;
   void BuildBones(std::vector<cModelBone>& out, const GSceneRange& range, const platform::GfxMatrix* parent);
   void ComputeWorld(std::vector<cModelBone>& bones, const platform::GfxMatrix& parent);
   void BindPalette(std::vector<cModelBone>& bones);
@@ -60,5 +76,6 @@ class cSkinnedModel : public cModelInstance, public cAnimationMixer {
   std::vector<cAnimationTrack*> mActive;
   std::vector<unsigned char> mCpuVertices;
   platform::GfxMatrix mSavedWorld;
+  SkinFormat mFormat;
   bool mBlending = false;
 };
