@@ -1,13 +1,41 @@
-// The application object that the main loop drives: one update and one render per
-// frame, and an idle update while the application is inactive.
+// The base of the game object: its construction opens the content packs and applies the
+// resource "config" (fonts, cursors, text tables, window caption); Run reads the command
+// line and either writes the packed archives ("-pack") or hands over to the game's Start.
+// Lives on the application main's stack; the main loop drives it through cAppInterface.
 #pragma once
 
-class cApplication {
+#include <string>
+#include <vector>
+
+#include "basic/source/win32/cAppInterface.h"
+
+class cXmlNode;
+
+class cApplication : public cAppInterface {
  public:
-  virtual ~cApplication() = default;
-  // One frame of frame-time seconds (at most 0.5); false asks the loop to end.
-  virtual bool Update(float frameTime) = 0;
-  // The update of a frame while inactive: input, sound and scene with time 0.
-  virtual void UpdateIdle(float frameTime) = 0;
-  virtual void Render() = 0;
+  cApplication();
+  ~cApplication() override = default;
+
+  bool IsDeviceReady() override;
+  // The game's start with the command line's tokens; false ends the program at once.
+  virtual bool Start(const std::vector<std::string>& tokens);
+
+  // "lang_pack.<code>" when a folder or file of that name is in the current folder, else
+  // the base name. The code is the "lang" setting when it is two lower-case letters, else
+  // the user's language.
+  static std::string GetLanguagePack(const std::string& base = "lang_pack");
+  // False when the main loop must not run: after "-pack", or when Start refused.
+  bool Run();
+  // True when "-pack" failed to write an archive; the program then ends with an error.
+  bool IsPackFailed() const { return mPackFailed; }
+
+ private:
+  static void ApplyConfig();
+  static void ApplyFonts(const cXmlNode* element);
+  static void ApplyCursors(const cXmlNode* element);
+  static void ApplyTexts(const cXmlNode* element);
+  // Writes each folder game_pack*, audio_pack*, lang_pack* as an archive into "packed".
+  void Pack();
+
+  bool mPackFailed = false;
 };

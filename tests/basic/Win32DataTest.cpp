@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "basic/source/win32/cWin32Data.h"
-#include "game_scene/source/cApplication.h"
+#include "basic/source/win32/cAppInterface.h"
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
 #include "support/LogCapture.h"
@@ -20,7 +20,7 @@ constexpr std::int64_t kSecond = 1000000000LL;
 
 // An application whose frames run a script: each call may advance the clock, post
 // messages or ask to quit.
-class cScriptedApplication : public cApplication {
+class cScriptedApplication : public cAppInterface {
  public:
   struct Call {
     char kind;  // 'U' update, 'I' idle update, 'R' render
@@ -30,6 +30,7 @@ class cScriptedApplication : public cApplication {
   std::function<bool(int frame)> onUpdate = [](int) { return true; };
   std::function<void(int idle)> onIdle = [](int) {};
 
+  bool IsDeviceReady() override { return true; }
   bool Update(float time) override {
     calls.push_back({'U', time});
     return onUpdate(updates++);

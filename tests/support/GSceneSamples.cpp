@@ -159,5 +159,20 @@ std::string SampleGSceneBytes() {
   w.Add(kGSceneClips, GSceneClip{w.Name("move"), 1, 2, 1.0f, 0});
   motion.clips.end = w.Count(kGSceneClips);
   w.Add(kGSceneMotions, motion);
+
+  // A popup's motion: fades in, holds while working, fades out (0.25 s, 0.5 s, 0.25 s).
+  GSceneMotion popup{};
+  popup.name = w.Name("popup");
+  popup.keyTimes = w.AddKeyTimes({0.0f, 1.0f, 2.0f});
+  popup.scaleKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  popup.rotationKeys = {0, 0};
+  popup.translationKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  popup.colorKeys = w.AddVec4s({{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+  popup.clips.first = w.Count(kGSceneClips);
+  w.Add(kGSceneClips, GSceneClip{w.Name("appear"), 0, 1, 0.25f, 0});
+  w.Add(kGSceneClips, GSceneClip{w.Name("working"), 1, 2, 0.5f, 0});
+  w.Add(kGSceneClips, GSceneClip{w.Name("disappear"), 1, 0, 0.25f, 0});
+  popup.clips.end = w.Count(kGSceneClips);
+  w.Add(kGSceneMotions, popup);
   return w.Bytes();
 }

@@ -8,7 +8,7 @@
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cThread.h"
-#include "game_scene/source/cApplication.h"
+#include "basic/source/win32/cAppInterface.h"
 #include "platform/window/cursor.h"
 
 static const char kLogSource[] = "..\\..\\basic\\source\\win32\\cWin32Data.cpp";
@@ -128,7 +128,7 @@ long double cWin32Data::GetTime() {
 
 void cWin32Data::ResetFrameClock() { mLastFrameTime = GetTime(); }
 
-int cWin32Data::Run(cApplication* application) {
+int cWin32Data::Run(cAppInterface* application) {
   mRunning = true;
   mActive = true;
   mLastFrameTime = GetTime();

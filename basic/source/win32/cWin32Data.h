@@ -13,7 +13,7 @@
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
 
-class cApplication;
+class cAppInterface;
 class cStream;
 
 // Handed over by the program entry.
@@ -36,15 +36,19 @@ class cWin32Data : public cSingleton<cWin32Data> {
   // the hidden window "Loading...". False, silently, when another instance runs.
   bool Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex);
   // The main loop; returns the exit code of the quit message.
-  int Run(cApplication* application);
+  int Run(cAppInterface* application);
   bool Quit();
 
   // Seconds on the frame clock.
   long double GetTime();
   // Forgets the time since the last frame (after a stall of the main thread).
   void ResetFrameClock();
+  // Seconds on the frame clock at the last frame (or reset).
+  long double GetLastFrameTime() const { return mLastFrameTime; }
   // The last measured frame time, before the 0.5 s clamp; 0 while inactive.
   float GetFrameTime() const { return mFrameTime; }
+  // Test switch: the frame time that the next frame's readers see.
+  void SetFrameTime(float seconds) { mFrameTime = seconds; }
 
   // Applied by the graphics device for each video mode; shows the window.
   bool SetVideoMode(int left, int top, int width, int height, bool fullScreen);

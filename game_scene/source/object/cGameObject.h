@@ -137,6 +137,8 @@ class cGameObject {
   // Events: one handler each; an empty handle unbinds.
   void Connect(cNameId event, const cObjectDelegatePtr& handler);
   void FireEvent(cNameId event);
+  // The event's handler entry, made empty when missing; its address stays valid.
+  cObjectDelegatePtr& GetEventEntry(cNameId event) { return mEvents.Get(event); }
   bool HasEvent(cNameId event) const { return mEvents.Find(event) != nullptr; }
   bool HasHandler(cNameId event) const {
     const cObjectDelegatePtr* found = mEvents.Find(event);

@@ -1,0 +1,133 @@
+// Movie benchmark (not a test). Decodes a generated 1024 x 768 movie (two seconds at 25
+// frames a second, colour fields) twice in one run:
+//  1. bare libtheora: demux, decode and take the Y'CbCr planes of every frame;
+//  2. the engine: cMovieStream decoding each frame due and converting it into a texture.
+// Prints the engine's time as a ratio of the bare decode, and how many times faster than
+// real time the engine's path runs.
+#include <SDL.h>
+#include <ogg/ogg.h>
+#include <theora/theoradec.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "basic/source/cMemoryStream.h"
+#include "basic/source/win32/cWin32Data.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cDirectGraphicsTexture.h"
+#include "tools/MovieWriter.h"
+#include "video/source/cMovieStream.h"
+#include "video/source/cOggFile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+constexpr int kFramesPerSecond = 25;
+constexpr int kSeconds = 2;
+
+// Every frame through libtheora alone; returns the frames decoded.
+int BareDecode(const std::vector<std::uint8_t>& file) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
+  std::copy(file.begin(), file.end(), buffer);
+  ogg_sync_wrote(&sync, static_cast<long>(file.size()));
+  th_info info;
+  th_comment comment;
+  th_info_init(&info);
+  th_comment_init(&comment);
+  th_setup_info* setup = nullptr;
+  th_dec_ctx* decoder = nullptr;
+  ogg_stream_state stream;
+  bool found = false;
+  int headers = 0, frames = 0;
+  ogg_page page;
+  while (ogg_sync_pageout(&sync, &page) > 0) {
+    if (ogg_page_bos(&page) && !found) {
+      ogg_stream_init(&stream, ogg_page_serialno(&page));
+      found = true;
+    }
+    if (!found) continue;
+    ogg_stream_pagein(&stream, &page);
+    ogg_packet packet;
+    while (ogg_stream_packetout(&stream, &packet) > 0) {
+      if (headers < 3) {
+        if (th_decode_headerin(&info, &comment, &setup, &packet) > 0) ++headers;
+        if (headers == 3) decoder = th_decode_alloc(&info, setup);
+        continue;
+      }
+      ogg_int64_t granule = 0;
+      if (decoder && th_decode_packetin(decoder, &packet, &granule) >= 0) {
+        th_ycbcr_buffer planes;
+        th_decode_ycbcr_out(decoder, planes);
+        ++frames;
+      }
+    }
+  }
+  if (decoder) th_decode_free(decoder);
+  if (setup) th_setup_free(setup);
+  if (found) ogg_stream_clear(&stream);
+  th_comment_clear(&comment);
+  th_info_clear(&info);
+  ogg_sync_clear(&sync);
+  return frames;
+}
+
+// Every frame through the engine into a texture; returns the frames copied.
+int EngineDecode(const std::vector<std::uint8_t>& file) {
+  cMemoryStream bytes;
+  bytes.Write(file.data(), static_cast<std::uint32_t>(file.size()));
+  cMovieStream movie(cSoundFile(&bytes, nullptr, 0, static_cast<std::int32_t>(file.size())));
+  cSoundCursor cursor;
+  movie.Rewind(cursor);
+  std::unique_ptr<cDirectGraphicsTexture> texture(movie.CreateTexture());
+  cOggFile* ogg = cMovieStream::GetOggFile(cursor);
+  int frames = 0;
+  for (int i = 0; i < kFramesPerSecond * kSeconds && texture; ++i) {
+    ogg->clock = (i + 0.5) / kFramesPerSecond;
+    ogg->SyncClock();
+    if (movie.CopyFrameBGRA(cursor, texture.get())) ++frames;
+  }
+  delete cursor.state;
+  return frames;
+}
+
+}  // namespace
+
+int main() {
+  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraBench", false)) return 1;
+  if (!cDirectGraphics::Instance()->CreateDevice(VideoMode(), cRect(0, 0, 1024, 768), RequestedShaderVersions()))
+    return 1;
+  movie_writer::MovieSpec spec;
+  spec.frameWidth = spec.pictureWidth = 1024;
+  spec.frameHeight = spec.pictureHeight = 768;
+  spec.framesPerSecond = kFramesPerSecond;
+  spec.seconds = kSeconds;
+  spec.sound = false;
+  std::vector<std::uint8_t> file = movie_writer::WriteMovie(spec);
+  if (file.empty()) return 1;
+
+  constexpr int kRounds = 3;
+  double bare = 1e9, engine = 1e9;
+  int bareFrames = 0, engineFrames = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    Clock::time_point start = Clock::now();
+    bareFrames = BareDecode(file);
+    bare = std::min(bare, Seconds(start));
+    start = Clock::now();
+    engineFrames = EngineDecode(file);
+    engine = std::min(engine, Seconds(start));
+  }
+  std::printf("movie 1024x768, %d frames: bare decode %.1f ms (%d frames), engine into texture %.1f ms (%d frames)\n",
+              kFramesPerSecond * kSeconds, bare * 1000, bareFrames, engine * 1000, engineFrames);
+  std::printf("engine / bare decode: %.2f\n", engine / bare);
+  std::printf("real-time multiple: %.1f\n", kSeconds / engine);
+  DestroyServices();
+  return 0;
+}

@@ -1,0 +1,223 @@
+// Sections: the boxes, the global boxes and their requests.
+#include "game_scene/source/cMessageBox.h"
+
+#include "basic/source/cTextValue.h"
+#include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cLog.h"
+#include "basic/source/win32/cWin32Data.h"
+#include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cCameraObject.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "resource_man/source/cResourcePtr.h"
+
+static const char kLogSource[] = "..\\..\\game_scene\\source\\cMessageBox";
+
+namespace {
+
+constexpr int kEscape = 1;   // scan code
+constexpr int kEnter = 256;  // key code
+
+cMessageBoxOk* gOk = nullptr;
+cMessageBoxYesNo* gYesNo = nullptr;
+cMessageBoxInput* gInput = nullptr;
+cModalWindow* gCurrent = nullptr;
+
+cNameId TextId() {
+  static const cNameId id("text");
+  return id;
+}
+
+// Stored as UTF-8 in the object's "text" property, added as a plain text value first
+// when the object has none.
+void SetObjectText(cGameObject* object, const std::u16string& text) {
+  cPropertyMap& properties = object->GetProperties();
+  if (!properties.Has(TextId())) properties.Set(TextId(), cPropertyRef(new cTextValue));
+  properties.Get(TextId()).SetString(WideToUtf8String(text));
+}
+
+std::u16string Trimmed(const std::u16string& text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && text[first] <= u' ') ++first;
+  while (last > first && text[last - 1] <= u' ') --last;
+  return text.substr(first, last - first);
+}
+
+void InvokeWithoutSender(const cObjectDelegatePtr& handler) {
+  if (!handler) return;
+  cObjectDelegatePtr keep = handler;
+  keep->Invoke(nullptr);
+}
+
+}  // namespace
+
+// --- The boxes --------------------------------------------------------------------------
+
+cMessageBoxBase::cMessageBoxBase(cNameId name, const cSceneDescription* description) : cModalWindow(name, nullptr) {
+  ApplyDescription(description);
+  mTitle = FindDescendantByMarkerId(cNameId("title"));
+  mMessage = FindDescendantByMarkerId(cNameId("message"));
+}
+
+cMessageBoxBase::~cMessageBoxBase() {
+  // The scene deletes the boxes at its teardown: nothing may keep pointing at them.
+  if (gOk == this) gOk = nullptr;
+  if (gYesNo == this) gYesNo = nullptr;
+  if (gInput == this) gInput = nullptr;
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+void cMessageBoxBase::SetTexts(const std::u16string& title, const std::u16string& message) {
+  if (mTitle) SetObjectText(mTitle, title);
+  if (mMessage) SetObjectText(mMessage, message);
+}
+
+void cMessageBoxBase::Answer(cObjectDelegatePtr& handler) {
+  Hide();
+  InvokeWithoutSender(handler);
+}
+
+bool cMessageBoxBase::KeyPressed(int code) { return cWin32Input::Instance()->IsKeyPressed(code); }
+
+cMessageBoxOk::cMessageBoxOk(cNameId name, const cSceneDescription* description)
+    : cMessageBoxBase(name, description), mOnOk(GetEventEntry(cNameId("on_ok"))) {
+  Bind("ok", "on_click", this, &cMessageBoxOk::OnOk);
+}
+
+bool cMessageBoxOk::OnInput() {
+  if (!KeyPressed(kEscape) && !KeyPressed(kEnter)) return false;
+  OnOk(nullptr);
+  return true;
+}
+
+cMessageBoxYesNo::cMessageBoxYesNo(cNameId name, const cSceneDescription* description)
+    : cMessageBoxBase(name, description),
+      mOnYes(GetEventEntry(cNameId("on_yes"))),
+      mOnNo(GetEventEntry(cNameId("on_no"))) {
+  Bind("yes", "on_click", this, &cMessageBoxYesNo::OnYes);
+  Bind("no", "on_click", this, &cMessageBoxYesNo::OnNo);
+}
+
+bool cMessageBoxYesNo::OnInput() {
+  if (KeyPressed(kEscape)) OnNo(nullptr);
+  else if (KeyPressed(kEnter)) OnYes(nullptr);
+  else return false;
+  return true;
+}
+
+cMessageBoxInput::cMessageBoxInput(cNameId name, const cSceneDescription* description)
+    : cMessageBoxBase(name, description),
+      mOnAccept(GetEventEntry(cNameId("on_accept"))),
+      mOnClose(GetEventEntry(cNameId("on_close"))) {
+  mOk = FindDescendantByMarkerId(cNameId("ok"));
+  mEdit = FindDescendantByMarkerId(cNameId("edit_field"));
+  Bind("ok", "on_click", this, &cMessageBoxInput::OnAccept);
+  Bind("cancel", "on_click", this, &cMessageBoxInput::OnClose);
+  Bind("edit_field", "on_change", this, &cMessageBoxInput::OnChange);
+}
+
+bool cMessageBoxInput::OnInput() {
+  if (KeyPressed(kEnter) && mOk && mOk->HasFlags(kEnabledInTree)) {
+    OnAccept(nullptr);
+    return true;
+  }
+  return GetState() != kWorking;
+}
+
+void cMessageBoxInput::SetInputText(const std::u16string& text) {
+  if (!mEdit) return;
+  SetObjectText(mEdit, text);
+  mEdit->FireEvent(cNameId("on_change"));
+}
+
+void cMessageBoxInput::OnChange(cGameObject*) {
+  if (!mEdit) return;
+  mTyped = Trimmed(Utf8ToWideString(mEdit->GetProperties().Get(TextId()).ToString()));
+  if (mOk) mOk->SetEnabled(!mTyped.empty());
+}
+
+// --- The global boxes and their requests ------------------------------------------------
+
+namespace {
+
+template <typename Box>
+Box* MakeBox(const char* name) {
+  cResourcePtr<cSceneResource> scene;
+  scene.SetByName(name);
+  if (!scene) return nullptr;
+  auto* box = new Box(cNameId(name), scene->GetRoot());
+  box->SetSortKey(100, true);
+  cGameScene* gameScene = cGameScene::Instance();
+  gameScene->QueueReparent(box, gameScene->GetDefaultCamera(), cObjectDelegatePtr());
+  return box;
+}
+
+void ResetFrameClock() { cWin32Data::Instance()->ResetFrameClock(); }
+
+}  // namespace
+
+void CreateMessageBoxes() {
+  gOk = nullptr;
+  gYesNo = nullptr;
+  gInput = nullptr;
+  gOk = MakeBox<cMessageBoxOk>("window_ok");
+  gYesNo = MakeBox<cMessageBoxYesNo>("window_yn");
+  gInput = MakeBox<cMessageBoxInput>("window_create");
+}
+
+bool IsMessageBoxShown() { return gCurrent && gCurrent->IsOpen(); }
+
+void ShowMessageOk(const std::u16string& title, const std::u16string& message, const cObjectDelegatePtr& onOk) {
+  if (!IsMessageBoxShown() && gOk) {
+    gCurrent = gOk;
+    gOk->SetTexts(title, message);
+    gOk->Connect(cNameId("on_ok"), onOk);
+    gOk->Show();
+  }
+  ResetFrameClock();
+}
+
+void ShowMessageYesNo(const std::u16string& title, const std::u16string& message, const cObjectDelegatePtr& onYes,
+                      const cObjectDelegatePtr& onNo) {
+  if (!gYesNo) {
+    // A question nobody could see is not answered yes: its answer may delete something.
+    LOG(kLogError, "Message box 'window_yn' missing: '%s' answered no\n", WideToUtf8String(message).c_str());
+    InvokeWithoutSender(onNo);
+  } else if (!IsMessageBoxShown()) {
+    gCurrent = gYesNo;
+    gYesNo->SetTexts(title, message);
+    gYesNo->Connect(cNameId("on_yes"), onYes);
+    gYesNo->Connect(cNameId("on_no"), onNo);
+    gYesNo->Show();
+  }
+  ResetFrameClock();
+}
+
+void ShowMessageInput(const std::u16string& title, const std::u16string& message, const std::u16string& text,
+                      const cObjectDelegatePtr& onAccept, const cObjectDelegatePtr& onClose) {
+  if (!IsMessageBoxShown() && gInput) {
+    gCurrent = gInput;
+    gInput->SetTexts(title, message);
+    gInput->SetInputText(text);
+    gInput->Connect(cNameId("on_accept"), onAccept);
+    gInput->Connect(cNameId("on_close"), onClose);
+    gInput->Show();
+  }
+  ResetFrameClock();
+}
+
+void CloseMessageBox() {
+  if (!IsMessageBoxShown()) return;
+  gCurrent->Hide();
+  gCurrent = nullptr;
+}
+
+const std::u16string& GetMessageInputText() {
+  static const std::u16string kNone;
+  return gInput ? gInput->GetTypedText() : kNone;
+}
+
+cMessageBoxOk* GetMessageBoxOk() { return gOk; }
+cMessageBoxYesNo* GetMessageBoxYesNo() { return gYesNo; }
+cMessageBoxInput* GetMessageBoxInput() { return gInput; }
+cModalWindow* GetCurrentMessageBox() { return gCurrent; }

@@ -1,0 +1,318 @@
+// The movie stream on movies made by the sample writer: the YUV tables, the sound
+// conversion and its timing marks, decoded colours, frame timing, late frames, damaged files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "graphics/GraphicsTestSupport.h"
+#include "tools/MovieWriter.h"
+#include "video/source/cAudioConverter.h"
+#include "video/source/cMovieStream.h"
+#include "video/source/cOggFile.h"
+#include "video/source/cYuvTables.h"
+
+namespace {
+
+using movie_writer::MovieSpec;
+using movie_writer::Rgb;
+
+TEST(YuvTables, HoldTheIntegerCoefficients) {
+  const cYuvTables& t = BuildYuvTables();
+  EXPECT_EQ(t.y[16], 0);
+  EXPECT_EQ(t.y[255], 278);
+  EXPECT_EQ(t.vRed[0], -205);
+  EXPECT_EQ(t.vRed[128], 0);
+  EXPECT_EQ(t.uGreen[0], -50);
+  EXPECT_EQ(t.vGreen[0], -104);
+  EXPECT_EQ(t.uBlue[255], 255);
+  // The arithmetic shift rounds negative products down.
+  EXPECT_EQ(t.y[0], -19);
+  const struct {
+    int value;
+    int clamped;
+  } kClamp[] = {{-32768, 0}, {-1, 0}, {0, 0}, {128, 128}, {255, 255}, {256, 255}, {32767, 255}};
+  for (const auto& c : kClamp) EXPECT_EQ(t.Clamp(c.value), c.clamped) << c.value;
+}
+
+TEST(AudioConverter, RefusesChannelCountsAndRatesOutsideSaneBounds) {
+  const struct {
+    int channels;
+    long rate;
+    bool accepted;
+  } kCases[] = {{1, 48000, true}, {2, 44100, true}, {8, 8000, true}, {2, 192000, true}, {0, 44100, false},
+                {9, 44100, false}, {2, 7999, false}, {2, 192001, false}, {-1, 44100, false}};
+  for (const auto& c : kCases) {
+    cAudioConverter converter;
+    EXPECT_EQ(converter.Init(c.channels, c.rate), c.accepted) << c.channels << " " << c.rate;
+  }
+}
+
+TEST(AudioConverter, MakesStereoAt44100) {
+  // 44100 Hz stereo passes unchanged.
+  cAudioConverter same;
+  ASSERT_TRUE(same.Init(2, 44100));
+  std::vector<std::int16_t> ramp;
+  for (int i = 0; i < 2000; ++i) ramp.push_back(static_cast<std::int16_t>(i * 7 - 5000));
+  std::vector<std::int16_t> out;
+  same.Convert(ramp.data(), 1000, out);
+  EXPECT_EQ(out, ramp);
+
+  // 48000 Hz mono in blocks of odd sizes: the length follows the rate, both sides carry
+  // the channel, and a ramp stays a ramp across block borders.
+  cAudioConverter mono;
+  ASSERT_TRUE(mono.Init(1, 48000));
+  std::vector<std::int16_t> input(48000);
+  for (int i = 0; i < 48000; ++i) input[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i / 2);
+  out.clear();
+  for (std::size_t at = 0; at < input.size();) {
+    std::size_t count = std::min<std::size_t>(777, input.size() - at);
+    mono.Convert(input.data() + at, count, out);
+    at += count;
+  }
+  ASSERT_NEAR(static_cast<double>(out.size()) / 2, 44100.0, 2.0);
+  for (std::size_t frame = 0; frame + 1 < out.size() / 2; ++frame) {
+    ASSERT_EQ(out[frame * 2], out[frame * 2 + 1]);
+    double expected = frame * 48000.0 / 44100.0 / 2;
+    ASSERT_NEAR(out[frame * 2], expected, 1.0) << frame;
+  }
+}
+
+// A movie held in memory, read through its own cursor.
+class MovieStreamTest : public GraphicsTest {
+ protected:
+  std::unique_ptr<cMovieStream> Open(const std::vector<std::uint8_t>& bytes) {
+    mBytes = std::make_unique<cMemoryStream>();
+    if (!bytes.empty()) mBytes->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    mBytes->Seek(0, cStream::kBegin);
+    return std::make_unique<cMovieStream>(cSoundFile(mBytes.get(), nullptr, 0, static_cast<std::int32_t>(bytes.size())));
+  }
+  ~MovieStreamTest() override {
+    for (cSoundCursor* cursor : {&mCursor, &mOther}) delete cursor->state;
+  }
+
+  // The texel (x, y) of a texture as red, green, blue.
+  Rgb TexelAt(cDirectGraphicsTexture& texture, std::uint32_t x, std::uint32_t y) {
+    cTextureLock locked;
+    EXPECT_TRUE(texture.Lock(&locked, 0, false));
+    if (!locked.bits) return {0, 0, 0};
+    const auto* p = static_cast<const std::uint8_t*>(locked.bits) + static_cast<std::ptrdiff_t>(y) * locked.pitch + x * 4;
+    Rgb rgb = {p[2], p[1], p[0]};
+    texture.Unlock(0);
+    return rgb;
+  }
+
+  // Sets the clock, corrects it and copies the frame due then.
+  bool ShowAt(cMovieStream& movie, cSoundCursor& cursor, cDirectGraphicsTexture* texture, double t) {
+    cOggFile* ogg = cMovieStream::GetOggFile(cursor);
+    ogg->clock = t;
+    ogg->SyncClock();
+    return movie.CopyFrameBGRA(cursor, texture);
+  }
+
+  std::unique_ptr<cMemoryStream> mBytes;
+  cSoundCursor mCursor;
+  cSoundCursor mOther;
+  LogCapture mLog;
+};
+
+void ExpectColour(const Rgb& got, const Rgb& want, const char* where) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 12) << where << " channel " << i;
+}
+
+TEST_F(MovieStreamTest, DecodesTheColourFieldsOfEachSecond) {
+  ASSERT_TRUE(CreateDevice());
+  MovieSpec full;
+  MovieSpec cropped;
+  cropped.pictureX = 2;
+  cropped.pictureY = 2;
+  cropped.pictureWidth = 60;
+  cropped.pictureHeight = 44;
+  for (const MovieSpec& spec : {full, cropped}) {
+    auto movie = Open(movie_writer::WriteMovie(spec));
+    ASSERT_TRUE(movie->HasSound());
+    EXPECT_EQ(movie->GetFrameWidth(), static_cast<std::uint32_t>(spec.pictureWidth));
+    EXPECT_EQ(movie->GetFrameHeight(), static_cast<std::uint32_t>(spec.pictureHeight));
+    movie->Rewind(mCursor);
+    std::unique_ptr<cDirectGraphicsTexture> texture(movie->CreateTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetImageWidth(), static_cast<std::uint32_t>(spec.pictureWidth));
+    std::uint32_t w = spec.pictureWidth, h = spec.pictureHeight;
+    for (int second = 0; second < spec.seconds; ++second) {
+      ASSERT_TRUE(ShowAt(*movie, mCursor, texture.get(), second + 0.5));
+      ExpectColour(TexelAt(*texture, w / 4, h / 2), movie_writer::FieldColour(spec, second, 0), "left");
+      ExpectColour(TexelAt(*texture, 3 * w / 4, h / 2), movie_writer::FieldColour(spec, second, 1), "right");
+      // The corners belong to the picture, not to the white frame around it.
+      ExpectColour(TexelAt(*texture, 0, 0), movie_writer::FieldColour(spec, second, 0), "top left");
+      ExpectColour(TexelAt(*texture, w - 1, h - 1), movie_writer::FieldColour(spec, second, 1), "bottom right");
+    }
+  }
+}
+
+TEST_F(MovieStreamTest, FramesWaitForTheirTimeAndLateFramesLowerTheQuality) {
+  ASSERT_TRUE(CreateDevice());
+  MovieSpec spec;
+  auto movie = Open(movie_writer::WriteMovie(spec));
+  movie->Rewind(mCursor);
+  std::unique_ptr<cDirectGraphicsTexture> texture(movie->CreateTexture());
+  cTheoraStream* theora = cMovieStream::GetOggFile(mCursor)->GetTheora();
+  ASSERT_NE(theora, nullptr);
+  int bestLevel = theora->GetPostProcessingLevel();
+
+  ASSERT_TRUE(ShowAt(*movie, mCursor, texture.get(), 0.0));
+  EXPECT_EQ(theora->GetDecodedFrames(), 1u);
+  EXPECT_NEAR(theora->GetFrameTime(), 1.0 / 12, 1e-9);
+  // Still within the first frame: nothing new is decoded.
+  ASSERT_TRUE(ShowAt(*movie, mCursor, texture.get(), 0.08));
+  EXPECT_EQ(theora->GetDecodedFrames(), 1u);
+  ASSERT_TRUE(ShowAt(*movie, mCursor, texture.get(), 0.09));
+  EXPECT_EQ(theora->GetDecodedFrames(), 2u);
+
+  // A jump of two seconds: the frames between are late, decoded but not counted.
+  ASSERT_TRUE(ShowAt(*movie, mCursor, texture.get(), 2.5));
+  EXPECT_EQ(theora->GetDecodedFrames(), 3u);
+  EXPECT_LT(theora->GetPostProcessingLevel(), bestLevel);
+  ExpectColour(TexelAt(*texture, 16, 24), movie_writer::FieldColour(spec, 2, 0), "after the jump");
+
+  // Past the end: no frame is ready, the last picture stays and the video is over.
+  EXPECT_TRUE(movie->HasMore(mCursor) || !theora->HasMoreVideo());
+  EXPECT_FALSE(ShowAt(*movie, mCursor, texture.get(), 10.0));
+  ShowAt(*movie, mCursor, texture.get(), 10.0);
+  EXPECT_FALSE(theora->HasMoreVideo());
+  ExpectColour(TexelAt(*texture, 16, 24), movie_writer::FieldColour(spec, 2, 0), "after the end");
+}
+
+TEST_F(MovieStreamTest, SoundIsStereoAt44100AndItsMarksSteerThePictureClock) {
+  MovieSpec spec;  // 48 kHz mono
+  auto movie = Open(movie_writer::WriteMovie(spec));
+  EXPECT_EQ(movie->GetFormat().samplesPerSec, 44100u);
+  EXPECT_EQ(movie->GetFormat().channels, 2u);
+  EXPECT_GE(movie->GetSize(), 3u * 176400);  // the device buffer gets its three seconds
+  movie->Rewind(mCursor);
+  cOggFile* ogg = cMovieStream::GetOggFile(mCursor);
+
+  // Before any mark has been played the picture runs on the frame clock.
+  ogg->clock = 0.75;
+  ogg->SyncClock();
+  EXPECT_DOUBLE_EQ(ogg->display, 0.75);
+
+  std::vector<std::uint8_t> second(176400);
+  EXPECT_EQ(movie->Read(mCursor, second.data(), 176400), 176400u);
+  EXPECT_FALSE(mCursor.end);
+  // A pure tone: the two sides agree and the peak is near half the full scale.
+  const auto* samples = reinterpret_cast<const std::int16_t*>(second.data());
+  int peak = 0;
+  for (std::size_t i = 0; i + 1 < second.size() / 2; i += 2) {
+    ASSERT_EQ(samples[i], samples[i + 1]);
+    peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+  }
+  EXPECT_NEAR(peak, 16384, 2500);
+
+  // The device has played one second while the frame clock ran ahead: the picture
+  // takes the played sound's time.
+  mCursor.played = 176400;
+  std::vector<std::uint8_t> more(8820);
+  movie->Read(mCursor, more.data(), static_cast<std::uint32_t>(more.size()));
+  ogg->clock = 1.2;
+  ogg->SyncClock();
+  EXPECT_LE(ogg->display, 1.0 + 1e-6);
+  EXPECT_GT(ogg->display, 0.95);
+  // Afterwards the clock runs at the same ratio.
+  double ratio = ogg->display / 1.2;
+  ogg->clock = 1.5;
+  ogg->SyncClock();
+  EXPECT_NEAR(ogg->display, 1.5 * ratio, 1e-9);
+
+  // The whole sound: three seconds of converted bytes, then the end.
+  std::uint64_t total = 176400 + more.size();
+  std::vector<std::uint8_t> rest(176400);
+  for (int i = 0; i < 10 && !mCursor.end; ++i) total += movie->Read(mCursor, rest.data(), 176400);
+  EXPECT_TRUE(mCursor.end);
+  EXPECT_NEAR(static_cast<double>(total), 3.0 * 176400, 4 * 2048);
+  EXPECT_EQ(total % 4, 0u);
+}
+
+TEST_F(MovieStreamTest, EachCursorHasItsOwnDemuxerAndClock) {
+  ASSERT_TRUE(CreateDevice());
+  auto movie = Open(movie_writer::WriteMovie(MovieSpec()));
+  movie->Rewind(mCursor);
+  movie->Rewind(mOther);
+  ASSERT_NE(mCursor.state, mOther.state);
+  std::unique_ptr<cDirectGraphicsTexture> a(movie->CreateTexture()), b(movie->CreateTexture());
+  ASSERT_TRUE(ShowAt(*movie, mCursor, a.get(), 2.5));
+  ASSERT_TRUE(ShowAt(*movie, mOther, b.get(), 0.5));
+  EXPECT_FLOAT_EQ(movie->GetTime(mCursor), 2.5f);
+  EXPECT_FLOAT_EQ(movie->GetTime(mOther), 0.5f);
+  ExpectColour(TexelAt(*a, 16, 24), movie_writer::FieldColour(MovieSpec(), 2, 0), "first reader");
+  ExpectColour(TexelAt(*b, 16, 24), movie_writer::FieldColour(MovieSpec(), 0, 0), "second reader");
+  // Rewinding gives a new demuxer from the start.
+  cSoundCursorState* old = mCursor.state;
+  movie->Rewind(mCursor);
+  EXPECT_NE(mCursor.state, old);
+  EXPECT_FLOAT_EQ(movie->GetTime(mCursor), 0.0f);
+}
+
+TEST_F(MovieStreamTest, AdvanceMovesTheClockByTheFrameTimeOnly) {
+  auto movie = Open(movie_writer::WriteMovie(MovieSpec()));
+  movie->Rewind(mCursor);
+  cWin32Data::Instance()->SetFrameTime(0.25f);
+  movie->Advance(mCursor, 5.0f);
+  EXPECT_DOUBLE_EQ(cMovieStream::GetOggFile(mCursor)->clock, 0.25);
+  // An inactive application measures no frame time: the clock stands.
+  cWin32Data::Instance()->SetFrameTime(0.0f);
+  movie->Advance(mCursor, 5.0f);
+  EXPECT_DOUBLE_EQ(cMovieStream::GetOggFile(mCursor)->clock, 0.25);
+  movie->ResetClock(mCursor);
+  EXPECT_DOUBLE_EQ(cMovieStream::GetOggFile(mCursor)->clock, 0.0);
+}
+
+TEST_F(MovieStreamTest, StoppingEndsTheStreams) {
+  ASSERT_TRUE(CreateDevice());
+  MovieSpec silent;
+  silent.sound = false;
+  auto quiet = Open(movie_writer::WriteMovie(silent));
+  EXPECT_FALSE(quiet->HasSound());
+  quiet->Rewind(mCursor);
+  EXPECT_TRUE(quiet->HasMore(mCursor));
+  std::vector<std::uint8_t> buffer(4096);
+  EXPECT_EQ(quiet->Read(mCursor, buffer.data(), 4096), 0u);
+  EXPECT_TRUE(mCursor.end);
+  quiet->StopStreams(mCursor);
+  EXPECT_FALSE(quiet->HasMore(mCursor));
+}
+
+TEST_F(MovieStreamTest, DamagedFilesEndTheirStreamsWithoutHarm) {
+  ASSERT_TRUE(CreateDevice());
+  std::vector<std::uint8_t> good = movie_writer::WriteMovie(MovieSpec());
+  std::vector<std::uint8_t> cut(good.begin(), good.begin() + good.size() / 2);
+  std::vector<std::uint8_t> scrambled = good;
+  for (std::size_t i = scrambled.size() / 3; i < scrambled.size() / 3 + 600; ++i) scrambled[i] ^= 0x5A;
+  std::vector<std::uint8_t> noise(5000);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 131 + 7);
+
+  for (const auto* bytes : {&cut, &scrambled}) {
+    auto movie = Open(*bytes);
+    movie->Rewind(mCursor);
+    std::unique_ptr<cDirectGraphicsTexture> texture(movie->CreateTexture());
+    ASSERT_TRUE(texture);
+    for (double t = 0; t < 4; t += 0.1) ShowAt(*movie, mCursor, texture.get(), t);
+    std::vector<std::uint8_t> sound(176400);
+    for (int i = 0; i < 5 && !mCursor.end; ++i) movie->Read(mCursor, sound.data(), 176400);
+    EXPECT_TRUE(mCursor.end);
+    EXPECT_FALSE(cMovieStream::GetOggFile(mCursor)->GetTheora()->HasMoreVideo());
+  }
+  EXPECT_NE(mLog.Text().find("Ogg stream:"), std::string::npos);
+
+  const std::vector<std::uint8_t> empty;
+  for (const std::vector<std::uint8_t>* bytes : {static_cast<const std::vector<std::uint8_t>*>(&noise), &empty}) {
+    auto movie = Open(*bytes);
+    EXPECT_FALSE(movie->HasSound());
+    EXPECT_EQ(movie->GetFrameWidth(), 0u);
+    EXPECT_EQ(movie->CreateTexture(), nullptr);
+    movie->Rewind(mCursor);
+    EXPECT_FALSE(movie->HasMore(mCursor));
+    EXPECT_FALSE(movie->CopyFrameBGRA(mCursor, nullptr));
+  }
+}
+
+}  // namespace
