@@ -1,5 +1,7 @@
 #include "game_scene/source/object/cButtonBase.h"
 
+#include <vector>
+
 #include "game_scene/source/object/ControlInput.h"
 #include "game_scene/source/object/cSoundNameProperty.h"
 
@@ -94,4 +96,17 @@ bool cButtonBase::OnInput() {
   }
   ChangeState(state);
   return false;
+}
+
+void cButtonBase::ClearSiblings(cNameId property) {
+  cGameObject* parent = GetParent();
+  if (!parent) return;
+  // A copy: the siblings' handlers may change the list.
+  const std::vector<cGameObject*> siblings = parent->GetChildren();
+  const bool off = false;
+  for (cGameObject* sibling : siblings) {
+    if (sibling == this) continue;
+    cPropertyRef slot = sibling->GetProperties().Get(property);
+    if (slot) slot->SetBool(&off);
+  }
 }

@@ -39,6 +39,9 @@ class cButtonBase : public cGameObject {
  protected:
   // Stores the state and shows it when it changed.
   void ChangeState(int state);
+  // Sets the named bool property to false on every other child of the parent (a child
+  // without it is not affected).
+  void ClearSiblings(cNameId property);
 
  private:
   cSoundPtr mClickSound;

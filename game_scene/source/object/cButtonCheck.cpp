@@ -1,7 +1,5 @@
 #include "game_scene/source/object/cButtonCheck.h"
 
-#include <vector>
-
 #include "game_scene/source/object/cModelVisual.h"
 
 cNameId cButtonCheck::OnCheckId() {
@@ -49,17 +47,4 @@ void cButtonCheck::OnStateChanged() {
   if (GetState() == kStateDisabled) row = 2;
   const float* offset = offsets[row][mChecked ? 1 : 0];
   GetModelVisual()->SetTextureOffset(offset[0], offset[1]);
-}
-
-void cButtonCheck::ClearSiblings(cNameId property) {
-  cGameObject* parent = GetParent();
-  if (!parent) return;
-  // A copy: the siblings' handlers may change the list.
-  const std::vector<cGameObject*> siblings = parent->GetChildren();
-  const bool off = false;
-  for (cGameObject* sibling : siblings) {
-    if (sibling == this) continue;
-    cPropertyRef slot = sibling->GetProperties().Get(property);
-    if (slot) slot->SetBool(&off);
-  }
 }

@@ -22,8 +22,6 @@ class cButtonCheck : public cButtonBase {
   static cNameId OnCheckId();
 
  protected:
-  // Sets the named bool property to false on every other child of the parent.
-  void ClearSiblings(cNameId property);
   void GetCheckedProperty(bool* value) const { *value = GetChecked(); }
   void SetCheckedProperty(const bool* value) { SetChecked(*value); }
 

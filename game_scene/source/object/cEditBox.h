@@ -1,0 +1,61 @@
+// The "editbox" object type: a one-line text entry. Every visible, enabled edit box the
+// input walk reaches takes the typed characters (there is no focus) and never consumes
+// them: Backspace with key repeat, a length limit, optional capitals, only characters
+// its font can draw, a blinking caret character, "on_change" for every change the
+// player makes. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game_scene/source/object/cGameObject.h"
+
+class cTextVisual;
+
+class cEditBox : public cGameObject {
+ public:
+  static constexpr int kBackspaceScanCode = 14;
+  static constexpr float kRepeatTime = 0.25f;     // a typed key, and Backspace's first delay
+  static constexpr float kBackspaceTime = 0.2f;   // between held Backspace deletions
+  static constexpr float kBlinkTime = 0.5f;
+
+  cEditBox(cNameId name, cGameObject* parent);
+  ~cEditBox() override;
+  cNameId GetTypeId() const override;
+  bool OnInput() override;
+  void Update(float dt) override;
+  void Render() override;
+
+  const std::u16string& GetText() const { return mText; }
+  // "data": the text without an event.
+  void SetData(const std::u16string& text);
+  bool IsCaretShown() const { return mCaretShown; }
+  cTextVisual* GetTextVisual() const;
+
+  static cNameId OnChangeId();
+
+ private:
+  void ShowText();
+  // Drops every character the visual's font has no glyph for (none without a font).
+  void DropUndrawable();
+  void GetTextProperty(std::string* text) const;
+  void SetTextProperty(const std::string* text);
+  void SetCaretProperty(const std::u16string& text);
+  void GetNumeric(bool* v) const { *v = mNumeric; }
+  void SetNumeric(const bool* v) { mNumeric = *v; }
+  void GetCaps(bool* v) const { *v = mCaps; }
+  void SetCaps(const bool* v) { mCaps = *v; }
+  void GetMaxLength(std::int32_t* v) const { *v = mMaxLength; }
+  void SetMaxLength(const std::int32_t* v) { mMaxLength = *v; }
+
+  std::u16string mText;
+  char16_t mCaret = u'_';
+  bool mNumeric = false;  // kept for the property; input does not consult it
+  bool mCaps = false;
+  std::int32_t mMaxLength = 20;
+  float mBlinkTimer = 0.0f;
+  float mRepeatTimer = 0.0f;
+  bool mCaretShown = false;
+  bool mBackspaceHeld = false;
+  std::u16string mLastCharacter;  // lower-cased; empty when none
+};

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "game_scene/ControlTestSupport.h"
+#include "game_scene/source/object/cEditBox.h"
+#include "game_scene/source/object/cTextVisual.h"
+
+namespace {
+
+constexpr std::uint8_t kScanA = 0x1E, kScanB = 0x30, kScanC = 0x2E, kScanD = 0x20, kScanE = 0x12, kScanL = 0x26;
+constexpr std::uint8_t kBackspace = 0x0E;
+
+// Frames of 1/20 s: the input poll, the boxes' input, then their update.
+class EditBoxes : public ControlTest {
+ protected:
+  cEditBox* Box(const char* name = "name") { return new cEditBox(cNameId(name), scene->GetRoot()); }
+  void Step(std::vector<cEditBox*> boxes, float dt = 0.05f) {
+    input->Update(dt);
+    for (cEditBox* box : boxes) box->OnInput();
+    for (cEditBox* box : boxes) box->Update(dt);
+  }
+  void Press(std::uint8_t scan, const std::u16string& typed) {
+    platform::InjectTypedCharacters(scan, typed);
+    platform::InjectKey(scan, true);
+  }
+  void Release(std::uint8_t scan) { platform::InjectKey(scan, false); }
+  // Down for one frame, up for the next.
+  void Tap(std::vector<cEditBox*> boxes, std::uint8_t scan, const std::u16string& typed, float dt = 0.05f) {
+    Press(scan, typed);
+    Step(boxes, dt);
+    Release(scan);
+    Step(boxes, dt);
+  }
+};
+
+TEST_F(EditBoxes, LengthStopsOneBelowTheLimitAndCapsUpperCaseLetters) {
+  cEditBox* box = Box();
+  box->GetProperties().Get("max_length").SetInt(5);
+  const std::pair<std::uint8_t, const char16_t*> keys[] = {{kScanA, u"a"}, {kScanB, u"b"}, {kScanC, u"c"},
+                                                           {kScanD, u"d"}, {kScanE, u"e"}};
+  for (const auto& key : keys) Tap({box}, key.first, key.second, 0.3f);
+  EXPECT_EQ(box->GetText(), u"abcd");
+  EXPECT_EQ(box->GetProperties().Get("text").ToString(), "abcd");
+
+  cEditBox* capital = Box("capital");
+  capital->GetProperties().Get("caps").SetString("true");
+  Tap({capital}, kScanA, u"a");
+  // Only ASCII letters change case.
+  Tap({capital}, kScanE, u"\u00e9", 0.3f);
+  EXPECT_EQ(capital->GetText(), u"A\u00e9");
+}
+
+TEST_F(EditBoxes, SameLetterWithinTheRepeatTimeIsRefused) {
+  const struct {
+    const char* name;
+    float gap;
+    std::u16string second;
+    std::u16string expected;
+  } cases[] = {{"l twice quickly", 0.05f, u"l", u"l"},
+               {"l twice slowly", 0.3f, u"l", u"ll"},
+               {"capital L right after l", 0.05f, u"L", u"l"},
+               {"another letter at once", 0.05f, u"b", u"lb"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEditBox* box = Box();
+    Tap({box}, kScanL, u"l", 0.05f);
+    Step({box}, c.gap);
+    Tap({box}, c.second == u"b" ? kScanB : kScanL, c.second, 0.05f);
+    EXPECT_EQ(box->GetText(), c.expected);
+    delete box;
+    Step({}, 1.0f);
+  }
+}
+
+TEST_F(EditBoxes, HeldKeysRepeatAndBackspaceDeletesWithItsOwnRate) {
+  cEditBox* box = Box();
+  Press(kScanA, u"a");
+  // 1.0 s held in 1/20 s frames: at once, then about every 0.25 s.
+  for (int i = 0; i < 20; ++i) Step({box});
+  Release(kScanA);
+  Step({box});
+  EXPECT_EQ(box->GetText(), u"aaaa");
+
+  // Held over eight characters in 0.03 s frames: at once, then every seventh frame
+  // (the first past 0.2 s).
+  box->GetProperties().Get("data").SetString("abcdefgh");
+  Press(kBackspace, u"\b");
+  const struct {
+    int frames;
+    std::u16string text;
+  } marks[] = {{1, u"abcdefg"}, {6, u"abcdefg"}, {1, u"abcdef"}, {6, u"abcdef"}, {1, u"abcde"}, {19, u"abc"}};
+  for (const auto& mark : marks) {
+    for (int i = 0; i < mark.frames; ++i) Step({box}, 0.03f);
+    EXPECT_EQ(box->GetText(), mark.text);
+  }
+  // Typed characters wait while Backspace is down.
+  Press(kScanA, u"a");
+  Step({box}, 0.03f);
+  EXPECT_EQ(box->GetText(), u"abc");
+  Release(kScanA);
+  Release(kBackspace);
+}
+
+TEST_F(EditBoxes, ChangeFiresForTypingDeletingAndTextButNotData) {
+  cEditBox* first = Box("first");
+  cEditBox* second = Box("second");
+  Watch(first, "on_change", "first");
+  Watch(second, "on_change", "second");
+  Tap({first, second}, kScanA, u"a");
+  EXPECT_EQ(Events(), "first second");
+  EXPECT_EQ(second->GetText(), u"a");
+  events.clear();
+  first->GetProperties().Get("data").SetString("quiet");
+  EXPECT_EQ(Events(), "");
+  first->GetProperties().Get("text").SetString("loud");
+  EXPECT_EQ(Events(), "first");
+  std::u16string native;
+  first->GetProperties().Get("data")->GetValue(&native);
+  EXPECT_EQ(native, u"loud");
+  events.clear();
+  Tap({first}, kBackspace, u"\b");
+  EXPECT_EQ(Events(), "first");
+  EXPECT_EQ(first->GetText(), u"lou");
+  EXPECT_EQ(first->GetTypeId(), cNameId("editbox"));
+}
+
+TEST_F(EditBoxes, CaretShowsAfterTheFirstUpdateAndBlinksEveryHalfSecond) {
+  cEditBox* box = Box();
+  box->GetProperties().Get("data").SetString("ab");
+  box->GetProperties().Get("cursor").SetString("|x");
+  input->Update(0.1f);
+  box->OnInput();
+  EXPECT_FALSE(box->IsCaretShown());
+  box->Update(0.1f);
+  box->OnInput();
+  EXPECT_TRUE(box->IsCaretShown());
+  EXPECT_EQ(box->GetTextVisual()->GetText(), u"ab|");
+  EXPECT_EQ(box->GetText(), u"ab");
+  const struct {
+    float dt;
+    bool shown;
+  } steps[] = {{0.3f, true}, {0.3f, false}, {0.4f, false}, {0.2f, true}};
+  for (const auto& s : steps) {
+    box->Update(s.dt);
+    box->OnInput();
+    EXPECT_EQ(box->IsCaretShown(), s.shown);
+  }
+  EXPECT_EQ(box->GetTextVisual()->GetText(), u"ab|");
+}
+
+}  // namespace
