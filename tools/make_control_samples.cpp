@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_image.h"
 #include "support/ControlSamples.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_image.h"
 #include "support/FontWriter.h"
 
 namespace {
