@@ -1,20 +1,13 @@
 #include "game_scene/source/object/cEControl.h"
 
-namespace {
-
-bool gLowQuality = false;
-
-}  // namespace
-
-void SetLowQuality(bool on) { gLowQuality = on; }
-bool IsLowQuality() { return gLowQuality; }
+#include "game_scene/source/cGameScene.h"
 
 void cEControl::CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) {
-  if (!gLowQuality) cGameObject::CollectVisible(list, context);
+  if (!IsLowQuality()) cGameObject::CollectVisible(list, context);
 }
 
 void cEControl::Update(float dt) {
-  if (!gLowQuality) cGameObject::Update(dt);
+  if (!IsLowQuality()) cGameObject::Update(dt);
 }
 
 cNameId cEControl::GetClassTypeId() const {

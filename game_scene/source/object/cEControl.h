@@ -1,12 +1,8 @@
 // The "econtrol" object type: a plain object whose whole subtree is neither updated nor
-// drawn while the program runs in low quality. The flag is process-wide, set by the
-// settings and the options window on the main thread.
+// drawn while the program runs in low quality (the scene's SetLowQuality).
 #pragma once
 
 #include "game_scene/source/object/cGameObject.h"
-
-void SetLowQuality(bool on);
-bool IsLowQuality();
 
 class cEControl : public cGameObject {
  public:
