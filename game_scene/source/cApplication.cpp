@@ -1,5 +1,6 @@
 #include "game_scene/source/cApplication.h"
 
+#include "basic/source/PropertyText.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/cFileStream.h"
 #include "basic/source/win32/Folders.h"
@@ -9,6 +10,7 @@
 #include "basic/source/win32/cWin32Data.h"
 #include "basic/source/xml/cXmlNode.h"
 #include "game_scene/source/cGameScene.h"
+#include "graphics/source/default/cDirectGraphicsText.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcePtr.h"
@@ -63,7 +65,13 @@ void cApplication::ApplyConfig() {
   }
 }
 
-void cApplication::ApplyFonts(const cXmlNode* element) { (void)element; }
+void cApplication::ApplyFonts(const cXmlNode* element) {
+  for (const cXmlNode* entry = element->GetFirstChild(); entry; entry = entry->GetNext()) {
+    int id = ParsePropertyInt(GetAttributeString(entry, cNameId("id"), ""));
+    std::string name = ToLower(GetAttributeString(entry, cNameId("name"), ""));
+    if (!name.empty()) cDirectGraphicsText::Instance()->AddFont(id, cNameId(name));
+  }
+}
 
 void cApplication::ApplyCursors(const cXmlNode* element) { (void)element; }
 
