@@ -17,7 +17,7 @@ namespace {
 
 cProfile* MakeStandInProfile() { return new cStandInProfile; }
 
-// The sample data's scene "sample_scene" with its animations, object by object in the
+// One of the sample data's scenes with its animations, object by object in the
 // description's order: each plays after the one before it has ended.
 struct cAnimationQueue {
   cGameObject* object;
@@ -47,12 +47,12 @@ void PlaySampleAnimations() {
   }
 }
 
-void ShowSampleScene() {
+void ShowSampleScene(const char* name) {
   cGameScene* scene = cGameScene::Instance();
   cResourcePtr<cSceneResource> resource;
-  resource.SetByName("sample_scene");
+  resource.SetByName(name);
   if (!resource || !resource->GetRoot()) return;
-  auto* object = new cGameObject(cNameId("sample_scene"), scene->GetRoot());
+  auto* object = new cGameObject(cNameId(name), scene->GetRoot());
   object->ApplyDescription(resource->GetRoot());
   object->SetVisible(true);
   QueueAnimations(object, *resource->GetRoot());
@@ -77,9 +77,11 @@ cProfile* CurrentGameProfile() {
   return cProfileManager::IsCreated() ? cProfileManager::Instance()->GetCurrent() : nullptr;
 }
 
-bool cStandInGame::Start(const std::vector<std::string>&) {
+bool cStandInGame::Start(const std::vector<std::string>& tokens) {
   cProfileManager::Instance()->Init("Nimbrel", GetProductFolderName(), &MakeStandInProfile, nullptr, 1);
-  ShowSampleScene();
+  // "controls" on the command line shows the interface controls instead.
+  bool controls = std::find(tokens.begin(), tokens.end(), "controls") != tokens.end();
+  ShowSampleScene(controls ? "controls_scene" : "sample_scene");
   return true;
 }
 
