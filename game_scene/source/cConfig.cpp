@@ -8,6 +8,7 @@
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cEControl.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "sound/source/dsound/cSnd.h"
 

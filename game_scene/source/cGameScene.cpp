@@ -5,6 +5,7 @@
 #include "game_scene/source/object/ControlTypes.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cGeometry.h"
+#include "game_scene/source/object/cParticles.h"
 #include "game_scene/source/object/cSceneDescription.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "game_scene/source/object/cText.h"
@@ -41,6 +42,7 @@ cGameScene::cGameScene() : mRoot(cNameId("root"), nullptr) {
   mCreators[cNameId("object")] = &CreateObjectOfType<cGameObject>;
   mCreators[cNameId("geometry")] = &CreateObjectOfType<cGeometry>;
   mCreators[cNameId("camera")] = &CreateObjectOfType<cCameraObject>;
+  mCreators[cNameId("particles")] = &CreateObjectOfType<cParticles>;
   mCreators[cNameId("text")] = &CreateObjectOfType<cText>;
   RegisterControlTypes(this);
 

@@ -14,6 +14,7 @@
 // kept but not drawn with), fog, specular highlights, stencil, shaders, queries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -470,5 +471,10 @@ void InjectDeviceLoss();
 void SetTestNonPow2Textures(bool supported);
 // The display modes adapter 0 lists, in place of the display's (empty list: the real ones).
 void SetTestDisplayModes(const std::vector<DisplayMode>& modes);
+// Every draw through the general stage-0 program instead of the variant made for its
+// states (the reference the variants are compared with).
+void SetTestGeneralProgram(bool on);
+// How many program variants the device has built so far.
+std::size_t ProgramVariantCountForTests();
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Vertex and index buffers (a CPU copy and the GL buffer made from it on the render
 // thread), vertex declarations, and the layouts the program reads vertices through.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/gfx_resources.h"
@@ -16,39 +17,74 @@ BufferStore::~BufferStore() {
   DropName(gGfx.deadBuffers, mGlBuffer);
 }
 
-GfxResult BufferStore::Lock(std::uint32_t offset, std::uint32_t size, void** data) {
+GfxResult BufferStore::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) {
   if (!data) return kGfxInvalidCall;
   *data = nullptr;
   if (size == 0 && offset <= mBytes.size()) size = static_cast<std::uint32_t>(mBytes.size()) - offset;
   if (offset > mBytes.size() || size > mBytes.size() - offset) return kGfxInvalidCall;
   *data = mBytes.data() + offset;
-  mDirty = true;
-  ++mVersion;
+  if (!(flags & D3DLOCK_READONLY) && size > 0) {
+    if (mPendingBegin == mPendingEnd) mPendingBegin = offset, mPendingEnd = offset + size;
+    mPendingBegin = std::min(mPendingBegin, offset);
+    mPendingEnd = std::max(mPendingEnd, offset + size);
+  }
+  ++mLocks;
   return kGfxOk;
 }
 
-GLuint BufferStore::Prepare(GLenum target) {
+void BufferStore::Unlock() {
+  if (mLocks == 0 || --mLocks > 0) return;
+  if (mPendingBegin == mPendingEnd) return;
+  if (mDirtyBegin == mDirtyEnd) mDirtyBegin = mPendingBegin, mDirtyEnd = mPendingEnd;
+  mDirtyBegin = std::min(mDirtyBegin, mPendingBegin);
+  mDirtyEnd = std::max(mDirtyEnd, mPendingEnd);
+  mPendingBegin = mPendingEnd = 0;
+  ++mVersion;
+}
+
+GLuint BufferStore::Prepare(GLenum target, GLuint* bound) {
   if (!mGlBuffer) {
     glGenBuffers(1, &mGlBuffer);
-    mDirty = true;
+    mAllocated = false;
   }
-  glBindBuffer(target, mGlBuffer);
-  if (mDirty) {
+  bool upload = !mAllocated || (mLocks == 0 && mDirtyBegin != mDirtyEnd);
+  if (!upload) return mGlBuffer;
+  if (*bound != mGlBuffer) {
+    glBindBuffer(target, mGlBuffer);
+    *bound = mGlBuffer;
+  }
+  if (!mAllocated) {
     glBufferData(target, static_cast<GLsizeiptr>(mBytes.size()), mBytes.data(),
                  mPool == D3DPOOL_DEFAULT ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    mDirty = false;
+    mAllocated = true;
+  } else {
+    glBufferSubData(target, mDirtyBegin, mDirtyEnd - mDirtyBegin, mBytes.data() + mDirtyBegin);
   }
+  // The bytes of a lock still open stay pending until its unlock.
+  mDirtyBegin = mDirtyEnd = 0;
   return mGlBuffer;
 }
 
-GfxResult VertexBufferImpl::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t) {
+GfxResult VertexBufferImpl::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) {
   Guard guard(gGfx.lock);
-  return store.Lock(offset, size, data);
+  return store.Lock(offset, size, data, flags);
 }
 
-GfxResult IndexBufferImpl::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t) {
+GfxResult VertexBufferImpl::Unlock() {
   Guard guard(gGfx.lock);
-  return store.Lock(offset, size, data);
+  store.Unlock();
+  return kGfxOk;
+}
+
+GfxResult IndexBufferImpl::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) {
+  Guard guard(gGfx.lock);
+  return store.Lock(offset, size, data, flags);
+}
+
+GfxResult IndexBufferImpl::Unlock() {
+  Guard guard(gGfx.lock);
+  store.Unlock();
+  return kGfxOk;
 }
 
 std::uint32_t IndexBufferImpl::At(std::uint32_t i) const {
@@ -62,14 +98,80 @@ std::uint32_t IndexBufferImpl::At(std::uint32_t i) const {
   return v;
 }
 
-std::uint32_t IndexBufferImpl::MaxIndex() {
-  if (mMaxVersion != store.Version() || !mMaxKnown) {
-    mMax = 0;
-    for (std::uint32_t i = 0, n = Count(); i < n; ++i) mMax = std::max(mMax, At(i));
-    mMaxVersion = store.Version();
-    mMaxKnown = true;
+void IndexBufferImpl::Refresh() {
+  if (mKnownVersion == store.Version()) return;
+  mKnownVersion = store.Version();
+  for (Range& range : mRecent) range = Range();
+  std::uint32_t n = Count(), blocks = (n + kBlock - 1) / kBlock;
+  mBlockLow.assign(blocks, ~0u);
+  mBlockHigh.assign(blocks, 0);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t value = At(i), block = i / kBlock;
+    mBlockLow[block] = std::min(mBlockLow[block], value);
+    mBlockHigh[block] = std::max(mBlockHigh[block], value);
   }
-  return mMax;
+}
+
+void IndexBufferImpl::RangeBounds(std::uint32_t first, std::uint32_t count, std::uint32_t* low, std::uint32_t* high) {
+  Refresh();
+  for (const Range& range : mRecent) {
+    if (range.count == count && range.first == first && count > 0) {
+      *low = range.low;
+      *high = range.high;
+      return;
+    }
+  }
+  std::uint32_t lo = ~0u, hi = 0, i = first, end = first + count;
+  auto take = [&](std::uint32_t value) {
+    lo = std::min(lo, value);
+    hi = std::max(hi, value);
+  };
+  for (; i < end && i % kBlock != 0; ++i) take(At(i));
+  for (; i + kBlock <= end; i += kBlock) {
+    lo = std::min(lo, mBlockLow[i / kBlock]);
+    hi = std::max(hi, mBlockHigh[i / kBlock]);
+  }
+  for (; i < end; ++i) take(At(i));
+  mRecent[mNextRecent] = {first, count, lo, hi};
+  mNextRecent = (mNextRecent + 1) % 8;
+  *low = lo;
+  *high = hi;
+}
+
+namespace {
+std::vector<DeclarationImpl*> gDeclarations;  // the live ones, under the device lock
+}  // namespace
+
+std::uint32_t DeclarationImpl::AddRef() {
+  Guard guard(gGfx.lock);
+  return ++mRefs;
+}
+
+std::uint32_t DeclarationImpl::Release() {
+  Guard guard(gGfx.lock);
+  std::uint32_t left = --mRefs;
+  if (left == 0) delete this;
+  return left;
+}
+
+DeclarationImpl::~DeclarationImpl() {
+  gDeclarations.erase(std::find(gDeclarations.begin(), gDeclarations.end(), this));
+}
+
+DeclarationImpl* DeclarationImpl::Find(const std::vector<VertexElement>& list) {
+  auto same = [&](const DeclarationImpl* d) {
+    return d->elements.size() == list.size() &&
+           std::memcmp(d->elements.data(), list.data(), list.size() * sizeof(VertexElement)) == 0;
+  };
+  for (DeclarationImpl* d : gDeclarations) {
+    if (same(d)) {
+      ++d->mRefs;
+      return d;
+    }
+  }
+  auto* made = new DeclarationImpl(list);
+  gDeclarations.push_back(made);
+  return made;
 }
 
 VertexLayout LayoutOfFvf(std::uint32_t fvf, int texCoordSet) {

@@ -102,7 +102,7 @@ class DeviceImpl : public Counted<Device> {
     if (OnRenderThread()) {
       FlushDeadObjects();
       DestroyBackBuffer();
-      mProgram.Destroy();
+      mPrograms.Clear();
       if (mVao) glDeleteVertexArrays(1, &mVao);
       if (mPalette) glDeleteBuffers(1, &mPalette);
       SDL_GL_MakeCurrent(mWindow, nullptr);
@@ -118,7 +118,6 @@ class DeviceImpl : public Counted<Device> {
   }
 
   bool Init(const PresentParameters& parameters) {
-    if (!mProgram.Link()) return false;
     glGenVertexArrays(1, &mVao);
     glBindVertexArray(mVao);
     glGenBuffers(1, &mPalette);
@@ -126,7 +125,17 @@ class DeviceImpl : public Counted<Device> {
     glBufferData(GL_UNIFORM_BUFFER, sizeof(GfxMatrix) * kBlendMatrixCount, nullptr, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, mPalette);
     glActiveTexture(GL_TEXTURE0);
-    return ResetState(parameters);
+    if (!ResetState(parameters)) return false;
+    // The variant of the engine's textured quads (texture times factor, texture
+    // transform on), built before the first frame draws.
+    ProgramKey quads;
+    quads.textured = 1;
+    quads.colorOp = quads.alphaOp = D3DTOP_MODULATE;
+    quads.colorArg1 = quads.alphaArg1 = kArgTexture;
+    quads.colorArg2 = quads.alphaArg2 = kArgFactor;
+    quads.texTransform = 1;
+    mPrograms.For(quads);
+    return true;
   }
 
   // --- Device life ---
@@ -164,6 +173,7 @@ class DeviceImpl : public Counted<Device> {
   GfxResult BeginScene() override {
     if (mInScene) return kGfxInvalidCall;
     mInScene = true;
+    ForgetGlState();
     return kGfxOk;
   }
   GfxResult EndScene() override {
@@ -240,7 +250,7 @@ class DeviceImpl : public Counted<Device> {
                       same ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(mWindow);
     mBoundFramebuffer = ~0u;
-    mStatesDirty = true;
+    ForgetGlState();
     return mLost ? kGfxDeviceLost : kGfxOk;
   }
 
@@ -248,9 +258,28 @@ class DeviceImpl : public Counted<Device> {
 
   GfxResult SetRenderState(std::uint32_t state, std::uint32_t value) override {
     if (state >= kRenderStateCount) return kGfxInvalidCall;
-    if (mRenderStates[state] != value) {
-      mRenderStates[state] = value;
-      mStatesDirty = true;
+    if (mRenderStates[state] == value) return kGfxOk;
+    mRenderStates[state] = value;
+    // Only the states that ApplyStates turns into GL state need it again; the program's
+    // inputs are looked at on every draw anyway.
+    switch (state) {
+      case D3DRS_ZENABLE:
+      case D3DRS_ZFUNC:
+      case D3DRS_ZWRITEENABLE:
+      case D3DRS_FILLMODE:
+      case D3DRS_CULLMODE:
+      case D3DRS_SCISSORTESTENABLE:
+      case D3DRS_ALPHABLENDENABLE:
+      case D3DRS_SEPARATEALPHABLENDENABLE:
+      case D3DRS_SRCBLEND:
+      case D3DRS_DESTBLEND:
+      case D3DRS_SRCBLENDALPHA:
+      case D3DRS_DESTBLENDALPHA:
+      case D3DRS_BLENDOP:
+      case D3DRS_BLENDOPALPHA:
+      case D3DRS_COLORWRITEENABLE: mStatesDirty = true; break;
+      case D3DRS_AMBIENT: ++mLightsVersion; break;
+      default: break;
     }
     return kGfxOk;
   }
@@ -285,6 +314,7 @@ class DeviceImpl : public Counted<Device> {
     GfxMatrix* slot = TransformSlot(state);
     if (!slot || !matrix) return kGfxInvalidCall;
     *slot = *matrix;
+    if (state == D3DTS_VIEW) ++mLightsVersion;
     if (state > D3DTS_WORLD && state < D3DTS_WORLD + kBlendMatrixCount) {
       mPaletteDirty = true;
       mPaletteUsed = std::max(mPaletteUsed, state - D3DTS_WORLD + 1);
@@ -322,16 +352,19 @@ class DeviceImpl : public Counted<Device> {
   GfxResult SetMaterial(const Material* material) override {
     if (!material) return kGfxInvalidCall;
     mMaterial = *material;
+    ++mLightsVersion;
     return kGfxOk;
   }
   GfxResult SetLight(std::uint32_t index, const Light* light) override {
     if (!light || index >= 8) return kGfxInvalidCall;
     mLights[index] = *light;
+    ++mLightsVersion;
     return kGfxOk;
   }
   GfxResult LightEnable(std::uint32_t index, bool enable) override {
     if (index >= 8) return kGfxInvalidCall;
     mLightOn[index] = enable;
+    ++mLightsVersion;
     return kGfxOk;
   }
 
@@ -380,10 +413,10 @@ class DeviceImpl : public Counted<Device> {
 
   GfxResult CreateVertexDeclaration(const VertexElement* elements, VertexDeclaration** declaration) override {
     if (!elements || !declaration) return kGfxInvalidCall;
+    std::vector<VertexElement> list;
+    for (int i = 0; i < 64 && elements[i].stream != 0xFF; ++i) list.push_back(elements[i]);
     Guard guard(gGfx.lock);
-    auto* made = new DeclarationImpl;
-    for (int i = 0; i < 64 && elements[i].stream != 0xFF; ++i) made->elements.push_back(elements[i]);
-    *declaration = made;
+    *declaration = DeclarationImpl::Find(list);
     return kGfxOk;
   }
 
@@ -398,7 +431,7 @@ class DeviceImpl : public Counted<Device> {
       if (!EncodePixel(texture->GetFormat(), argb, pixel, &size)) return kGfxInvalidCall;
       std::vector<std::uint8_t>& bytes = texture->LevelBytes(target->level);
       for (size_t i = 0; i + size <= bytes.size(); i += size) std::memcpy(&bytes[i], pixel, size);
-      texture->MarkDirty();
+      texture->MarkDirty(target->level);
       return kGfxOk;
     }
     if (texture) {
@@ -497,24 +530,22 @@ class DeviceImpl : public Counted<Device> {
       return kGfxInvalidCall;
     }
     // Every index must name a vertex of the bound buffer.
-    std::int64_t lowest = baseVertex, highest = static_cast<std::int64_t>(baseVertex) + mIndexBuffer->MaxIndex();
+    std::uint32_t low = 0, high = 0;
+    mIndexBuffer->RangeBounds(startIndex, count, &low, &high);
+    std::int64_t lowest = baseVertex + static_cast<std::int64_t>(low);
+    std::int64_t highest = baseVertex + static_cast<std::int64_t>(high);
     if (lowest < 0 || highest >= static_cast<std::int64_t>(vertices)) {
-      std::uint32_t low = ~0u, high = 0;
-      for (std::uint32_t i = startIndex; i < startIndex + count; ++i) {
-        std::uint32_t value = mIndexBuffer->At(i);
-        low = std::min(low, value);
-        high = std::max(high, value);
-      }
-      lowest = baseVertex + static_cast<std::int64_t>(low);
-      highest = baseVertex + static_cast<std::int64_t>(high);
-      if (lowest < 0 || highest >= static_cast<std::int64_t>(vertices)) {
-        Diagnose("Draw refused: vertices %lld..%lld outside the vertex buffer of %u\n",
-                 static_cast<long long>(lowest), static_cast<long long>(highest), vertices);
-        return kGfxInvalidCall;
-      }
+      Diagnose("Draw refused: vertices %lld..%lld outside the vertex buffer of %u\n", static_cast<long long>(lowest),
+               static_cast<long long>(highest), vertices);
+      return kGfxInvalidCall;
     }
     if (!PrepareDraw(layout)) return kGfxInvalidCall;
-    mIndexBuffer->store.Prepare(GL_ELEMENT_ARRAY_BUFFER);
+    // The element binding belongs to the vertex array object, which is always bound here.
+    GLuint indices = mIndexBuffer->store.Prepare(GL_ELEMENT_ARRAY_BUFFER, &mBoundElementBuffer);
+    if (indices != mBoundElementBuffer) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+      mBoundElementBuffer = indices;
+    }
     std::uint32_t indexSize = mIndexBuffer->IndexSize();
     glDrawElementsBaseVertex(GlPrimitive(type), static_cast<GLsizei>(count),
                              indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
@@ -557,6 +588,7 @@ class DeviceImpl : public Counted<Device> {
   }
 
   void MarkLost() { mLost = true; }
+  std::size_t VariantCount() const { return mPrograms.VariantCount(); }
 
  private:
   // --- Back buffer and targets ---
@@ -605,7 +637,9 @@ class DeviceImpl : public Counted<Device> {
     DefaultStates(parameters.enableAutoDepthStencil);
     mViewport = {0, 0, width, height, 0.0f, 1.0f};
     mScissor = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
-    mStatesDirty = mPaletteDirty = true;
+    mPaletteDirty = true;
+    ++mLightsVersion;
+    ForgetGlState();
     return true;
   }
 
@@ -685,7 +719,7 @@ class DeviceImpl : public Counted<Device> {
     GLuint framebuffer = mBackFramebuffer;
     TextureImpl* texture = mRenderTarget ? mRenderTarget->texture : nullptr;
     if (texture) {
-      framebuffer = texture->Framebuffer(mBackDepth, mBackWidth, mBackHeight);
+      framebuffer = texture->Framebuffer(mBackDepth, mBackWidth, mBackHeight, &mBoundTexture);
       if (texture->fillPending) ApplyFill(texture);
     }
     if (framebuffer != mBoundFramebuffer) {
@@ -696,7 +730,7 @@ class DeviceImpl : public Counted<Device> {
 
   void ApplyFill(TextureImpl* texture) {
     texture->fillPending = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, texture->Framebuffer(mBackDepth, mBackWidth, mBackHeight));
+    glBindFramebuffer(GL_FRAMEBUFFER, texture->Framebuffer(mBackDepth, mBackWidth, mBackHeight, &mBoundTexture));
     FillBound(texture->fillColor);
     mBoundFramebuffer = ~0u;
   }
@@ -719,7 +753,20 @@ class DeviceImpl : public Counted<Device> {
       return false;
     }
     int set = static_cast<int>(mStageStates[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
-    *layout = mDeclaration ? LayoutOfDeclaration(*mDeclaration, set) : LayoutOfFvf(mFvf, set);
+    if (mDeclaration) {
+      if (mDeclaration->layoutSet != set) {
+        mDeclaration->layout = LayoutOfDeclaration(*mDeclaration, set);
+        mDeclaration->layoutSet = set;
+      }
+      *layout = mDeclaration->layout;
+    } else {
+      if (mFvfLayoutCode != mFvf || mFvfLayoutSet != set) {
+        mFvfLayout = LayoutOfFvf(mFvf, set);
+        mFvfLayoutCode = mFvf;
+        mFvfLayoutSet = set;
+      }
+      *layout = mFvfLayout;
+    }
     if (!layout->attributes[kAttrPosition].present) {
       Diagnose("Draw refused: the vertex format has no position\n");
       return false;
@@ -731,8 +778,6 @@ class DeviceImpl : public Counted<Device> {
 
   void ApplyStates() {
     const std::uint32_t* rs = mRenderStates;
-    std::uint32_t width = 0, height = 0;
-    TargetSize(&width, &height);
     glViewport(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
     glDepthRange(mViewport.minZ, mViewport.maxZ);
     if (rs[D3DRS_SCISSORTESTENABLE]) {
@@ -800,10 +845,8 @@ class DeviceImpl : public Counted<Device> {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlAddress(key[4]));
   }
 
-  // The draw's states as the program's uniforms.
-  void ApplyUniforms(const VertexLayout& layout, bool textured) {
-    const std::uint32_t* rs = mRenderStates;
-    const std::uint32_t* st = mStageStates[0];
+  // The draw's program key: stage 0, the vertex format, the lights switched on.
+  ProgramKey KeyOf(const VertexLayout& layout, bool textured) const {
     FormatTraits format;
     format.pretransformed = layout.pretransformed;
     format.blendWeights = layout.blendWeights;
@@ -811,53 +854,20 @@ class DeviceImpl : public Counted<Device> {
     format.hasColor = layout.attributes[kAttrColor].present;
     int lightsOn = 0;
     for (bool on : mLightOn) lightsOn += on ? 1 : 0;
-    ProgramKey key = ProgramKeyOf(rs, st, format, textured, lightsOn);
-    GeneralStageValues values = GeneralValuesOf(key);
-    const auto& u = mProgram.u;
-    glUniformMatrix4fv(u.world, 1, GL_FALSE, &mWorld[0].m[0][0]);
-    glUniformMatrix4fv(u.view, 1, GL_FALSE, &mView.m[0][0]);
-    glUniformMatrix4fv(u.proj, 1, GL_FALSE, &mProjection.m[0][0]);
-    glUniformMatrix4fv(u.texMatrix, 1, GL_FALSE, &mTextureMatrices[0].m[0][0]);
-    glUniform1i(u.texTransform, key.texTransform);
-    glUniform1i(u.blendWeights, key.blendMatrices > 0 ? key.blendMatrices - 1 : 0);
-    glUniform1i(u.indexed, key.indexed);
-    if (key.blendMatrices > 0 && mPaletteDirty) {
-      glBindBuffer(GL_UNIFORM_BUFFER, mPalette);
-      glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(GfxMatrix) * mPaletteUsed, mWorld);
-      mPaletteDirty = false;
-    }
-    glUniform1i(u.pretransformed, key.pretransformed);
-    glUniform4f(u.viewport, static_cast<float>(mViewport.x), static_cast<float>(mViewport.y),
-                static_cast<float>(mViewport.width), static_cast<float>(mViewport.height));
-    glUniform1i(u.hasColor, key.hasColor);
-    glUniform1i(u.lighting, key.lighting);
-    if (key.lighting) UploadLights(key);
-    float factor[4];
-    ToColor(rs[D3DRS_TEXTUREFACTOR], factor);
-    glUniform4fv(u.tfactor, 1, factor);
-    glUniform1f(u.hasTexture, textured ? 1.0f : 0.0f);
-    glUniform4fv(u.argWeights, 4, &values.argWeights[0][0]);
-    glUniform4fv(u.colorK, 1, values.colorK);
-    glUniform4fv(u.alphaK, 1, values.alphaK);
-    glUniform3fv(u.alphaPass, 1, values.alphaPass);
-    glUniform1f(u.alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+    return ProgramKeyOf(mRenderStates, mStageStates[0], format, textured, lightsOn);
   }
 
-  void UploadLights(const ProgramKey& key) {
-    const std::uint32_t* rs = mRenderStates;
-    const auto& u = mProgram.u;
-    float ambient[4];
-    ToColor(rs[D3DRS_AMBIENT], ambient);
-    glUniform4fv(u.ambient, 1, ambient);
-    glUniform4fv(u.matDiffuse, 1, &mMaterial.diffuse.r);
-    glUniform4fv(u.matAmbient, 1, &mMaterial.ambient.r);
-    glUniform4fv(u.matEmissive, 1, &mMaterial.emissive.r);
-    glUniform1i(u.diffuseSource, key.diffuseSource);
-    glUniform1i(u.ambientSource, key.ambientSource);
-    glUniform1i(u.emissiveSource, key.emissiveSource);
+  // The lights in view space, recomputed only after a light, the material, the ambient
+  // colour or the view changed.
+  void ComputeLights() {
+    if (mLightsComputed == mLightsVersion) return;
+    mLightsComputed = mLightsVersion;
+    LightValues& l = mLightValues;
+    ToColor(mRenderStates[D3DRS_AMBIENT], l.ambient);
+    std::memcpy(l.matDiffuse, &mMaterial.diffuse.r, sizeof l.matDiffuse);
+    std::memcpy(l.matAmbient, &mMaterial.ambient.r, sizeof l.matAmbient);
+    std::memcpy(l.matEmissive, &mMaterial.emissive.r, sizeof l.matEmissive);
     int count = 0;
-    GLint types[8];
-    float positions[8][3], directions[8][3], diffuse[8][4], ambients[8][4], attenuation[8][4];
     for (int i = 0; i < 8; ++i) {
       if (!mLightOn[i]) continue;
       const Light& light = mLights[i];
@@ -868,32 +878,43 @@ class DeviceImpl : public Counted<Device> {
       Vec4Transform(&dv, &d, &mView);
       float length = std::sqrt(dv.x * dv.x + dv.y * dv.y + dv.z * dv.z);
       if (length > 0.0f) dv.x /= length, dv.y /= length, dv.z /= length;
-      types[count] = static_cast<GLint>(light.type);
-      positions[count][0] = pv.x, positions[count][1] = pv.y, positions[count][2] = pv.z;
-      directions[count][0] = dv.x, directions[count][1] = dv.y, directions[count][2] = dv.z;
-      std::memcpy(diffuse[count], &light.diffuse.r, sizeof diffuse[count]);
-      std::memcpy(ambients[count], &light.ambient.r, sizeof ambients[count]);
-      attenuation[count][0] = light.attenuation0;
-      attenuation[count][1] = light.attenuation1;
-      attenuation[count][2] = light.attenuation2;
-      attenuation[count][3] = light.range;
+      l.types[count] = static_cast<GLint>(light.type);
+      l.positions[count][0] = pv.x, l.positions[count][1] = pv.y, l.positions[count][2] = pv.z;
+      l.directions[count][0] = dv.x, l.directions[count][1] = dv.y, l.directions[count][2] = dv.z;
+      std::memcpy(l.diffuse[count], &light.diffuse.r, sizeof l.diffuse[count]);
+      std::memcpy(l.ambients[count], &light.ambient.r, sizeof l.ambients[count]);
+      l.attenuation[count][0] = light.attenuation0;
+      l.attenuation[count][1] = light.attenuation1;
+      l.attenuation[count][2] = light.attenuation2;
+      l.attenuation[count][3] = light.range;
       ++count;
     }
-    glUniform1i(u.lightCount, count);
-    if (count == 0) return;
-    glUniform1iv(u.lightType, count, types);
-    glUniform3fv(u.lightPos, count, &positions[0][0]);
-    glUniform3fv(u.lightDir, count, &directions[0][0]);
-    glUniform4fv(u.lightDiffuse, count, &diffuse[0][0]);
-    glUniform4fv(u.lightAmbient, count, &ambients[0][0]);
-    glUniform4fv(u.lightAtten, count, &attenuation[0][0]);
+    l.count = count;
+  }
+
+  // GL state the device's caches may not know any more: others draw straight against GL
+  // in the same context between frames (benchmarks, tests), and deleting a bound object
+  // unbinds it.
+  void ForgetGlState() {
+    mCurrentProgram = ~0u;
+    mBoundTexture = mBoundArrayBuffer = mBoundElementBuffer = ~0u;
+    mArrays.valid = false;
+    mVaoBound = false;
+    mStatesDirty = true;
   }
 
   bool PrepareDraw(const VertexLayout& layout) {
     FlushDeadObjects();
+    if (mDeletions != gGfx.deletions) {
+      mDeletions = gGfx.deletions;
+      ForgetGlState();
+    }
     BindTarget();
-    glUseProgram(mProgram.name);
-    glBindVertexArray(mVao);
+    if (!mVaoBound) {
+      glBindVertexArray(mVao);
+      glActiveTexture(GL_TEXTURE0);
+      mVaoBound = true;
+    }
     if (mStatesDirty) {
       ApplyStates();
       mStatesDirty = false;
@@ -901,28 +922,94 @@ class DeviceImpl : public Counted<Device> {
     TextureImpl* texture = mTextures[0];
     bool textured = texture != nullptr && !(mRenderTarget && texture == mRenderTarget->texture);
     if (textured) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, texture->Prepare());
+      GLuint name = texture->Prepare(&mBoundTexture);
+      if (name != mBoundTexture) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        mBoundTexture = name;
+      }
       ApplySampler(texture);
     }
-    ApplyUniforms(layout, textured);
-
-    mVertexBuffer->store.Prepare(GL_ARRAY_BUFFER);
-    for (int slot = 0; slot < 6; ++slot) {
-      const VertexLayout::Attribute& a = layout.attributes[slot];
-      if (!a.present) {
-        glDisableVertexAttribArray(slot);
-        continue;
-      }
-      glEnableVertexAttribArray(slot);
-      glVertexAttribPointer(slot, a.size, a.type, a.normalized, static_cast<GLsizei>(mStride),
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(mStreamOffset + a.offset)));
+    ProgramKey key = KeyOf(layout, textured);
+    StageProgram* program = mPrograms.For(key);
+    if (!program) {
+      Diagnose("Draw refused: no program could be built\n");
+      return false;
     }
-    if (!layout.attributes[kAttrColor].present) glVertexAttrib4f(kAttrColor, 1, 1, 1, 1);
-    if (!layout.attributes[kAttrNormal].present) glVertexAttrib3f(kAttrNormal, 0, 0, 0);
-    if (!layout.attributes[kAttrTexCoord].present) glVertexAttrib4f(kAttrTexCoord, 0, 0, 0, 1);
+    if (program->Name() != mCurrentProgram) {
+      glUseProgram(program->Name());
+      mCurrentProgram = program->Name();
+    }
+    if (key.blendMatrices > 0 && mPaletteDirty) {
+      glBindBuffer(GL_UNIFORM_BUFFER, mPalette);
+      glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(GfxMatrix) * mPaletteUsed, mWorld);
+      mPaletteDirty = false;
+    }
+    if (key.lighting) ComputeLights();
+    DrawValues values;
+    values.world = &mWorld[0];
+    values.view = &mView;
+    values.projection = &mProjection;
+    values.texMatrix = &mTextureMatrices[0];
+    values.viewport[0] = static_cast<float>(mViewport.x);
+    values.viewport[1] = static_cast<float>(mViewport.y);
+    values.viewport[2] = static_cast<float>(mViewport.width);
+    values.viewport[3] = static_cast<float>(mViewport.height);
+    values.factor = mRenderStates[D3DRS_TEXTUREFACTOR];
+    values.alphaRef = mRenderStates[D3DRS_ALPHAREF];
+    values.lights = &mLightValues;
+    values.lightsVersion = mLightsVersion;
+    values.textured = textured;
+    program->Upload(key, values);
+
+    GLuint buffer = mVertexBuffer->store.Prepare(GL_ARRAY_BUFFER, &mBoundArrayBuffer);
+    if (!mArrays.Same(buffer, mStride, mStreamOffset, layout)) {
+      if (buffer != mBoundArrayBuffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        mBoundArrayBuffer = buffer;
+      }
+      for (int slot = 0; slot < 6; ++slot) {
+        const VertexLayout::Attribute& a = layout.attributes[slot];
+        if (!a.present) {
+          glDisableVertexAttribArray(slot);
+          continue;
+        }
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, a.size, a.type, a.normalized, static_cast<GLsizei>(mStride),
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(mStreamOffset + a.offset)));
+      }
+      if (!layout.attributes[kAttrColor].present) glVertexAttrib4f(kAttrColor, 1, 1, 1, 1);
+      if (!layout.attributes[kAttrNormal].present) glVertexAttrib3f(kAttrNormal, 0, 0, 0);
+      if (!layout.attributes[kAttrTexCoord].present) glVertexAttrib4f(kAttrTexCoord, 0, 0, 0, 1);
+      mArrays.Record(buffer, mStride, mStreamOffset, layout);
+    }
     return true;
   }
+
+  // What the vertex arrays were last pointed at; a draw from the same source skips them.
+  struct ArraySource {
+    GLuint buffer = 0;
+    std::uint32_t stride = 0, offset = 0;
+    VertexLayout::Attribute attributes[6];
+    bool valid = false;
+
+    bool Same(GLuint b, std::uint32_t s, std::uint32_t o, const VertexLayout& layout) const {
+      if (!valid || b != buffer || s != stride || o != offset) return false;
+      for (int i = 0; i < 6; ++i) {
+        const VertexLayout::Attribute &x = attributes[i], &y = layout.attributes[i];
+        if (x.present != y.present) return false;
+        if (x.present && (x.size != y.size || x.type != y.type || x.normalized != y.normalized || x.offset != y.offset))
+          return false;
+      }
+      return true;
+    }
+    void Record(GLuint b, std::uint32_t s, std::uint32_t o, const VertexLayout& layout) {
+      buffer = b;
+      stride = s;
+      offset = o;
+      std::copy(layout.attributes, layout.attributes + 6, attributes);
+      valid = true;
+    }
+  };
 
   SDL_Window* mWindow;
   SDL_GLContext mContext;
@@ -938,8 +1025,15 @@ class DeviceImpl : public Counted<Device> {
   SurfaceImpl* mRenderTarget = nullptr;
   GLuint mBoundFramebuffer = ~0u;
 
-  StageProgram mProgram;
+  ProgramCache mPrograms;
   GLuint mVao = 0, mPalette = 0;
+  // What is bound on GL (~0u: not known).
+  GLuint mCurrentProgram = ~0u, mBoundTexture = ~0u, mBoundArrayBuffer = ~0u, mBoundElementBuffer = ~0u;
+  bool mVaoBound = false;
+  ArraySource mArrays;
+  std::uint64_t mDeletions = 0;
+  std::uint64_t mLightsVersion = 1, mLightsComputed = 0;
+  LightValues mLightValues;
 
   std::uint32_t mRenderStates[kRenderStateCount] = {};
   std::uint32_t mStageStates[kStageCount][kStageStateCount] = {};
@@ -960,6 +1054,10 @@ class DeviceImpl : public Counted<Device> {
   std::uint32_t mStreamOffset = 0, mStride = 0;
   std::uint32_t mFvf = 0;
   DeclarationImpl* mDeclaration = nullptr;
+  // The layout of the FVF code and texture coordinate set last drawn.
+  VertexLayout mFvfLayout;
+  std::uint32_t mFvfLayoutCode = ~0u;
+  int mFvfLayoutSet = -1;
   IndexBufferImpl* mIndexBuffer = nullptr;
 
  public:
@@ -986,6 +1084,8 @@ Device* CreateGlDevice(SDL_Window* window, SDL_GLContext context, const PresentP
 }
 
 void MarkDeviceLost(Device* device) { static_cast<DeviceImpl*>(device)->MarkLost(); }
+
+std::size_t ProgramVariantCount(Device* device) { return static_cast<DeviceImpl*>(device)->VariantCount(); }
 
 void BackBufferDesc(Device* device, SurfaceDesc* desc) { static_cast<DeviceImpl*>(device)->BackBufferDesc(desc); }
 

@@ -32,10 +32,12 @@ struct GfxState {
   GfxDiagnosticSink sink = nullptr;
   // GL names released off the render thread, deleted at its next GL work.
   std::vector<GLuint> deadTextures, deadBuffers, deadFramebuffers, deadRenderbuffers;
+  std::uint64_t deletions = 0;  // counts deletions of GL names (a deleted name is unbound)
   // Test switches.
   int failCreations = 0;
   std::vector<DisplayMode> testModes;
   bool nonPow2 = true;
+  bool generalProgram = false;  // every draw through the general program
 };
 
 extern GfxState gGfx;
@@ -89,6 +91,7 @@ void Assign(T*& slot, T* object) {
 Device* CreateGlDevice(SDL_Window* window, SDL_GLContext context, const PresentParameters& parameters);
 void MarkDeviceLost(Device* device);
 void BackBufferDesc(Device* device, SurfaceDesc* desc);
+std::size_t ProgramVariantCount(Device* device);
 
 }  // namespace glgfx
 }  // namespace platform

@@ -38,6 +38,43 @@ std::uint8_t ReduceOp(std::uint32_t op) {
 bool ReadsArg1(std::uint8_t op) { return op != D3DTOP_SELECTARG2; }
 bool ReadsArg2(std::uint8_t op) { return op != D3DTOP_SELECTARG1; }
 
+std::string ArgText(std::uint8_t arg, bool textured, const char* swizzle) {
+  std::string value;
+  switch (arg & 7) {
+    case kArgTexture: value = textured ? std::string("tex") + swizzle : std::string("vec4(1.0)") + swizzle; break;
+    case kArgFactor: value = std::string("vFactor") + swizzle; break;
+    case kArgBlack: value = std::string("vec4(0.0)") + swizzle; break;
+    default: value = std::string("vColor") + swizzle; break;
+  }
+  return (arg & kArgComplement) ? "(1.0 - " + value + ")" : value;
+}
+
+const char* OpText(std::uint8_t op) {
+  switch (op) {
+    case D3DTOP_SELECTARG1: return "(a)";
+    case D3DTOP_SELECTARG2: return "(b)";
+    case D3DTOP_MODULATE2X: return "(2.0 * (a) * (b))";
+    case D3DTOP_MODULATE4X: return "(4.0 * (a) * (b))";
+    case D3DTOP_ADD: return "((a) + (b))";
+    case D3DTOP_ADDSIGNED: return "((a) + (b) - 0.5)";
+    case D3DTOP_SUBTRACT: return "((a) - (b))";
+    default: return "((a) * (b))";
+  }
+}
+
+const char* CompareText(std::uint8_t func) {
+  switch (func) {
+    case D3DCMP_NEVER: return "false";
+    case D3DCMP_LESS: return "(a) < (r)";
+    case D3DCMP_EQUAL: return "(a) == (r)";
+    case D3DCMP_LESSEQUAL: return "(a) <= (r)";
+    case D3DCMP_GREATER: return "(a) > (r)";
+    case D3DCMP_NOTEQUAL: return "(a) != (r)";
+    case D3DCMP_GREATEREQUAL: return "(a) >= (r)";
+    default: return "true";
+  }
+}
+
 }  // namespace
 
 std::uint64_t ProgramKey::Pack() const {
@@ -111,6 +148,43 @@ ProgramKey ProgramKeyOf(const std::uint32_t* rs, const std::uint32_t* st, const 
   // As in Direct3D, the texture transform applies to pre-transformed vertices too.
   key.texTransform = (st[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF) != 0 ? 1 : 0;
   return key;
+}
+
+bool UsesFactor(const ProgramKey& key) {
+  auto reads = [](std::uint8_t arg) { return (arg & 7) == kArgFactor; };
+  return reads(key.colorArg1) || reads(key.colorArg2) || reads(key.alphaArg1) || reads(key.alphaArg2);
+}
+
+std::string ProgramDefines(const ProgramKey& key) {
+  std::string d;
+  auto def = [&](const char* name, const std::string& value) { d += std::string("#define ") + name + " " + value + "\n"; };
+  auto num = [](int value) { return std::to_string(value); };
+  bool textured = key.textured != 0;
+  def("TEXTURED", num(key.textured));
+  def("USES_FACTOR", UsesFactor(key) ? "1" : "0");
+  def("ARG_C1", ArgText(key.colorArg1, textured, ".rgb"));
+  def("ARG_C2", ArgText(key.colorArg2, textured, ".rgb"));
+  def("ARG_A1", ArgText(key.alphaArg1, textured, ".a"));
+  def("ARG_A2", ArgText(key.alphaArg2, textured, ".a"));
+  def("COLOR_OP(a, b)", OpText(key.colorOp));
+  def("ALPHA_OP(a, b)", OpText(key.alphaOp));
+  // Selection and modulation of values in [0, 1] stay in [0, 1]; the rest is clamped
+  // where the alpha test and the target read it.
+  bool inRange = key.alphaOp == D3DTOP_SELECTARG1 || key.alphaOp == D3DTOP_SELECTARG2 || key.alphaOp == D3DTOP_MODULATE;
+  def("ALPHA_CLAMP", inRange ? "0" : "1");
+  def("ALPHA_TEST", key.alphaTest ? "1" : "0");
+  def("ALPHA_PASS(a, r)", CompareText(key.alphaTest));
+  def("PRETRANSFORMED", num(key.pretransformed));
+  def("BLEND_MATRICES", num(key.blendMatrices));
+  def("INDEXED", num(key.indexed));
+  def("HAS_COLOR", num(key.hasColor));
+  def("LIGHTING", num(key.lighting));
+  def("LIGHT_COUNT", num(key.lightCount));
+  def("DIFFUSE_SOURCE", num(key.diffuseSource));
+  def("AMBIENT_SOURCE", num(key.ambientSource));
+  def("EMISSIVE_SOURCE", num(key.emissiveSource));
+  def("TEX_TRANSFORM", num(key.texTransform));
+  return d;
 }
 
 GeneralStageValues GeneralValuesOf(const ProgramKey& key) {

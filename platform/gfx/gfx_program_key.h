@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gfx/gfx.h"
 
@@ -57,6 +58,11 @@ struct GeneralStageValues {
   float alphaPass[3];
 };
 GeneralStageValues GeneralValuesOf(const ProgramKey& key);
+
+// Whether a stage argument reads the texture factor.
+bool UsesFactor(const ProgramKey& key);
+// The #define lines that specialise the variant sources to a key.
+std::string ProgramDefines(const ProgramKey& key);
 
 }  // namespace glgfx
 }  // namespace platform

@@ -63,12 +63,14 @@ class TextureImpl : public Counted<Texture> {
   Format GetFormat() const { return mFormat; }
   // Under the device lock.
   std::vector<std::uint8_t>& LevelBytes(std::uint32_t level) { return mLevels[level]; }
-  void MarkDirty() { mDirty = true; }
+  void MarkDirty(std::uint32_t level) { mDirtyLevels |= 1u << level; }
 
-  // Render thread: the GL texture, made or refreshed from the CPU copy.
-  GLuint Prepare();
+  // Render thread: the GL texture, made or refreshed from the CPU copy (only the levels
+  // written since; nothing while a lock is open). `bound` is the device's record of the
+  // texture bound on GL, kept true when this binds.
+  GLuint Prepare(GLuint* bound);
   // Render thread: the framebuffer that draws into level 0 of a render target.
-  GLuint Framebuffer(GLuint sharedDepth, std::uint32_t depthWidth, std::uint32_t depthHeight);
+  GLuint Framebuffer(GLuint sharedDepth, std::uint32_t depthWidth, std::uint32_t depthHeight, GLuint* bound);
 
   // The stage-0 sampler states last written into this texture's parameters.
   std::uint32_t samplerKey[5] = {~0u, ~0u, ~0u, ~0u, ~0u};
@@ -85,8 +87,11 @@ class TextureImpl : public Counted<Texture> {
   GLuint mGlTexture = 0;
   GLuint mFramebuffer = 0;
   GLuint mDepth = 0;
-  bool mDirty = true;
   bool mAllocated = false;
+  // Lock state, under the device lock: levels written since the last upload, levels
+  // written under the open locks, and how many locks are open.
+  std::uint32_t mDirtyLevels = ~0u, mPendingLevels = 0;
+  int mLocks = 0;
 };
 
 // --- Buffers and declarations (gfx_buffer.cpp) ---
@@ -97,20 +102,29 @@ class BufferStore {
   BufferStore(std::uint32_t length, Pool pool);
   ~BufferStore();
 
-  GfxResult Lock(std::uint32_t offset, std::uint32_t size, void** data);
+  // Both under the device lock. What a lock writes reaches GL after its unlock.
+  GfxResult Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags);
+  void Unlock();
 
   std::uint32_t Size() const { return static_cast<std::uint32_t>(mBytes.size()); }
   const std::uint8_t* Bytes() const { return mBytes.data(); }
+  // Changes at every unlock that wrote.
   std::uint64_t Version() const { return mVersion; }
 
-  // Render thread: the GL buffer, refreshed from the CPU copy.
-  GLuint Prepare(GLenum target);
+  // Render thread: the GL buffer, refreshed from the CPU copy (only the bytes written
+  // since; nothing while a lock is open). `bound` is the device's record of the buffer
+  // bound at `target`, kept true when this binds.
+  GLuint Prepare(GLenum target, GLuint* bound);
 
  private:
   std::vector<std::uint8_t> mBytes;
   Pool mPool;
   GLuint mGlBuffer = 0;
-  bool mDirty = true;
+  bool mAllocated = false;
+  // Lock state: bytes written since the last upload, bytes written under the open locks,
+  // and how many locks are open.
+  std::uint32_t mDirtyBegin = 0, mDirtyEnd = 0, mPendingBegin = 0, mPendingEnd = 0;
+  int mLocks = 0;
   std::uint64_t mVersion = 0;
 };
 
@@ -118,7 +132,7 @@ class VertexBufferImpl : public Counted<VertexBuffer> {
  public:
   VertexBufferImpl(std::uint32_t length, Pool pool) : store(length, pool) {}
   GfxResult Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) override;
-  GfxResult Unlock() override { return kGfxOk; }
+  GfxResult Unlock() override;
   std::uint32_t GetSize() override { return store.Size(); }
   BufferStore store;
 };
@@ -127,29 +141,29 @@ class IndexBufferImpl : public Counted<IndexBuffer> {
  public:
   IndexBufferImpl(std::uint32_t length, Format indexFormat, Pool pool) : store(length, pool), format(indexFormat) {}
   GfxResult Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) override;
-  GfxResult Unlock() override { return kGfxOk; }
+  GfxResult Unlock() override;
   std::uint32_t GetSize() override { return store.Size(); }
   std::uint32_t IndexSize() const { return format == D3DFMT_INDEX16 ? 2 : 4; }
   std::uint32_t Count() const { return store.Size() / IndexSize(); }
   std::uint32_t At(std::uint32_t i) const;
-  // The largest index of the whole buffer, recomputed after a lock.
-  std::uint32_t MaxIndex();
+  // The smallest and largest index of `count` indices from `first` (a valid range).
+  // Draws repeat their ranges, so recent answers are kept until the next write.
+  void RangeBounds(std::uint32_t first, std::uint32_t count, std::uint32_t* low, std::uint32_t* high);
 
   BufferStore store;
   Format format;
 
  private:
-  std::uint32_t mMax = 0;
-  std::uint64_t mMaxVersion = 0;
-  bool mMaxKnown = false;
-};
+  static constexpr std::uint32_t kBlock = 256;
+  void Refresh();
 
-class DeclarationImpl : public Counted<VertexDeclaration> {
- public:
-  std::vector<VertexElement> elements;  // without the terminator
+  std::uint64_t mKnownVersion = ~0ull;
+  std::vector<std::uint32_t> mBlockLow, mBlockHigh;  // per block of kBlock indices
+  struct Range {
+    std::uint32_t first = 0, count = 0, low = 0, high = 0;
+  } mRecent[8];
+  std::uint32_t mNextRecent = 0;
 };
-
-// --- Vertex layouts (gfx_buffer.cpp) ---
 
 // Where each attribute of the program sits in a vertex.
 struct VertexLayout {
@@ -166,6 +180,31 @@ struct VertexLayout {
 };
 
 enum { kAttrPosition, kAttrNormal, kAttrColor, kAttrTexCoord, kAttrWeights, kAttrIndices };
+
+// Declarations are shared: creating one equal to a live one hands out that one, so a
+// caller that makes its declaration on every draw costs a lookup, not an allocation.
+// Counted under the device lock, so a lookup never finds one that is being deleted.
+class DeclarationImpl : public VertexDeclaration {
+ public:
+  std::uint32_t AddRef() override;
+  std::uint32_t Release() override;
+  // Under the device lock: a live declaration of these elements (referenced), or a new one.
+  static DeclarationImpl* Find(const std::vector<VertexElement>& list);
+
+  const std::vector<VertexElement> elements;  // without the terminator
+  // The layout for the texture coordinate set last asked for (render thread).
+  int layoutSet = -1;
+  VertexLayout layout;
+
+ private:
+  explicit DeclarationImpl(std::vector<VertexElement> list) : elements(std::move(list)) {}
+  ~DeclarationImpl();
+  std::uint32_t mRefs = 1;
+};
+
+// --- Vertex layouts (gfx_buffer.cpp) ---
+
+// Render thread.
 
 VertexLayout LayoutOfFvf(std::uint32_t fvf, int texCoordSet);
 VertexLayout LayoutOfDeclaration(const DeclarationImpl& declaration, int texCoordSet);

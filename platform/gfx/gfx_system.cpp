@@ -4,6 +4,7 @@
 #include <link.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -34,8 +35,10 @@ void Diagnose(const char* format, ...) {
 void FlushDeadObjects() {
   if (!OnRenderThread()) return;
   auto flush = [](std::vector<GLuint>& names, void (*drop)(GLsizei, const GLuint*)) {
-    if (!names.empty()) drop(static_cast<GLsizei>(names.size()), names.data());
+    if (names.empty()) return;
+    drop(static_cast<GLsizei>(names.size()), names.data());
     names.clear();
+    ++gGfx.deletions;
   };
   flush(gGfx.deadTextures, [](GLsizei n, const GLuint* names) { glDeleteTextures(n, names); });
   flush(gGfx.deadBuffers, [](GLsizei n, const GLuint* names) { glDeleteBuffers(n, names); });
@@ -68,6 +71,33 @@ int KeepDriverMapped(dl_phdr_info* info, size_t, void*) {
     if (void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
   }
   return 0;
+}
+
+// Debug builds pass GL's own messages on when VELMORA_GL_DEBUG is set (to anything
+// but "0"): they name the call a fault came from, which the device's checks cannot.
+bool DebugOutputWanted() {
+#ifdef NDEBUG
+  return false;
+#else
+  const char* wanted = std::getenv("VELMORA_GL_DEBUG");
+  return wanted && std::strcmp(wanted, "0") != 0;
+#endif
+}
+
+void GLAPIENTRY OnDebugMessage(GLenum, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message,
+                               const void*) {
+  if (severity == GL_DEBUG_SEVERITY_NOTIFICATION) return;
+  Diagnose("GL %s %u: %s\n", type == GL_DEBUG_TYPE_ERROR ? "error" : "message", id, message);
+}
+
+void StartDebugOutput() {
+  if (epoxy_gl_version() < 43 && !epoxy_has_gl_extension("GL_KHR_debug")) {
+    Diagnose("GL debug output is not available\n");
+    return;
+  }
+  glEnable(GL_DEBUG_OUTPUT);
+  glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+  glDebugMessageCallback(&OnDebugMessage, nullptr);
 }
 
 // --- The system object ----------------------------------------------------------------------------------
@@ -103,6 +133,8 @@ class SystemImpl : public Counted<GraphicsSystem> {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    bool debug = DebugOutputWanted();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
       Diagnose("OpenGL 3.3 context failed: %s\n", SDL_GetError());
@@ -116,6 +148,7 @@ class SystemImpl : public Counted<GraphicsSystem> {
     gGfx.contextAlive = true;
     gGfx.context = context;
     gGfx.renderThread = std::this_thread::get_id();
+    if (debug) StartDebugOutput();
     Device* made = CreateGlDevice(window, context, *parameters);
     if (!made) return kGfxNotAvailable;
     *device = made;
@@ -183,6 +216,16 @@ void SetTestDisplayModes(const std::vector<DisplayMode>& modes) {
 void InjectDeviceLoss() {
   Guard guard(gGfx.lock);
   if (gGfx.device) MarkDeviceLost(gGfx.device);
+}
+
+void SetTestGeneralProgram(bool on) {
+  Guard guard(gGfx.lock);
+  gGfx.generalProgram = on;
+}
+
+std::size_t ProgramVariantCountForTests() {
+  Guard guard(gGfx.lock);
+  return gGfx.device ? ProgramVariantCount(gGfx.device) : 0;
 }
 
 void SetTestNonPow2Textures(bool supported) {

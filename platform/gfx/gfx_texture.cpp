@@ -45,44 +45,54 @@ GfxResult TextureImpl::GetSurfaceLevel(std::uint32_t level, Surface** surface) {
   return kGfxOk;
 }
 
-GfxResult TextureImpl::LockRect(std::uint32_t level, LockedRect* locked, std::uint32_t) {
+GfxResult TextureImpl::LockRect(std::uint32_t level, LockedRect* locked, std::uint32_t flags) {
   if (level >= mLevels.size() || !locked || IsRenderTarget()) return kGfxInvalidCall;
   Guard guard(gGfx.lock);
   locked->pitch = static_cast<std::int32_t>(FormatPitch(mFormat, LevelWidth(level)));
   locked->bits = mLevels[level].data();
+  if (!(flags & D3DLOCK_READONLY)) mPendingLevels |= 1u << level;
+  ++mLocks;
   return kGfxOk;
 }
 
 GfxResult TextureImpl::UnlockRect(std::uint32_t level) {
   if (level >= mLevels.size() || IsRenderTarget()) return kGfxInvalidCall;
   Guard guard(gGfx.lock);
-  mDirty = true;
+  if (mLocks == 0 || --mLocks > 0) return kGfxOk;
+  mDirtyLevels |= mPendingLevels;
+  mPendingLevels = 0;
   return kGfxOk;
 }
 
-GLuint TextureImpl::Prepare() {
+GLuint TextureImpl::Prepare(GLuint* bound) {
   if (!mGlTexture) {
     glGenTextures(1, &mGlTexture);
-    mDirty = true;
     mAllocated = false;
   }
+  auto bind = [&] {
+    if (*bound == mGlTexture) return;
+    glBindTexture(GL_TEXTURE_2D, mGlTexture);
+    *bound = mGlTexture;
+  };
   if (IsRenderTarget()) {
     if (!mAllocated) {
-      glBindTexture(GL_TEXTURE_2D, mGlTexture);
+      bind();
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mWidth, mHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
       mAllocated = true;
     }
     return mGlTexture;
   }
-  if (!mDirty) return mGlTexture;
+  // A level being written waits for its unlock; the first upload cannot wait.
+  if (mAllocated && (mLocks > 0 || mDirtyLevels == 0)) return mGlTexture;
   GlFormat gl;
   if (!GlFormatOf(mFormat, &gl)) return mGlTexture;
-  glBindTexture(GL_TEXTURE_2D, mGlTexture);
+  bind();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   std::vector<std::uint32_t> expanded;
   for (std::uint32_t i = 0; i < mLevels.size(); ++i) {
+    if (mAllocated && !(mDirtyLevels & (1u << i))) continue;
     std::uint32_t w = LevelWidth(i), h = LevelHeight(i);
     const void* pixels = mLevels[i].data();
     if (gl.expand) {
@@ -99,13 +109,14 @@ GLuint TextureImpl::Prepare() {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   mAllocated = true;
-  mDirty = false;
+  mDirtyLevels = 0;
   return mGlTexture;
 }
 
-GLuint TextureImpl::Framebuffer(GLuint sharedDepth, std::uint32_t depthWidth, std::uint32_t depthHeight) {
+GLuint TextureImpl::Framebuffer(GLuint sharedDepth, std::uint32_t depthWidth, std::uint32_t depthHeight,
+                                GLuint* bound) {
   if (mFramebuffer) return mFramebuffer;
-  GLuint texture = Prepare();
+  GLuint texture = Prepare(bound);
   glGenFramebuffers(1, &mFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);

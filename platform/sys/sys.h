@@ -37,6 +37,8 @@ using ThreadEntry = unsigned (*)(void* argument);
 ThreadHandle StartThread(ThreadEntry entry, void* argument, std::uint32_t* threadId);
 // Waits for the thread to end and frees its handle.
 void JoinThread(ThreadHandle handle);
+// Lets the thread end on its own; the handle is gone afterwards.
+void DetachThread(ThreadHandle handle);
 std::uint32_t CurrentThreadId();
 void SleepMs(unsigned milliseconds);
 

@@ -88,6 +88,13 @@ void JoinThread(ThreadHandle handle) {
   delete thread;
 }
 
+void DetachThread(ThreadHandle handle) {
+  if (handle == 0) return;
+  auto* thread = reinterpret_cast<pthread_t*>(handle);
+  pthread_detach(*thread);
+  delete thread;
+}
+
 void SleepMs(unsigned milliseconds) {
   timespec wait{static_cast<time_t>(milliseconds / 1000),
                 static_cast<long>(milliseconds % 1000) * 1000000L};

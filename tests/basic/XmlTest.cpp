@@ -31,6 +31,25 @@ std::string Attribute(const cXmlNode* node, const char* name) {
   return GetAttributeString(node, cNameId(name), "<missing>");
 }
 
+// Every element in document order with its depth, name, text and attributes; walked
+// without recursion, so deep trees compare too.
+std::vector<std::string> Outline(const cXmlNode* root) {
+  std::vector<std::string> lines;
+  std::vector<std::pair<const cXmlNode*, int>> pending{{root, 0}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    std::string line = std::to_string(depth) + " <" + Name(node) + "> [" + node->GetText() + "]";
+    for (const cXmlNode* a = node->GetFirstAttribute(); a; a = a->GetNext())
+      line += " " + Name(a) + "=[" + a->GetText() + "]";
+    lines.push_back(line);
+    std::vector<const cXmlNode*> children;
+    for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext()) children.push_back(child);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({*it, depth + 1});
+  }
+  return lines;
+}
+
 }  // namespace
 
 // --- Writer -------------------------------------------------------------------------
@@ -63,6 +82,45 @@ TEST(XmlWriter, QuotesAndAmpersandsSurviveARoundTrip) {
   cXmlDocument back("other");
   ASSERT_TRUE(ParseText(back, document.ToText()));
   EXPECT_EQ(Attribute(back.GetRoot(), "v"), "say \"a&b\" [x] &amp;");
+}
+
+TEST(XmlWriter, EveryDocumentTheReaderTakesIsSavedAndReadBackUnchanged) {
+  const char* inputs[] = {
+      "<a v=\"[[[[]]\"/>",                   // a value holding "[["
+      "<a v=\"x[[[]]]\" w=\"[[a&quot;b]]c\"/>",
+      "<a v=\"&quot;&amp;[x]]]\" w=\"line&#xD;feed&lt;\"/>",
+      "<a v=\"[[ [[ ]] [[[]]\"/>",
+      "<a>x &amp; y > z</a>",
+      "<a><![CDATA[ <b>raw</b> & ]]></a>",  // text with '<' and blanks at both ends
+      "<a><![CDATA[\"quoted\"]]></a>",
+      "<a><![CDATA[>x]]><b/></a>",
+      "<a>t<b u=\"1\"/><c>v</c></a>",
+      "<a><b\t/><c\n x=\"[\"/></a>",
+  };
+  for (const char* input : inputs) {
+    cXmlDocument read("x");
+    ASSERT_TRUE(ParseText(read, input)) << input;
+    const std::string saved = read.ToText();
+    cXmlDocument back("y");
+    ASSERT_TRUE(ParseText(back, saved)) << saved;
+    EXPECT_EQ(Outline(back.GetRoot()), Outline(read.GetRoot())) << input << "\nsaved as\n" << saved;
+    EXPECT_EQ(back.ToText(), saved);
+  }
+}
+
+TEST(XmlWriter, DocumentAsDeepAsTheReaderTakesSaves) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "<a>";
+  cXmlDocument read("x");
+  ASSERT_TRUE(ParseText(read, text));
+  const std::string saved = read.ToText();
+  // Deep levels stop indenting, so the text grows with the depth, not its square.
+  EXPECT_LT(saved.size(), 40000u * 50u);
+  cXmlDocument back("y");
+  ASSERT_TRUE(ParseText(back, saved));
+  const std::vector<std::string> outline = Outline(read.GetRoot());
+  EXPECT_EQ(outline.size(), 39999u);  // the last "<a>" is cut off by the end of the text
+  EXPECT_EQ(Outline(back.GetRoot()), outline);
 }
 
 TEST(XmlWriter, SaveToAFileTruncatesTheOldContent) {

@@ -8,6 +8,7 @@
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cConfig.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cEControl.h"
 #include "sound/source/dsound/cSnd.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"

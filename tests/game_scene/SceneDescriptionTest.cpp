@@ -293,6 +293,39 @@ TEST(SceneCompiled, RefusesATreeDeeperThanItCanBuild) {
   EXPECT_EQ("tree too deep", error);
 }
 
+TEST(SceneXml, TreesDeeperThanTheCompiledFormTakesAreRefusedAndEverythingPackedReadsBack) {
+  const struct {
+    int levels;  // nested elements below the root
+    bool kept;
+  } cases[] = {{1, true}, {511, true}, {512, false}, {20000, false}};
+  for (const auto& c : cases) {
+    LogCapture log;
+    std::string elements;
+    for (int i = 0; i < c.levels; ++i) elements += "<object>";
+    for (int i = 0; i < c.levels; ++i) elements += "</object>";
+    cMemoryStream stream;
+    const std::string text = "<r><resource name=\"deep\" type=\"resource_scene\">" + elements + "</resource></r>";
+    stream.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+    stream.Seek(0, cStream::kBegin);
+    cXmlDocument document(stream);
+    cNameId name("deep");
+    cSceneResource resource(&name, nullptr);
+    resource.LoadXml(document.GetRoot()->FindChild(cNameId("resource")));
+    ASSERT_NE(nullptr, resource.GetRoot());
+    EXPECT_EQ(cSceneResource::Depth(*resource.GetRoot()), c.kept ? static_cast<std::uint32_t>(c.levels) + 1 : 1u)
+        << c.levels;
+    EXPECT_EQ(CountOf(log.Text(), "Scene description 'deep' refused: tree too deep\n"), c.kept ? 0 : 1) << c.levels;
+
+    cMemoryStream packed;
+    resource.WriteCompiled(packed);
+    cSceneDescription back;
+    std::string error;
+    EXPECT_TRUE(Decompile(std::string(reinterpret_cast<const char*>(packed.GetBuffer()), packed.Size()), &back, &error))
+        << c.levels << ": " << error;
+    EXPECT_EQ(cSceneResource::Depth(back), cSceneResource::Depth(*resource.GetRoot())) << c.levels;
+  }
+}
+
 class SceneResourceFiles : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -79,6 +79,7 @@ std::string ControlGSceneBytes() {
   AddQuad(w, "thumb", -10, -10, 10, 10, 1, 1, 0, false);
   AddQuad(w, "pointer", -10, 0, 10, 100, 1, 1, 0, false);
   AddQuad(w, "picture", 0, 0, 1024, 768, 1, 1, picture, true);
+  AddQuad(w, "view", 0, 0, 480, 320, 1, 1, 0, false);
 
   // A full clockwise turn in quarter steps (each step slerps the short way).
   GSceneMotion rotate{};

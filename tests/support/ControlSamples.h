@@ -9,7 +9,7 @@
 // Nodes "button" (one cell of a 2 x 2 sheet "button_sheet"), "check" (one cell of a
 // 4 x 2 sheet "check_sheet"), "plain" (untextured unit quad), "track" (200 x 20),
 // "thumb" (20 x 20), "pointer" (x -10..10, y 0..100), "picture" (0..1024 x 0..768 with
-// the texture "picture"); motions "rotate" (clip "rotate": a full clockwise turn about z
+// the texture "picture"), "view" (0..480 x 0..320, the zoomer's window); motions "rotate" (clip "rotate": a full clockwise turn about z
 // over 1 s) and "states" (clips "normal", "mouse_over", "pushed", "disabled" holding
 // the colours kStateColors).
 std::string ControlGSceneBytes();

@@ -20,6 +20,12 @@ cThread::~cThread() {
   auto& threads = ThreadList();
   auto found = std::find(threads.begin(), threads.end(), this);
   if (found != threads.end()) threads.erase(found);
+  if (mHandle != 0 && mWorkerId == platform::CurrentThreadId()) {
+    // Deleted by its own finishing hook: nobody is left to join it.
+    platform::DetachThread(mHandle);
+    mHandle = 0;
+    return;
+  }
   Stop();
 }
 

@@ -36,7 +36,8 @@ class cXmlDocument {
   std::string ToText() const;
 
  private:
-  static void WriteNode(std::string& out, const cXmlNode& node, const std::string& indent);
+  // The element and its subtree, indented by depth.
+  static void WriteNode(std::string& out, const cXmlNode& root);
 
   cXmlNode mRoot;
 };

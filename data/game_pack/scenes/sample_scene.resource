@@ -14,6 +14,9 @@
 				<animation name="bend" loop="1"/>
 			</geometry>
 			<object name="caption" text_id="sample_caption" sort="1"/>
+			<particles name="sparks" effect="sparks.sparkle" local="1 0 0 0 1 0 0 0 1 0 -200 0">
+				<animation name="play" loop="1"/>
+			</particles>
 			<text name="title" font_id="0" text_color="1 0.85 0.4 1" ignore_rect="true" text="Velmora sample scene" local="1 0 0 0 1 0 0 0 1 -120 160 0"/>
 		</object>
 	</resource>

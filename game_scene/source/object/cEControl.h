@@ -2,6 +2,7 @@
 // drawn while the program runs in low quality (the scene's SetLowQuality).
 #pragma once
 
+#include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cGameObject.h"
 
 class cEControl : public cGameObject {

@@ -1,8 +1,11 @@
 #include "game_scene/source/object/cSceneResource.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/cStream.h"
@@ -17,8 +20,7 @@ static const char kLogSource[] = "..\\..\\game_scene\\source\\object\\cSceneReso
 
 namespace {
 
-// Descriptions are built and freed recursively; deeper compiled trees are refused.
-constexpr std::uint32_t kMaxDepth = 512;
+constexpr std::uint32_t kMaxDepth = cSceneResource::kMaxDepth;
 
 cNameId Id(const char* text) { return cNameId(text); }
 
@@ -70,8 +72,27 @@ void cSceneResource::WriteCompiled(cStream& output) {
     return;
   }
   Tables tables;
-  Flatten(mRoot ? *mRoot : cSceneDescription(), &tables);
+  const cSceneDescription empty;
+  const cSceneDescription* root = mRoot ? mRoot.get() : &empty;
+  if (Depth(*root) > kMaxDepth) {
+    // Packing it would give a file that no reader takes.
+    LOG(kLogError, "Scene description '%s' is too deep to pack; packed empty.\n", mName.GetString().c_str());
+    root = &empty;
+  }
+  Flatten(*root, &tables);
   WriteTables(tables, output);
+}
+
+std::uint32_t cSceneResource::Depth(const cSceneDescription& root) {
+  std::uint32_t deepest = 0;
+  std::vector<std::pair<const cSceneDescription*, std::uint32_t>> pending{{&root, 1}};
+  while (!pending.empty()) {
+    auto [d, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const cSceneDescription& child : d->children) pending.push_back({&child, depth + 1});
+  }
+  return deepest;
 }
 
 void RegisterSceneResource() {
@@ -81,8 +102,21 @@ void RegisterSceneResource() {
 // --- XML form ---------------------------------------------------------------------------------
 
 void cSceneResource::LoadXml(const cXmlNode* element) {
+  static const cNameId kAnimation = Id("animation");
   mRoot = std::make_unique<cSceneDescription>();
   if (!element) return;
+  // The element tree is measured first, without recursion: reading it is recursive.
+  std::vector<std::pair<const cXmlNode*, std::uint32_t>> pending{{element, 1}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (depth > kMaxDepth) {
+      LOG(kLogLocated, "Scene description '%s' refused: tree too deep\n", mName.GetString().c_str());
+      return;
+    }
+    for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext())
+      if (child->GetName() != kAnimation) pending.push_back({child, depth + 1});
+  }
   for (const cXmlNode* child = element->GetFirstChild(); child; child = child->GetNext()) {
     ReadXmlElement(child, mRoot.get());
   }

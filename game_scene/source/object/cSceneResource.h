@@ -56,7 +56,14 @@ class cSceneResource : public cResource {
   void WriteCompiled(cStream& output) override;
   cNameId GetTypeId() const override { return TypeId(); }
 
+  // Descriptions are built, applied and freed recursively: both forms refuse a tree
+  // with more levels than this (the root counts as one), and nothing deeper is packed.
+  static constexpr std::uint32_t kMaxDepth = 512;
+  // The levels of a description tree, counted without recursion.
+  static std::uint32_t Depth(const cSceneDescription& root);
+
   bool LoadCompiled(cDataSource* source);
+  // A tree deeper than kMaxDepth is logged and read as an empty description.
   void LoadXml(const cXmlNode* element);
 
   // The root description (its children are the top-level objects), or null.

@@ -7,6 +7,7 @@
 #include "graphics/source/directx/cPvrImage.h"
 #include "graphics/source/directx/cTextureResource.h"
 #include "graphics/source/scene/cGSceneResource.h"
+#include "graphics/source/scene/cParticlesResource.h"
 #include "resource_man/source/cResourceManager.h"
 
 namespace {
@@ -41,5 +42,6 @@ void RegisterGraphicsResourceTypes() {
   cDirectGraphics::RegisterPlaceholderShaders();
   RegisterFontResource();
   RegisterGSceneResource();
+  RegisterParticlesResource();
   cEffectResource::Register();
 }
