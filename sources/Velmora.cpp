@@ -11,6 +11,7 @@
 #include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cConfig.h"
+#include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
@@ -35,6 +36,8 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
   ResetLog();
   if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true)) return 0;
 
+  cCursor::Instance()->SetSystemCursor(false);
+
   int result = 0;
   {
     cConfig config("Nimbrel", GetProductFolderName(), false);
@@ -58,8 +61,10 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
       cTextManager::Instance();
       cGameScene::Instance();
       cScriptServer::Instance();
+      cCursor::Instance()->Show(true);
 
       auto game = std::make_unique<cStandInGame>();
+      cCursor::Instance()->SetCursor(cNameId("cursor"));
       if (game->Run()) cWin32Data::Instance()->Run(game.get());
       if (game->IsPackFailed()) result = 1;
 

@@ -17,7 +17,7 @@ namespace {
 
 cProfile* MakeStandInProfile() { return new cStandInProfile; }
 
-// The sample data's scene "sample_scene" with its animations, object by object in the
+// One of the sample data's scenes with its animations, object by object in the
 // description's order: each plays after the one before it has ended.
 struct cAnimationQueue {
   cGameObject* object;

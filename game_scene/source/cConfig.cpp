@@ -7,6 +7,7 @@
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
+#include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cEControl.h"
 #include "graphics/source/directx/cDirectGraphics.h"
@@ -138,7 +139,7 @@ void cConfig::GetWide(bool* value) const {
 void cConfig::SetWide(const bool* value) { mWide = *value; }
 void cConfig::GetLanguage(std::string* value) const { *value = cWin32Data::Instance()->GetLanguage(); }
 void cConfig::SetLanguage(const std::string* value) { cWin32Data::Instance()->SetLanguage(*value); }
-void cConfig::GetSystemCursor(bool* value) const { *value = mSystemCursor; }
-void cConfig::SetSystemCursor(const bool* value) { mSystemCursor = *value; }
+void cConfig::GetSystemCursor(bool* value) const { *value = cCursor::Instance()->IsSystem(); }
+void cConfig::SetSystemCursor(const bool* value) { cCursor::Instance()->SetSystemCursor(*value); }
 void cConfig::GetLowQuality(bool* value) const { *value = IsLowQuality(); }
 void cConfig::SetLowQuality(const bool* value) { ::SetLowQuality(*value); }

@@ -65,7 +65,6 @@ class cConfig {
   std::int32_t mBitsPerPixel = 32;
   bool mFullScreen = true;
   bool mWide = false;
-  bool mSystemCursor = false;  // until the cursor service holds it
   cPropertyMap mProperties;
   std::string mProduct;
   std::string mDeveloper;

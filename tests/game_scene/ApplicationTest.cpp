@@ -9,6 +9,9 @@
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cApplication.h"
+#include "graphics/source/default/cDirectGraphicsText.h"
+#include "graphics/source/default/cFontResource.h"
+#include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/window/window.h"
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cTextManager.h"
@@ -61,6 +64,9 @@ class Application : public ::testing::Test {
     cWin32StartInfo info;
     info.commandLine = commandLine;
     ASSERT_TRUE(cWin32Data::Instance()->Create(info, "VelmoraApplicationTest", false));
+    // The graphics service registers the resource types of fonts and models, as it has
+    // done before the game object is built.
+    cDirectGraphics::Instance();
   }
   void Folder(const std::string& name) { MakeDirectory(work.File(name)); }
   void Write(const std::string& name, const std::string& text) { WriteFileText(work.File(name), text); }
@@ -126,6 +132,27 @@ TEST_F(Application, AppliesTheTitleAndEveryTextsElementOfConfig) {
   cResourceManager::Instance()->CloseAllContainers();
   RecordingApplication again;
   EXPECT_EQ(Caption(), u"Kelvarin");
+}
+
+TEST_F(Application, FontsWithoutAnIdAreIdZeroAndFontsWithoutANameAreSkipped) {
+  Folder("game_pack");
+  Folder("game_pack/fonts");
+  for (const char* file : {"menu.font", "menu_glyphs.png", "dialog.font", "dialog_glyphs.png"})
+    Write(std::string("game_pack/fonts/") + file,
+          ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/game_pack/fonts/" + file));
+  Write("game_pack/config.xml", std::string(kXml) +
+                                    "<config><fonts>"
+                                    "<font name=\"DIALOG\"/><font id=\"1\" name=\"\"/><font id=\"2\" name=\"menu\"/>"
+                                    "</fonts></config>");
+  StartWindow("");
+  RecordingApplication application;
+  cDirectGraphicsText* text = cDirectGraphicsText::Instance();
+  ASSERT_NE(text->GetFont(0), nullptr);
+  EXPECT_EQ(text->GetFont(0)->GetName(), cNameId("dialog"));
+  EXPECT_EQ(text->GetFont(2)->GetName(), cNameId("menu"));
+  log.Clear();
+  text->GetFont(1);
+  EXPECT_FALSE(log.Text().empty()) << "id 1 has no font: its lookup is logged as missing";
 }
 
 TEST_F(Application, RunHandsEveryTokenToStartUnlessPackIsOneOfThem) {
@@ -201,6 +228,7 @@ class SampleContent : public ::testing::Test {
 
 TEST_F(SampleContent, ConfigGivesTheCaptionAndEveryTextTheWindowsUse) {
   ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraSampleTest", false));
+  cDirectGraphics::Instance();
   RecordingApplication application;
   EXPECT_EQ(platform::GetWindowCaption(cWin32Data::Instance()->GetWindow()), u"Kelvarin");
   for (const char* key :
@@ -210,6 +238,9 @@ TEST_F(SampleContent, ConfigGivesTheCaptionAndEveryTextTheWindowsUse) {
         "delete_message1", "delete_message2", "rename_title", "rename_message"})
     EXPECT_FALSE(cTextManager::Instance()->GetTextByName(key).empty()) << key;
   EXPECT_EQ(cTextManager::Instance()->GetTextByName("menu\\main\\start"), u"New game");
+  ASSERT_NE(cDirectGraphicsText::Instance()->GetFont(1), nullptr);
+  EXPECT_EQ(cDirectGraphicsText::Instance()->GetFont(0)->GetName(), cNameId("menu"));
+  EXPECT_EQ(cDirectGraphicsText::Instance()->GetFont(1)->GetName(), cNameId("dialog"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cConfig.h"
+#include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cEControl.h"
 #include "sound/source/dsound/cSnd.h"
@@ -36,6 +37,8 @@ class Config : public ::testing::Test {
     cSnd::Instance()->GetEffects().SetVolume(1.0f);
     cSnd::Instance()->GetMusic().SetVolume(1.0f);
     SetLowQuality(false);
+    // The program switches to the software cursor before the settings are read.
+    cCursor::Instance()->SetSystemCursor(false);
   }
   void TearDown() override { SetAppDataPath(previousRoot); }
 

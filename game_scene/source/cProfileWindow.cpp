@@ -1,0 +1,194 @@
+#include "game_scene/source/cProfileWindow.h"
+
+#include "basic/source/cBoolValue.h"
+#include "basic/source/cIntValue.h"
+#include "basic/source/cTextValue.h"
+#include "basic/source/win32/Strings.h"
+#include "game_scene/source/cMessageBox.h"
+#include "game_scene/source/cProfile.h"
+#include "game_scene/source/cProfileManager.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "resource_man/source/cResourcePtr.h"
+#include "resource_man/source/cTextManager.h"
+
+// Sections: shared window helpers, the list, creating, deleting and renaming.
+
+// --- Shared window helpers -------------------------------------------------------------------
+
+std::u16string WindowText(const char* key) { return cTextManager::Instance()->GetTextByName(key); }
+
+void ApplySceneResource(cGameObject* object, cNameId name) {
+  cResourcePtr<cSceneResource> scene;
+  scene.SetById(name);
+  if (scene && scene->GetRoot()) object->ApplyDescription(scene->GetRoot());
+}
+
+namespace {
+
+template <typename Value>
+cPropertyRef PropertyOf(cGameObject* object, const char* property) {
+  cNameId id(property);
+  cPropertyMap& properties = object->GetProperties();
+  if (!properties.Has(id)) properties.Set(id, cPropertyRef(new Value));
+  return properties.Get(id);
+}
+
+}  // namespace
+
+void SetObjectString(cGameObject* object, const char* property, const std::string& value) {
+  PropertyOf<cTextValue>(object, property).SetString(value);
+}
+void SetObjectBool(cGameObject* object, const char* property, bool value) {
+  PropertyOf<cBoolValue>(object, property)->SetBool(&value);
+}
+void SetObjectInt(cGameObject* object, const char* property, std::int32_t value) {
+  PropertyOf<cIntValue>(object, property)->SetInt32(&value);
+}
+bool GetObjectBool(cGameObject* object, const char* property) {
+  bool value = false;
+  cPropertyRef ref = object->GetProperties().Get(property);
+  if (ref) ref->GetBool(&value);
+  return value;
+}
+
+// --- The list --------------------------------------------------------------------------------
+
+cProfileWindow::cProfileWindow(cNameId name, cGameObject* parent)
+    : cModalWindow(name, parent),
+      mOnCreateNew(GetEventEntry(cNameId("on_create_new"))),
+      mOnSelect(GetEventEntry(cNameId("on_select"))) {
+  ApplySceneResource(this, name);
+  if (cGameObject* list = FindDescendantByMarker("profile")) list->FindNumberedChildren(mItems, "user_text_", 0);
+  for (cGameObject* item : mItems) item->Connect(cNameId("on_click"), MakeDelegate(this, &cProfileWindow::OnItemClick));
+  mCreate = FindDescendantByMarker("create");
+  const cNameId click("on_click");
+  ConnectChild(cNameId("ok"), click, MakeDelegate(this, &cProfileWindow::OnOkClick));
+  ConnectChild(cNameId("create"), click, MakeDelegate(this, &cProfileWindow::OnCreateClick));
+  ConnectChild(cNameId("delete"), click, MakeDelegate(this, &cProfileWindow::OnDelete));
+  ConnectChild(cNameId("edit"), click, MakeDelegate(this, &cProfileWindow::OnRename));
+}
+
+void cProfileWindow::Show() {
+  cModalWindow::Show();
+  RefreshList();
+}
+
+void cProfileWindow::Fire(cObjectDelegatePtr& handler) {
+  if (!handler) return;
+  cObjectDelegatePtr keep = handler;
+  keep->Invoke(this);
+}
+
+void cProfileWindow::RefreshList() {
+  cProfileManager* manager = cProfileManager::Instance();
+  const cProfile* current = manager->GetCurrent();
+  const auto& profiles = manager->GetProfiles();
+  auto profile = profiles.begin();
+  std::size_t index = 0;
+  for (; index < mItems.size() && profile != profiles.end(); ++index, ++profile) {
+    cGameObject* item = mItems[index];
+    const std::string name = WideToUtf8String(profile->first);
+    SetObjectString(item, "text", name);
+    SetObjectString(item, "id", name);
+    if (current && current->GetName() == profile->first) SetObjectBool(item, "menu_select", true);
+    item->SetEnabled(true);
+  }
+  for (; index < mItems.size(); ++index) {
+    SetObjectString(mItems[index], "text", "");
+    mItems[index]->SetEnabled(false);
+  }
+  if (mCreate) mCreate->SetEnabled(profiles.size() < mItems.size());
+}
+
+void cProfileWindow::OnItemClick(cGameObject* item) {
+  if (!item) return;
+  cProfileManager* manager = cProfileManager::Instance();
+  manager->Select(Utf8ToWideString(item->GetProperties().Get("id").ToString()));
+  Fire(mOnSelect);
+  if (manager->GetCurrent() && manager->GetCurrent()->WasReset()) ReportCorrupted();
+}
+
+void cProfileWindow::ReportCorrupted() {
+  ShowMessageOk(WindowText("profile_corrupted_title"), WindowText("profile_corrupted_message"), cObjectDelegatePtr());
+  cProfileManager* manager = cProfileManager::Instance();
+  if (cProfile* current = manager->GetCurrent()) {
+    current->ClearWasReset();
+    manager->Delete(current->GetName());
+    manager->SaveDescription();
+    if (IsVisible()) RefreshList();
+  }
+}
+
+// --- Creating --------------------------------------------------------------------------------
+
+void cProfileWindow::OpenCreatePrompt() {
+  ShowMessageInput(WindowText("create_profile_title"), WindowText("create_profile_message"), u"",
+                   MakeDelegate(this, &cProfileWindow::OnCreateAccept),
+                   MakeDelegate(this, &cProfileWindow::OnCreateClose));
+  Fire(mOnSelect);
+}
+
+void cProfileWindow::OnCreateAccept(cGameObject*) {
+  cProfileManager* manager = cProfileManager::Instance();
+  const std::u16string typed = GetMessageInputText();
+  if (manager->Create(typed)) {
+    Fire(mOnCreateNew);
+    manager->Select(typed);
+    RefreshList();
+    return;
+  }
+  cObjectDelegatePtr again;
+  if (!manager->GetCurrent()) again = MakeDelegate(this, &cProfileWindow::OnAskAgain);
+  if (!typed.empty())
+    ShowMessageOk(WindowText("already_exists_title"), WindowText("already_exists_message"), again);
+  else
+    ShowMessageOk(WindowText("empty_name_title"), WindowText("empty_name_message"), again);
+}
+
+void cProfileWindow::OnCreateClose(cGameObject*) {
+  cProfileManager* manager = cProfileManager::Instance();
+  if (manager->GetCurrent()) return;
+  std::u16string name = WindowText("default_player");
+  if (name.empty()) name = u"Player";
+  manager->Create(name);
+  Fire(mOnCreateNew);
+  manager->Select(name);
+  RefreshList();
+}
+
+// --- Deleting and renaming -------------------------------------------------------------------
+
+void cProfileWindow::OnDelete(cGameObject* sender) {
+  cProfileManager* manager = cProfileManager::Instance();
+  cProfile* current = manager->GetCurrent();
+  if (!current) return;
+  if (sender) {
+    ShowMessageYesNo(WindowText("delete_title"),
+                     WindowText("delete_message1") + current->GetName() + WindowText("delete_message2"),
+                     MakeDelegate(this, &cProfileWindow::OnDelete), cObjectDelegatePtr());
+    return;
+  }
+  manager->Delete(current->GetName());
+  manager->SaveDescription();
+  RefreshList();
+  if (!manager->GetCurrent()) OpenCreatePrompt();
+}
+
+void cProfileWindow::OnRename(cGameObject* sender) {
+  cProfileManager* manager = cProfileManager::Instance();
+  cProfile* current = manager->GetCurrent();
+  if (!current) return;
+  if (sender) {
+    ShowMessageInput(WindowText("rename_title"), WindowText("rename_message"), current->GetName(),
+                     MakeDelegate(this, &cProfileWindow::OnRename), cObjectDelegatePtr());
+    return;
+  }
+  const std::u16string typed = GetMessageInputText();
+  if (typed == current->GetName()) return;
+  if (manager->Rename(current->GetName(), typed)) {
+    RefreshList();
+    manager->SaveDescription();
+  } else {
+    ShowMessageOk(WindowText("already_exists_title"), WindowText("already_exists_message"), cObjectDelegatePtr());
+  }
+}
