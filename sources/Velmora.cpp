@@ -11,6 +11,7 @@
 #include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cConfig.h"
+#include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
@@ -55,12 +56,17 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
       graphics->SetDepthTest(false);
 
       cWin32Input::Instance();
+      // Before the content opens, so that cursor files become data resources.
+      cCursor::Instance()->SetSystemCursor(false);
       cTextManager::Instance();
       cGameScene::Instance();
       cScriptServer::Instance();
 
       auto game = std::make_unique<cStandInGame>();
-      if (game->Run()) cWin32Data::Instance()->Run(game.get());
+      if (game->Run()) {
+        cCursor::Instance()->SetCursor(cNameId("cursor"));
+        cWin32Data::Instance()->Run(game.get());
+      }
       if (game->IsPackFailed()) result = 1;
 
       cProfile* profile = CurrentGameProfile();

@@ -1,5 +1,7 @@
 #include "game_scene/source/cApplication.h"
 
+
+#include "basic/source/PropertyText.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/cFileStream.h"
 #include "basic/source/win32/Folders.h"
@@ -8,7 +10,9 @@
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "basic/source/xml/cXmlNode.h"
+#include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMessageBox.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcePtr.h"
@@ -65,7 +69,15 @@ void cApplication::ApplyConfig() {
 
 void cApplication::ApplyFonts(const cXmlNode* element) { (void)element; }
 
-void cApplication::ApplyCursors(const cXmlNode* element) { (void)element; }
+void cApplication::ApplyCursors(const cXmlNode* element) {
+  cCursor* cursor = cCursor::Instance();
+  cursor->LoadSoftwareCursors(NameAttribute(element, "scene"));
+  for (const cXmlNode* entry = element->GetFirstChild(); entry; entry = entry->GetNext()) {
+    const float speed = static_cast<float>(ParsePropertyDouble(GetAttributeString(entry, cNameId("speed"), "0")));
+    cursor->Define(NameAttribute(entry, "name"), NameAttribute(entry, "animation"), NameAttribute(entry, "res_id"),
+                   speed);
+  }
+}
 
 void cApplication::ApplyTexts(const cXmlNode* element) {
   for (const cXmlNode* entry = element->GetFirstChild(); entry; entry = entry->GetNext()) {
@@ -109,6 +121,7 @@ bool cApplication::Run() {
       return false;
     }
   }
+  CreateMessageBoxes();
   return Start(tokens);
 }
 
