@@ -58,14 +58,18 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
       graphics->SetDepthTest(false);
 
       cWin32Input::Instance();
+      // Before the content opens, so that cursor files become data resources.
+      cCursor::Instance()->SetSystemCursor(false);
       cTextManager::Instance();
       cGameScene::Instance();
       cScriptServer::Instance();
       cCursor::Instance()->Show(true);
 
       auto game = std::make_unique<cStandInGame>();
-      cCursor::Instance()->SetCursor(cNameId("cursor"));
-      if (game->Run()) cWin32Data::Instance()->Run(game.get());
+      if (game->Run()) {
+        cCursor::Instance()->SetCursor(cNameId("cursor"));
+        cWin32Data::Instance()->Run(game.get());
+      }
       if (game->IsPackFailed()) result = 1;
 
       cProfile* profile = CurrentGameProfile();

@@ -4,6 +4,7 @@
 
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cProfileManager.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "graphics/source/directx/cDirectGraphics.h"
@@ -82,6 +83,7 @@ bool cStandInGame::Start(const std::vector<std::string>& tokens) {
   // "controls" on the command line shows the interface controls instead.
   bool controls = std::find(tokens.begin(), tokens.end(), "controls") != tokens.end();
   ShowSampleScene(controls ? "controls_scene" : "sample_scene");
+  if (!controls) ShowMessageOk(u"Velmora", u"Welcome to the sample scene.", cObjectDelegatePtr());
   return true;
 }
 
