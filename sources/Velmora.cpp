@@ -12,6 +12,7 @@
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cConfig.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cMoviePlayer.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
@@ -30,10 +31,15 @@ namespace {
 // "Apr 23 2012 10:45:16".
 std::string GetBuildTime() { return std::string(__DATE__) + " " + __TIME__; }
 
-// 0 in every case but a failed "-pack".
+// Exit codes: 0 for a normal end and for a second start; a fatal log entry ends with 3.
+constexpr int kExitPackFailed = 1;
+constexpr int kExitNoWindow = 2;
+constexpr int kExitNoDevice = 4;
+
 int ApplicationMain(const cWin32StartInfo& startInfo) {
   ResetLog();
-  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true)) return 0;
+  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true))
+    return cWin32Data::Instance()->IsOtherInstanceRunning() ? 0 : kExitNoWindow;
 
   int result = 0;
   {
@@ -58,14 +64,17 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
       cTextManager::Instance();
       cGameScene::Instance();
       cScriptServer::Instance();
+      RegisterMoviePlayer();
 
       auto game = std::make_unique<cStandInGame>();
       if (game->Run()) cWin32Data::Instance()->Run(game.get());
-      if (game->IsPackFailed()) result = 1;
+      if (game->IsPackFailed()) result = kExitPackFailed;
 
       cProfile* profile = CurrentGameProfile();
       if (profile && profile->GetName() != kNoSaveProfileName) profile->Save();
       game.reset();
+    } else {
+      result = kExitNoDevice;
     }
   }  // the settings are written here, also when the device could not be made
   return result;
