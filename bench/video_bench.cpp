@@ -1,9 +1,10 @@
 // Movie benchmark (not a test). Decodes a generated 1024 x 768 movie (two seconds at 25
-// frames a second, colour fields) twice in one run:
+// frames a second, colour fields with grain) twice in one run:
 //  1. bare libtheora: demux, decode and take the Y'CbCr planes of every frame;
 //  2. the engine: cMovieStream decoding each frame due and converting it into a texture.
-// Prints the engine's time as a ratio of the bare decode, and how many times faster than
-// real time the engine's path runs.
+// Prints the engine's time as a ratio of the bare decode (with post-processing off, and
+// at the highest level, where the engine starts), and how many times faster than real
+// time the engine's path runs.
 #include <SDL.h>
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
@@ -31,7 +32,7 @@ constexpr int kFramesPerSecond = 25;
 constexpr int kSeconds = 2;
 
 // Every frame through libtheora alone; returns the frames decoded.
-int BareDecode(const std::vector<std::uint8_t>& file) {
+int BareDecode(const std::vector<std::uint8_t>& file, bool bestQuality) {
   ogg_sync_state sync;
   ogg_sync_init(&sync);
   char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
@@ -59,6 +60,12 @@ int BareDecode(const std::vector<std::uint8_t>& file) {
       if (headers < 3) {
         if (th_decode_headerin(&info, &comment, &setup, &packet) > 0) ++headers;
         if (headers == 3) decoder = th_decode_alloc(&info, setup);
+        if (headers == 3 && decoder && bestQuality) {
+          // The engine starts at the highest post-processing level.
+          int level = 0;
+          th_decode_ctl(decoder, TH_DECCTL_GET_PPLEVEL_MAX, &level, sizeof level);
+          th_decode_ctl(decoder, TH_DECCTL_SET_PPLEVEL, &level, sizeof level);
+        }
         continue;
       }
       ogg_int64_t granule = 0;
@@ -110,16 +117,20 @@ int main() {
   spec.framesPerSecond = kFramesPerSecond;
   spec.seconds = kSeconds;
   spec.sound = false;
+  spec.noise = 24;
   std::vector<std::uint8_t> file = movie_writer::WriteMovie(spec);
   if (file.empty()) return 1;
 
   constexpr int kRounds = 3;
-  double bare = 1e9, engine = 1e9;
+  double bare = 1e9, bareBest = 1e9, engine = 1e9;
   int bareFrames = 0, engineFrames = 0;
   for (int round = 0; round < kRounds; ++round) {
     Clock::time_point start = Clock::now();
-    bareFrames = BareDecode(file);
+    bareFrames = BareDecode(file, false);
     bare = std::min(bare, Seconds(start));
+    start = Clock::now();
+    BareDecode(file, true);
+    bareBest = std::min(bareBest, Seconds(start));
     start = Clock::now();
     engineFrames = EngineDecode(file);
     engine = std::min(engine, Seconds(start));
@@ -127,6 +138,7 @@ int main() {
   std::printf("movie 1024x768, %d frames: bare decode %.1f ms (%d frames), engine into texture %.1f ms (%d frames)\n",
               kFramesPerSecond * kSeconds, bare * 1000, bareFrames, engine * 1000, engineFrames);
   std::printf("engine / bare decode: %.2f\n", engine / bare);
+  std::printf("engine / bare decode at the same post-processing level: %.2f\n", engine / bareBest);
   std::printf("real-time multiple: %.1f\n", kSeconds / engine);
   DestroyServices();
   return 0;

@@ -13,6 +13,7 @@
 #include "game_scene/source/cConfig.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cMoviePlayer.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
@@ -31,11 +32,17 @@ namespace {
 // "Apr 23 2012 10:45:16".
 std::string GetBuildTime() { return std::string(__DATE__) + " " + __TIME__; }
 
-// 0 in every case but a failed "-pack".
+// Exit codes: 0 for a normal end and for a second start; a fatal log entry ends with 3.
+constexpr int kExitPackFailed = 1;
+constexpr int kExitNoWindow = 2;
+constexpr int kExitNoDevice = 4;
+
 int ApplicationMain(const cWin32StartInfo& startInfo) {
   ResetLog();
-  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true)) return 0;
+  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true))
+    return cWin32Data::Instance()->IsOtherInstanceRunning() ? 0 : kExitNoWindow;
 
+  // Before the content opens, so that cursor files become data resources.
   cCursor::Instance()->SetSystemCursor(false);
 
   int result = 0;
@@ -58,23 +65,24 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
       graphics->SetDepthTest(false);
 
       cWin32Input::Instance();
-      // Before the content opens, so that cursor files become data resources.
-      cCursor::Instance()->SetSystemCursor(false);
       cTextManager::Instance();
       cGameScene::Instance();
       cScriptServer::Instance();
       cCursor::Instance()->Show(true);
+      RegisterMoviePlayer();
 
       auto game = std::make_unique<cStandInGame>();
       if (game->Run()) {
         cCursor::Instance()->SetCursor(cNameId("cursor"));
         cWin32Data::Instance()->Run(game.get());
       }
-      if (game->IsPackFailed()) result = 1;
+      if (game->IsPackFailed()) result = kExitPackFailed;
 
       cProfile* profile = CurrentGameProfile();
       if (profile && profile->GetName() != kNoSaveProfileName) profile->Save();
       game.reset();
+    } else {
+      result = kExitNoDevice;
     }
   }  // the settings are written here, also when the device could not be made
   return result;

@@ -19,6 +19,9 @@ struct Page {
 
 void AddPage(std::vector<Page>& pages, const ogg_page& page, double time) {
   Page p;
+  // A page on which no packet ends has no granule position: it keeps its place after
+  // the page before it (the vector holds one stream's pages).
+  if (ogg_page_granulepos(&page) < 0) time = pages.empty() ? -1 : pages.back().time;
   p.time = time;
   p.order = static_cast<int>(pages.size());
   p.bytes.insert(p.bytes.end(), page.header, page.header + page.header_len);
@@ -79,6 +82,7 @@ bool WriteVideo(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Pag
   std::vector<std::uint8_t> uPlane(static_cast<std::size_t>(width * height / 4));
   std::vector<std::uint8_t> vPlane(uPlane.size());
   int frames = spec.framesPerSecond * spec.seconds;
+  std::uint32_t seed = 1;
   for (int frame = 0; frame < frames; ++frame) {
     int second = frame / spec.framesPerSecond;
     for (int y = 0; y < height; ++y) {
@@ -89,6 +93,11 @@ bool WriteVideo(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Pag
         Rgb colour = inside ? FieldColour(spec, second, side) : spec.outside;
         std::uint8_t yy, uu, vv;
         ToYuv(colour, &yy, &uu, &vv);
+        if (inside && spec.noise > 0) {
+          seed = seed * 1103515245u + 12345u;
+          int grain = static_cast<int>((seed >> 16) % static_cast<unsigned>(2 * spec.noise + 1)) - spec.noise;
+          yy = static_cast<std::uint8_t>(std::clamp(yy + grain, 16, 235));
+        }
         yPlane[static_cast<std::size_t>(y * width + x)] = yy;
         if ((x & 1) == 0 && (y & 1) == 0) {
           uPlane[static_cast<std::size_t>((y / 2) * (width / 2) + x / 2)] = uu;
@@ -182,9 +191,12 @@ Rgb FieldColour(const MovieSpec& spec, int second, int side) {
 }
 
 std::vector<std::uint8_t> WriteMovie(const MovieSpec& spec) {
-  std::vector<Page> headers, pages;
+  // Each stream's pages apart first: a page without a granule position takes the time
+  // of its own stream's page before it.
+  std::vector<Page> headers, pages, sound;
   if (!WriteVideo(spec, pages, headers)) return {};
-  if (spec.sound && !WriteSound(spec, pages, headers)) return {};
+  if (spec.sound && !WriteSound(spec, sound, headers)) return {};
+  pages.insert(pages.end(), sound.begin(), sound.end());
   // Beginning-of-stream pages first, then the other headers, then data in time order.
   std::stable_sort(headers.begin(), headers.end(), [](const Page& a, const Page& b) { return a.time < b.time; });
   std::stable_sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) { return a.time < b.time; });

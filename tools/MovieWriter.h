@@ -25,6 +25,9 @@ struct MovieSpec {
                                             {Rgb{40, 40, 200}, Rgb{220, 220, 40}},
                                             {Rgb{40, 200, 200}, Rgb{200, 40, 200}}};
   Rgb outside = {255, 255, 255};  // the coded frame outside the picture
+  // Peak of the noise added to the luma inside the picture (0: flat fields), so that a
+  // benchmark's frames cost what filmed frames cost to decode.
+  int noise = 0;
   bool sound = true;
   int rate = 48000;
   int channels = 1;

@@ -23,17 +23,21 @@ class GameProgramTest : public ::testing::Test {
  protected:
   // Starts the program in the work folder with its own data and runtime folders, so
   // its single-instance lock does not meet a program started elsewhere.
-  pid_t Start() {
-    std::vector<std::string> env = {
+  pid_t Start(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> env = extra;
+    for (const std::string& entry : std::vector<std::string>{
         "XDG_DATA_HOME=" + data_.Path(), "XDG_RUNTIME_DIR=" + runtime_.Path(),
         // In a sanitized build the exit code must be the program's own: the GL drivers'
         // allocations are not leaks of ours, and full stacks for each of their mallocs
         // would make drawing too slow. Leaks are checked by the unit tests.
-        "ASAN_OPTIONS=detect_leaks=0"};
+        "ASAN_OPTIONS=detect_leaks=0"})
+      env.push_back(entry);
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
       std::string name = entry.substr(0, entry.find('='));
-      if (name != "XDG_DATA_HOME" && name != "XDG_RUNTIME_DIR" && name != "LSAN_OPTIONS" &&
+      bool replaced = false;
+      for (const std::string& mine : extra) replaced = replaced || mine.rfind(name + "=", 0) == 0;
+      if (!replaced && name != "XDG_DATA_HOME" && name != "XDG_RUNTIME_DIR" && name != "LSAN_OPTIONS" &&
           name != "ASAN_OPTIONS")
         env.push_back(entry);
     }
@@ -107,9 +111,24 @@ TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   ASSERT_TRUE(WaitUntilStarted(first));
   pid_t second = Start();
   EXPECT_EQ(WaitFor(second, std::chrono::seconds(10)), 0);
+  // It wrote no log: its first log in the work folder is gone again.
+  EXPECT_FALSE(FileExists(work_.File("log.txt")));
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
   kill(first, SIGTERM);
   EXPECT_EQ(WaitFor(first, std::chrono::seconds(20)), 0);
+}
+
+TEST_F(GameProgramTest, FailuresToStartEndNonZero) {
+  const std::string config = data_.File("Nimbrel/Kelvarin_OskamereWQ/config.xml");
+  // No window: the video driver has no OpenGL. Nothing else has started yet.
+  pid_t pid = Start({"SDL_VIDEODRIVER=dummy"});
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 2);
+  EXPECT_FALSE(FileExists(config));
+  // A window, but no device: the GL version is below what the device needs. The
+  // settings are still written.
+  pid = Start({"MESA_GL_VERSION_OVERRIDE=2.1"});
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 4);
+  EXPECT_TRUE(FileExists(config));
 }
 
 }  // namespace

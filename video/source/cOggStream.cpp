@@ -46,6 +46,7 @@ void cOggStream::TakePages() {
 
 int cOggStream::NextPacket(ogg_packet* packet) {
   if (!mHasStream) return 0;
+  if (!mValid) return -1;  // ended already, and said so once
   int result = ogg_stream_packetout(&mStream, packet);
   if (result < 0) {
     LOG(kLogLocated, "Ogg stream: packets missing, the stream ends\n");

@@ -42,7 +42,8 @@ bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className,
     platform::SetLastError(0);
     using platform::InstanceLock;
     InstanceLock::Result lock = mInstanceLock.Acquire(std::string(className) + "_applicationId");
-    if (lock == InstanceLock::Result::kHeldByOther) return false;
+    mOtherInstance = lock == InstanceLock::Result::kHeldByOther;
+    if (mOtherInstance) return false;
     // Only a running instance stops the start; a lock that cannot be taken at all must
     // not keep the program from starting.
     if (lock == InstanceLock::Result::kFailed)

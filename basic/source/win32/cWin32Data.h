@@ -35,6 +35,8 @@ class cWin32Data : public cSingleton<cWin32Data> {
   // Takes the single-instance lock (when asked), registers the window class and makes
   // the hidden window "Loading...". False, silently, when another instance runs.
   bool Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex);
+  // Whether the last Create failed because another instance runs.
+  bool IsOtherInstanceRunning() const { return mOtherInstance; }
   // The main loop; returns the exit code of the quit message.
   int Run(cAppInterface* application);
   bool Quit();
@@ -104,6 +106,7 @@ class cWin32Data : public cSingleton<cWin32Data> {
   platform::WindowHandle mWindow = nullptr;
   platform::WindowHandle mTopWindow = nullptr;
   platform::InstanceLock mInstanceLock;
+  bool mOtherInstance = false;
   platform::CursorHandle mCursor = nullptr;
   platform::CursorHandle mArrowCursor = nullptr;
   float mFrameTime = 0;          // seconds, before clamping
