@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/gfx/gfx_util.h"
+#include "platform/gfx/gfx_image.h"
 #include "support/ParticlesWriter.h"
 
 int main(int argc, char** argv) {
