@@ -243,17 +243,23 @@ TEST_F(ModelVisual, TextureOffsetSurvivesAModelChange) {
 }
 
 TEST_F(ModelVisual, BoundsFromACollisionMeshAreKept) {
-  // Stands in for the mesh that a "collision" value gives the shape.
-  static const int meshStandIn = 0;
   auto* object = new cGeometry(cNameId("collided"), scene->GetRoot());
   cCollisionShape& shape = object->GetCollisionShape();
-  shape.mesh = reinterpret_cast<const cCollisionMesh*>(&meshStandIn);
-  shape.localBounds = cBox(cVector3(0, 0, 0), cVector3(2, 2, 0));
+  object->GetProperties().Get("collision").SetString("samples.l_shape");
+  ASSERT_NE(shape.mesh, nullptr);
   object->GetProperties().Get("model").SetString("samples.quad");
   EXPECT_EQ(shape.localBounds.min.x, 0.0f);
   EXPECT_EQ(shape.localBounds.max.x, 2.0f);
   EXPECT_EQ(shape.model, nullptr);
-  shape.mesh = nullptr;
+
+  // One without "collision" takes the model's bounds and the model as geometry.
+  cGeometry* plain = Geometry("plain", "samples.quad", 0, 0, 1, 1);
+  EXPECT_EQ(plain->GetCollisionShape().localBounds.max.x, 0.5f);
+  EXPECT_EQ(plain->GetCollisionShape().model, plain->GetVisual()->GetModel());
+  // A later "collision" replaces the model as geometry and the bounds.
+  plain->GetProperties().Get("collision").SetString("samples.l_shape");
+  EXPECT_EQ(plain->GetCollisionShape().model, nullptr);
+  EXPECT_EQ(plain->GetCollisionShape().localBounds.max.x, 2.0f);
 }
 
 TEST_F(ModelVisual, ReplacedVisualLeavesNothingBehindOnItsOwner) {

@@ -2,6 +2,7 @@
 
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cCollisionShape.h"
 #include "game_scene/source/object/cGameObject.h"
 #include "graphics/source/directx/Geometry.h"
 #include "sound/source/dsound/cSnd.h"
@@ -14,14 +15,7 @@ bool LeftButtonWentUp() { return cWin32Input::Instance()->IsKeyReleased(kLeftMou
 
 cVector3 GetCursorPoint() { return cGameScene::Instance()->GetPickRay().origin; }
 
-bool IsPointedAt(cGameObject* object) {
-  const cSegment& ray = cGameScene::Instance()->GetPickRay();
-  const cMatrix& inverse = object->GetInverseWorldMatrix();
-  cSegment local;
-  local.origin = TransformPoint(ray.origin, inverse);
-  local.vector = TransformPoint(ray.origin + ray.vector, inverse) - local.origin;
-  return object->GetCollisionShape().localBounds.IntersectsRay(local);
-}
+bool IsPointedAt(cGameObject* object) { return HitTestObject(object); }
 
 void PlayEffectSound(const cSoundPtr& sound) {
   if (!sound) return;

@@ -21,7 +21,8 @@ bool InputWentDown(int code);
 
 // The origin of the scene's current pick ray (world space).
 cVector3 GetCursorPoint();
-// The scene's pick ray taken into the object's local space, tested against its bounds.
+// The scene's pick ray taken into the object's local space, tested against its bounds
+// and then its collision mesh or model triangles (HitTestObject).
 bool IsPointedAt(cGameObject* object);
 
 // Plays once on the effects group; an empty sound plays nothing.

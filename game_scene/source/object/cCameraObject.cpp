@@ -3,6 +3,7 @@
 #include <string>
 
 #include "basic/source/PropertyText.h"
+#include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/ControlInput.h"
 #include "game_scene/source/object/cMotionPlayer.h"
@@ -100,4 +101,12 @@ void cCameraObject::Update(float dt) {
     if (!motion || !motion->TestFlags(cAnimatable::kPlaying)) return;
   }
   ApplyView();
+}
+
+void cCameraObject::PreInput() {
+  // Before the device has a viewport there is no screen to unproject from.
+  const platform::Viewport& viewport = StoredViewport();
+  if (viewport.width == 0 || viewport.height == 0) return;
+  const cPosition& mouse = cWin32Input::Instance()->GetMousePosition();
+  cGameScene::Instance()->GetPickRay() = mCamera.GetPickRay(mouse.x, mouse.y, 0.0f);
 }

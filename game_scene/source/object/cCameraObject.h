@@ -13,6 +13,9 @@ class cCameraObject : public cGameObject {
   void OnLoaded() override;
   cNameId GetTypeId() const override;
   void CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) override;
+  // The scene's pick ray through this camera at the mouse: its siblings after it and its
+  // subtree are hit-tested through it, until the next camera object's.
+  void PreInput() override;
   void Update(float dt) override;
 
   cCamera& GetCamera() { return mCamera; }

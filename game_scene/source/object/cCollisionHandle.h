@@ -1,12 +1,17 @@
-// What an object's "collision" value named: a gscene resource and a mesh in it. The
-// reference to the resource and the mesh record are filled when models can be read.
+// What an object's "collision" value named: a counted reference to the "gscene" resource
+// and the collision mesh found in it (none when it has no such mesh). The reference keeps
+// the resource, and with it the mesh record, alive while the object uses it.
 #pragma once
 
 #include "basic/source/win32/cNameIdPair.h"
+#include "graphics/source/scene/GSceneRecords.h"
+#include "graphics/source/scene/cGSceneResource.h"
+#include "resource_man/source/cResourcePtr.h"
 
-struct cCollisionMesh;
+using GSceneHandle = cResourcePtr<cGSceneResource>;
 
 struct cCollisionHandle {
   cNameIdPair source;
-  const cCollisionMesh* mesh = nullptr;
+  GSceneHandle scene;
+  const GSceneCollision* mesh = nullptr;
 };

@@ -306,11 +306,7 @@ void cGameObject::SetColor(const cColor& color) {
 
 const cBox& cGameObject::GetWorldBounds() {
   cCollisionShape& shape = mTransform.shape;
-  if (mTransform.stale & cTransform::kBoundsStale) {
-    shape.worldBounds = shape.localBounds;
-    shape.worldBounds.Transform(mTransform.world);
-    mTransform.stale &= ~cTransform::kBoundsStale;
-  }
+  if (mTransform.stale & cTransform::kBoundsStale) shape.UpdateBounds();
   return shape.worldBounds;
 }
 
@@ -337,11 +333,28 @@ void cGameObject::ApplyDescription(const cSceneDescription* description) {
 }
 
 void cGameObject::SetCollision(const cNameIdPair& source) {
-  // The gscene lookup fills the mesh; without one the shape stays as it was.
   auto* handle = new cCollisionHandle;
   handle->source = source;
+  handle->scene.SetById(source.first);
+  if (handle->scene && handle->scene->GetScene()) handle->mesh = handle->scene->GetScene()->FindCollision(source.second);
+  // Without a mesh (no such resource or no such mesh) the shape stays as it was; the
+  // handle whose reference keeps its mesh alive stays with it.
+  if (!handle->mesh && mCollision && mCollision->mesh && mCollision->mesh == mTransform.shape.mesh) {
+    delete handle;
+    return;
+  }
   delete mCollision;
   mCollision = handle;
+  if (handle->mesh) mTransform.shape.SetMesh(handle->mesh);
+}
+
+cRay cGameObject::GetLocalPickRay() {
+  const cRay& ray = cGameScene::Instance()->GetPickRay();
+  const cMatrix& inverse = GetInverseWorldMatrix();
+  cRay local;
+  local.origin = TransformPoint(ray.origin, inverse);
+  local.vector = TransformPoint(ray.origin + ray.vector, inverse) - local.origin;
+  return local;
 }
 
 // --- Events ---------------------------------------------------------------------------

@@ -110,6 +110,8 @@ class cGameObject {
   void SetWorldMatrix(const cMatrix& world);
   const cMatrix& GetInverseWorldMatrix();
   void UpdateInverseWorld();
+  // The scene's pick ray in this object's local space.
+  cRay GetLocalPickRay();
   const cColor& GetColor() const { return mTransform.color; }
   void SetColor(const cColor& color);
   const cColor& GetEffectiveColor() const { return mTransform.effectiveColor; }

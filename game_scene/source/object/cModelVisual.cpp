@@ -64,15 +64,10 @@ bool cModelVisual::IsAnimatable() const { return mModel.GetNode() && mModel.GetI
 void cModelVisual::SetModel(const cNameIdPair& sceneAndNode) {
   const bool wasAnimatable = IsAnimatable();
   mModel.SetModel(sceneAndNode);
-  if (const GSceneNode* node = mModel.GetNode()) {
+  if (mModel.GetNode()) {
     cCollisionShape& shape = mOwner->GetCollisionShape();
     // Bounds from a collision mesh are exact; a model's box never replaces them.
-    if (!shape.mesh) {
-      shape.localBounds =
-          cBox(cVector3(node->box[0], node->box[1], node->box[2]), cVector3(node->box[3], node->box[4], node->box[5]));
-      shape.model = &mModel;
-      mOwner->GetTransform().stale |= cTransform::kBoundsStale;
-    }
+    if (!shape.mesh) shape.Init(&mModel);
     mModel.SetTextureOffset(mOffsetU, mOffsetV);
   }
   const bool animatable = IsAnimatable();

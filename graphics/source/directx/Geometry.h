@@ -13,6 +13,8 @@ struct cSegment {
   cVector3 origin;
   cVector3 vector;
 };
+// The pick ray: origin and direction, the segment from origin to origin + direction.
+using cRay = cSegment;
 
 // a x + b y + c z + d >= 0 on the positive side.
 struct cPlane {
