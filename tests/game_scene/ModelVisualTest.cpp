@@ -11,6 +11,7 @@
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/source/scene/cModelInstance.h"
 #include "resource_man/source/cResourceManager.h"
+#include "game_scene/SceneDrawFixture.h"
 
 namespace {
 
@@ -20,51 +21,15 @@ constexpr std::uint32_t kGreen = 0xFF00FF00u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-// The program's situation: a device, the scene, and the sample data's "game_pack" open
-// ("samples" models with their sheet texture, the scene description "sample_scene").
-class ModelVisual : public GraphicsTest {
+// The program's situation ("samples" models with their sheet texture, the scene
+// description "sample_scene").
+class ModelVisual : public SceneDrawTest {
  protected:
-  void SetUp() override {
-    GraphicsTest::SetUp();
-    ASSERT_TRUE(CreateDevice());
-    mGraphics->SetConfiguredFilter(platform::D3DTEXF_POINT);
-    mGraphics->SetTextureFilter(platform::D3DTEXF_POINT);
-    scene = cGameScene::Instance();
-    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(VELMORA_SOURCE_DIR "/data/game_pack"));
-  }
-
-  // A "geometry" object of the sample model, w x h units centred on (x, y).
-  cGeometry* Geometry(const char* name, const char* model, float x, float y, float w, float h,
-                      cGameObject* parent = nullptr) {
-    auto* object = new cGeometry(cNameId(name), parent ? parent : scene->GetRoot());
-    cMatrix local;
-    local.SetTranslationScale(cVector3(x, y, 0), cVector3(w, h, 1));
-    object->SetLocalMatrix(local);
-    object->GetProperties().Get("model").SetString(model);
-    return object;
-  }
-
-  std::vector<std::uint32_t> Frame(float dt = 0.0f) {
-    scene->Update(dt);
-    mGraphics->BeginFrame();
-    mGraphics->Clear(kBlack, false);
-    scene->Render();
-    std::vector<std::uint32_t> pixels = Read();
-    mGraphics->EndFrame();
-    return pixels;
-  }
-  // The pixel at virtual-screen point (x, y), y up.
-  std::uint32_t Pixel(const std::vector<std::uint32_t>& pixels, int x, int y) const {
-    return At(pixels, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(767 - y));
-  }
   static std::uint32_t RenderState(std::uint32_t kind) {
     std::uint32_t value = 0;
     GetD3DDevice()->GetRenderState(kind, &value);
     return value;
   }
-
-  LogCapture log;
-  cGameScene* scene = nullptr;
 };
 
 TEST_F(ModelVisual, GeometryDrawsItsModelWhereItStands) {
