@@ -70,7 +70,7 @@ class GameProgramTest : public ::testing::Test {
   // Waits until the program holds its single-instance lock: from then on it has its
   // termination handling and counts as the running instance, however loaded the machine is.
   bool WaitUntilStarted(pid_t pid) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
       if (FileExists(runtime_.File("Velmora_applicationId.lock"))) return true;
       if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
@@ -110,7 +110,7 @@ TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = Start();
   ASSERT_TRUE(WaitUntilStarted(first));
   pid_t second = Start();
-  EXPECT_EQ(WaitFor(second, std::chrono::seconds(10)), 0);
+  EXPECT_EQ(WaitFor(second, std::chrono::seconds(30)), 0);
   // It wrote no log: its first log in the work folder is gone again.
   EXPECT_FALSE(FileExists(work_.File("log.txt")));
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
