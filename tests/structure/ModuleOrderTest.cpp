@@ -21,10 +21,7 @@ const fs::path kRoot = VELMORA_SOURCE_DIR;
 const std::set<std::string> kNotScanned = {"platform", "bench", "tests", "build", "data", "cmake", ".git"};
 
 // Includes that break the order today, each with the reason it is allowed for now.
-const std::set<std::pair<std::string, std::string>> kKnownExceptions = {
-    // The main loop calls the application object; its interface moves down to basic.
-    {"basic/source/win32/cWin32Data.cpp", "game_scene/source/cApplication.h"},
-};
+const std::set<std::pair<std::string, std::string>> kKnownExceptions = {};
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
