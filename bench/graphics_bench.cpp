@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "graphics/source/directx/cCamera.h"
@@ -27,11 +28,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 constexpr int kQuads = 30;
 constexpr int kWidth = 1024, kHeight = 768;
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A photo-like image: smooth gradients with some noise, half transparent.
 std::vector<std::uint8_t> MakeRgba() {
@@ -306,29 +306,11 @@ struct BareSprites {
   }
 };
 
-// Interleaved rounds of two frame kinds, so drift hits both sides alike; seconds each.
-template <typename A, typename B>
-void Compare(A& a, B& b, int rounds, int frames, double* aTime, double* bTime) {
-  a.Draw();
-  b.Draw();
-  *aTime = *bTime = 0;
-  for (int round = 0; round < rounds; ++round) {
-    auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) a.Draw();
-    *aTime += Seconds(start);
-    start = Clock::now();
-    for (int i = 0; i < frames; ++i) b.Draw();
-    *bTime += Seconds(start);
-  }
-}
-
 }  // namespace
 
 int main() {
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraBench", false)) return 1;
+  if (!bench::CreateDevice(kWidth, kHeight)) return 1;
   cDirectGraphics* graphics = cDirectGraphics::Instance();
-  if (!graphics->CreateDevice(VideoMode(), cRect(0, 0, kWidth, kHeight), RequestedShaderVersions())) return 1;
   graphics->SetConfiguredFilter(platform::D3DTEXF_POINT);
   graphics->SetTextureFilter(platform::D3DTEXF_POINT);
   graphics->SetDepthTest(false);
@@ -352,8 +334,9 @@ int main() {
   bare.Init(rgba);
 
   const int rounds = 6, frames = 15;
-  double engineTime = 0, bareTime = 0;
-  Compare(engine, bare, rounds, frames, &engineTime, &bareTime);
+  bench::Timing engineTiming, bareTiming;
+  bench::Compare(engine, bare, rounds, frames, &engineTiming, &bareTiming);
+  const double engineTime = engineTiming.total, bareTime = bareTiming.total;
   int total = rounds * frames;
   std::printf("frame of %d blended full-screen quads: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kQuads,
               1000 * engineTime / total, 1000 * bareTime / total, engineTime / bareTime);
@@ -365,8 +348,9 @@ int main() {
   engineSprites.Init(places);
   BareSprites bareSprites;
   bareSprites.Init(&bare, places);
-  double spriteTime = 0, bareSpriteTime = 0;
-  Compare(engineSprites, bareSprites, rounds, frames, &spriteTime, &bareSpriteTime);
+  bench::Timing spriteTiming, bareSpriteTiming;
+  bench::Compare(engineSprites, bareSprites, rounds, frames, &spriteTiming, &bareSpriteTiming);
+  const double spriteTime = spriteTiming.total, bareSpriteTime = bareSpriteTiming.total;
   std::printf("frame of %d small quads drawn one by one: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kSprites,
               1000 * spriteTime / total, 1000 * bareSpriteTime / total, spriteTime / bareSpriteTime);
 

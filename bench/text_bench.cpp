@@ -9,14 +9,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "basic/source/win32/cWin32Data.h"
+#include "BenchFrames.h"
 #include "graphics/source/default/cDirectGraphicsText.h"
 #include "graphics/source/default/cTextLayout.h"
 #include "graphics/source/directx/cCamera.h"
@@ -26,12 +25,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kLabels = 200, kLength = 40, kColumns = 4;
 const cColor kGold(1.0f, 0.85f, 0.3f, 1.0f);
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 struct Label {
   std::u16string text;
@@ -159,30 +155,11 @@ struct EmptyFrame : Frame {
   }
 };
 
-// Interleaved rounds, so drift hits both sides alike; the best round of each, per frame.
-template <typename A, typename B>
-void Compare(A& a, B& b, int rounds, int frames, double* aBest, double* bBest) {
-  a.Draw();
-  b.Draw();
-  *aBest = *bBest = 1e30;
-  for (int round = 0; round < rounds; ++round) {
-    auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) a.Draw();
-    *aBest = std::min(*aBest, Seconds(start) / frames);
-    start = Clock::now();
-    for (int i = 0; i < frames; ++i) b.Draw();
-    *bBest = std::min(*bBest, Seconds(start) / frames);
-  }
-}
-
 }  // namespace
 
 int main() {
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraBench", false)) return 1;
-  cDirectGraphics* graphics = cDirectGraphics::Instance();
-  if (!graphics->CreateDevice(VideoMode(), cRect(0, 0, kWidth, kHeight), RequestedShaderVersions())) return 1;
-  graphics->SetDepthTest(false);
+  if (!bench::CreateDevice(kWidth, kHeight)) return 1;
+  cDirectGraphics::Instance()->SetDepthTest(false);
   if (!cResourceManager::Instance()->OpenContainer("data/game_pack/fonts")) {
     std::fprintf(stderr, "data/game_pack/fonts not found: run from the repository root\n");
     return 1;
@@ -216,14 +193,14 @@ int main() {
   prebuilt.Init(layoutEach);
 
   const int rounds = 8, frames = 20;
-  double layoutTime = 0, prebuiltTime = 0, drawTime = 0, prebuiltTime2 = 0;
-  Compare(layoutEach, prebuilt, rounds, frames, &layoutTime, &prebuiltTime);
-  Compare(drawEach, prebuilt, rounds, frames, &drawTime, &prebuiltTime2);
+  bench::Timing layoutTiming, prebuiltTiming, drawTiming, prebuiltTiming2, emptyTiming, prebuiltTiming3;
+  bench::Compare(layoutEach, prebuilt, rounds, frames, &layoutTiming, &prebuiltTiming);
+  bench::Compare(drawEach, prebuilt, rounds, frames, &drawTiming, &prebuiltTiming2);
   EmptyFrame empty;
   empty.camera = &camera;
-  double emptyTime = 0, prebuiltTime3 = 0;
-  Compare(empty, prebuilt, rounds, frames, &emptyTime, &prebuiltTime3);
-  prebuiltTime = std::min({prebuiltTime, prebuiltTime2, prebuiltTime3});
+  bench::Compare(empty, prebuilt, rounds, frames, &emptyTiming, &prebuiltTiming3);
+  const double layoutTime = layoutTiming.best, drawTime = drawTiming.best, emptyTime = emptyTiming.best;
+  const double prebuiltTime = std::min({prebuiltTiming.best, prebuiltTiming2.best, prebuiltTiming3.best});
   auto net = [&](double time) { return std::max(time - emptyTime, 1e-9); };
   std::printf("frame of %d labels of %d characters (%u quads), best of %d rounds of %d frames:\n", kLabels, kLength,
               prebuilt.triangles / 2, rounds, frames);

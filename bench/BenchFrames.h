@@ -1,0 +1,52 @@
+// Shared by the drawing benchmarks: the headless device and interleaved timing rounds.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "basic/source/win32/cWin32Data.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The window and device of the given size, offscreen unless a video driver is named.
+inline bool CreateDevice(int width, int height) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraBench", false)) return false;
+  return cDirectGraphics::Instance()->CreateDevice(VideoMode(), cRect(0, 0, width, height),
+                                                   RequestedShaderVersions());
+}
+
+// Seconds of all rounds and the best round's seconds per frame.
+struct Timing {
+  double total = 0;
+  double best = 1e30;
+};
+
+// Interleaved rounds of two frame kinds, so drift hits both sides alike.
+template <typename A, typename B>
+void Compare(A& a, B& b, int rounds, int frames, Timing* aTime, Timing* bTime) {
+  a.Draw();
+  b.Draw();
+  *aTime = *bTime = Timing();
+  auto run = [frames](auto& side, Timing* time) {
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) side.Draw();
+    const double seconds = Seconds(start);
+    time->total += seconds;
+    time->best = std::min(time->best, seconds / frames);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    run(a, aTime);
+    run(b, bTime);
+  }
+}
+
+}  // namespace bench
