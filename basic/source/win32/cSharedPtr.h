@@ -39,15 +39,14 @@ class cSharedPtr {
   }
 
   // Drops this share; the last one deletes the object and the count.
+  // The handle is emptied first: deleting the object may delete the handle itself.
   void Release() {
-    if (mCount) {
-      if (--*mCount <= 0) {
-        delete mObject;
-        delete mCount;
-      }
+    T* object = std::exchange(mObject, nullptr);
+    auto* count = std::exchange(mCount, nullptr);
+    if (count && --*count <= 0) {
+      delete object;
+      delete count;
     }
-    mObject = nullptr;
-    mCount = nullptr;
   }
   // Release, then take ownership of a new object (never the one already held).
   void Reset(T* object = nullptr) {
