@@ -111,14 +111,14 @@ int main() {
   if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraBench", false)) return 1;
   if (!cDirectGraphics::Instance()->CreateDevice(VideoMode(), cRect(0, 0, 1024, 768), RequestedShaderVersions()))
     return 1;
-  movie_writer::MovieSpec spec;
-  spec.frameWidth = spec.pictureWidth = 1024;
-  spec.frameHeight = spec.pictureHeight = 768;
-  spec.framesPerSecond = kFramesPerSecond;
-  spec.seconds = kSeconds;
-  spec.sound = false;
-  spec.noise = 24;
-  std::vector<std::uint8_t> file = movie_writer::WriteMovie(spec);
+  movie_writer::MovieParams params;
+  params.frameWidth = params.pictureWidth = 1024;
+  params.frameHeight = params.pictureHeight = 768;
+  params.framesPerSecond = kFramesPerSecond;
+  params.seconds = kSeconds;
+  params.sound = false;
+  params.noise = 24;
+  std::vector<std::uint8_t> file = movie_writer::WriteMovie(params);
   if (file.empty()) return 1;
 
   constexpr int kRounds = 3;

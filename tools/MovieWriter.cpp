@@ -39,16 +39,16 @@ void ToYuv(const Rgb& c, std::uint8_t* y, std::uint8_t* u, std::uint8_t* v) {
   *v = Clip(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255.0);
 }
 
-bool WriteVideo(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Page>& headers) {
+bool WriteVideo(const MovieParams& params, std::vector<Page>& pages, std::vector<Page>& headers) {
   th_info info;
   th_info_init(&info);
-  info.frame_width = static_cast<ogg_uint32_t>(spec.frameWidth);
-  info.frame_height = static_cast<ogg_uint32_t>(spec.frameHeight);
-  info.pic_width = static_cast<ogg_uint32_t>(spec.pictureWidth);
-  info.pic_height = static_cast<ogg_uint32_t>(spec.pictureHeight);
-  info.pic_x = static_cast<ogg_uint32_t>(spec.pictureX);
-  info.pic_y = static_cast<ogg_uint32_t>(spec.pictureY);
-  info.fps_numerator = static_cast<ogg_uint32_t>(spec.framesPerSecond);
+  info.frame_width = static_cast<ogg_uint32_t>(params.frameWidth);
+  info.frame_height = static_cast<ogg_uint32_t>(params.frameHeight);
+  info.pic_width = static_cast<ogg_uint32_t>(params.pictureWidth);
+  info.pic_height = static_cast<ogg_uint32_t>(params.pictureHeight);
+  info.pic_x = static_cast<ogg_uint32_t>(params.pictureX);
+  info.pic_y = static_cast<ogg_uint32_t>(params.pictureY);
+  info.fps_numerator = static_cast<ogg_uint32_t>(params.framesPerSecond);
   info.fps_denominator = 1;
   info.aspect_numerator = 1;
   info.aspect_denominator = 1;
@@ -77,25 +77,25 @@ bool WriteVideo(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Pag
   while (ogg_stream_flush(&stream, &page)) AddPage(headers, page, -1);
   th_comment_clear(&comment);
 
-  int width = spec.frameWidth, height = spec.frameHeight;
+  int width = params.frameWidth, height = params.frameHeight;
   std::vector<std::uint8_t> yPlane(static_cast<std::size_t>(width * height));
   std::vector<std::uint8_t> uPlane(static_cast<std::size_t>(width * height / 4));
   std::vector<std::uint8_t> vPlane(uPlane.size());
-  int frames = spec.framesPerSecond * spec.seconds;
+  int frames = params.framesPerSecond * params.seconds;
   std::uint32_t seed = 1;
   for (int frame = 0; frame < frames; ++frame) {
-    int second = frame / spec.framesPerSecond;
+    int second = frame / params.framesPerSecond;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        bool inside = x >= spec.pictureX && x < spec.pictureX + spec.pictureWidth && y >= spec.pictureY &&
-                      y < spec.pictureY + spec.pictureHeight;
-        int side = x - spec.pictureX < spec.pictureWidth / 2 ? 0 : 1;
-        Rgb colour = inside ? FieldColour(spec, second, side) : spec.outside;
+        bool inside = x >= params.pictureX && x < params.pictureX + params.pictureWidth && y >= params.pictureY &&
+                      y < params.pictureY + params.pictureHeight;
+        int side = x - params.pictureX < params.pictureWidth / 2 ? 0 : 1;
+        Rgb colour = inside ? FieldColour(params, second, side) : params.outside;
         std::uint8_t yy, uu, vv;
         ToYuv(colour, &yy, &uu, &vv);
-        if (inside && spec.noise > 0) {
+        if (inside && params.noise > 0) {
           seed = seed * 1103515245u + 12345u;
-          int grain = static_cast<int>((seed >> 16) % static_cast<unsigned>(2 * spec.noise + 1)) - spec.noise;
+          int grain = static_cast<int>((seed >> 16) % static_cast<unsigned>(2 * params.noise + 1)) - params.noise;
           yy = static_cast<std::uint8_t>(std::clamp(yy + grain, 16, 235));
         }
         yPlane[static_cast<std::size_t>(y * width + x)] = yy;
@@ -122,10 +122,10 @@ bool WriteVideo(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Pag
   return true;
 }
 
-bool WriteSound(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Page>& headers) {
+bool WriteSound(const MovieParams& params, std::vector<Page>& pages, std::vector<Page>& headers) {
   vorbis_info info;
   vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, 0.2f) != 0) {
+  if (vorbis_encode_init_vbr(&info, params.channels, params.rate, 0.2f) != 0) {
     vorbis_info_clear(&info);
     return false;
   }
@@ -146,15 +146,15 @@ bool WriteSound(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Pag
   ogg_stream_packetin(&stream, &codebooks);
   while (ogg_stream_flush(&stream, &page)) AddPage(headers, page, -1);
 
-  long total = static_cast<long>(spec.rate) * spec.seconds;
+  long total = static_cast<long>(params.rate) * params.seconds;
   const long chunk = 1024;
   for (long done = 0; done <= total; done += chunk) {
     long count = std::min(chunk, total - done);
     if (count > 0) {
       float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
       for (long i = 0; i < count; ++i) {
-        float value = static_cast<float>(0.5 * std::sin(2 * M_PI * spec.toneFrequency * (done + i) / spec.rate));
-        for (int c = 0; c < spec.channels; ++c) buffer[c][i] = value;
+        float value = static_cast<float>(0.5 * std::sin(2 * M_PI * params.toneFrequency * (done + i) / params.rate));
+        for (int c = 0; c < params.channels; ++c) buffer[c][i] = value;
       }
     }
     vorbis_analysis_wrote(&dsp, static_cast<int>(count));  // 0 marks the end
@@ -165,17 +165,17 @@ bool WriteSound(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Pag
       while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
         ogg_stream_packetin(&stream, &packet);
         while (ogg_stream_pageout(&stream, &page))
-          AddPage(pages, page, static_cast<double>(ogg_page_granulepos(&page)) / spec.rate);
+          AddPage(pages, page, static_cast<double>(ogg_page_granulepos(&page)) / params.rate);
       }
     }
     // A page about every tenth of a second, as a muxer interleaving with video writes them.
     if ((done / chunk) % 4 == 3)
       while (ogg_stream_flush(&stream, &page))
-        AddPage(pages, page, static_cast<double>(ogg_page_granulepos(&page)) / spec.rate);
+        AddPage(pages, page, static_cast<double>(ogg_page_granulepos(&page)) / params.rate);
     if (count == 0) break;
   }
   while (ogg_stream_flush(&stream, &page))
-    AddPage(pages, page, static_cast<double>(ogg_page_granulepos(&page)) / spec.rate);
+    AddPage(pages, page, static_cast<double>(ogg_page_granulepos(&page)) / params.rate);
   ogg_stream_clear(&stream);
   vorbis_block_clear(&block);
   vorbis_dsp_clear(&dsp);
@@ -186,16 +186,16 @@ bool WriteSound(const MovieSpec& spec, std::vector<Page>& pages, std::vector<Pag
 
 }  // namespace
 
-Rgb FieldColour(const MovieSpec& spec, int second, int side) {
-  return spec.fields[static_cast<std::size_t>(second) % spec.fields.size()][static_cast<std::size_t>(side)];
+Rgb FieldColour(const MovieParams& params, int second, int side) {
+  return params.fields[static_cast<std::size_t>(second) % params.fields.size()][static_cast<std::size_t>(side)];
 }
 
-std::vector<std::uint8_t> WriteMovie(const MovieSpec& spec) {
+std::vector<std::uint8_t> WriteMovie(const MovieParams& params) {
   // Each stream's pages apart first: a page without a granule position takes the time
   // of its own stream's page before it.
   std::vector<Page> headers, pages, sound;
-  if (!WriteVideo(spec, pages, headers)) return {};
-  if (spec.sound && !WriteSound(spec, sound, headers)) return {};
+  if (!WriteVideo(params, pages, headers)) return {};
+  if (params.sound && !WriteSound(params, sound, headers)) return {};
   pages.insert(pages.end(), sound.begin(), sound.end());
   // Beginning-of-stream pages first, then the other headers, then data in time order.
   std::stable_sort(headers.begin(), headers.end(), [](const Page& a, const Page& b) { return a.time < b.time; });

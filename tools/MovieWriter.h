@@ -11,7 +11,7 @@ namespace movie_writer {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
-struct MovieSpec {
+struct MovieParams {
   int frameWidth = 64;  // the coded frame; multiples of 16
   int frameHeight = 48;
   int pictureX = 0;  // the picture inside it, from the top left
@@ -34,10 +34,10 @@ struct MovieSpec {
   double toneFrequency = 440.0;
 };
 
-// The Ogg file; empty when an encoder refuses the spec.
-std::vector<std::uint8_t> WriteMovie(const MovieSpec& spec);
+// The Ogg file; empty when an encoder refuses the parameters.
+std::vector<std::uint8_t> WriteMovie(const MovieParams& params);
 
-// The colour of field (second, side) as the spec gives it.
-Rgb FieldColour(const MovieSpec& spec, int second, int side);
+// The colour of field (second, side) for these parameters.
+Rgb FieldColour(const MovieParams& params, int second, int side);
 
 }  // namespace movie_writer

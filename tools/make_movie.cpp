@@ -23,13 +23,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string folder = argv[1];
-  movie_writer::MovieSpec intro;
-  movie_writer::MovieSpec cropped;
+  movie_writer::MovieParams intro;
+  movie_writer::MovieParams cropped;
   cropped.pictureX = 2;
   cropped.pictureY = 2;
   cropped.pictureWidth = 60;
   cropped.pictureHeight = 44;
-  movie_writer::MovieSpec silent;
+  movie_writer::MovieParams silent;
   silent.sound = false;
   bool ok = Save(folder + "/intro_sample.ogv", movie_writer::WriteMovie(intro)) &&
             Save(folder + "/cropped_sample.ogv", movie_writer::WriteMovie(cropped)) &&

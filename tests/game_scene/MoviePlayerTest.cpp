@@ -81,10 +81,10 @@ class MoviePlayerTest : public GraphicsTest {
   void OpenClip(const std::string& subtitles) {
     RegisterMoviePlayer();
     scene = cGameScene::Instance();
-    movie_writer::MovieSpec spec;
-    spec.sound = false;
-    spec.seconds = 6;
-    std::vector<std::uint8_t> bytes = movie_writer::WriteMovie(spec);
+    movie_writer::MovieParams params;
+    params.sound = false;
+    params.seconds = 6;
+    std::vector<std::uint8_t> bytes = movie_writer::WriteMovie(params);
     std::FILE* file = std::fopen(mFolder.File("clip.ogv").c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -155,7 +155,7 @@ TEST_F(MoviePlayerTest, PlaysTheSampleMovieWithItsSoundAndSubtitles) {
   ASSERT_NE(playback.GetVoice(), nullptr) << "the sound plays on a voice";
   EXPECT_TRUE(mPlayer->GetAnimationController().IsPlaying(cNameId("movie")));
 
-  const movie_writer::MovieSpec spec;  // what the sample generator made
+  const movie_writer::MovieParams params;  // what the sample generator made
   const float dt = 1.0f / 12;
   std::int64_t loudest = 0;
   std::vector<std::int16_t> mixed(3675 * 2);
@@ -172,8 +172,8 @@ TEST_F(MoviePlayerTest, PlaysTheSampleMovieWithItsSoundAndSubtitles) {
     float within = t - std::floor(t);
     if (within > 0.25f && within < 0.75f && t < 3.0f) {
       int second = static_cast<int>(t);
-      ExpectColour(At(pixels, 512 - 32, 384), movie_writer::FieldColour(spec, second, 0), "left at " + std::to_string(t));
-      ExpectColour(At(pixels, 512 + 32, 384), movie_writer::FieldColour(spec, second, 1), "right at " + std::to_string(t));
+      ExpectColour(At(pixels, 512 - 32, 384), movie_writer::FieldColour(params, second, 0), "left at " + std::to_string(t));
+      ExpectColour(At(pixels, 512 + 32, 384), movie_writer::FieldColour(params, second, 1), "right at " + std::to_string(t));
     }
     if (t > 0.9f && t < 1.1f) firstLine = LineText();
   }

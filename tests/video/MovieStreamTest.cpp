@@ -14,7 +14,7 @@
 
 namespace {
 
-using movie_writer::MovieSpec;
+using movie_writer::MovieParams;
 using movie_writer::Rgb;
 
 TEST(YuvTables, HoldTheIntegerCoefficients) {
@@ -122,37 +122,37 @@ void ExpectColour(const Rgb& got, const Rgb& want, const char* where) {
 
 TEST_F(MovieStreamTest, DecodesTheColourFieldsOfEachSecond) {
   ASSERT_TRUE(CreateDevice());
-  MovieSpec full;
-  MovieSpec cropped;
+  MovieParams full;
+  MovieParams cropped;
   cropped.pictureX = 2;
   cropped.pictureY = 2;
   cropped.pictureWidth = 60;
   cropped.pictureHeight = 44;
-  for (const MovieSpec& spec : {full, cropped}) {
-    auto movie = Open(movie_writer::WriteMovie(spec));
+  for (const MovieParams& params : {full, cropped}) {
+    auto movie = Open(movie_writer::WriteMovie(params));
     ASSERT_TRUE(movie->HasSound());
-    EXPECT_EQ(movie->GetFrameWidth(), static_cast<std::uint32_t>(spec.pictureWidth));
-    EXPECT_EQ(movie->GetFrameHeight(), static_cast<std::uint32_t>(spec.pictureHeight));
+    EXPECT_EQ(movie->GetFrameWidth(), static_cast<std::uint32_t>(params.pictureWidth));
+    EXPECT_EQ(movie->GetFrameHeight(), static_cast<std::uint32_t>(params.pictureHeight));
     movie->Rewind(mCursor);
     std::unique_ptr<cDirectGraphicsTexture> texture(movie->CreateTexture());
     ASSERT_TRUE(texture);
-    EXPECT_EQ(texture->GetImageWidth(), static_cast<std::uint32_t>(spec.pictureWidth));
-    std::uint32_t w = spec.pictureWidth, h = spec.pictureHeight;
-    for (int second = 0; second < spec.seconds; ++second) {
+    EXPECT_EQ(texture->GetImageWidth(), static_cast<std::uint32_t>(params.pictureWidth));
+    std::uint32_t w = params.pictureWidth, h = params.pictureHeight;
+    for (int second = 0; second < params.seconds; ++second) {
       ASSERT_TRUE(ShowAt(*movie, mCursor, texture.get(), second + 0.5));
-      ExpectColour(TexelAt(*texture, w / 4, h / 2), movie_writer::FieldColour(spec, second, 0), "left");
-      ExpectColour(TexelAt(*texture, 3 * w / 4, h / 2), movie_writer::FieldColour(spec, second, 1), "right");
+      ExpectColour(TexelAt(*texture, w / 4, h / 2), movie_writer::FieldColour(params, second, 0), "left");
+      ExpectColour(TexelAt(*texture, 3 * w / 4, h / 2), movie_writer::FieldColour(params, second, 1), "right");
       // The corners belong to the picture, not to the white frame around it.
-      ExpectColour(TexelAt(*texture, 0, 0), movie_writer::FieldColour(spec, second, 0), "top left");
-      ExpectColour(TexelAt(*texture, w - 1, h - 1), movie_writer::FieldColour(spec, second, 1), "bottom right");
+      ExpectColour(TexelAt(*texture, 0, 0), movie_writer::FieldColour(params, second, 0), "top left");
+      ExpectColour(TexelAt(*texture, w - 1, h - 1), movie_writer::FieldColour(params, second, 1), "bottom right");
     }
   }
 }
 
 TEST_F(MovieStreamTest, FramesWaitForTheirTimeAndLateFramesLowerTheQuality) {
   ASSERT_TRUE(CreateDevice());
-  MovieSpec spec;
-  auto movie = Open(movie_writer::WriteMovie(spec));
+  MovieParams params;
+  auto movie = Open(movie_writer::WriteMovie(params));
   movie->Rewind(mCursor);
   std::unique_ptr<cDirectGraphicsTexture> texture(movie->CreateTexture());
   cTheoraStream* theora = cMovieStream::GetOggFile(mCursor)->GetTheora();
@@ -172,19 +172,19 @@ TEST_F(MovieStreamTest, FramesWaitForTheirTimeAndLateFramesLowerTheQuality) {
   ASSERT_TRUE(ShowAt(*movie, mCursor, texture.get(), 2.5));
   EXPECT_EQ(theora->GetDecodedFrames(), 3u);
   EXPECT_LT(theora->GetPostProcessingLevel(), bestLevel);
-  ExpectColour(TexelAt(*texture, 16, 24), movie_writer::FieldColour(spec, 2, 0), "after the jump");
+  ExpectColour(TexelAt(*texture, 16, 24), movie_writer::FieldColour(params, 2, 0), "after the jump");
 
   // Past the end: no frame is ready, the last picture stays and the video is over.
   EXPECT_TRUE(movie->HasMore(mCursor) || !theora->HasMoreVideo());
   EXPECT_FALSE(ShowAt(*movie, mCursor, texture.get(), 10.0));
   ShowAt(*movie, mCursor, texture.get(), 10.0);
   EXPECT_FALSE(theora->HasMoreVideo());
-  ExpectColour(TexelAt(*texture, 16, 24), movie_writer::FieldColour(spec, 2, 0), "after the end");
+  ExpectColour(TexelAt(*texture, 16, 24), movie_writer::FieldColour(params, 2, 0), "after the end");
 }
 
 TEST_F(MovieStreamTest, SoundIsStereoAt44100AndItsMarksSteerThePictureClock) {
-  MovieSpec spec;  // 48 kHz mono
-  auto movie = Open(movie_writer::WriteMovie(spec));
+  MovieParams params;  // 48 kHz mono
+  auto movie = Open(movie_writer::WriteMovie(params));
   EXPECT_EQ(movie->GetFormat().samplesPerSec, 44100u);
   EXPECT_EQ(movie->GetFormat().channels, 2u);
   EXPECT_GE(movie->GetSize(), 3u * 176400);  // the device buffer gets its three seconds
@@ -234,7 +234,7 @@ TEST_F(MovieStreamTest, SoundIsStereoAt44100AndItsMarksSteerThePictureClock) {
 
 TEST_F(MovieStreamTest, EachCursorHasItsOwnDemuxerAndClock) {
   ASSERT_TRUE(CreateDevice());
-  auto movie = Open(movie_writer::WriteMovie(MovieSpec()));
+  auto movie = Open(movie_writer::WriteMovie(MovieParams()));
   movie->Rewind(mCursor);
   movie->Rewind(mOther);
   ASSERT_NE(mCursor.state, mOther.state);
@@ -243,8 +243,8 @@ TEST_F(MovieStreamTest, EachCursorHasItsOwnDemuxerAndClock) {
   ASSERT_TRUE(ShowAt(*movie, mOther, b.get(), 0.5));
   EXPECT_FLOAT_EQ(movie->GetTime(mCursor), 2.5f);
   EXPECT_FLOAT_EQ(movie->GetTime(mOther), 0.5f);
-  ExpectColour(TexelAt(*a, 16, 24), movie_writer::FieldColour(MovieSpec(), 2, 0), "first reader");
-  ExpectColour(TexelAt(*b, 16, 24), movie_writer::FieldColour(MovieSpec(), 0, 0), "second reader");
+  ExpectColour(TexelAt(*a, 16, 24), movie_writer::FieldColour(MovieParams(), 2, 0), "first reader");
+  ExpectColour(TexelAt(*b, 16, 24), movie_writer::FieldColour(MovieParams(), 0, 0), "second reader");
   // Rewinding gives a new demuxer from the start.
   cSoundCursorState* old = mCursor.state;
   movie->Rewind(mCursor);
@@ -253,7 +253,7 @@ TEST_F(MovieStreamTest, EachCursorHasItsOwnDemuxerAndClock) {
 }
 
 TEST_F(MovieStreamTest, AdvanceMovesTheClockByTheFrameTimeOnly) {
-  auto movie = Open(movie_writer::WriteMovie(MovieSpec()));
+  auto movie = Open(movie_writer::WriteMovie(MovieParams()));
   movie->Rewind(mCursor);
   cWin32Data::Instance()->SetFrameTime(0.25f);
   movie->Advance(mCursor, 5.0f);
@@ -268,7 +268,7 @@ TEST_F(MovieStreamTest, AdvanceMovesTheClockByTheFrameTimeOnly) {
 
 TEST_F(MovieStreamTest, StoppingEndsTheStreams) {
   ASSERT_TRUE(CreateDevice());
-  MovieSpec silent;
+  MovieParams silent;
   silent.sound = false;
   auto quiet = Open(movie_writer::WriteMovie(silent));
   EXPECT_FALSE(quiet->HasSound());
@@ -283,7 +283,7 @@ TEST_F(MovieStreamTest, StoppingEndsTheStreams) {
 
 TEST_F(MovieStreamTest, DamagedFilesEndTheirStreamsWithoutHarm) {
   ASSERT_TRUE(CreateDevice());
-  std::vector<std::uint8_t> good = movie_writer::WriteMovie(MovieSpec());
+  std::vector<std::uint8_t> good = movie_writer::WriteMovie(MovieParams());
   std::vector<std::uint8_t> cut(good.begin(), good.begin() + good.size() / 2);
   std::vector<std::uint8_t> scrambled = good;
   for (std::size_t i = scrambled.size() / 3; i < scrambled.size() / 3 + 600; ++i) scrambled[i] ^= 0x5A;
