@@ -52,6 +52,8 @@ class GameFixture : public ::testing::Test {
     AddScene("loading_screen", "<object name=\"picture\"/>");
   }
   void TearDown() override {
+    // A load still building queues into the live scene; the scene deletes what arrives.
+    cThread::StopAll();
     if (game) {
       game->CloseAll();
       game.reset();
