@@ -34,6 +34,15 @@ TEST_F(WindowScenes, EachWindowHasThePartsItsCodeLooksFor) {
       {"main_menu",
        {{"start", "button_text"}, {"credits", "button_text"}, {"option", "button_text"}, {"exit", "button_text"},
         {"profile", "button_text"}, {"welcome", "button_text"}, {"wq", "button_text"}, {"wq_lock", "geometry"}}},
+      {"window_options",
+       {{"sound", "slider"}, {"music", "slider"}, {"fullscreen", "button_check"}, {"cursor", "button_check"},
+        {"low_quality", "button_check"}, {"widescreen", "button_check"}, {"ok", "button"}, {"cancel", "button"}}},
+      {"window_profile",
+       {{"profile", "object"}, {"create", "button"}, {"delete", "button"}, {"edit", "button"}, {"ok", "button"}}},
+      {"window_ok", {{"title", "text"}, {"message", "text"}, {"ok", "button"}}},
+      {"window_yn", {{"title", "text"}, {"message", "text"}, {"yes", "button"}, {"no", "button"}}},
+      {"window_create",
+       {{"title", "text"}, {"message", "text"}, {"edit_field", "editbox"}, {"ok", "button"}, {"cancel", "button"}}},
   };
   for (const auto& window : windows) {
     cGameObject* object = Build(window.scene);
@@ -45,6 +54,19 @@ TEST_F(WindowScenes, EachWindowHasThePartsItsCodeLooksFor) {
     }
   }
   EXPECT_EQ(CountOf(log.Text(), "Not found creator"), 0) << log.Text();
+  EXPECT_EQ(CountOf(log.Text(), "no child \"selection\""), 0) << log.Text();
+}
+
+TEST_F(WindowScenes, TheProfileListHasFourMenuButtonsWithASelectionMark) {
+  cGameObject* window = Build("window_profile");
+  ASSERT_NE(window, nullptr);
+  std::vector<cGameObject*> items;
+  window->FindDescendantByMarker("profile")->FindNumberedChildren(items, "user_text_", 0);
+  ASSERT_EQ(items.size(), 4u);
+  for (cGameObject* item : items) {
+    EXPECT_EQ(ClassOf(item), "button_menu") << item->GetName().GetString();
+    EXPECT_NE(item->FindChild("selection"), nullptr) << item->GetName().GetString();
+  }
 }
 
 TEST_F(WindowScenes, TheMainMenuCarriesTheAnimationsOfTheGamesMenu) {
