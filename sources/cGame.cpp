@@ -335,7 +335,6 @@ void cGame::UpdateIdle(float) {
 void cGame::Render() {
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   graphics->BeginFrame();
-  graphics->Clear(0xFF000000u, false);
   cGameScene::Instance()->Render();
   graphics->EndFrame();
 }
