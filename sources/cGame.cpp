@@ -526,6 +526,7 @@ void cGame::RegisterScriptFunctions() {
   cScriptServer* server = cScriptServer::Instance();
   // In the order of the whole table; the others join as they are built.
   server->RegisterFunction("open_special_url", MakeDelegate(this, &cGame::OpenSpecialUrlFunction));
+  server->RegisterFunction("game_location_run", MakeDelegate(this, &cGame::LocationRunFunction));
   server->RegisterFunction("game_set_event", MakeDelegate(this, &cGame::SetEventFunction));
   server->RegisterFunction("game_get_var", MakeDelegate(this, &cGame::GetVarFunction));
   server->RegisterFunction("game_set_var", MakeDelegate(this, &cGame::SetVarFunction));
@@ -545,6 +546,19 @@ void cGame::OpenSpecialUrlFunction(cScriptCall*) {
   }
   mUrlOpener = std::make_unique<cUrlOpener>(address);
   mUrlOpener->Start();
+}
+
+void cGame::LocationRunFunction(cScriptCall* call) {
+  cGameProfile* record = cGameProfile::Current;
+  if (!record) return;
+  record->previousLocation = record->locationToRun;
+  record->locationToRun = call->state->GetString(1);
+  // The switch happens in the frame, after the script call has returned.
+  if (mCurrentLocation && mCurrentLocation->GetName() != cNameId(record->locationToRun)) {
+    mCurrentLocation->SetDeleteWhenHidden(true);
+    mCurrentLocation->Hide();
+    mCurrentLocation = nullptr;
+  }
 }
 
 void cGame::SetEventFunction(cScriptCall* call) {

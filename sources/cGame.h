@@ -86,6 +86,7 @@ class cGame : public cApplication {
 
   // Script functions of the game family built so far.
   void OpenSpecialUrlFunction(cScriptCall* call);
+  void LocationRunFunction(cScriptCall* call);
   void SetEventFunction(cScriptCall* call);
   void GetVarFunction(cScriptCall* call);
   void SetVarFunction(cScriptCall* call);

@@ -55,6 +55,7 @@ class cGameProfile : public cProfile {
   std::string messageBoxText;
   bool messageBoxYesNo = false;
   std::string locationToRun;
+  std::string previousLocation;
   float hintCharge = 0.0f;
 };
 
