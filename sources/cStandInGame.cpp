@@ -6,6 +6,7 @@
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cProfileManager.h"
+#include "game_scene/source/object/cFrame.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "resource_man/source/cResourcePtr.h"
@@ -48,16 +49,17 @@ void PlaySampleAnimations() {
   }
 }
 
-void ShowSampleScene(const char* name) {
+cGameObject* ShowSampleScene(const char* name) {
   cGameScene* scene = cGameScene::Instance();
   cResourcePtr<cSceneResource> resource;
   resource.SetByName(name);
-  if (!resource || !resource->GetRoot()) return;
+  if (!resource || !resource->GetRoot()) return nullptr;
   auto* object = new cGameObject(cNameId(name), scene->GetRoot());
   object->ApplyDescription(resource->GetRoot());
   object->SetVisible(true);
   QueueAnimations(object, *resource->GetRoot());
   PlaySampleAnimations();
+  return object;
 }
 
 }  // namespace
@@ -82,7 +84,10 @@ bool cStandInGame::Start(const std::vector<std::string>& tokens) {
   cProfileManager::Instance()->Init("Nimbrel", GetProductFolderName(), &MakeStandInProfile, nullptr, 1);
   // "controls" on the command line shows the interface controls instead.
   bool controls = std::find(tokens.begin(), tokens.end(), "controls") != tokens.end();
-  ShowSampleScene(controls ? "controls_scene" : "sample_scene");
+  cGameObject* shown = ShowSampleScene(controls ? "controls_scene" : "sample_scene");
+  // A frame takes its text once it is loaded, as a window's code gives it one.
+  if (auto* frame = dynamic_cast<cFrame*>(shown ? shown->FindByPath("controls\\note") : nullptr))
+    frame->SetTextId("menu\\options\\window");
   if (!controls) ShowMessageOk(u"Velmora", u"Welcome to the sample scene.", cObjectDelegatePtr());
   return true;
 }
