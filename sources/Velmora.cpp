@@ -78,8 +78,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
       }
       if (game->IsPackFailed()) result = kExitPackFailed;
 
-      cProfile* profile = CurrentGameProfile();
-      if (profile && profile->GetName() != kNoSaveProfileName) profile->Save();
+      SaveGameProfileAtExit();
       game.reset();
     } else {
       result = kExitNoDevice;

@@ -80,6 +80,11 @@ cProfile* CurrentGameProfile() {
   return cProfileManager::IsCreated() ? cProfileManager::Instance()->GetCurrent() : nullptr;
 }
 
+void SaveGameProfileAtExit() {
+  cProfile* profile = CurrentGameProfile();
+  if (profile && profile->GetName() != kNoSaveProfileName) profile->Save();
+}
+
 bool cStandInGame::Start(const std::vector<std::string>& tokens) {
   cProfileManager::Instance()->Init("Nimbrel", GetProductFolderName(), &MakeStandInProfile, nullptr, 1);
   // "controls" on the command line shows the interface controls instead.

@@ -37,3 +37,5 @@ class cStandInGame : public cApplication {
 extern const char16_t kNoSaveProfileName[];
 // The profile the game plays, or none.
 cProfile* CurrentGameProfile();
+// At exit: saves the current profile unless its whole name is the no-save name.
+void SaveGameProfileAtExit();
