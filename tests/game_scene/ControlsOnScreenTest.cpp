@@ -58,6 +58,7 @@ class ControlsOnScreen : public GraphicsTest {
     application.reset();
     platform::ResetInputForTests();
     platform::SetTestFocus(-1);
+    platform::ClearInjectedCursorPosition();
     GraphicsTest::TearDown();
     PopCurrentFolder();
   }

@@ -46,6 +46,7 @@ class MoviePlayerTest : public GraphicsTest {
     platform::SetAudioMode(platform::AudioMode::Device);
     platform::ResetInputForTests();
     platform::SetTestFocus(-1);
+    platform::ClearInjectedCursorPosition();
   }
 
   // The sound service on an output that the test drains; its thread stays stopped.
