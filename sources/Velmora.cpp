@@ -78,8 +78,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
       if (game->IsPackFailed()) result = kExitPackFailed;
 
       game->CloseAll();
-      cGameProfile* profile = cGameProfile::Current;
-      if (profile && !IsNoSaveProfileName(profile->GetName())) profile->Save();
+      SaveGameProfileAtExit();
       game.reset();
     } else {
       result = kExitNoDevice;

@@ -605,6 +605,11 @@ void cGame::ToMainMenuFunction(cScriptCall*) { ToMainMenu(); }
 
 bool IsNoSaveProfileName(const std::u16string& name) { return name == kNoSaveProfileName; }
 
+void SaveGameProfileAtExit() {
+  cGameProfile* record = cGameProfile::Current;
+  if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
+}
+
 cProfile* CreateGameProfile() { return new (std::nothrow) cGameProfile; }
 
 namespace {

@@ -149,3 +149,5 @@ std::string FindSpecialUrl();
 // The reserved name of a profile that is never saved (9 UTF-16 units, compared whole).
 extern const char16_t kNoSaveProfileName[];
 bool IsNoSaveProfileName(const std::u16string& name);
+// At exit: saves the current record unless its profile bears the no-save name.
+void SaveGameProfileAtExit();
