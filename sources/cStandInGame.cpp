@@ -12,8 +12,6 @@
 #include "sound/source/dsound/cSnd.h"
 #include "sources/ProductInfo.h"
 
-const char16_t kNoSaveProfileName[] = u"*gorvint*";
-
 namespace {
 
 cProfile* MakeStandInProfile() { return new cStandInProfile; }

@@ -33,7 +33,5 @@ class cStandInGame : public cApplication {
   void Render() override;
 };
 
-// The reserved name of a profile that is never saved.
-extern const char16_t kNoSaveProfileName[];
 // The profile the game plays, or none.
 cProfile* CurrentGameProfile();
