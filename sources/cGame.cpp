@@ -40,7 +40,6 @@ static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
 // script functions, free functions.
 
 cGame* gGame = nullptr;
-const char16_t kNoSaveProfileName[] = u"*gorvint*";
 
 namespace {
 
