@@ -251,7 +251,7 @@ bool cGameProfile::Read(cStream& stream) {
   cGameProfile fresh;
   cRecordReader reader(stream);
   if (!ForEachField(fresh, kSavedMembers, reader)) {
-    LOG(kLogError, "The progress record of '%s' is damaged\n", GetSlotPath().c_str());
+    LOG(kLogError, "The progress record is damaged; it was not read\n");
     return false;
   }
   SwapSaved(*this, fresh);
