@@ -96,7 +96,6 @@ cGame::cGame() {
   RegisterMinigames();
   mLoadingScreen = new cLoadingScreen(cNameId("loading_screen"), SceneRoot());
   cProfileManager::Instance()->Init("Nimbrel", GetProductFolderName(), &CreateGameProfile, nullptr, 1);
-  cProfileManager::Instance()->SetReservedName(kNoSaveProfileName);
   mComicsHolder.Init("comics", SceneRoot(), false);
   mPanelHolder.Init("games_panel", SceneRoot(), false);
   mDiaryHolder.Init("diary", SceneRoot(), false);

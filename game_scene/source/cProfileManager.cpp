@@ -208,16 +208,9 @@ void cProfileManager::Select(const std::u16string& name) {
   UpdateCheat();
 }
 
-bool cProfileManager::IsReserved(const std::u16string& name) const {
-  if (mReserved.empty() || name != mReserved) return false;
-  // Its progress would silently never be saved.
-  LOG(kLogPlain, "Profile name '%s' is reserved\n", WideToUtf8String(name).c_str());
-  return true;
-}
-
 bool cProfileManager::Create(const std::u16string& name) {
   std::u16string trimmed = Trimmed(name);
-  if (trimmed.empty() || mProfiles.count(trimmed) != 0 || IsReserved(trimmed)) return false;
+  if (trimmed.empty() || mProfiles.count(trimmed) != 0) return false;
   // Free in the index and on disk, so a new player never inherits a leftover file.
   unsigned number = 0;
   for (;; ++number) {
@@ -232,7 +225,7 @@ bool cProfileManager::Create(const std::u16string& name) {
 }
 
 bool cProfileManager::Rename(const std::u16string& oldName, const std::u16string& newName) {
-  if (newName.empty() || mProfiles.count(newName) != 0 || IsReserved(newName)) return false;
+  if (newName.empty() || mProfiles.count(newName) != 0) return false;
   auto found = mProfiles.find(oldName);
   if (found == mProfiles.end()) return false;
   std::string slot = found->second;

@@ -48,9 +48,6 @@ class cProfileManager : public cSingleton<cProfileManager> {
   bool SaveDescription();
   void LoadDescription();
   void SetCheatMode(bool request);
-  // A name no profile may take (the game's name for a profile that is never saved);
-  // Create and Rename refuse it. Empty for none.
-  void SetReservedName(const std::u16string& name) { mReserved = name; }
 
   const ProfileMap& GetProfiles() const { return mProfiles; }
   cProfile* GetCurrent() const { return mCurrent; }
@@ -73,16 +70,13 @@ class cProfileManager : public cSingleton<cProfileManager> {
   // Moves every slot file and the index aside: none of them is used again.
   void SetAsideOldFiles(bool indexToo);
   void UpdateCheat();
-  // Logged when it is the reserved name.
-  bool IsReserved(const std::u16string& name) const;
 
   ProfileMap mProfiles;
   cProfileFactory mFactory = nullptr;
   cProfileListener* mListener = nullptr;
   std::uint32_t mVersion = 0;
   cProfile* mCurrent = nullptr;  // owned
-  std::u16string mStoredCurrent;
-  std::u16string mReserved;  // the current name the last index read gave
+  std::u16string mStoredCurrent;  // the current name the last index read gave
   std::string mProduct;
   std::string mDeveloper;
   bool mCheat = false;

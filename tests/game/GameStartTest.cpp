@@ -151,15 +151,4 @@ TEST_F(GameStart, TheReservedNameIsMatchedWhole) {
     EXPECT_FALSE(IsNoSaveProfileName(other)) << WideToUtf8String(other);
 }
 
-TEST_F(GameStart, APlayerCannotTakeTheReservedName) {
-  StartGame({"-form", "form_a"});
-  cProfileManager* profiles = cProfileManager::Instance();
-  EXPECT_FALSE(profiles->Create(u"*gorvint*"));
-  EXPECT_FALSE(profiles->Create(u" *gorvint* "));
-  EXPECT_EQ(profiles->GetProfiles().count(u"*gorvint*"), 0u);
-  EXPECT_NE(LogText().find("Profile name '*gorvint*' is reserved"), std::string::npos);
-  ASSERT_TRUE(profiles->Create(u"*Gorvint*"));
-  EXPECT_FALSE(profiles->Rename(u"*Gorvint*", u"*gorvint*"));
-}
-
 }  // namespace
