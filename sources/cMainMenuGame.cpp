@@ -46,6 +46,10 @@ cMainMenuGame::cMainMenuGame(cNameId name, cGameObject* parent) : cMainMenu(name
   SetDeleteWhenHidden(true);
 }
 
+cMainMenuGame::~cMainMenuGame() {
+  if (mExtras) mExtras->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+}
+
 void cMainMenuGame::UpdateExtrasButton(cGameObject*) {
   cGameObject* button = FindDescendantByMarker("wq");
   ShowObject(FindDescendantByMarker("wq_lock"), false);
@@ -115,6 +119,7 @@ void cMainMenuGame::OnExtras(cGameObject*) {
   if (mExtras) return;
   GetAnimationController().Play(cNameId("premium_show"));
   mExtras = MakeExtrasScreen();
+  mExtras->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(this, &cMainMenuGame::OnExtrasDeleted));
   if (gGame) mExtras->Connect(cNameId("on_exit"), MakeDelegate(gGame, &cGame::ToMainMenu));
   cWin32Data::Instance()->ResetFrameClock();
 }
