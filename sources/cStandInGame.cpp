@@ -107,7 +107,6 @@ void cStandInGame::UpdateIdle(float) {
 void cStandInGame::Render() {
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   graphics->BeginFrame();
-  graphics->Clear(0xFF000000u, false);
   cGameScene::Instance()->Render();
   graphics->EndFrame();
 }

@@ -23,9 +23,11 @@
 				<phrase name="rename_title" text="Rename player"/>
 				<phrase name="rename_message" text="Please type the new name:"/>
 				<phrase name="menu_start" text="Play"/>
+				<phrase name="menu_credits" text="Credits"/>
 				<phrase name="menu_options" text="Options"/>
 				<phrase name="menu_profile" text="Players"/>
 				<phrase name="menu_exit" text="Quit"/>
+				<phrase name="menu_extras" text="Extras"/>
 				<phrase name="options_title" text="Options"/>
 				<phrase name="options_sound" text="Sound volume"/>
 				<phrase name="options_music" text="Music volume"/>
