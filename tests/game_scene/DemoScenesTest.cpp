@@ -3,7 +3,10 @@
 // collisions and texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "game_scene/SceneDrawFixture.h"
 #include "game_scene/source/object/cModelVisual.h"
@@ -14,6 +17,7 @@
 #include "resource_man/source/cResourcePtr.h"
 #include "resource_man/source/cTextManager.h"
 #include "resource_man/source/cTextsResource.h"
+#include "resource_man/source/cXmlResource.h"
 #include "support/DemoContent.h"
 
 namespace {
@@ -71,6 +75,12 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
       {"loading_screen", {"background", "title", "loading"}},
       {"window_difficulty", {"back", "easy", "medium", "ok"}},
       {"test_location", {"background"}},
+      {"demo_shore",
+       {"background", "door", "chest", "path", "shell_a", "shell_b", "starfish", "bottle", "feather", "shell_bonus"}},
+      {"demo_chest", {"background", "lock", "lid_open", "back"}},
+      {"demo_lighthouse", {"background", "lamp", "lamp_on", "path_back"}},
+      {"kp_dark", {"dark"}},
+      {"dialog_window_keeper", {"keeper", "cloud\\text"}},
   };
   for (const auto& entry : scenes) {
     SCOPED_TRACE(entry.scene);
@@ -90,6 +100,84 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
     delete object;
   }
   EXPECT_EQ(CountOf(log.Text(), "Not found creator"), 0) << log.Text();
+}
+
+TEST_F(DemoScenes, LocationsStartWithTheirLaterPicturesHiddenAndTheBackMarked) {
+  cGameObject* chest = Build("demo_chest");
+  cGameObject* lighthouse = Build("demo_lighthouse");
+  cGameObject* dark = Build("kp_dark");
+  ASSERT_TRUE(chest && lighthouse && dark);
+  EXPECT_FALSE(chest->FindChild("lid_open")->IsVisible());
+  EXPECT_TRUE(chest->FindChild("lock")->IsVisible());
+  EXPECT_NE(chest->FindDescendantByMarkerId(cNameId("back")), nullptr);
+  EXPECT_FALSE(lighthouse->FindChild("lamp_on")->IsVisible());
+  EXPECT_TRUE(lighthouse->FindChild("lamp")->IsVisible());
+  // A close-up without its own darkening receives this one.
+  EXPECT_EQ(chest->FindDescendantByMarkerId(cNameId("kp_dark")), nullptr);
+  EXPECT_NE(dark->FindDescendantByMarkerId(cNameId("kp_dark")), nullptr);
+}
+
+// Hidden objects are the shore's children with "ispy"; grouped by their display text they
+// make the four groups of the round, the two shells one of them.
+TEST_F(DemoScenes, ShoreHidesFourGroupsOfObjectsWithTheirTexts) {
+  cGameObject* shore = Build("demo_shore");
+  ASSERT_NE(shore, nullptr);
+  std::map<std::u16string, std::vector<std::string>> groups;
+  for (cGameObject* child : shore->GetChildren()) {
+    if (!child->GetProperties().Has(cNameId("ispy"))) continue;
+    const std::string name = child->GetName().GetString();
+    EXPECT_GT(std::atoi(child->GetProperties().Get("ispy").ToString().c_str()), 0) << name;
+    groups[cTextManager::Instance()->GetTextByName("ispy\\ispy\\" + name)].push_back(name);
+  }
+  const std::map<std::u16string, std::vector<std::string>> expected = {{u"Bottle", {"bottle"}},
+                                                                       {u"Feather", {"feather"}},
+                                                                       {u"Shell", {"shell_a", "shell_b"}},
+                                                                       {u"Starfish", {"starfish"}}};
+  EXPECT_TRUE(groups == expected);
+  EXPECT_FALSE(shore->FindChild("shell_bonus")->GetProperties().Has(cNameId("ispy")));
+  for (const char* item : {"key", "oil"})
+    EXPECT_FALSE(cTextManager::Instance()->GetTextByName(std::string("inventory\\inventory\\") + item).empty()) << item;
+}
+
+// Every line of the dialogue table names a speaker window scene, a pose its motion has,
+// and a voice in the audio pack.
+TEST_F(DemoScenes, DialogueLinesNameWindowsPosesAndVoicesThatExist) {
+  cResourcePtr<cXmlResource> dialogues;
+  dialogues.SetByName("dialogues");
+  ASSERT_TRUE(dialogues && dialogues->GetRoot());
+  std::set<std::string> pairs;
+  int lines = 0;
+  for (const cXmlNode* group = dialogues->GetRoot()->GetFirstChild(); group; group = group->GetNext()) {
+    for (const cXmlNode* dialogue = group->GetFirstChild(); dialogue; dialogue = dialogue->GetNext()) {
+      pairs.insert(GetAttributeString(group, cNameId("name"), "") + "/" + GetAttributeString(dialogue, cNameId("name"), ""));
+      for (const cXmlNode* line = dialogue->GetFirstChild(); line; line = line->GetNext()) {
+        ++lines;
+        const std::string speaker = GetAttributeString(line, cNameId("name"), "");
+        const std::size_t dot = speaker.find('.');
+        const std::string window = "dialog_window_" + speaker.substr(0, dot);
+        const std::string pose = dot == std::string::npos ? "default" : speaker.substr(dot + 1);
+        cResourcePtr<cSceneResource> scene;
+        scene.SetByName(window);
+        EXPECT_TRUE(scene) << window;
+        cResourcePtr<cGSceneResource> demo;
+        demo.SetByName("demo");
+        ASSERT_TRUE(demo);
+        const GSceneMotion* speakerMotion = demo->GetScene()->FindMotion(cNameId("speaker"));
+        ASSERT_NE(speakerMotion, nullptr);
+        bool hasPose = false;
+        for (std::uint32_t c = speakerMotion->clips.first; c < speakerMotion->clips.end; ++c)
+          hasPose = hasPose || demo->GetScene()->Name(demo->GetScene()->Clips()[c].name) == cNameId(pose);
+        EXPECT_TRUE(hasPose) << pose;
+        const std::string sound = GetAttributeString(line, cNameId("sound"), "");
+        EXPECT_TRUE(FileExists(VELMORA_SOURCE_DIR "/data/audio_pack/" + sound + ".wav")) << sound;
+        EXPECT_FALSE(GetAttributeString(line, cNameId("text"), "").empty());
+      }
+    }
+  }
+  EXPECT_EQ(lines, 6);
+  const std::set<std::string> expected = {"demo_shore/found_oil", "wrong_click/wrong_0", "wrong_click/wrong_1",
+                                          "wrong_click/key_door", "global/no_hints"};
+  EXPECT_TRUE(pairs == expected);
 }
 
 TEST_F(DemoScenes, DifficultyChoicesAreRadioButtonsWithEasyChecked) {
