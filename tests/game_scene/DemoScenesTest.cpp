@@ -10,6 +10,7 @@
 
 #include "game_scene/SceneDrawFixture.h"
 #include "game_scene/source/object/cModelVisual.h"
+#include "game_scene/source/object/cMoviePlayer.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "graphics/source/scene/cGScene.h"
 #include "graphics/source/scene/cGSceneResource.h"
@@ -81,7 +82,9 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
       {"demo_lighthouse", {"background", "lamp", "lamp_on", "path_back"}},
       {"kp_dark", {"dark"}},
       {"dialog_window_keeper", {"keeper", "cloud\\text"}},
+      {"movie_player", {"movie", "movie\\subtitle", "movie\\skip"}},
   };
+  RegisterMoviePlayer();
   for (const auto& entry : scenes) {
     SCOPED_TRACE(entry.scene);
     cGameObject* object = Build(entry.scene);
