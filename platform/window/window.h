@@ -85,6 +85,8 @@ Rect AdjustWindowRect(const Rect& client, WindowStyle style);
 // The primary screen's size, and the screen less the taskbar (the whole screen here).
 void GetScreenSize(int* width, int* height);
 Rect GetWorkArea();
+// Test switch: the screen size both report from now on (0 x 0: the display's again).
+void SetTestScreenSize(int width, int height);
 
 // Message pump. Peek does not remove; Get waits for a message and removes it.
 bool PeekMessage(Message* message);
