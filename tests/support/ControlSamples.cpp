@@ -66,6 +66,12 @@ std::vector<ControlTexture> ControlTextures() {
           {"picture", 64, 48, Grid(16, 16, 4, 3, &kPictureColors[0][0])}};
 }
 
+std::string PlainQuadGSceneBytes() {
+  GSceneWriter w;
+  AddQuad(w, "plain", -0.5f, -0.5f, 0.5f, 0.5f, 1, 1, 0, false);
+  return w.Bytes();
+}
+
 std::string ControlGSceneBytes() {
   GSceneWriter w;
   const std::uint32_t buttonSheet = w.Texture("button_sheet");

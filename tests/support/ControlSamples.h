@@ -13,6 +13,8 @@
 // over 1 s) and "states" (clips "normal", "mouse_over", "pushed", "disabled" holding
 // the colours kStateColors).
 std::string ControlGSceneBytes();
+// Only the node "plain" (untextured unit quad): for packs that carry no textures.
+std::string PlainQuadGSceneBytes();
 
 struct ControlTexture {
   const char* name;
