@@ -111,8 +111,10 @@ void DestroyCursor(CursorHandle cursor);
 
 // The system's task-modal error box (a program's last words before it ends).
 void ShowErrorBox(const char* caption, const char* text);
-// Test switch: error boxes are recorded instead of shown; the last one's "caption|text",
-// empty when none.
+// The same with the information sign, for a note that is not an error.
+void ShowInfoBox(const char* caption, const char* text);
+// Test switch: error and information boxes are recorded instead of shown; the last one's
+// "caption|text", empty when none.
 void SetTestRecordErrorBoxes(bool record);
 std::string LastErrorBoxForTests();
 
