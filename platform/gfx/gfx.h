@@ -483,5 +483,7 @@ std::size_t ProgramVariantCountForTests();
 // without a device or for a dead window.
 bool ReadWindowForTests(WindowHandle window, std::vector<std::uint32_t>* pixels, std::uint32_t* width,
                         std::uint32_t* height);
+// How many times vertex or index buffer contents went to GL so far (each allocation or update).
+std::uint64_t BufferUploadCountForTests();
 
 }  // namespace platform

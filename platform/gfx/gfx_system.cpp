@@ -230,6 +230,11 @@ bool ReadWindowForTests(WindowHandle window, std::vector<std::uint32_t>* pixels,
   return gGfx.device && ReadWindowPixels(gGfx.device, SdlWindowOf(window), pixels, width, height);
 }
 
+std::uint64_t BufferUploadCountForTests() {
+  Guard guard(gGfx.lock);
+  return gGfx.bufferUploads;
+}
+
 void SetTestNonPow2Textures(bool supported) {
   Guard guard(gGfx.lock);
   gGfx.nonPow2 = supported;
