@@ -281,6 +281,21 @@ TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
   }
 }
 
+TEST(Win32DataInstance, ScreenSizeIsTheOneTakenAtCreation) {
+  platform::SetTestScreenSize(1440, 960);
+  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraScreenTest", false));
+  platform::SetTestScreenSize(1280, 1024);  // a later change is not seen
+  EXPECT_EQ(cWin32Data::Instance()->GetScreenWidth(), 1440);
+  EXPECT_EQ(cWin32Data::Instance()->GetScreenHeight(), 960);
+  EXPECT_EQ(platform::GetWorkArea().right, 1280);
+  EXPECT_EQ(platform::GetWorkArea().bottom, 1024);
+  DestroyServices();
+  platform::SetTestScreenSize(0, 0);
+  int width = 0, height = 0;
+  platform::GetScreenSize(&width, &height);
+  EXPECT_FALSE(width == 1280 && height == 1024) << "the display's size again";
+}
+
 TEST(Win32DataInstance, ClassRegisteringFailureIsLoggedWithTheSystemText) {
   LogCapture log;
   ASSERT_TRUE(platform::RegisterWindowClass("VelmoraTakenClass", nullptr));
