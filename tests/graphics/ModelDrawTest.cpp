@@ -53,11 +53,9 @@ class ModelDrawTest : public ModelSceneTest {
     const std::uint32_t cells[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) png[y * 4 + x] = cells[y / 2][x / 2];
-    const std::string folder = mTemp.File("samples");
-    CreateDirectoryRecursive(folder + "/");
-    ASSERT_TRUE(WritePng(folder + "/sheet_texture.png", png.data(), 4, 4));
-    WriteFileText(folder + "/samples.gscene", SampleGSceneBytes());
-    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(folder));
+    Write("samples/samples.gscene", SampleGSceneBytes());
+    ASSERT_TRUE(WritePng(Path("samples/sheet_texture.png"), png.data(), 4, 4));
+    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(Path("samples")));
   }
 
   std::vector<std::uint32_t> Frame(cModelRef& model, const cColor& color) {
