@@ -25,19 +25,21 @@ struct WindowImpl {
 
 namespace {
 
+// These tables are never destroyed: a window still open at exit is destroyed by exit
+// handlers that may run after this file's statics are gone.
 std::map<std::string, WindowProcedure>& Classes() {
-  static std::map<std::string, WindowProcedure> classes;
-  return classes;
+  static auto* classes = new std::map<std::string, WindowProcedure>;
+  return *classes;
 }
 
 std::map<Uint32, WindowImpl*>& WindowsById() {
-  static std::map<Uint32, WindowImpl*> windows;
-  return windows;
+  static auto* windows = new std::map<Uint32, WindowImpl*>;
+  return *windows;
 }
 
 // Messages not yet taken, in arrival order. Posted messages may come from any thread.
 std::mutex gQueueLock;
-std::deque<Message> gQueue;
+std::deque<Message>& gQueue = *new std::deque<Message>;
 bool gQuitPosted = false;
 int gQuitCode = 0;
 // The screen size a test asked for (0: the display's); under the queue's lock.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -305,6 +306,17 @@ TEST(Win32DataInstance, ClassRegisteringFailureIsLoggedWithTheSystemText) {
       << log.Text();
   DestroyServices();
   platform::UnregisterWindowClass("VelmoraTakenClass");
+}
+
+TEST(Win32DataInstance, WindowLeftForTheExitHandlersIsDestroyedCleanly) {
+  // main returns without DestroyServices: the exit handlers destroy the window service
+  // after the platform layer's own statics may be gone.
+  EXPECT_EXIT(
+      {
+        if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraExitTest", false)) std::exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
