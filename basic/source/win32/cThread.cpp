@@ -3,6 +3,7 @@
 #include "platform/crash/crash.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,15 +34,22 @@ void cThread::Start() {
   if (mRunning || mHandle != 0) return;
   mStop = false;
   mRunning = true;
-  mHandle = platform::StartThread(&cThread::ThreadProc, this, &mThreadId);
-  if (mHandle == 0) {
+  mPublished = false;
+  std::uint32_t threadId = 0;
+  platform::ThreadHandle handle = platform::StartThread(&cThread::ThreadProc, this, &threadId);
+  if (handle == 0) {
     mRunning = false;
     mThreadId = 0;
+    return;
   }
+  mHandle = handle;
+  mThreadId = threadId;
+  mPublished = true;  // from here on the worker may finish and delete this object
 }
 
 unsigned cThread::ThreadProc(void* object) {
   auto* thread = static_cast<cThread*>(object);
+  while (!thread->mPublished) std::this_thread::yield();
   // Its own signal stack, so that even this thread's stack overflow is reported.
   platform::PrepareThreadCrashStack();
   thread->mWorkerId = platform::CurrentThreadId();

@@ -39,6 +39,9 @@ class cThread {
   std::atomic<bool> mRunning{false};
   std::atomic<bool> mStop{false};
   std::atomic<std::uint32_t> mWorkerId{0};
+  // Set once Start has stored the handle: a task that deletes itself when it finishes
+  // must not be deleted before Start is done writing into it.
+  std::atomic<bool> mPublished{false};
 };
 
 // Suspends the calling thread.
