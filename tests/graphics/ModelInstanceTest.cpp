@@ -9,8 +9,9 @@
 
 namespace {
 
-// A sheet of 4 frames in 2 columns whose clip "long" runs over frames 0-5.
-std::string OverlongSheet() {
+// A sheet of 4 frames (or the count given) in 2 columns (or the columns given) whose clip
+// "long" runs over frames 0-5.
+std::string OverlongSheet(std::uint32_t frames = 4, std::uint32_t columns = 2) {
   GSceneWriter w;
   const float vertices[4][5] = {{0, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 0, 0, 0, 0}};
   GSceneNode node{};
@@ -22,7 +23,7 @@ std::string OverlongSheet() {
   node.indices = {0, 6};
   node.subsets = {0, 1};
   w.Add(kGSceneSubsets, GSceneSubset{0, 2, {0, 0}});
-  node.kindRecord = w.Add(kGSceneSpriteSheets, GSceneSpriteSheet{0.25f, 0.5f, 4, 2});
+  node.kindRecord = w.Add(kGSceneSpriteSheets, GSceneSpriteSheet{0.25f, 0.5f, frames, columns});
   node.clips = {0, 1};
   w.Add(kGSceneClips, GSceneClip{w.Name("long"), 0, 5, 1.0f, 0});
   w.Add(kGSceneNodes, node);
@@ -87,6 +88,18 @@ TEST_F(ModelSceneTest, SpriteSheetUpdateStopsAtTheLastFrameButSetTimeDoesNot) {
   EXPECT_EQ(5, sheet->GetFrame());
   EXPECT_FLOAT_EQ(0.25f, OffsetsOf(model).u);  // column 1
   EXPECT_FLOAT_EQ(1.0f, OffsetsOf(model).v);   // row 2
+}
+
+TEST_F(ModelSceneTest, SpriteSheetCountsBeyondTheIntRangeShowTheirCells) {
+  // Frame and column counts are the file's 32-bit values.
+  OpenScenes({{"huge", OverlongSheet(0x80000000u, 0xFFFFFFFFu)}});
+  cModelRef model(cNameId("huge"), cNameId("cells"));
+  auto* sheet = static_cast<cSpriteSheetModel*>(model.GetInstance());
+  sheet->Play(cNameId("long"));
+  sheet->Update(0.95f);  // frame round(4.75) = 5, well below the last
+  EXPECT_EQ(5, sheet->GetFrame());
+  EXPECT_FLOAT_EQ(1.25f, OffsetsOf(model).u);  // column 5 of the first row
+  EXPECT_FLOAT_EQ(0.0f, OffsetsOf(model).v);
 }
 
 TEST_F(ModelSceneTest, UnknownClipChangesNothing) {

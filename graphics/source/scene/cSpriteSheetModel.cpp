@@ -1,6 +1,8 @@
 #include "graphics/source/scene/cSpriteSheetModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/source/scene/cGScene.h"
 #include "graphics/source/scene/cModelRef.h"
@@ -52,7 +54,9 @@ void cSpriteSheetModel::Update(float dt) {
   }
   const float fraction = mLength > 0.0f ? mTime / mLength : 0.0f;
   int frame = FrameAt(fraction);
-  const int last = mSheet->frameCount > 0 ? static_cast<int>(mSheet->frameCount) - 1 : 0;
+  // The frame count is the file's 32-bit value: the last frame is kept within int.
+  const std::uint32_t count = mSheet->frameCount;
+  const int last = count > 0 ? static_cast<int>(std::min<std::uint32_t>(count - 1, INT32_MAX)) : 0;
   if (frame > last) frame = last;
   ShowFrame(frame);
 }
@@ -65,7 +69,9 @@ void cSpriteSheetModel::SetTime(float t) {
 
 void cSpriteSheetModel::ShowFrame(int frame) {
   mFrame = frame;
-  const int columns = static_cast<int>(mSheet->columns);  // checked non-zero at load
+  // The file's 32-bit column count (checked non-zero at load), divided in 64 bits so
+  // that no count turns negative.
+  const std::int64_t columns = mSheet->columns;
   mModel->SetTextureOffset(mSheet->cellWidth * static_cast<float>(frame % columns),
                            mSheet->cellHeight * static_cast<float>(frame / columns));
 }
