@@ -222,9 +222,11 @@ class DeviceImpl : public Counted<Device> {
       glClearDepth(z);
       mask |= GL_DEPTH_BUFFER_BIT;
     }
-    if (flags & D3DCLEAR_STENCIL) {
+    // Nothing draws with stencil, so a depth clear takes the stencil bits along: the software
+    // rasterizer fills a whole depth-stencil buffer plainly, but its depth alone through a mask.
+    if (flags & (D3DCLEAR_STENCIL | D3DCLEAR_ZBUFFER)) {
       glStencilMask(0xFF);
-      glClearStencil(static_cast<GLint>(stencil));
+      glClearStencil(flags & D3DCLEAR_STENCIL ? static_cast<GLint>(stencil) : 0);
       mask |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(mask);
