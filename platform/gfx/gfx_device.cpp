@@ -126,15 +126,24 @@ class DeviceImpl : public Counted<Device> {
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, mPalette);
     glActiveTexture(GL_TEXTURE0);
     if (!ResetState(parameters)) return false;
-    // The variant of the engine's textured quads (texture times factor, texture
-    // transform on), built before the first frame draws.
+    // The variants every scene draws, built before the first frame (a GLSL compile and
+    // link, well under a millisecond each after the first): the engine's quads (texture
+    // times factor, texture transform on) with and without a texture, and vertex-coloured
+    // textured geometry (text, particles) with and without the additive blend's alpha test.
     ProgramKey quads;
     quads.textured = 1;
     quads.colorOp = quads.alphaOp = D3DTOP_MODULATE;
     quads.colorArg1 = quads.alphaArg1 = kArgTexture;
     quads.colorArg2 = quads.alphaArg2 = kArgFactor;
     quads.texTransform = 1;
-    mPrograms.For(quads);
+    ProgramKey plainQuads = quads;
+    plainQuads.textured = 0;
+    ProgramKey colored = quads;
+    colored.colorArg2 = colored.alphaArg2 = kArgDiffuse;
+    colored.hasColor = 1;
+    ProgramKey coloredTested = colored;
+    coloredTested.alphaTest = D3DCMP_GREATEREQUAL;
+    for (const ProgramKey& key : {quads, plainQuads, colored, coloredTested}) mPrograms.For(key);
     return true;
   }
 
