@@ -1,22 +1,27 @@
-// The stand-in game's frame on a real device.
+// The game's frame on a real device.
 #include <cstdint>
 #include <vector>
 
 #include "basic/source/win32/Folders.h"
+#include "basic/source/win32/cService.h"
 #include "game_scene/source/cGameScene.h"
 #include "graphics/GraphicsTestSupport.h"
-#include "sources/cStandInGame.h"
+#include "sources/cGame.h"
 
 namespace {
 
-class StandInGameFrame : public GraphicsTest {
+class GameFrame : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
+    previousAppData = GetAppDataPath();
+    CreateDirectoryRecursive(work.File("appdata/"));
+    SetAppDataPath(work.File("appdata") + "/");
     PushCurrentFolder(work.Path());
   }
   void TearDown() override {
     PopCurrentFolder();
+    SetAppDataPath(previousAppData);
     GraphicsTest::TearDown();
   }
 
@@ -29,14 +34,15 @@ class StandInGameFrame : public GraphicsTest {
   }
 
   TempFolder work;
+  std::string previousAppData;
   LogCapture log;
 };
 
 // Whatever the last frame left in colour and depth, the next frame starts from opaque
 // black and the far depth.
-TEST_F(StandInGameFrame, StartsFromOpaqueBlackAndTheFarDepth) {
+TEST_F(GameFrame, StartsFromOpaqueBlackAndTheFarDepth) {
   ASSERT_TRUE(CreateDevice());
-  cStandInGame game;
+  cGame game;
   using namespace platform;
   mGraphics->BeginFrame();
   ASSERT_EQ(GetD3DDevice()->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF3060A0u, 0.0f, 0), kGfxOk);
