@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include "basic/source/win32/cWin32Data.h"
 #include "graphics/source/directx/cDirectGraphics.h"
@@ -16,6 +17,14 @@ inline double Seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The calling thread's CPU seconds so far: what submitting a frame costs, less swayed by
+// the machine's other load than the wall clock.
+inline double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 // The window and device of the given size, offscreen unless a video driver is named.
 inline bool CreateDevice(int width, int height) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -24,10 +33,12 @@ inline bool CreateDevice(int width, int height) {
                                                    RequestedShaderVersions());
 }
 
-// Seconds of all rounds and the best round's seconds per frame.
+// Seconds of all rounds, the best round's seconds per frame, and the calling thread's CPU
+// seconds of all rounds.
 struct Timing {
   double total = 0;
   double best = 1e30;
+  double cpu = 0;
 };
 
 // Interleaved rounds of two frame kinds, so drift hits both sides alike.
@@ -38,8 +49,10 @@ void Compare(A& a, B& b, int rounds, int frames, Timing* aTime, Timing* bTime) {
   *aTime = *bTime = Timing();
   auto run = [frames](auto& side, Timing* time) {
     auto start = Clock::now();
+    const double cpuStart = ThreadSeconds();
     for (int i = 0; i < frames; ++i) side.Draw();
     const double seconds = Seconds(start);
+    time->cpu += ThreadSeconds() - cpuStart;
     time->total += seconds;
     time->best = std::min(time->best, seconds / frames);
   };

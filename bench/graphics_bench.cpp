@@ -3,7 +3,8 @@
 //     the device, against the same frame written straight against GL in the same context;
 //  2. a frame of 2000 small textured quads drawn one by one (as sprites and text are),
 //     each with its own world matrix and tint and its texture bound again, against bare
-//     GL doing the same per quad (a matrix, a tint handed on as a flat varying, a bind);
+//     GL doing the same per quad (a matrix, a tint handed on as a flat varying, a bind),
+//     with the submitting thread's CPU time of both;
 //  3. texture creation from a 1024 x 768 PNG and JPEG, against the bare decoder's decode
 //     of the same bytes.
 // The baseline is bare GL and the decoders themselves, so this program includes them.
@@ -306,6 +307,12 @@ struct BareSprites {
   }
 };
 
+// Out of line, so that a profiler can be told to count only these frames.
+template <typename Side>
+__attribute__((noinline)) void RunFrames(Side& side, int frames) {
+  for (int i = 0; i < frames; ++i) side.Draw();
+}
+
 }  // namespace
 
 int main() {
@@ -334,12 +341,16 @@ int main() {
   bare.Init(rgba);
 
   const int rounds = 6, frames = 15;
-  bench::Timing engineTiming, bareTiming;
-  bench::Compare(engine, bare, rounds, frames, &engineTiming, &bareTiming);
-  const double engineTime = engineTiming.total, bareTime = bareTiming.total;
-  int total = rounds * frames;
-  std::printf("frame of %d blended full-screen quads: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kQuads,
-              1000 * engineTime / total, 1000 * bareTime / total, engineTime / bareTime);
+  const int total = rounds * frames;
+  // BENCH_SPRITES_ONLY=1 measures the small quads alone (for profiling their per-draw cost).
+  const bool spritesOnly = std::getenv("BENCH_SPRITES_ONLY") != nullptr;
+  if (!spritesOnly) {
+    bench::Timing engineTiming, bareTiming;
+    bench::Compare(engine, bare, rounds, frames, &engineTiming, &bareTiming);
+    const double engineTime = engineTiming.total, bareTime = bareTiming.total;
+    std::printf("frame of %d blended full-screen quads: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kQuads,
+                1000 * engineTime / total, 1000 * bareTime / total, engineTime / bareTime);
+  }
 
   std::vector<SpritePlace> places = MakePlaces();
   EngineSprites engineSprites;
@@ -349,10 +360,32 @@ int main() {
   BareSprites bareSprites;
   bareSprites.Init(&bare, places);
   bench::Timing spriteTiming, bareSpriteTiming;
+  // BENCH_SPRITE_SIDE=engine or bare draws only that side's small quads (BENCH_FRAMES frames
+  // after three to warm up) inside RunFrames, for a profiler: for example callgrind with
+  // --toggle-collect='*RunFrames*'.
+  if (const char* side = std::getenv("BENCH_SPRITE_SIDE")) {
+    const char* count = std::getenv("BENCH_FRAMES");
+    const int sideFrames = count ? std::atoi(count) : total;
+    if (std::strcmp(side, "engine") == 0) {
+      for (int i = 0; i < 3; ++i) engineSprites.Draw();
+      RunFrames(engineSprites, sideFrames);
+    } else {
+      for (int i = 0; i < 3; ++i) bareSprites.Draw();
+      RunFrames(bareSprites, sideFrames);
+    }
+    DestroyServices();
+    return 0;
+  }
   bench::Compare(engineSprites, bareSprites, rounds, frames, &spriteTiming, &bareSpriteTiming);
   const double spriteTime = spriteTiming.total, bareSpriteTime = bareSpriteTiming.total;
   std::printf("frame of %d small quads drawn one by one: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kSprites,
               1000 * spriteTime / total, 1000 * bareSpriteTime / total, spriteTime / bareSpriteTime);
+  std::printf("  submitting thread's CPU: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", 1000 * spriteTiming.cpu / total,
+              1000 * bareSpriteTiming.cpu / total, spriteTiming.cpu / bareSpriteTiming.cpu);
+  if (spritesOnly) {
+    DestroyServices();
+    return 0;
+  }
 
   // Texture creation against the bare decoders.
   auto decodePng = [&]() {

@@ -127,15 +127,24 @@ class DeviceImpl : public Counted<Device> {
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, mPalette);
     glActiveTexture(GL_TEXTURE0);
     if (!ResetState(parameters)) return false;
-    // The variant of the engine's textured quads (texture times factor, texture
-    // transform on), built before the first frame draws.
+    // The variants every scene draws, built before the first frame (a GLSL compile and
+    // link, well under a millisecond each after the first): the engine's quads (texture
+    // times factor, texture transform on) with and without a texture, and vertex-coloured
+    // textured geometry (text, particles) with and without the additive blend's alpha test.
     ProgramKey quads;
     quads.textured = 1;
     quads.colorOp = quads.alphaOp = D3DTOP_MODULATE;
     quads.colorArg1 = quads.alphaArg1 = kArgTexture;
     quads.colorArg2 = quads.alphaArg2 = kArgFactor;
     quads.texTransform = 1;
-    mPrograms.For(quads);
+    ProgramKey plainQuads = quads;
+    plainQuads.textured = 0;
+    ProgramKey colored = quads;
+    colored.colorArg2 = colored.alphaArg2 = kArgDiffuse;
+    colored.hasColor = 1;
+    ProgramKey coloredTested = colored;
+    coloredTested.alphaTest = D3DCMP_GREATEREQUAL;
+    for (const ProgramKey& key : {quads, plainQuads, colored, coloredTested}) mPrograms.For(key);
     return true;
   }
 
@@ -223,9 +232,11 @@ class DeviceImpl : public Counted<Device> {
       glClearDepth(z);
       mask |= GL_DEPTH_BUFFER_BIT;
     }
-    if (flags & D3DCLEAR_STENCIL) {
+    // Nothing draws with stencil, so a depth clear takes the stencil bits along: the software
+    // rasterizer fills a whole depth-stencil buffer plainly, but its depth alone through a mask.
+    if (flags & (D3DCLEAR_STENCIL | D3DCLEAR_ZBUFFER)) {
       glStencilMask(0xFF);
-      glClearStencil(static_cast<GLint>(stencil));
+      glClearStencil(flags & D3DCLEAR_STENCIL ? static_cast<GLint>(stencil) : 0);
       mask |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(mask);
@@ -298,7 +309,10 @@ class DeviceImpl : public Counted<Device> {
       case D3DRS_BLENDOPALPHA:
       case D3DRS_COLORWRITEENABLE: mStatesDirty = true; break;
       case D3DRS_AMBIENT: ++mLightsVersion; break;
-      default: break;
+      // Values the program takes as uniforms; every other state may shape its key.
+      case D3DRS_TEXTUREFACTOR:
+      case D3DRS_ALPHAREF: break;
+      default: ++mKeyVersion; break;
     }
     return kGfxOk;
   }
@@ -309,7 +323,9 @@ class DeviceImpl : public Counted<Device> {
   }
   GfxResult SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) override {
     if (stage >= kStageCount || state >= kStageStateCount) return kGfxInvalidCall;
+    if (mStageStates[stage][state] == value) return kGfxOk;
     mStageStates[stage][state] = value;
+    if (stage == 0) ++mKeyVersion;
     return kGfxOk;
   }
   GfxResult GetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t* value) override {
@@ -382,6 +398,7 @@ class DeviceImpl : public Counted<Device> {
   }
   GfxResult LightEnable(std::uint32_t index, bool enable) override {
     if (index >= 8) return kGfxInvalidCall;
+    if (mLightOn[index] != enable) ++mKeyVersion;
     mLightOn[index] = enable;
     ++mLightsVersion;
     return kGfxOk;
@@ -470,6 +487,8 @@ class DeviceImpl : public Counted<Device> {
 
   GfxResult SetTexture(std::uint32_t stage, Texture* texture) override {
     if (stage >= kStageCount) return kGfxInvalidCall;
+    // Bindings, like the states, are the render thread's; an unchanged one needs no lock.
+    if (mTextures[stage] == texture) return kGfxOk;
     Guard guard(gGfx.lock);
     Assign(mTextures[stage], static_cast<TextureImpl*>(texture));
     return kGfxOk;
@@ -477,6 +496,7 @@ class DeviceImpl : public Counted<Device> {
   GfxResult SetStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,
                             std::uint32_t stride) override {
     if (stream != 0) return kGfxInvalidCall;
+    if (mVertexBuffer == buffer && mStreamOffset == offset && mStride == stride) return kGfxOk;
     Guard guard(gGfx.lock);
     Assign(mVertexBuffer, static_cast<VertexBufferImpl*>(buffer));
     mStreamOffset = offset;
@@ -496,6 +516,7 @@ class DeviceImpl : public Counted<Device> {
     return kGfxOk;
   }
   GfxResult SetIndices(IndexBuffer* buffer) override {
+    if (mIndexBuffer == buffer) return kGfxOk;
     Guard guard(gGfx.lock);
     Assign(mIndexBuffer, static_cast<IndexBufferImpl*>(buffer));
     return kGfxOk;
@@ -535,7 +556,7 @@ class DeviceImpl : public Counted<Device> {
     Guard guard(gGfx.lock);
     std::uint32_t count = IndexCountOf(type, primitiveCount);
     if (count == 0) return kGfxOk;
-    VertexLayout layout;
+    const VertexLayout* layout = nullptr;
     std::uint32_t vertices = 0;
     if (!CheckVertexSource(&layout, &vertices)) return kGfxInvalidCall;
     if (!mIndexBuffer) {
@@ -558,7 +579,7 @@ class DeviceImpl : public Counted<Device> {
                static_cast<long long>(highest), vertices);
       return kGfxInvalidCall;
     }
-    if (!PrepareDraw(layout)) return kGfxInvalidCall;
+    if (!PrepareDraw(*layout)) return kGfxInvalidCall;
     // The element binding belongs to the vertex array object, which is always bound here.
     GLuint indices = mIndexBuffer->store.Prepare(GL_ELEMENT_ARRAY_BUFFER, &mBoundElementBuffer);
     if (indices != mBoundElementBuffer) {
@@ -566,7 +587,7 @@ class DeviceImpl : public Counted<Device> {
       mBoundElementBuffer = indices;
     }
     std::uint32_t indexSize = mIndexBuffer->IndexSize();
-    glDrawElementsBaseVertex(GlPrimitive(type), static_cast<GLsizei>(count),
+    glDrawRangeElementsBaseVertex(GlPrimitive(type), low, high, static_cast<GLsizei>(count),
                              indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * indexSize),
                              baseVertex);
@@ -578,7 +599,7 @@ class DeviceImpl : public Counted<Device> {
     Guard guard(gGfx.lock);
     std::uint32_t count = IndexCountOf(type, primitiveCount);
     if (count == 0) return kGfxOk;
-    VertexLayout layout;
+    const VertexLayout* layout = nullptr;
     std::uint32_t vertices = 0;
     if (!CheckVertexSource(&layout, &vertices)) return kGfxInvalidCall;
     if (startVertex > vertices || count > vertices - startVertex) {
@@ -586,7 +607,7 @@ class DeviceImpl : public Counted<Device> {
                startVertex + count - 1, vertices);
       return kGfxInvalidCall;
     }
-    if (!PrepareDraw(layout)) return kGfxInvalidCall;
+    if (!PrepareDraw(*layout)) return kGfxInvalidCall;
     glDrawArrays(GlPrimitive(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(count));
     return kGfxOk;
   }
@@ -681,6 +702,7 @@ class DeviceImpl : public Counted<Device> {
     mScissor = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
     mPaletteDirty = true;
     ++mLightsVersion;
+    ++mKeyVersion;
     ForgetGlState();
     return true;
   }
@@ -789,7 +811,7 @@ class DeviceImpl : public Counted<Device> {
 
   // --- Drawing ---
 
-  bool CheckVertexSource(VertexLayout* layout, std::uint32_t* vertices) {
+  bool CheckVertexSource(const VertexLayout** layout, std::uint32_t* vertices) {
     if (!mVertexBuffer || mStride == 0) {
       Diagnose("Draw refused: no vertex buffer bound\n");
       return false;
@@ -798,18 +820,20 @@ class DeviceImpl : public Counted<Device> {
     if (mDeclaration) {
       if (mDeclaration->layoutSet != set) {
         mDeclaration->layout = LayoutOfDeclaration(*mDeclaration, set);
+        mDeclaration->layout.serial = ++mLayoutSerials;
         mDeclaration->layoutSet = set;
       }
-      *layout = mDeclaration->layout;
+      *layout = &mDeclaration->layout;
     } else {
       if (mFvfLayoutCode != mFvf || mFvfLayoutSet != set) {
         mFvfLayout = LayoutOfFvf(mFvf, set);
+        mFvfLayout.serial = ++mLayoutSerials;
         mFvfLayoutCode = mFvf;
         mFvfLayoutSet = set;
       }
-      *layout = mFvfLayout;
+      *layout = &mFvfLayout;
     }
-    if (!layout->attributes[kAttrPosition].present) {
+    if (!(*layout)->attributes[kAttrPosition].present) {
       Diagnose("Draw refused: the vertex format has no position\n");
       return false;
     }
@@ -887,16 +911,26 @@ class DeviceImpl : public Counted<Device> {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlAddress(key[4]));
   }
 
-  // The draw's program key: stage 0, the vertex format, the lights switched on.
-  ProgramKey KeyOf(const VertexLayout& layout, bool textured) const {
+  // The draw's program key: stage 0, the vertex format, the lights switched on. Made again
+  // only when a state it reads, the format's traits or the texture's presence changed.
+  const ProgramKey& KeyOf(const VertexLayout& layout, bool textured) {
     FormatTraits format;
     format.pretransformed = layout.pretransformed;
     format.blendWeights = layout.blendWeights;
     format.indexed = layout.indexed;
     format.hasColor = layout.attributes[kAttrColor].present;
+    if (mKeyMade == mKeyVersion && textured == mKeyTextured && format.pretransformed == mKeyFormat.pretransformed &&
+        format.blendWeights == mKeyFormat.blendWeights && format.indexed == mKeyFormat.indexed &&
+        format.hasColor == mKeyFormat.hasColor)
+      return mKey;
     int lightsOn = 0;
     for (bool on : mLightOn) lightsOn += on ? 1 : 0;
-    return ProgramKeyOf(mRenderStates, mStageStates[0], format, textured, lightsOn);
+    mKey = ProgramKeyOf(mRenderStates, mStageStates[0], format, textured, lightsOn);
+    mKeyPacked = mKey.Pack();
+    mKeyMade = mKeyVersion;
+    mKeyTextured = textured;
+    mKeyFormat = format;
+    return mKey;
   }
 
   // The lights in view space, recomputed only after a light, the material, the ambient
@@ -991,8 +1025,8 @@ class DeviceImpl : public Counted<Device> {
       }
       ApplySampler(texture);
     }
-    ProgramKey key = KeyOf(layout, textured);
-    StageProgram* program = mPrograms.For(key);
+    const ProgramKey& key = KeyOf(layout, textured);
+    StageProgram* program = mPrograms.For(key, mKeyPacked);
     if (!program) {
       Diagnose("Draw refused: no program could be built\n");
       return false;
@@ -1052,27 +1086,21 @@ class DeviceImpl : public Counted<Device> {
   }
 
   // What the vertex arrays were last pointed at; a draw from the same source skips them.
+  // A layout is known by its serial: every layout made gets a new one.
   struct ArraySource {
     GLuint buffer = 0;
     std::uint32_t stride = 0, offset = 0;
-    VertexLayout::Attribute attributes[6];
+    std::uint64_t layout = 0;
     bool valid = false;
 
-    bool Same(GLuint b, std::uint32_t s, std::uint32_t o, const VertexLayout& layout) const {
-      if (!valid || b != buffer || s != stride || o != offset) return false;
-      for (int i = 0; i < 6; ++i) {
-        const VertexLayout::Attribute &x = attributes[i], &y = layout.attributes[i];
-        if (x.present != y.present) return false;
-        if (x.present && (x.size != y.size || x.type != y.type || x.normalized != y.normalized || x.offset != y.offset))
-          return false;
-      }
-      return true;
+    bool Same(GLuint b, std::uint32_t s, std::uint32_t o, const VertexLayout& l) const {
+      return valid && b == buffer && s == stride && o == offset && l.serial == layout;
     }
-    void Record(GLuint b, std::uint32_t s, std::uint32_t o, const VertexLayout& layout) {
+    void Record(GLuint b, std::uint32_t s, std::uint32_t o, const VertexLayout& l) {
       buffer = b;
       stride = s;
       offset = o;
-      std::copy(layout.attributes, layout.attributes + 6, attributes);
+      layout = l.serial;
       valid = true;
     }
   };
@@ -1099,6 +1127,11 @@ class DeviceImpl : public Counted<Device> {
   ArraySource mArrays;
   std::uint64_t mDeletions = 0;
   std::uint64_t mLightsVersion = 1, mLightsComputed = 0;
+  // The last draw's key and what it was made from; mKeyVersion counts changes of the states it reads.
+  std::uint64_t mKeyVersion = 1, mKeyMade = 0, mKeyPacked = 0;
+  ProgramKey mKey;
+  FormatTraits mKeyFormat;
+  bool mKeyTextured = false;
   LightValues mLightValues;
   GfxMatrix mNormalMatrix{}, mNormalWorld{}, mNormalView{};  // and the matrices it was made from
 
@@ -1125,6 +1158,7 @@ class DeviceImpl : public Counted<Device> {
   VertexLayout mFvfLayout;
   std::uint32_t mFvfLayoutCode = ~0u;
   int mFvfLayoutSet = -1;
+  std::uint64_t mLayoutSerials = 0;
   IndexBufferImpl* mIndexBuffer = nullptr;
 
  public:

@@ -192,9 +192,8 @@ StageProgram* ProgramCache::General() {
   return mGeneral.get();
 }
 
-StageProgram* ProgramCache::For(const ProgramKey& key) {
+StageProgram* ProgramCache::For(const ProgramKey& key, std::uint64_t packed) {
   if (gGfx.generalProgram) return General();
-  std::uint64_t packed = key.Pack();
   if (mLast && packed == mLastKey) return mLast;
   auto found = mVariants.find(packed);
   if (found == mVariants.end()) {

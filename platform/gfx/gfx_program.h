@@ -84,7 +84,9 @@ class StageProgram {
 // Render thread only; everything is deleted with the device.
 class ProgramCache {
  public:
-  StageProgram* For(const ProgramKey& key);
+  StageProgram* For(const ProgramKey& key) { return For(key, key.Pack()); }
+  // The same with the key already packed.
+  StageProgram* For(const ProgramKey& key, std::uint64_t packed);
   StageProgram* General();
   void Clear();
   std::size_t VariantCount() const { return mVariants.size(); }

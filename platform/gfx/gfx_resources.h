@@ -177,6 +177,7 @@ struct VertexLayout {
   int blendWeights = 0;  // weights in the vertex; 0 when none
   bool indexed = false;  // blend indices present
   bool pretransformed = false;
+  std::uint64_t serial = 0;  // set by the device when it makes the layout: equal serials, equal layouts
 };
 
 enum { kAttrPosition, kAttrNormal, kAttrColor, kAttrTexCoord, kAttrWeights, kAttrIndices };

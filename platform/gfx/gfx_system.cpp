@@ -33,6 +33,9 @@ void Diagnose(const char* format, ...) {
 }
 
 void FlushDeadObjects() {
+  if (gGfx.deadTextures.empty() && gGfx.deadBuffers.empty() && gGfx.deadFramebuffers.empty() &&
+      gGfx.deadRenderbuffers.empty())
+    return;
   if (!OnRenderThread()) return;
   auto flush = [](std::vector<GLuint>& names, void (*drop)(GLsizei, const GLuint*)) {
     if (names.empty()) return;

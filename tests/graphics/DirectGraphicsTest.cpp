@@ -56,6 +56,21 @@ TEST_F(GraphicsTest, TintModulatesTextureAndNullTextureReadsWhite) {
   mGraphics->EndFrame();
 }
 
+// The device builds the programs of the engine's quads before the first frame.
+TEST_F(GraphicsTest, QuadsDrawWithProgramsBuiltAtDeviceCreation) {
+  ASSERT_TRUE(CreateDevice());
+  const std::size_t built = platform::ProgramVariantCountForTests();
+  EXPECT_GE(built, 2u);
+  cDirectGraphicsTexture white;
+  ASSERT_TRUE(LoadTexture(white, PngBytes(std::vector<std::uint32_t>(16, 0xFFFFFFFFu), 4, 4)));
+  mGraphics->BeginFrame();
+  ApplyScreenCamera();
+  DrawQuad(&white, 0, 700, 20, 20, cColor(1, 1, 1, 1));
+  DrawQuad(nullptr, 100, 700, 20, 20, cColor(1, 1, 1, 1));
+  EXPECT_EQ(platform::ProgramVariantCountForTests(), built);
+  mGraphics->EndFrame();
+}
+
 TEST_F(GraphicsTest, AlphaBlendMixesWithWhatIsBelow) {
   ASSERT_TRUE(CreateDevice());
   mGraphics->BeginFrame();
