@@ -20,7 +20,8 @@
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptServer.h"
 #include "sources/ProductInfo.h"
-#include "sources/cStandInGame.h"
+#include "sources/cGame.h"
+#include "sources/cGameProfile.h"
 
 static const char kLogSource[] = "..\\..\\sources\\Velmora.cpp";
 
@@ -71,13 +72,12 @@ int ApplicationMain(const cWin32StartInfo& startInfo) {
       cCursor::Instance()->Show(true);
       RegisterMoviePlayer();
 
-      auto game = std::make_unique<cStandInGame>();
-      if (game->Run()) {
-        cCursor::Instance()->SetCursor(cNameId("cursor"));
-        cWin32Data::Instance()->Run(game.get());
-      }
+      auto game = std::make_unique<cGame>();
+      cCursor::Instance()->SetCursor(cNameId("cursor"));
+      if (game->Run()) cWin32Data::Instance()->Run(game.get());
       if (game->IsPackFailed()) result = kExitPackFailed;
 
+      game->CloseAll();
       SaveGameProfileAtExit();
       game.reset();
     } else {

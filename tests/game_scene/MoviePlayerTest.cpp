@@ -127,7 +127,6 @@ class MoviePlayerTest : public GraphicsTest {
     cWin32Data::Instance()->SetFrameTime(dt);
     scene->Update(dt);
     mGraphics->BeginFrame();
-    mGraphics->Clear(0xFF000000u, false);
     scene->Render();
     std::vector<std::uint32_t> pixels = Read();
     mGraphics->EndFrame();

@@ -6,12 +6,11 @@
 #include "basic/source/win32/Folders.h"
 #include "game_scene/source/cProfileManager.h"
 #include "sources/ProductInfo.h"
-#include "sources/cStandInGame.h"
+#include "sources/cGame.h"
+#include "sources/cGameProfile.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-cProfile* MakeProfile() { return new cStandInProfile; }
 
 class ProfileAtExit : public ::testing::Test {
  protected:
@@ -35,28 +34,28 @@ TEST_F(ProfileAtExit, OnlyTheWholeNoSaveNameIsNeverSaved) {
   } cases[] = {{u"*gorvint*", false},  {u"*gorvint*2", true}, {u"*gorvint* ", true},
                {u"*gorvint", true},    {u"*GORVINT*", true},  {u"Mirela", true}};
   cProfileManager* manager = cProfileManager::Instance();
-  manager->Init("Nimbrel", GetProductFolderName(), &MakeProfile, nullptr, 1);
+  manager->Init("Nimbrel", GetProductFolderName(), &CreateGameProfile, nullptr, 1);
   ASSERT_EQ(std::u16string(kNoSaveProfileName).size(), 9u);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
     // Trailing blanks are trimmed from new names: that one is made by renaming.
     ASSERT_TRUE(manager->Create(u"new player"));
     ASSERT_TRUE(manager->Rename(u"new player", c.name));
-    auto* current = static_cast<cStandInProfile*>(manager->GetCurrent());
+    auto* current = static_cast<cGameProfile*>(manager->GetCurrent());
     ASSERT_EQ(current->GetName(), c.name);
-    current->secondsPlayed = 42.0f;
+    current->hintCharge = 0.5f;
     SaveGameProfileAtExit();
 
-    cStandInProfile stored;
+    cGameProfile stored;
     stored.SetName(c.name);
     stored.Load();
-    EXPECT_EQ(stored.secondsPlayed == 42.0f, c.saved) << stored.secondsPlayed;
+    EXPECT_EQ(stored.hintCharge == 0.5f, c.saved) << stored.hintCharge;
   }
 }
 
 TEST_F(ProfileAtExit, NoCurrentProfileSavesNothing) {
-  cProfileManager::Instance()->Init("Nimbrel", GetProductFolderName(), &MakeProfile, nullptr, 1);
-  ASSERT_EQ(CurrentGameProfile(), nullptr);
+  cProfileManager::Instance()->Init("Nimbrel", GetProductFolderName(), &CreateGameProfile, nullptr, 1);
+  ASSERT_EQ(cProfileManager::Instance()->GetCurrent(), nullptr);
   SaveGameProfileAtExit();
   EXPECT_TRUE(cProfileManager::Instance()->GetProfiles().empty());
 }

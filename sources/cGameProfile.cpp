@@ -1,0 +1,3 @@
+#include "sources/cGameProfile.h"
+
+cGameProfile* cGameProfile::Current = nullptr;
