@@ -46,6 +46,10 @@ cMainMenuGame::cMainMenuGame(cNameId name, cGameObject* parent) : cMainMenu(name
   SetDeleteWhenHidden(true);
 }
 
+cMainMenuGame::~cMainMenuGame() {
+  if (mExtras) mExtras->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+}
+
 void cMainMenuGame::UpdateExtrasButton(cGameObject*) {
   cGameObject* button = FindDescendantByMarker("wq");
   ShowObject(FindDescendantByMarker("wq_lock"), false);
@@ -67,10 +71,10 @@ void cMainMenuGame::Show() {
   music.SetByName("track00menu");
   if (music) sound->GetMusic().Play(music, true);
   cMainMenu::Show();
-  cGameProfile* record = cGameProfile::Current;
-  if (record && IsTrueString(record->variables[cNameId("global")]["game_complete"]) && !record->extrasShownOnce &&
+  cGameProfile* record = cGameProfile::Current();
+  if (record && IsTrueString(record->mVariables[cNameId("global")]["game_complete"]) && !record->mExtrasShown &&
       HasScene("menu_extra")) {
-    record->extrasShownOnce = true;
+    record->mExtrasShown = true;
     MakeExtrasScreen()->Show();
     cWin32Data::Instance()->ResetFrameClock();
   }
@@ -78,10 +82,10 @@ void cMainMenuGame::Show() {
 
 void cMainMenuGame::Update(float dt) {
   cMainMenu::Update(dt);
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   cWin32Input* input = cWin32Input::Instance();
   if (cProfileManager::Instance()->IsCheat() && record && (input->IsKeyPressed(kF8) || input->IsKeyPressed(kU))) {
-    std::map<std::string, std::string>& global = record->variables[cNameId("global")];
+    std::map<std::string, std::string>& global = record->mVariables[cNameId("global")];
     bool on = global["game_complete"] != "true";
     global["game_complete"] = on ? "true" : "false";
     global["extra_game_complete"] = on ? "true" : "false";
@@ -98,7 +102,7 @@ void cMainMenuGame::Update(float dt) {
 }
 
 void cMainMenuGame::OnStart() {
-  if (!cGameProfile::Current) return;
+  if (!cGameProfile::Current()) return;
   Hide();
   if (gGame) gGame->StartNewGame();
 }
@@ -115,6 +119,7 @@ void cMainMenuGame::OnExtras(cGameObject*) {
   if (mExtras) return;
   GetAnimationController().Play(cNameId("premium_show"));
   mExtras = MakeExtrasScreen();
+  mExtras->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(this, &cMainMenuGame::OnExtrasDeleted));
   if (gGame) mExtras->Connect(cNameId("on_exit"), MakeDelegate(gGame, &cGame::ToMainMenu));
   cWin32Data::Instance()->ResetFrameClock();
 }

@@ -10,7 +10,7 @@
 class cMainMenuGame : public cMainMenu {
  public:
   cMainMenuGame(cNameId name, cGameObject* parent);
-  ~cMainMenuGame() override = default;
+  ~cMainMenuGame() override;
 
   void Update(float dt) override;
   void Show() override;
@@ -25,6 +25,8 @@ class cMainMenuGame : public cMainMenu {
   cPopupWindow* GetExtrasScreen() const { return mExtras; }
 
  private:
+  void OnExtrasDeleted(cGameObject*) { mExtras = nullptr; }
+
   // The screen the extras button opened; it deletes itself when closed.
   cPopupWindow* mExtras = nullptr;
 };

@@ -93,6 +93,8 @@ Device* CreateGlDevice(SDL_Window* window, SDL_GLContext context, const PresentP
 void MarkDeviceLost(Device* device);
 void BackBufferDesc(Device* device, SurfaceDesc* desc);
 std::size_t ProgramVariantCount(Device* device);
+bool ReadWindowPixels(Device* device, SDL_Window* window, std::vector<std::uint32_t>* pixels, std::uint32_t* width,
+                      std::uint32_t* height);
 
 }  // namespace glgfx
 }  // namespace platform

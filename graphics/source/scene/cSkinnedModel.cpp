@@ -323,14 +323,18 @@ void cSkinnedModel::SkinOnCpu() {
   mModel->MarkReplacementChanged();
 }
 
+bool cSkinnedModel::BlendsOnDevice() const {
+  Device* device = GetD3DDevice();
+  if (!device || !mFormat.usable || gForceCpuSkinning) return false;
+  DeviceCaps caps;
+  device->GetDeviceCaps(&caps);
+  return mFormat.hasIndices && !mFormat.colorIndices && caps.maxVertexBlendMatrixIndex + 1 >= mPalette.size();
+}
+
 void cSkinnedModel::BeforeDraw(const void*) {
   Device* device = GetD3DDevice();
   if (!device || !mFormat.usable) return;
-  DeviceCaps caps;
-  device->GetDeviceCaps(&caps);
-  // The device blends indexed vertices with byte indices and at least one weight.
-  const bool deviceFormat = mFormat.hasIndices && !mFormat.colorIndices && mFormat.weightCount > 0;
-  mBlending = !gForceCpuSkinning && deviceFormat && caps.maxVertexBlendMatrixIndex + 1 >= mPalette.size();
+  mBlending = BlendsOnDevice();
   if (!mBlending) {
     SkinOnCpu();
     return;
