@@ -19,6 +19,7 @@
 #include "game_scene/source/cProfileManager.h"
 #include "game_scene/source/cProfileWindow.h"
 #include "game_scene/source/cSceneLoaderBase.h"
+#include "game_scene/source/object/cFrame.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "graphics/source/directx/cTextureResource.h"
@@ -72,6 +73,15 @@ void SetShown(cGameObject* object, bool shown) {
 }
 
 void ResetFrameClock() { cWin32Data::Instance()->ResetFrameClock(); }
+
+// The sample scene of the interface controls, for "controls" on the command line.
+void ShowControlsScene() {
+  auto* controls = new cGameObject(cNameId("controls_scene"), SceneRoot());
+  ApplySceneResource(controls, controls->GetName());
+  // A frame takes its text once it is loaded, as a window's code gives it one.
+  if (auto* frame = dynamic_cast<cFrame*>(controls->FindByPath("controls\\note")))
+    frame->SetTextId("menu\\options\\window");
+}
 
 // Opens one address with the desktop and ends; the desktop may take a while.
 class cUrlOpener : public cThread {
@@ -145,6 +155,10 @@ void cGame::CloseAll() {
 
 bool cGame::Start(const std::vector<std::string>& tokens) {
   if (!cApplication::Start(tokens)) return false;
+  if (FindStringIndex(tokens, "controls") >= 0) {
+    ShowControlsScene();
+    return true;
+  }
   // An option counts only with a value after it.
   auto option = [&tokens](const char* name, std::string* value) {
     int index = FindStringIndex(tokens, name);

@@ -89,49 +89,65 @@ int FindProgramBias(dl_phdr_info* info, size_t, void* data) {
   return 1;  // the first entry is the program itself
 }
 
-// Reads the function symbols of the program file's symbol table.
+// Reads exactly the bytes [offset, offset + size) of the file; false when it is shorter.
+bool ReadAt(int file, std::uint64_t offset, void* out, std::size_t size) {
+  auto* bytes = static_cast<unsigned char*>(out);
+  while (size > 0) {
+    ssize_t got = pread(file, bytes, size, static_cast<off_t>(offset));
+    if (got <= 0) return false;
+    bytes += got;
+    offset += static_cast<std::uint64_t>(got);
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// Reads the function symbols of the program file's symbol table. Only the headers, the
+// table and its names are read: the whole file of a sanitized build is tens of megabytes,
+// and this runs before the program entry, also for a second start that ends at once.
 void LoadSymbols() {
   if (gSymbols) return;
-  FILE* file = std::fopen(gProgramPath, "rb");
-  if (!file) return;
-  std::vector<unsigned char> bytes;
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
-  if (bytes.size() < sizeof(Elf64_Ehdr) || memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 ||
-      bytes[EI_CLASS] != ELFCLASS64)
-    return;
+  int file = open(gProgramPath, O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  struct FileCloser {
+    int fd;
+    ~FileCloser() { close(fd); }
+  } closer{file};
+  const off_t end = lseek(file, 0, SEEK_END);
+  if (end < 0) return;
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(end);
   Elf64_Ehdr header;
-  memcpy(&header, bytes.data(), sizeof header);
-  if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shoff > bytes.size() ||
-      header.e_shnum > (bytes.size() - header.e_shoff) / sizeof(Elf64_Shdr))
+  if (!ReadAt(file, 0, &header, sizeof header) || memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != ELFCLASS64)
+    return;
+  if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shoff > fileSize ||
+      header.e_shnum > (fileSize - header.e_shoff) / sizeof(Elf64_Shdr))
     return;
   std::vector<Elf64_Shdr> sections(header.e_shnum);
-  if (header.e_shnum) memcpy(sections.data(), bytes.data() + header.e_shoff, header.e_shnum * sizeof(Elf64_Shdr));
+  if (header.e_shnum && !ReadAt(file, header.e_shoff, sections.data(), header.e_shnum * sizeof(Elf64_Shdr))) return;
   std::uintptr_t bias = 0;
   dl_iterate_phdr(&FindProgramBias, &bias);
   for (const Elf64_Shdr& section : sections) {
     if (section.sh_type != SHT_SYMTAB || section.sh_link >= sections.size()) continue;
     const Elf64_Shdr& names = sections[section.sh_link];
-    if (section.sh_offset > bytes.size() || section.sh_size > bytes.size() - section.sh_offset ||
-        names.sh_offset > bytes.size() || names.sh_size > bytes.size() - names.sh_offset || names.sh_size == 0)
+    if (section.sh_offset > fileSize || section.sh_size > fileSize - section.sh_offset ||
+        names.sh_offset > fileSize || names.sh_size > fileSize - names.sh_offset || names.sh_size == 0)
       continue;
+    std::vector<Elf64_Sym> table(section.sh_size / sizeof(Elf64_Sym));
+    if (!ReadAt(file, section.sh_offset, table.data(), table.size() * sizeof(Elf64_Sym))) continue;
+    // One block holds the names, which outlive the reading.
+    char* text = new char[names.sh_size + 1];
+    if (!ReadAt(file, names.sh_offset, text, names.sh_size)) {
+      delete[] text;
+      continue;
+    }
+    text[names.sh_size] = '\0';
     std::vector<Symbol> found;
-    std::size_t count = section.sh_size / sizeof(Elf64_Sym);
-    for (std::size_t i = 0; i < count; ++i) {
-      Elf64_Sym symbol;
-      memcpy(&symbol, bytes.data() + section.sh_offset + i * sizeof symbol, sizeof symbol);
+    for (const Elf64_Sym& symbol : table) {
       if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_value == 0 || symbol.st_name >= names.sh_size)
         continue;
-      found.push_back({static_cast<std::uintptr_t>(symbol.st_value) + bias, symbol.st_size,
-                       reinterpret_cast<const char*>(static_cast<std::uintptr_t>(symbol.st_name))});
+      found.push_back({static_cast<std::uintptr_t>(symbol.st_value) + bias, symbol.st_size, text + symbol.st_name});
     }
-    // One block holds the table and its names, so the names outlive the file's bytes.
-    char* text = new char[names.sh_size + 1];
-    memcpy(text, bytes.data() + names.sh_offset, names.sh_size);
-    text[names.sh_size] = '\0';
-    for (Symbol& symbol : found) symbol.name = text + reinterpret_cast<std::uintptr_t>(symbol.name);
     std::sort(found.begin(), found.end(), [](const Symbol& a, const Symbol& b) { return a.address < b.address; });
     gSymbols = new Symbol[found.size() ? found.size() : 1];
     std::copy(found.begin(), found.end(), gSymbols);

@@ -121,6 +121,10 @@ TEST_P(CrashHandlerTest, WritesReportAndDumpThenEndsWithTheSignal) {
   const std::regex stackLine(R"([0-9A-F]{4}:[0-9A-F]{8,} \((0x[0-9A-F]{8,} ?){4}\) \S+.*)");
   ASSERT_LT(at + 8, lines.size());
   EXPECT_TRUE(std::regex_match(lines[at + 8], stackLine)) << lines[at + 8];
+  // Frames of the program are named from its symbol table.
+  if (std::string(c.faultModule) == "crash_child") {
+    EXPECT_NE(report.find("()+"), std::string::npos) << report;
+  }
 
   std::vector<fs::path> dumps = Dumps(folder.File("log"));
   ASSERT_EQ(dumps.size(), 1u);

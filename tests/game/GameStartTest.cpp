@@ -5,6 +5,8 @@
 
 #include "GameTestSupport.h"
 #include "game_scene/source/cMenuContainer.h"
+#include "game_scene/source/object/cText.h"
+#include "game_scene/source/object/cTextVisual.h"
 
 namespace {
 
@@ -108,6 +110,25 @@ TEST_F(GameStart, AKnownMinigameShowsOverAFreshRecord) {
   EXPECT_TRUE(minigame->IsOpen());
   ASSERT_NE(Record(), nullptr);
   EXPECT_EQ(Record()->GetName(), u"Player");
+}
+
+TEST_F(GameStart, ControlsShowsTheControlsSceneWithItsFramesText) {
+  AddScene("controls_scene",
+           "<object name=\"controls\"><frame name=\"note\"><geometry name=\"cc\"/><text name=\"text\"/></frame>"
+           "</object>");
+  WriteFileText(mWork.File("game_pack/config.xml"), "<config><texts><text name=\"menu_texts\"/></texts></config>");
+  WriteFileText(mWork.File("game_pack/menu_texts.resource"),
+                "<texts><resource name=\"menu_texts\" type=\"texts\"><chapter name=\"menu\"><section name=\"options\">"
+                "<phrase name=\"window\" text=\"Play in a window\"/></section></chapter></resource></texts>");
+  StartGame({"controls", "-location", "room"});
+  EXPECT_TRUE(started);
+  cGameObject* controls = RootChild("controls_scene");
+  ASSERT_NE(controls, nullptr);
+  auto* text = dynamic_cast<cText*>(controls->FindByPath("controls\\note\\text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetTextVisual()->GetText(), u"Play in a window");
+  EXPECT_EQ(FindQueued("logo_manager"), nullptr) << "no intro";
+  EXPECT_FALSE(game->IsInGame());
 }
 
 TEST_F(GameStart, AFormWithAPlayAsTheLastTokenStillShows) {

@@ -19,10 +19,12 @@ TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsWithZero) {
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = Start();
   ASSERT_TRUE(WaitUntilStarted(first));
-  pid_t second = Start();
+  // In a folder of its own, so that only its own log could be found there.
+  TempFolder secondWork;
+  pid_t second = StartIn(secondWork);
   EXPECT_EQ(WaitFor(second, std::chrono::seconds(30)), 0);
   // It wrote no log: its first log in the work folder is gone again.
-  EXPECT_FALSE(FileExists(work_.File("log.txt")));
+  EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
   kill(first, SIGTERM);
   EXPECT_EQ(WaitFor(first, std::chrono::seconds(20)), 0);

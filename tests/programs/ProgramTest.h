@@ -6,10 +6,13 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,6 +30,10 @@ class ProgramTest : public ::testing::Test {
   // Starts the program in the work folder with its own data and runtime folders, so
   // its single-instance lock does not meet a program started elsewhere.
   pid_t Start(const std::vector<std::string>& extra = {}, const std::vector<std::string>& arguments = {}) {
+    return StartIn(work_, extra, arguments);
+  }
+  pid_t StartIn(const TempFolder& work, const std::vector<std::string>& extra = {},
+                const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> env = extra;
     for (const std::string& entry : std::vector<std::string>{
         "XDG_DATA_HOME=" + data_.Path(), "XDG_RUNTIME_DIR=" + runtime_.Path(),
@@ -53,7 +60,7 @@ class ProgramTest : public ::testing::Test {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::string previous = CurrentFolder();
-    EXPECT_EQ(chdir(work_.Path().c_str()), 0);
+    EXPECT_EQ(chdir(work.Path().c_str()), 0);
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
     EXPECT_EQ(chdir(previous.c_str()), 0);
@@ -75,12 +82,32 @@ class ProgramTest : public ::testing::Test {
 
   // Waits until the program holds its single-instance lock: from then on it has its
   // termination handling and counts as the running instance, however loaded the machine is.
+  // The lock file exists a moment before it is locked, so only the lock itself counts.
   bool WaitUntilStarted(pid_t pid) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
-      if (FileExists(runtime_.File(lockName_ + "_applicationId.lock"))) return true;
+      if (HoldsLock(pid, runtime_.File(lockName_ + "_applicationId.lock"))) return true;
       if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  // Whether the process holds a flock on the file, as the kernel's lock table says; taking
+  // the lock to find out would itself turn the program away.
+  static bool HoldsLock(pid_t pid, const std::string& path) {
+    struct stat file;
+    if (stat(path.c_str(), &file) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953182 0 EOF"
+    while (std::getline(locks, line)) {
+      std::istringstream fields(line);
+      std::string number, kind, mode, access, device;
+      long owner = 0;
+      if (!(fields >> number >> kind >> mode >> access >> owner >> device) || kind != "FLOCK") continue;
+      const std::string inode = device.substr(device.rfind(':') + 1);
+      if (owner == pid && inode == std::to_string(file.st_ino)) return true;
     }
     return false;
   }
