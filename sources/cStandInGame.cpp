@@ -4,7 +4,7 @@
 
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
-#include "game_scene/source/cMessageBox.h"
+#include "game_scene/source/cMainMenu.h"
 #include "game_scene/source/cProfileManager.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "graphics/source/directx/cDirectGraphics.h"
@@ -78,10 +78,16 @@ cProfile* CurrentGameProfile() {
 
 bool cStandInGame::Start(const std::vector<std::string>& tokens) {
   cProfileManager::Instance()->Init("Nimbrel", GetProductFolderName(), &MakeStandInProfile, nullptr, 1);
-  // "controls" on the command line shows the interface controls instead.
-  bool controls = std::find(tokens.begin(), tokens.end(), "controls") != tokens.end();
-  ShowSampleScene(controls ? "controls_scene" : "sample_scene");
-  if (!controls) ShowMessageOk(u"Velmora", u"Welcome to the sample scene.", cObjectDelegatePtr());
+  // "controls" or "sample" on the command line shows that sample scene instead.
+  for (const char* sample : {"controls", "sample"}) {
+    if (std::find(tokens.begin(), tokens.end(), sample) == tokens.end()) continue;
+    ShowSampleScene(std::string(sample) == "controls" ? "controls_scene" : "sample_scene");
+    return true;
+  }
+  // The menu asks for a first profile by itself when there is none.
+  auto* menu = new cMainMenu(cNameId("main_menu"), cGameScene::Instance()->GetRoot());
+  menu->SetWindowSound("window");
+  menu->Show();
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The game object until the game core exists: a player profile of its own, the scene's
-// frame, and the sample scene. Its Start prepares the profiles as the game does.
+// frame, and the main menu. Its Start prepares the profiles as the game does.
 #pragma once
 
 #include <cstdint>
