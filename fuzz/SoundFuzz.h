@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "sound/source/dsound/cSoundCursor.h"
+#include "sound/source/dsound/cSoundDecoder.h"
 #include "sound/source/dsound/cSoundFile.h"
 
 template <typename Decoder>

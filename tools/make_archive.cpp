@@ -1,11 +1,14 @@
 // Packs one resource folder into a packed archive, as "-pack" does for the game's packs,
-// for the resource types this module knows (xml, texts, data_accessor).
+// for the content types that need no device: xml, texts, data, scene descriptions (packed
+// compiled), images, models, fonts, particles and effects (packed as they are).
 // Run: make_archive data/lang_pack data/packed/lang_pack
 #include <cstdio>
 
 #include "basic/source/cFileStream.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cService.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "graphics/source/directx/GraphicsResourceTypes.h"
 #include "resource_man/source/cResourceManager.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +27,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   cResourceManager* manager = cResourceManager::Instance();
+  RegisterGraphicsResourceTypes();
+  RegisterSceneResource();
   manager->OpenContainer(folder);
   bool written;
   {

@@ -41,14 +41,8 @@ case "$mode" in
   fuzz)
     CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
       -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
-    cmake --build build/fuzz -j"$jobs"
-    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    for target in build/fuzz/fuzz/fuzz_*; do
-      [ -x "$target" ] || continue
-      corpus=build/fuzz/corpus/$(basename "$target")
-      mkdir -p "$corpus"
-      "$target" "$corpus" -max_total_time="${2:-60}" -artifact_prefix=build/fuzz/ -print_final_stats=1
-    done
+    cmake --build build/fuzz -j"$jobs" --target fuzz_targets
+    exec bash fuzz/run.sh "${2:-60}"
     ;;
   *)
     echo "usage: $0 run|test|fuzz" >&2

@@ -19,6 +19,16 @@
 				<phrase name="reserved_name_title" text="Name reserved"/>
 				<phrase name="reserved_name_message" text="That name is kept for the game itself. Please choose another."/>
 				<phrase name="default_player" text="Player"/>
+				<phrase name="wallpaper_path_title" text="Wallpaper"/>
+				<phrase name="wallpaper_path_message" text="The wallpaper was saved in your pictures folder: "/>
+				<phrase name="wallpaper_failed_title" text="Wallpaper"/>
+				<phrase name="wallpaper_failed_message" text="The wallpaper could not be saved: there is no pictures folder to put it in, or the picture is missing."/>
+				<phrase name="screensaver_path_title" text="Screensaver"/>
+				<phrase name="screensaver_path_message" text="The screensaver was installed from your pictures folder: "/>
+				<phrase name="screensaver_not_installed_title" text="Screensaver"/>
+				<phrase name="screensaver_not_installed_message" text="The screensaver files were saved, but this system cannot install a screensaver. You find them in your pictures folder: "/>
+				<phrase name="screensaver_failed_title" text="Screensaver"/>
+				<phrase name="screensaver_failed_message" text="The screensaver could not be saved: there is no pictures folder to put it in, or its files are missing."/>
 				<phrase name="delete_title" text="Delete player"/>
 				<phrase name="delete_message1" text="Delete the player &quot;"/>
 				<phrase name="delete_message2" text="&quot; and all of their progress?"/>

@@ -387,6 +387,9 @@ class Device : public GfxObject {
   virtual GfxResult Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) = 0;
   // Stretches the back buffer to the window and shows it.
   virtual GfxResult Present() = 0;
+  // The same into another window of the window layer (Direct3D's destination-window
+  // override); the device's own window stays its window. A dead or null handle is refused.
+  virtual GfxResult Present(WindowHandle destWindowOverride) = 0;
 
   // States.
   virtual GfxResult SetRenderState(std::uint32_t state, std::uint32_t value) = 0;
@@ -476,5 +479,11 @@ void SetTestDisplayModes(const std::vector<DisplayMode>& modes);
 void SetTestGeneralProgram(bool on);
 // How many program variants the device has built so far.
 std::size_t ProgramVariantCountForTests();
+// What the device last presented into the window (0xAARRGGBB, rows top-down); false
+// without a device or for a dead window.
+bool ReadWindowForTests(WindowHandle window, std::vector<std::uint32_t>* pixels, std::uint32_t* width,
+                        std::uint32_t* height);
+// How many times vertex or index buffer contents went to GL so far (each allocation or update).
+std::uint64_t BufferUploadCountForTests();
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/gfx_program.h"
 #include "platform/gfx/gfx_resources.h"
+#include "platform/window/window_internal.h"
 
 namespace platform {
 namespace glgfx {
@@ -232,12 +233,27 @@ class DeviceImpl : public Counted<Device> {
     return kGfxOk;
   }
 
-  GfxResult Present() override {
+  GfxResult Present() override { return PresentInto(mWindow); }
+
+  GfxResult Present(WindowHandle destWindowOverride) override {
+    SDL_Window* target = SdlWindowOf(destWindowOverride);
+    if (!target) return kGfxInvalidCall;
+    return PresentInto(target);
+  }
+
+  // Blits the back buffer into the window's drawable and shows it.
+  GfxResult PresentInto(SDL_Window* target) {
     if (!OnRenderThread()) return kGfxInvalidCall;
     Guard guard(gGfx.lock);
     FlushDeadObjects();
+    // Another window shares the context for the blit and the swap, then gives it back.
+    const bool foreign = target != mWindow;
+    if (foreign && SDL_GL_MakeCurrent(target, mContext) != 0) {
+      Diagnose("Present into another window failed: %s\n", SDL_GetError());
+      return kGfxInvalidCall;
+    }
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    SDL_GL_GetDrawableSize(target, &width, &height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mBackFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -250,7 +266,8 @@ class DeviceImpl : public Counted<Device> {
     // The back buffer's rows are top-down; the window's are bottom-up.
     glBlitFramebuffer(0, 0, mBackWidth, mBackHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(mWindow);
+    SDL_GL_SwapWindow(target);
+    if (foreign) SDL_GL_MakeCurrent(mWindow, mContext);
     mBoundFramebuffer = ~0u;
     ForgetGlState();
     return mLost ? kGfxDeviceLost : kGfxOk;
@@ -587,6 +604,29 @@ class DeviceImpl : public Counted<Device> {
     if (width) *width = w;
     if (height) *height = h;
     return kGfxOk;
+  }
+
+  // What was last presented into the window, as 0xAARRGGBB rows top-down.
+  bool ReadWindow(SDL_Window* window, std::vector<std::uint32_t>* pixels, std::uint32_t* width,
+                  std::uint32_t* height) {
+    if (!window || !pixels || !OnRenderThread()) return false;
+    Guard guard(gGfx.lock);
+    if (window != mWindow && SDL_GL_MakeCurrent(window, mContext) != 0) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    std::vector<std::uint32_t> rows(static_cast<size_t>(w) * h, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    if (window != mWindow) SDL_GL_MakeCurrent(mWindow, mContext);
+    mBoundFramebuffer = ~0u;
+    pixels->assign(rows.size(), 0);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                  pixels->begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
+    if (width) *width = static_cast<std::uint32_t>(w);
+    if (height) *height = static_cast<std::uint32_t>(h);
+    return true;
   }
 
   void MarkLost() { mLost = true; }
@@ -1113,6 +1153,11 @@ Device* CreateGlDevice(SDL_Window* window, SDL_GLContext context, const PresentP
 void MarkDeviceLost(Device* device) { static_cast<DeviceImpl*>(device)->MarkLost(); }
 
 std::size_t ProgramVariantCount(Device* device) { return static_cast<DeviceImpl*>(device)->VariantCount(); }
+
+bool ReadWindowPixels(Device* device, SDL_Window* window, std::vector<std::uint32_t>* pixels, std::uint32_t* width,
+                      std::uint32_t* height) {
+  return static_cast<DeviceImpl*>(device)->ReadWindow(window, pixels, width, height);
+}
 
 void BackBufferDesc(Device* device, SurfaceDesc* desc) { static_cast<DeviceImpl*>(device)->BackBufferDesc(desc); }
 

@@ -128,11 +128,7 @@ class SystemImpl : public Counted<GraphicsSystem> {
     WindowHandle handle = parameters->deviceWindow ? parameters->deviceWindow : focusWindow;
     SDL_Window* window = SdlWindowOf(handle);
     if (!window) return kGfxInvalidCall;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SetGlSurfaceAttributes();
     bool debug = DebugOutputWanted();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -226,6 +222,17 @@ void SetTestGeneralProgram(bool on) {
 std::size_t ProgramVariantCountForTests() {
   Guard guard(gGfx.lock);
   return gGfx.device ? ProgramVariantCount(gGfx.device) : 0;
+}
+
+bool ReadWindowForTests(WindowHandle window, std::vector<std::uint32_t>* pixels, std::uint32_t* width,
+                        std::uint32_t* height) {
+  Guard guard(gGfx.lock);
+  return gGfx.device && ReadWindowPixels(gGfx.device, SdlWindowOf(window), pixels, width, height);
+}
+
+std::uint64_t BufferUploadCountForTests() {
+  Guard guard(gGfx.lock);
+  return gGfx.bufferUploads;
 }
 
 void SetTestNonPow2Textures(bool supported) {

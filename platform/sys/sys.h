@@ -86,6 +86,8 @@ std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& path);
 // $XDG_DATA_HOME, else ~/.local/share; empty when neither can be found.
 std::string AppDataFolder();
+// The running program's file, with links resolved; empty when it cannot be found.
+std::string ProgramPath();
 
 // Whole-file operations. Paths accept '\' and '/' as separators.
 std::string ToSystemPath(const std::string& path);

@@ -197,6 +197,16 @@ std::string CurrentFolder() {
   return buffer;
 }
 
+std::string ProgramPath() {
+  char buffer[4096];
+  ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) {
+    SetLastError(static_cast<std::uint32_t>(errno));
+    return std::string();
+  }
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
 bool SetCurrentFolder(const std::string& path) {
   if (chdir(ToSystemPath(path).c_str()) != 0) {
     SetLastError(static_cast<std::uint32_t>(errno));

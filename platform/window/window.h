@@ -85,6 +85,8 @@ Rect AdjustWindowRect(const Rect& client, WindowStyle style);
 // The primary screen's size, and the screen less the taskbar (the whole screen here).
 void GetScreenSize(int* width, int* height);
 Rect GetWorkArea();
+// Test switch: the screen size both report from now on (0 x 0: the display's again).
+void SetTestScreenSize(int width, int height);
 
 // Message pump. Peek does not remove; Get waits for a message and removes it.
 bool PeekMessage(Message* message);
@@ -109,8 +111,10 @@ void DestroyCursor(CursorHandle cursor);
 
 // The system's task-modal error box (a program's last words before it ends).
 void ShowErrorBox(const char* caption, const char* text);
-// Test switch: error boxes are recorded instead of shown; the last one's "caption|text",
-// empty when none.
+// The same with the information sign, for a note that is not an error.
+void ShowInfoBox(const char* caption, const char* text);
+// Test switch: error and information boxes are recorded instead of shown; the last one's
+// "caption|text", empty when none.
 void SetTestRecordErrorBoxes(bool record);
 std::string LastErrorBoxForTests();
 

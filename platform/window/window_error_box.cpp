@@ -1,4 +1,4 @@
-// The system's error box, and its test switch.
+// The system's error and information boxes, and their test switch.
 #include <SDL.h>
 
 #include <mutex>
@@ -14,14 +14,20 @@ bool gRecordErrorBoxes = false;
 std::string gLastErrorBox;
 }  // namespace
 
-void ShowErrorBox(const char* caption, const char* text) {
+namespace {
+void ShowBox(Uint32 kind, const char* caption, const char* text) {
   {
     std::lock_guard<std::mutex> guard(gErrorBoxLock);
     gLastErrorBox = std::string(caption ? caption : "") + "|" + (text ? text : "");
     if (gRecordErrorBoxes) return;
   }
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+  SDL_ShowSimpleMessageBox(kind, caption, text, nullptr);
 }
+}  // namespace
+
+void ShowErrorBox(const char* caption, const char* text) { ShowBox(SDL_MESSAGEBOX_ERROR, caption, text); }
+
+void ShowInfoBox(const char* caption, const char* text) { ShowBox(SDL_MESSAGEBOX_INFORMATION, caption, text); }
 
 void SetTestRecordErrorBoxes(bool record) {
   std::lock_guard<std::mutex> guard(gErrorBoxLock);

@@ -14,6 +14,8 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 WindowHandle WindowOfSdlId(unsigned sdlWindowId);
 // Makes sure SDL's video and event subsystems are up; false when SDL cannot start.
 bool EnsureSdlVideo();
+// The OpenGL 3.3 core surface and context every window and the device use.
+void SetGlSurfaceAttributes();
 // Shows the animation frame of the shown cursor that its clock has reached.
 void AnimateShownCursor();
 

@@ -25,21 +25,26 @@ struct WindowImpl {
 
 namespace {
 
+// These tables are never destroyed: a window still open at exit is destroyed by exit
+// handlers that may run after this file's statics are gone.
 std::map<std::string, WindowProcedure>& Classes() {
-  static std::map<std::string, WindowProcedure> classes;
-  return classes;
+  static auto* classes = new std::map<std::string, WindowProcedure>;
+  return *classes;
 }
 
 std::map<Uint32, WindowImpl*>& WindowsById() {
-  static std::map<Uint32, WindowImpl*> windows;
-  return windows;
+  static auto* windows = new std::map<Uint32, WindowImpl*>;
+  return *windows;
 }
 
 // Messages not yet taken, in arrival order. Posted messages may come from any thread.
 std::mutex gQueueLock;
-std::deque<Message> gQueue;
+std::deque<Message>& gQueue = *new std::deque<Message>;
 bool gQuitPosted = false;
 int gQuitCode = 0;
+// The screen size a test asked for (0: the display's); under the queue's lock.
+int gTestScreenWidth = 0;
+int gTestScreenHeight = 0;
 
 std::string ToUtf8(const std::u16string& text) {
   std::string out;
@@ -193,6 +198,9 @@ bool TakeQueued(Message* message, bool remove) {
 }
 
 SDL_Window* CreateSdlWindow(const std::string& caption, int x, int y, int width, int height) {
+  // Every window gets the surface the graphics device's context asks for, so the device
+  // can present into any of them (EGL refuses a context on a surface of another config).
+  SetGlSurfaceAttributes();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
   return SDL_CreateWindow(caption.c_str(), x, y, width, height, flags);
 }
@@ -200,6 +208,14 @@ SDL_Window* CreateSdlWindow(const std::string& caption, int x, int y, int width,
 }  // namespace
 
 // --- Window classes and windows ----------------------------------------------
+
+void SetGlSurfaceAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
 
 bool EnsureSdlVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -326,7 +342,21 @@ bool IsWindowVisible(WindowHandle window) {
 
 Rect AdjustWindowRect(const Rect& client, WindowStyle) { return client; }
 
+void SetTestScreenSize(int width, int height) {
+  std::lock_guard<std::mutex> guard(gQueueLock);
+  gTestScreenWidth = width;
+  gTestScreenHeight = height;
+}
+
 void GetScreenSize(int* width, int* height) {
+  {
+    std::lock_guard<std::mutex> guard(gQueueLock);
+    if (gTestScreenWidth > 0 && gTestScreenHeight > 0) {
+      if (width) *width = gTestScreenWidth;
+      if (height) *height = gTestScreenHeight;
+      return;
+    }
+  }
   SDL_DisplayMode mode{};
   if (!EnsureSdlVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
     mode.w = 1024;

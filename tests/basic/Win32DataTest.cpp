@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -281,6 +282,21 @@ TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
   }
 }
 
+TEST(Win32DataInstance, ScreenSizeIsTheOneTakenAtCreation) {
+  platform::SetTestScreenSize(1440, 960);
+  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraScreenTest", false));
+  platform::SetTestScreenSize(1280, 1024);  // a later change is not seen
+  EXPECT_EQ(cWin32Data::Instance()->GetScreenWidth(), 1440);
+  EXPECT_EQ(cWin32Data::Instance()->GetScreenHeight(), 960);
+  EXPECT_EQ(platform::GetWorkArea().right, 1280);
+  EXPECT_EQ(platform::GetWorkArea().bottom, 1024);
+  DestroyServices();
+  platform::SetTestScreenSize(0, 0);
+  int width = 0, height = 0;
+  platform::GetScreenSize(&width, &height);
+  EXPECT_FALSE(width == 1280 && height == 1024) << "the display's size again";
+}
+
 TEST(Win32DataInstance, ClassRegisteringFailureIsLoggedWithTheSystemText) {
   LogCapture log;
   ASSERT_TRUE(platform::RegisterWindowClass("VelmoraTakenClass", nullptr));
@@ -290,6 +306,17 @@ TEST(Win32DataInstance, ClassRegisteringFailureIsLoggedWithTheSystemText) {
       << log.Text();
   DestroyServices();
   platform::UnregisterWindowClass("VelmoraTakenClass");
+}
+
+TEST(Win32DataInstance, WindowLeftForTheExitHandlersIsDestroyedCleanly) {
+  // main returns without DestroyServices: the exit handlers destroy the window service
+  // after the platform layer's own statics may be gone.
+  EXPECT_EXIT(
+      {
+        if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraExitTest", false)) std::exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

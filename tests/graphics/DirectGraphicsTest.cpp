@@ -70,6 +70,42 @@ TEST_F(GraphicsTest, AlphaBlendMixesWithWhatIsBelow) {
   mGraphics->EndFrame();
 }
 
+std::intptr_t QuietWindowProc(platform::WindowHandle, const platform::Message&) { return 0; }
+
+TEST_F(GraphicsTest, EndFrameIntoAnotherWindowShowsTheFrameThereOnly) {
+  ASSERT_TRUE(CreateDevice());
+  ASSERT_TRUE(platform::RegisterWindowClass("VelmoraPresentTarget", &QuietWindowProc));
+  platform::WindowHandle target = platform::CreateAppWindow("VelmoraPresentTarget", "target",
+                                                            platform::WindowStyle::Popup, 0, 0, 1024, 768, nullptr);
+  ASSERT_NE(target, nullptr);
+  platform::ShowAppWindow(target, true);
+  mGraphics->BeginFrame();
+  ApplyScreenCamera();
+  DrawQuad(nullptr, 0, 700, 20, 20, cColor(1, 0, 0, 1));
+  mGraphics->EndFrame(target);
+  std::vector<std::uint32_t> shown;
+  std::uint32_t width = 0, height = 0;
+  ASSERT_TRUE(platform::ReadWindowForTests(target, &shown, &width, &height));
+  ASSERT_EQ(width, 1024u);
+  ASSERT_EQ(height, 768u);
+  EXPECT_EQ(shown[58 * 1024 + 10], 0xFFFF0000u);
+  EXPECT_EQ(shown[400 * 1024 + 500], 0xFF000000u);
+
+  // The device keeps its own window: the next frame draws and presents as before.
+  mGraphics->BeginFrame();
+  ApplyScreenCamera();
+  DrawQuad(nullptr, 0, 700, 20, 20, cColor(0, 0, 1, 1));
+  EXPECT_EQ(At(Read(), 10, 58), 0xFF0000FFu);
+  mGraphics->EndFrame();
+  ASSERT_TRUE(platform::ReadWindowForTests(target, &shown, &width, &height));
+  EXPECT_EQ(shown[58 * 1024 + 10], 0xFFFF0000u) << "only the frame meant for it";
+
+  platform::DestroyAppWindow(target);
+  platform::UnregisterWindowClass("VelmoraPresentTarget");
+  EXPECT_EQ(GetD3DDevice()->Present(target), platform::kGfxInvalidCall);
+  EXPECT_FALSE(platform::ReadWindowForTests(target, &shown, &width, &height));
+}
+
 TEST_F(GraphicsTest, AdditiveBlendAddsAndItsAlphaTestDropsClearPixels) {
   ASSERT_TRUE(CreateDevice());
   mGraphics->BeginFrame();

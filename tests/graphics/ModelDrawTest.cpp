@@ -53,11 +53,9 @@ class ModelDrawTest : public ModelSceneTest {
     const std::uint32_t cells[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) png[y * 4 + x] = cells[y / 2][x / 2];
-    const std::string folder = mTemp.File("samples");
-    CreateDirectoryRecursive(folder + "/");
-    ASSERT_TRUE(WritePng(folder + "/sheet_texture.png", png.data(), 4, 4));
-    WriteFileText(folder + "/samples.gscene", SampleGSceneBytes());
-    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(folder));
+    Write("samples/samples.gscene", SampleGSceneBytes());
+    ASSERT_TRUE(WritePng(Path("samples/sheet_texture.png"), png.data(), 4, 4));
+    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(Path("samples")));
   }
 
   std::vector<std::uint32_t> Frame(cModelRef& model, const cColor& color) {
@@ -117,6 +115,33 @@ TEST_F(ModelDrawTest, SkinnedTwoBoneQuadBendsOnTheDeviceAndOnTheCpuAlike) {
   mDevice->GetTransform(D3DTS_WORLD, &world);
   EXPECT_EQ(1.0f, world.m[0][0]);
   EXPECT_EQ(0.0f, world.m[3][1]);
+}
+
+// Skinned on the CPU, the vertices reach the device when the pose changed, not on every draw.
+TEST_F(ModelDrawTest, CpuSkinnedVerticesGoToTheDeviceOnlyWhenThePoseChanged) {
+  OpenSamples();
+  cSkinnedModel::SetForceCpuSkinning(true);
+  cModelRef model(cNameId("samples"), cNameId("skin"));
+  ASSERT_NE(nullptr, model.GetInstance());
+  mDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+  const cColor red(1, 0, 0, 1);
+  Frame(model, red);
+  std::uint64_t uploads = BufferUploadCountForTests();
+  EXPECT_EQ(kRed, At(Frame(model, red), 0.4f, 0.9f));
+  EXPECT_EQ(uploads, BufferUploadCountForTests());
+
+  model.GetInstance()->Play(cNameId("bend"));
+  model.GetInstance()->Update(0.5f);
+  const std::vector<std::uint32_t> bent = Frame(model, red);
+  EXPECT_EQ(uploads + 1, BufferUploadCountForTests());
+  EXPECT_EQ(0xFF000000, At(bent, 0.4f, 0.9f));
+  EXPECT_EQ(kRed, At(bent, -0.55f, 0.5f));
+  // An update that leaves every bone where it was leaves the vertices too.
+  uploads = BufferUploadCountForTests();
+  model.GetInstance()->Update(0.0f);
+  EXPECT_EQ(bent, Frame(model, red));
+  EXPECT_EQ(uploads, BufferUploadCountForTests());
 }
 
 TEST_F(ModelDrawTest, SpriteSheetShowsItsCellsOverTime) {
@@ -203,7 +228,8 @@ struct SkinFormatCase {
   std::vector<VertexElement> elements;
   std::uint32_t stride, weightAt, weightCount, indexAt;
   enum Indices { kNone, kBytes, kColor } indices;
-  bool bends;  // false: every vertex follows the root
+  bool bends;     // false: every vertex follows the root
+  bool onDevice;  // blended by the device; false: skinned on the CPU for every draw
 };
 
 // The sample's two-bone quad in the format: the lower and middle rows follow "root" (bone
@@ -261,30 +287,30 @@ TEST_F(ModelDrawTest, EverySkinnedFormatBendsAlikeOnTheDeviceAndOnTheCpu) {
   constexpr std::uint8_t kPos = D3DDECLUSAGE_POSITION, kWeight = D3DDECLUSAGE_BLENDWEIGHT,
                          kIndex = D3DDECLUSAGE_BLENDINDICES;
   const SkinFormatCase cases[] = {
-      {"indices only", D3DFVF_XYZB1 | D3DFVF_LASTBETA_UBYTE4, {}, 16, 0, 0, 12, SkinFormatCase::kBytes, true},
-      {"one weight", D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4, {}, 20, 12, 1, 16, SkinFormatCase::kBytes, true},
-      {"three weights", D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4, {}, 28, 12, 3, 24, SkinFormatCase::kBytes, true},
-      {"four weights", D3DFVF_XYZB5 | D3DFVF_LASTBETA_UBYTE4, {}, 32, 12, 4, 28, SkinFormatCase::kBytes, true},
+      {"indices only", D3DFVF_XYZB1 | D3DFVF_LASTBETA_UBYTE4, {}, 16, 0, 0, 12, SkinFormatCase::kBytes, true, true},
+      {"one weight", D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4, {}, 20, 12, 1, 16, SkinFormatCase::kBytes, true, true},
+      {"three weights", D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4, {}, 28, 12, 3, 24, SkinFormatCase::kBytes, true, true},
+      {"four weights", D3DFVF_XYZB5 | D3DFVF_LASTBETA_UBYTE4, {}, 32, 12, 4, 28, SkinFormatCase::kBytes, true, true},
       {"with normals", D3DFVF_XYZB3 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_NORMAL, {}, 36, 12, 2, 20,
-       SkinFormatCase::kBytes, true},
-      {"colour indices", D3DFVF_XYZB2 | D3DFVF_LASTBETA_D3DCOLOR, {}, 20, 12, 1, 16, SkinFormatCase::kColor, true},
-      {"not indexed", D3DFVF_XYZB2, {}, 20, 12, 2, 0, SkinFormatCase::kNone, true},
-      {"position only", D3DFVF_XYZ, {}, 12, 0, 0, 0, SkinFormatCase::kNone, false},
+       SkinFormatCase::kBytes, true, true},
+      {"colour indices", D3DFVF_XYZB2 | D3DFVF_LASTBETA_D3DCOLOR, {}, 20, 12, 1, 16, SkinFormatCase::kColor, true, false},
+      {"not indexed", D3DFVF_XYZB2, {}, 20, 12, 2, 0, SkinFormatCase::kNone, true, false},
+      {"position only", D3DFVF_XYZ, {}, 12, 0, 0, 0, SkinFormatCase::kNone, false, false},
       {"declared one weight", -1,
        {{0, 0, D3DDECLTYPE_FLOAT3, 0, kPos, 0}, {0, 12, D3DDECLTYPE_FLOAT1, 0, kWeight, 0},
         {0, 16, D3DDECLTYPE_UBYTE4, 0, kIndex, 0}},
-       20, 12, 1, 16, SkinFormatCase::kBytes, true},
+       20, 12, 1, 16, SkinFormatCase::kBytes, true, true},
       {"declared three weights and texture", -1,
        {{0, 0, D3DDECLTYPE_FLOAT3, 0, kPos, 0}, {0, 12, D3DDECLTYPE_FLOAT3, 0, kWeight, 0},
         {0, 24, D3DDECLTYPE_UBYTE4, 0, kIndex, 0}, {0, 28, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}},
-       36, 12, 3, 24, SkinFormatCase::kBytes, true},
+       36, 12, 3, 24, SkinFormatCase::kBytes, true, true},
       {"declared indices only", -1,
        {{0, 0, D3DDECLTYPE_FLOAT3, 0, kPos, 0}, {0, 12, D3DDECLTYPE_UBYTE4, 0, kIndex, 0}},
-       16, 0, 0, 12, SkinFormatCase::kBytes, true},
+       16, 0, 0, 12, SkinFormatCase::kBytes, true, true},
       {"declared colour indices", -1,
        {{0, 0, D3DDECLTYPE_FLOAT3, 0, kPos, 0}, {0, 12, D3DDECLTYPE_FLOAT1, 0, kWeight, 0},
         {0, 16, D3DDECLTYPE_D3DCOLOR, 0, kIndex, 0}},
-       20, 12, 1, 16, SkinFormatCase::kColor, true},
+       20, 12, 1, 16, SkinFormatCase::kColor, true, false},
   };
   mDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
   mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
@@ -303,8 +329,10 @@ TEST_F(ModelDrawTest, EverySkinnedFormatBendsAlikeOnTheDeviceAndOnTheCpu) {
     model.GetInstance()->Play(cNameId("bend"));
     model.GetInstance()->Update(0.5f);  // the upper row turns 45 degrees about (0, 0.5)
     cSkinnedModel::SetForceCpuSkinning(false);
+    EXPECT_EQ(f.onDevice, static_cast<cSkinnedModel*>(model.GetInstance())->BlendsOnDevice());
     const std::vector<std::uint32_t> device = Frame(model, red);
     cSkinnedModel::SetForceCpuSkinning(true);
+    EXPECT_FALSE(static_cast<cSkinnedModel*>(model.GetInstance())->BlendsOnDevice());
     const std::vector<std::uint32_t> cpu = Frame(model, red);
     EXPECT_EQ(kRed, AtSmall(device, 0.0f, 0.2f));
     EXPECT_EQ(f.bends ? 0xFF000000 : kRed, AtSmall(device, 0.4f, 0.9f));

@@ -77,7 +77,7 @@ std::map<std::string, std::set<std::string>> ModuleOrder() {
   // The programs, built in their own folders, stand above every engine module.
   direct["sources"] = {"minigames", "game_scene"};
   direct["screensaver"] = {"game_scene"};
-  direct["tools"] = {"resource_man", "sound"};
+  direct["tools"] = {"game_scene"};
 
   std::map<std::string, std::set<std::string>> reach;
   for (const auto& [name, deps] : direct) {

@@ -75,6 +75,12 @@ std::vector<ControlTexture> ControlTextures() {
           {"window_sheet", 64, 32, Grid(32, 32, 2, 1, kWindowSheetColors)}};
 }
 
+std::string PlainQuadGSceneBytes() {
+  GSceneWriter w;
+  AddQuad(w, "plain", -0.5f, -0.5f, 0.5f, 0.5f, 1, 1, 0, false);
+  return w.Bytes();
+}
+
 std::string ControlGSceneBytes() {
   GSceneWriter w;
   const std::uint32_t buttonSheet = w.Texture("button_sheet");

@@ -18,6 +18,8 @@
 // "menu" (clips "appear", "disappear" and "premium_show": the alpha fades in, out, and
 // out again while the panel grows a little).
 std::string ControlGSceneBytes();
+// Only the node "plain" (untextured unit quad): for packs that carry no textures.
+std::string PlainQuadGSceneBytes();
 
 struct ControlTexture {
   const char* name;

@@ -10,12 +10,6 @@ static const char kLogSource[] = "..\\..\\basic\\source\\win32\\Shell.cpp";
 
 namespace {
 
-std::string PicturesFolderWithSeparator() {
-  std::string folder = platform::PicturesFolder();
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
-  return folder;
-}
-
 // The whole stream, from its first byte, replaces whatever the file held before.
 void WriteWholeFile(const std::string& path, cStream& source) {
   cFileStream file(path, cFile::kOpenAlways, cFile::kRead | cFile::kWrite, cFile::kRead);
@@ -26,6 +20,12 @@ void WriteWholeFile(const std::string& path, cStream& source) {
 
 }  // namespace
 
+std::string GetPicturesFolder() {
+  std::string folder = platform::PicturesFolder();
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
+  return folder;
+}
+
 void OpenUrl(const std::string& address) {
   if (platform::OpenWithDesktop(address)) {
     LOG(kLogPlain, "URL Exec succeeded. URL: '%s'", address.c_str());
@@ -35,20 +35,21 @@ void OpenUrl(const std::string& address) {
   }
 }
 
-std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data) {
-  const std::string folder = PicturesFolderWithSeparator();
+std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data, bool* installed) {
+  const std::string folder = GetPicturesFolder();
   const std::string saverPath = folder + baseName + ".scr";
   WriteWholeFile(saverPath, saver);
   WriteWholeFile(folder + baseName + "_data.dat", data);
   // What was written is never run: there is no screensaver installer on this system.
-  if (!platform::InstallScreensaverFile(saverPath))
-    LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", saverPath.c_str());
+  const bool done = platform::InstallScreensaverFile(saverPath);
+  if (!done) LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", saverPath.c_str());
+  if (installed) *installed = done;
   return folder;
 }
 
-std::string SetWallpaper(const std::string& baseName, cStream& image) {
-  const std::string folder = PicturesFolderWithSeparator();
-  const std::string path = folder + baseName + ".bmp";
+std::string SetWallpaper(const std::string& baseName, cStream& image, const std::string& extension) {
+  const std::string folder = GetPicturesFolder();
+  const std::string path = folder + baseName + extension;
   WriteWholeFile(path, image);
   platform::SetDesktopWallpaper(path);
   return folder;

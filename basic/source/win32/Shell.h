@@ -9,12 +9,16 @@ class cStream;
 // Opens the address or file with the desktop's handler; the text reaches it as one
 // argument, never through a command interpreter. Logs the outcome.
 void OpenUrl(const std::string& address);
+// The user's pictures folder with a trailing separator; empty when there is none.
+std::string GetPicturesFolder();
 // Writes the screensaver to <pictures>\<base>.scr and the data to <pictures>\<base>_data.dat
-// (both replaced whole); installing is not available here, which is logged. Returns the
-// pictures folder with a trailing separator (empty when there is none).
-std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data);
-// Writes the image to <pictures>\<base>.bmp (replacing the old file) and makes it the
+// (both replaced whole); installing is not available here, which is logged and, when asked,
+// reported through `installed`. Returns the pictures folder with a trailing separator
+// (empty when there is none).
+std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data,
+                               bool* installed = nullptr);
+// Writes the image to <pictures>\<base><extension> (replacing the old file) and makes it the
 // wallpaper where the desktop allows it; failures are silent. Returns the pictures folder.
-std::string SetWallpaper(const std::string& baseName, cStream& image);
+std::string SetWallpaper(const std::string& baseName, cStream& image, const std::string& extension = ".bmp");
 // Two lower-case letters, such as "en".
 std::string GetUserLanguage();

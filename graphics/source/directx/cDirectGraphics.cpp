@@ -305,6 +305,12 @@ void cDirectGraphics::EndFrame() {
   gDevice->Present();
 }
 
+void cDirectGraphics::EndFrame(platform::WindowHandle target) {
+  if (!gDevice) return;
+  gDevice->EndScene();
+  gDevice->Present(target);
+}
+
 void cDirectGraphics::Clear(std::uint32_t argb, bool depthOnly) {
   using namespace platform;
   if (!gDevice) return;

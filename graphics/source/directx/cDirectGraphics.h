@@ -46,6 +46,8 @@ class cDirectGraphics : public cSingleton<cDirectGraphics> {
   // Frame.
   void BeginFrame();
   void EndFrame();
+  // Presents into the given window instead of the device's own (the screensaver's window).
+  void EndFrame(platform::WindowHandle target);
   void Clear(std::uint32_t argb, bool depthOnly);
 
   // Render states.

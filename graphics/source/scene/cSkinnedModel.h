@@ -39,6 +39,10 @@ class cSkinnedModel : public cModelInstance, public cAnimationMixer {
   // The node's vertex positions skinned by the palette (model space), one per vertex.
   void SkinPositions(std::vector<platform::GfxVector3>* out) const;
 
+  // Whether draws blend on the device: the format has byte indices (with any number of
+  // weights, none meaning one bone at full weight) and the device has a matrix for every
+  // bone. Otherwise each draw skins on the CPU.
+  bool BlendsOnDevice() const;
   // Process-wide: skin on the CPU even where the device blends (tests compare both).
   static void SetForceCpuSkinning(bool force);
 
@@ -75,6 +79,8 @@ class cSkinnedModel : public cModelInstance, public cAnimationMixer {
   std::map<cNameId, std::unique_ptr<cAnimationTrack>> mTracks;
   std::vector<cAnimationTrack*> mActive;
   std::vector<unsigned char> mCpuVertices;
+  std::vector<platform::GfxMatrix> mSkinnedPalette;  // the palette mCpuVertices were skinned with
+  bool mCpuSkinned = false;
   platform::GfxMatrix mSavedWorld;
   SkinFormat mFormat;
   bool mBlending = false;

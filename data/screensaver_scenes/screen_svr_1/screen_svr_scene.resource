@@ -1,0 +1,6 @@
+<resources>
+	<resource name="screen_svr_scene" type="resource_scene">
+		<geometry name="shade" model="saver.plain" color="0.2 0.4 0.8 1" local="1024 0 0 0 768 0 0 0 1 512 384 0"/>
+		<geometry name="lamp" model="saver.plain" color="1 0.8 0.2 1" sort="1" local="200 0 0 0 200 0 0 0 1 512 384 0"/>
+	</resource>
+</resources>

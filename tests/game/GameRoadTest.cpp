@@ -1,0 +1,71 @@
+// The main road of the game, played headless on the sample data by a scripted player.
+#include <gtest/gtest.h>
+
+#include "GameSession.h"
+#include "basic/source/win32/Folders.h"
+#include "game_scene/source/cMessageBox.h"
+#include "game_scene/source/cPopupWindow.h"
+#include "sources/cGame.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
+#include "sources/cLoadingScreen.h"
+#include "platform/input/input.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 0x1C;
+
+bool IsOpenWindow(const char* path) {
+  auto* window = static_cast<cPopupWindow*>(GameSession::Find(path));
+  return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
+}
+
+TEST(GameRoad, NoProfileThroughTheNameBoxAndTheMenuToTheDifficultyWindow) {
+  GameSession session;
+  // No profile yet: the menu asks for a name.
+  session.WaitUntil("the name box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  session.TypeText(u"Tester");
+  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Tester"; }, 10);
+  session.Key(kEnter);
+  session.WaitUntil("the profile", []() { return cGameProfile::Current() && cGameProfile::Current()->GetName() == u"Tester"; },
+                    60);
+  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the difficulty window", []() { return IsOpenWindow("window_difficulty"); }, 120);
+  session.Frames(2);
+  EXPECT_EQ(session.Run("", 2000), 0);
+  EXPECT_EQ(session.Failure(), "") << session.LogText();
+}
+
+TEST(GameRoad, AFirstProfileThenTheExitQuestionEndsTheProgramAndLeavesItsFiles) {
+  GameSession session;
+  session.WaitUntil("the name box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  session.TypeText(u"Kira");
+  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Kira"; }, 10);
+  session.Key(kEnter);
+  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  session.ClickObject("main_menu\\exit");
+  session.WaitUntil("the exit question", []() {
+    return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;
+  }, 60);
+  // Enter answers yes, and the program ends in that frame: the frames after it never run.
+  session.Do([]() { platform::InjectKey(kEnter, true); });
+  session.Frames(30);
+  EXPECT_EQ(session.Run("", 2000), 0);
+  EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
+  const std::string settings = session.DataRoot() + "Nimbrel/Kelvarin_OskamereWQ/";
+  EXPECT_TRUE(FileExists(settings + "config.xml"));
+  EXPECT_TRUE(FileExists(settings + "slot0.slot"));
+  // The index names the typed profile (UTF-16) and its slot.
+  const std::string index = ReadFileText(settings + "profile_desc.info");
+  EXPECT_NE(index.find(std::string("K\0i\0r\0a\0", 8)), std::string::npos);
+  EXPECT_NE(index.find("slot0.slot"), std::string::npos);
+}
+
+}  // namespace
