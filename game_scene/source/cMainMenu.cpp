@@ -7,6 +7,7 @@
 #include "game_scene/source/cOptionsWindow.h"
 #include "game_scene/source/cProfile.h"
 #include "game_scene/source/cProfileManager.h"
+#include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/cProfileWindow.h"
 #include "game_scene/source/object/cEditBox.h"
 #include "sound/source/dsound/cSnd.h"

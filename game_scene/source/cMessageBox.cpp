@@ -1,11 +1,11 @@
 // Sections: the boxes, the global boxes and their requests.
 #include "game_scene/source/cMessageBox.h"
 
-#include "basic/source/cTextValue.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cSceneResource.h"
@@ -28,19 +28,9 @@ cNameId TextId() {
   return id;
 }
 
-// Stored as UTF-8 in the object's "text" property, added as a plain text value first
-// when the object has none.
+// Stored as UTF-8 in the object's "text" property.
 void SetObjectText(cGameObject* object, const std::u16string& text) {
-  cPropertyMap& properties = object->GetProperties();
-  if (!properties.Has(TextId())) properties.Set(TextId(), cPropertyRef(new cTextValue));
-  properties.Get(TextId()).SetString(WideToUtf8String(text));
-}
-
-std::u16string Trimmed(const std::u16string& text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && text[first] <= u' ') ++first;
-  while (last > first && text[last - 1] <= u' ') --last;
-  return text.substr(first, last - first);
+  SetObjectString(object, "text", WideToUtf8String(text));
 }
 
 void InvokeWithoutSender(const cObjectDelegatePtr& handler) {
@@ -132,7 +122,7 @@ void cMessageBoxInput::SetInputText(const std::u16string& text) {
 
 void cMessageBoxInput::OnChange(cGameObject*) {
   if (!mEdit) return;
-  mTyped = Trimmed(Utf8ToWideString(mEdit->GetProperties().Get(TextId()).ToString()));
+  mTyped = TrimmedWideString(Utf8ToWideString(mEdit->GetProperties().Get(TextId()).ToString()));
   if (mOk) mOk->SetEnabled(!mTyped.empty());
 }
 

@@ -3,7 +3,7 @@
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
-#include "game_scene/source/cProfileWindow.h"
+#include "game_scene/source/WindowSupport.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundResource.h"

@@ -19,16 +19,6 @@ namespace {
 const char kIndexName[] = "profile_desc.info";
 const std::uint32_t kNoVersion = 0xFFFFFFFFu;
 
-bool IsBlank(char16_t unit) { return unit <= 0x20; }
-
-std::u16string Trimmed(const std::u16string& name) {
-  std::size_t first = 0;
-  std::size_t last = name.size();
-  while (first < last && IsBlank(name[first])) ++first;
-  while (last > first && IsBlank(name[last - 1])) --last;
-  return name.substr(first, last - first);
-}
-
 }  // namespace
 
 // --- Set-up -------------------------------------------------------------------------------
@@ -209,7 +199,7 @@ void cProfileManager::Select(const std::u16string& name) {
 }
 
 bool cProfileManager::Create(const std::u16string& name) {
-  std::u16string trimmed = Trimmed(name);
+  std::u16string trimmed = TrimmedWideString(name);
   if (trimmed.empty() || mProfiles.count(trimmed) != 0) return false;
   // Free in the index and on disk, so a new player never inherits a leftover file.
   unsigned number = 0;

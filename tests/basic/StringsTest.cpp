@@ -39,6 +39,9 @@ TEST(Strings, TrimKeepsHighBytes) {
   std::string blank = " \t ";
   TrimString(blank);
   EXPECT_EQ(blank, "");
+  // The wide form: units 0 to 32 go, a no-break space (160) stays.
+  EXPECT_EQ(TrimmedWideString(u"\t Anna \u00a0\r\n"), u"Anna \u00a0");
+  EXPECT_EQ(TrimmedWideString(u" \x01 "), u"");
 }
 
 TEST(Strings, ToLowerChangesOnlyAsciiLetters) {

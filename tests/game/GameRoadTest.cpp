@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
+#include "basic/source/win32/Folders.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
+#include "platform/input/input.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -36,6 +39,33 @@ TEST(GameRoad, NoProfileThroughTheNameBoxAndTheMenuToTheDifficultyWindow) {
   session.Frames(2);
   EXPECT_EQ(session.Run("", 2000), 0);
   EXPECT_EQ(session.Failure(), "") << session.LogText();
+}
+
+TEST(GameRoad, AFirstProfileThenTheExitQuestionEndsTheProgramAndLeavesItsFiles) {
+  GameSession session;
+  session.WaitUntil("the name box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  session.TypeText(u"Kira");
+  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Kira"; }, 10);
+  session.Key(kEnter);
+  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  session.ClickObject("main_menu\\exit");
+  session.WaitUntil("the exit question", []() {
+    return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;
+  }, 60);
+  // Enter answers yes, and the program ends in that frame: the frames after it never run.
+  session.Do([]() { platform::InjectKey(kEnter, true); });
+  session.Frames(30);
+  EXPECT_EQ(session.Run("", 2000), 0);
+  EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
+  const std::string settings = session.DataRoot() + "Nimbrel/Kelvarin_OskamereWQ/";
+  EXPECT_TRUE(FileExists(settings + "config.xml"));
+  EXPECT_TRUE(FileExists(settings + "slot0.slot"));
+  // The index names the typed profile (UTF-16) and its slot.
+  const std::string index = ReadFileText(settings + "profile_desc.info");
+  EXPECT_NE(index.find(std::string("K\0i\0r\0a\0", 8)), std::string::npos);
+  EXPECT_NE(index.find("slot0.slot"), std::string::npos);
 }
 
 }  // namespace

@@ -96,11 +96,16 @@ std::string ControlGSceneBytes() {
   AddQuad(w, "pointer", -10, 0, 10, 100, 1, 1, 0, false);
   AddQuad(w, "picture", 0, 0, 1024, 768, 1, 1, picture, true);
   AddQuad(w, "view", 0, 0, 480, 320, 1, 1, 0, false);
-  // The windows' panel and highlight plate (cells of one sheet), and the bounds of a menu line.
-  AddQuadCell(w, "panel", 0, 0, 1, 1, 0, 0, 0.5f, 1, windowSheet, true);
-  AddQuadCell(w, "plate", 0, 0, 1, 1, 0.5f, 0, 1, 1, windowSheet, true);
+  // The windows' panel and highlight plate (cells of one sheet, inset so that filtering
+  // never reaches the other cell), a slider's groove and knob, and the bounds of a line.
+  const float inset = 2.0f / 64.0f;
+  AddQuadCell(w, "panel", 0, 0, 1, 1, inset, inset, 0.5f - inset, 1 - inset, windowSheet, true);
+  AddQuadCell(w, "plate", 0, 0, 1, 1, 0.5f + inset, inset, 1 - inset, 1 - inset, windowSheet, true);
+  AddQuadCell(w, "groove", -100, -4, 100, 4, inset, inset, 0.5f - inset, 1 - inset, windowSheet, true);
+  AddQuadCell(w, "knob", -10, -12, 10, 12, 0.5f + inset, inset, 1 - inset, 1 - inset, windowSheet, true);
   AddQuad(w, "item", 0, 0, 240, 40, 1, 1, 0, false);
   AddQuad(w, "line", 0, 0, 400, 40, 1, 1, 0, false);
+  AddQuad(w, "block", 0, 0, 400, 100, 1, 1, 0, false);
 
   // A full clockwise turn in quarter steps (each step slerps the short way).
   GSceneMotion rotate{};

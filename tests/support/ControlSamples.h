@@ -10,12 +10,13 @@
 // 4 x 2 sheet "check_sheet"), "plain" (untextured unit quad), "track" (200 x 20),
 // "thumb" (20 x 20), "pointer" (x -10..10, y 0..100), "picture" (0..1024 x 0..768 with
 // the texture "picture"), "view" (0..480 x 0..320, the zoomer's window), "panel" and
-// "plate" (unit quads 0..1 showing the two cells of "window_sheet"), "item" (0..240 x
-// 0..40, the bounds of a menu line), "line" (0..400 x 0..40, a wide text line);
-// motions "rotate" (clip "rotate": a full clockwise turn about z over 1 s), "states"
-// (clips "normal", "mouse_over", "pushed", "disabled" holding the colours kStateColors)
-// and "menu" (clips "appear", "disappear" and "premium_show": the alpha fades in, out,
-// and out again while the panel grows a little).
+// "plate" (unit quads 0..1 showing the two cells of "window_sheet"), "groove" (200 x 8)
+// and "knob" (20 x 24), a slider's parts showing those cells, "item" (0..240 x 0..40,
+// the bounds of a menu line), "line" (0..400 x 0..40, a wide text line), "block" (0..400 x 0..100, a few lines); motions
+// "rotate" (clip "rotate": a full clockwise turn about z over 1 s), "states" (clips
+// "normal", "mouse_over", "pushed", "disabled" holding the colours kStateColors) and
+// "menu" (clips "appear", "disappear" and "premium_show": the alpha fades in, out, and
+// out again while the panel grows a little).
 std::string ControlGSceneBytes();
 // Only the node "plain" (untextured unit quad): for packs that carry no textures.
 std::string PlainQuadGSceneBytes();

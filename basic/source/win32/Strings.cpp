@@ -61,6 +61,14 @@ void TrimString(std::string& text) {
   text = text.substr(begin, end - begin);
 }
 
+std::u16string TrimmedWideString(const std::u16string& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && text[begin] <= u' ') ++begin;
+  while (end > begin && text[end - 1] <= u' ') --end;
+  return text.substr(begin, end - begin);
+}
+
 void WideToUtf8(const std::u16string& wide, std::string& out) {
   out.clear();
   for (char16_t u : wide) {

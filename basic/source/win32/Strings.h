@@ -22,6 +22,8 @@ std::string ToLower(const std::string& text);
 std::string ConcatString(const char* head, const std::string& tail);
 // Removes bytes 0 to 32 from both ends; bytes of 128 and above stay.
 void TrimString(std::string& text);
+// The text without units 0 to 32 at either end.
+std::u16string TrimmedWideString(const std::u16string& text);
 
 // One code unit per character of the Basic Multilingual Plane.
 void WideToUtf8(const std::u16string& wide, std::string& out);

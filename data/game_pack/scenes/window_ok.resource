@@ -1,8 +1,9 @@
 <resources>
 	<resource name="window_ok" type="resource_scene">
-			<geometry name="back" model="samples.quad" motion="controls.menu" color="0.15 0.15 0.25 0.9" local="400 0 0 0 200 0 0 0 1 312 284 0"/>
-			<text name="title" marker="*" font_id="0" text_color="1 0.85 0.4 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 340 440 0"/>
-			<text name="message" marker="*" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 340 390 0"/>
-			<button name="ok" marker="*" model="controls.button" local="100 0 0 0 40 0 0 0 1 462 300 0"/>
+			<geometry name="back" model="controls.panel" motion="controls.menu" color="1 1 1 0.95" local="480 0 0 0 280 0 0 0 1 272 234 0"/>
+			<text name="title" marker="*" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 312 460 0"/>
+			<text name="message" marker="*" font_id="0" text_color="1 1 1 1" model="controls.block" alignment="ct" text="" local="1 0 0 0 1 0 0 0 1 312 345 0"/>
+			<button name="ok" marker="*" model="controls.button" local="100 0 0 0 40 0 0 0 1 512 284 0"/>
+			<text name="ok_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="button_ok" sort="1" local="1 0 0 0 1 0 0 0 1 392 264 0"/>
 	</resource>
 </resources>

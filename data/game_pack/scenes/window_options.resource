@@ -3,12 +3,12 @@
 			<geometry name="back" model="controls.panel" motion="controls.menu" color="1 1 1 0.95" local="480 0 0 0 460 0 0 0 1 272 154 0"/>
 			<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text_id="options_title" local="1 0 0 0 1 0 0 0 1 312 560 0"/>
 			<text name="sound_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="lc" text_id="options_sound" local="1 0 0 0 1 0 0 0 1 302 500 0"/>
-			<slider name="sound" marker="*" model="controls.track" local="1 0 0 0 1 0 0 0 1 612 520 0" color="0.4 0.4 0.5 1">
-				<geometry name="thumb" object="button" model="controls.thumb" local="1 0 0 0 1 0 0 0 1 -90 0 0" color="1 0.8 0.2 1"/>
+			<slider name="sound" marker="*" model="controls.groove" local="1 0 0 0 1 0 0 0 1 612 520 0" color="0.6 0.6 0.8 1">
+				<geometry name="thumb" object="button" model="controls.knob" local="1 0 0 0 1 0 0 0 1 -90 0 0"/>
 			</slider>
 			<text name="music_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="lc" text_id="options_music" local="1 0 0 0 1 0 0 0 1 302 450 0"/>
-			<slider name="music" marker="*" model="controls.track" local="1 0 0 0 1 0 0 0 1 612 470 0" color="0.4 0.4 0.5 1">
-				<geometry name="thumb" object="button" model="controls.thumb" local="1 0 0 0 1 0 0 0 1 -90 0 0" color="1 0.8 0.2 1"/>
+			<slider name="music" marker="*" model="controls.groove" local="1 0 0 0 1 0 0 0 1 612 470 0" color="0.6 0.6 0.8 1">
+				<geometry name="thumb" object="button" model="controls.knob" local="1 0 0 0 1 0 0 0 1 -90 0 0"/>
 			</slider>
 			<button_check name="fullscreen" marker="*" model="controls.check" local="36 0 0 0 36 0 0 0 1 322 410 0"/>
 			<text name="fullscreen_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="lc" text_id="options_fullscreen" local="1 0 0 0 1 0 0 0 1 352 390 0"/>
