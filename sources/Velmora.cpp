@@ -1,94 +1,18 @@
-// The game program's entry and application main: the services come up in a fixed order,
-// the game object takes over, and everything goes down again in reverse.
+// The game program's entry: the crash handler, the data folder and the log, then the
+// application main.
 #include <ctime>
-#include <memory>
 #include <string>
 
 #include "basic/source/win32/CrashHandler.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
-#include "basic/source/win32/cWin32Data.h"
-#include "basic/source/win32/cWin32Input.h"
-#include "game_scene/source/cConfig.h"
-#include "game_scene/source/cCursor.h"
-#include "game_scene/source/cGameScene.h"
-#include "game_scene/source/object/cMoviePlayer.h"
-#include "graphics/source/directx/cDirectGraphics.h"
+#include "basic/source/win32/cService.h"
 #include "platform/sys/sys.h"
-#include "platform/window/window.h"
-#include "resource_man/source/cTextManager.h"
-#include "script/source/cScriptServer.h"
-#include "sources/ProductInfo.h"
-#include "sources/cStandInGame.h"
-
-static const char kLogSource[] = "..\\..\\sources\\Velmora.cpp";
+#include "sources/ApplicationMain.h"
 
 // Installed before the program entry, so a fault anywhere is reported.
 bool gCrashHandlerInstalled = CrashHandlerInstall();
-
-namespace {
-
-// "Apr 23 2012 10:45:16".
-std::string GetBuildTime() { return std::string(__DATE__) + " " + __TIME__; }
-
-// Exit codes: 0 for a normal end and for a second start; a fatal log entry ends with 3.
-constexpr int kExitPackFailed = 1;
-constexpr int kExitNoWindow = 2;
-constexpr int kExitNoDevice = 4;
-
-int ApplicationMain(const cWin32StartInfo& startInfo) {
-  ResetLog();
-  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true))
-    return cWin32Data::Instance()->IsOtherInstanceRunning() ? 0 : kExitNoWindow;
-
-  // Before the content opens, so that cursor files become data resources.
-  cCursor::Instance()->SetSystemCursor(false);
-
-  int result = 0;
-  {
-    cConfig config("Nimbrel", GetProductFolderName(), false);
-    SetLogLocation(kLogPlain, kLogSource, __LINE__);
-    LogMessage("Build time: %s\n", GetBuildTime().c_str());
-
-    const cRect screen(0, 0, 1024, 768);
-    cDirectGraphics* graphics = cDirectGraphics::Instance();
-    if (graphics->CreateDevice(config.GetVideoMode(), screen, RequestedShaderVersions())) {
-      // Pixel for pixel when the back buffer is the virtual screen's size.
-      platform::SurfaceDesc back;
-      if (graphics->GetBackBuffer()) graphics->GetBackBuffer()->GetDesc(&back);
-      if (back.width == static_cast<std::uint32_t>(screen.Width()) &&
-          back.height == static_cast<std::uint32_t>(screen.Height())) {
-        graphics->SetConfiguredFilter(platform::D3DTEXF_POINT);
-        graphics->SetTextureFilter(platform::D3DTEXF_POINT);
-      }
-      graphics->SetDepthTest(false);
-
-      cWin32Input::Instance();
-      cTextManager::Instance();
-      cGameScene::Instance();
-      cScriptServer::Instance();
-      cCursor::Instance()->Show(true);
-      RegisterMoviePlayer();
-
-      auto game = std::make_unique<cStandInGame>();
-      if (game->Run()) {
-        cCursor::Instance()->SetCursor(cNameId("cursor"));
-        cWin32Data::Instance()->Run(game.get());
-      }
-      if (game->IsPackFailed()) result = kExitPackFailed;
-
-      cProfile* profile = CurrentGameProfile();
-      if (profile && profile->GetName() != kNoSaveProfileName) profile->Save();
-      game.reset();
-    } else {
-      result = kExitNoDevice;
-    }
-  }  // the settings are written here, also when the device could not be made
-  return result;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   platform::CatchTerminationRequests();

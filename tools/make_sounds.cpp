@@ -1,6 +1,7 @@
-// Makes the sample data's sounds from nothing but arithmetic: the effect "hint.wav"
-// (a short two-partial chime, 22050 Hz mono) and the music track "track00menu.ogg"
-// (an eight-second arpeggio over a bass line, 44100 Hz stereo, Ogg Vorbis).
+// Makes the sample data's sounds from nothing but arithmetic: the effects "hint.wav"
+// (a short two-partial chime), "button.wav" (a click) and "window.wav" (a rising
+// sweep), all 22050 Hz mono, and the music track "track00menu.ogg" (an eight-second
+// arpeggio over a bass line, 44100 Hz stereo, Ogg Vorbis).
 //   make_sounds <output folder>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,36 @@ std::vector<std::int16_t> Chime() {
     double attack = std::fmin(1.0, t / 0.005);
     double v = attack * std::exp(-t * 9.0) * (0.5 * std::sin(2 * kPi * 880 * t) + 0.25 * std::sin(2 * kPi * 1320 * t));
     out[i] = ToSample(v);
+  }
+  return out;
+}
+
+// A 60 ms click: a falling tone that dies away at once.
+std::vector<std::int16_t> Click() {
+  const int rate = 22050;
+  const int frames = rate * 6 / 100;
+  std::vector<std::int16_t> out(frames);
+  double phase = 0;
+  for (int i = 0; i < frames; ++i) {
+    double t = static_cast<double>(i) / rate;
+    phase += 2 * kPi * (1800.0 - 12000.0 * t) / rate;
+    out[i] = ToSample(0.5 * std::fmin(1.0, t / 0.002) * std::exp(-t * 60.0) * std::sin(phase));
+  }
+  return out;
+}
+
+// A 0.3 s sweep from 300 to 900 Hz, faded in and out: a window opening.
+std::vector<std::int16_t> Sweep() {
+  const int rate = 22050;
+  const double seconds = 0.3;
+  const int frames = static_cast<int>(rate * seconds);
+  std::vector<std::int16_t> out(frames);
+  double phase = 0;
+  for (int i = 0; i < frames; ++i) {
+    double t = static_cast<double>(i) / rate;
+    phase += 2 * kPi * (300.0 + 2000.0 * t) / rate;
+    double envelope = std::sin(kPi * t / seconds);
+    out[i] = ToSample(0.3 * envelope * (std::sin(phase) + 0.3 * std::sin(2 * phase)));
   }
   return out;
 }
@@ -74,11 +105,15 @@ int main(int argc, char** argv) {
   }
   std::string folder = argv[1];
   std::vector<std::uint8_t> wav = sound_writer::WriteWav(Chime(), 1, 22050);
+  std::vector<std::uint8_t> click = sound_writer::WriteWav(Click(), 1, 22050);
+  std::vector<std::uint8_t> sweep = sound_writer::WriteWav(Sweep(), 1, 22050);
   std::vector<std::uint8_t> ogg = sound_writer::EncodeVorbis(Arpeggio(), 2, 44100, 0.0f);
-  if (ogg.empty() || !WriteFile(folder + "/hint.wav", wav) || !WriteFile(folder + "/track00menu.ogg", ogg)) {
+  if (ogg.empty() || !WriteFile(folder + "/hint.wav", wav) || !WriteFile(folder + "/button.wav", click) ||
+      !WriteFile(folder + "/window.wav", sweep) || !WriteFile(folder + "/track00menu.ogg", ogg)) {
     std::fprintf(stderr, "make_sounds: cannot write into %s\n", folder.c_str());
     return 1;
   }
-  std::printf("hint.wav %zu bytes, track00menu.ogg %zu bytes\n", wav.size(), ogg.size());
+  std::printf("hint.wav %zu bytes, button.wav %zu bytes, window.wav %zu bytes, track00menu.ogg %zu bytes\n",
+              wav.size(), click.size(), sweep.size(), ogg.size());
   return 0;
 }

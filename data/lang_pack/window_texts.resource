@@ -16,6 +16,8 @@
 				<phrase name="already_exists_message" text="A player of that name exists already."/>
 				<phrase name="empty_name_title" text="No name"/>
 				<phrase name="empty_name_message" text="Please type a name."/>
+				<phrase name="reserved_name_title" text="Name reserved"/>
+				<phrase name="reserved_name_message" text="That name is kept for the game itself. Please choose another."/>
 				<phrase name="default_player" text="Player"/>
 				<phrase name="delete_title" text="Delete player"/>
 				<phrase name="delete_message1" text="Delete the player &quot;"/>
@@ -23,9 +25,11 @@
 				<phrase name="rename_title" text="Rename player"/>
 				<phrase name="rename_message" text="Please type the new name:"/>
 				<phrase name="menu_start" text="Play"/>
+				<phrase name="menu_credits" text="Credits"/>
 				<phrase name="menu_options" text="Options"/>
 				<phrase name="menu_profile" text="Players"/>
 				<phrase name="menu_exit" text="Quit"/>
+				<phrase name="menu_extras" text="Extras"/>
 				<phrase name="options_title" text="Options"/>
 				<phrase name="options_sound" text="Sound volume"/>
 				<phrase name="options_music" text="Music volume"/>

@@ -235,7 +235,10 @@ TEST_F(SampleContent, ConfigGivesTheCaptionAndEveryTextTheWindowsUse) {
        {"card_disabled", "exit_title", "exit_message", "profile1", "profile2", "profile_corrupted_title",
         "profile_corrupted_message", "create_profile_title", "create_profile_message", "already_exists_title",
         "already_exists_message", "empty_name_title", "empty_name_message", "default_player", "delete_title",
-        "delete_message1", "delete_message2", "rename_title", "rename_message"})
+        "delete_message1", "delete_message2", "rename_title", "rename_message", "menu_start", "menu_credits",
+        "menu_options", "menu_profile", "menu_exit", "menu_extras", "options_title", "options_sound", "options_music",
+        "options_fullscreen", "options_cursor", "options_low_quality", "options_widescreen", "profile_title",
+        "profile_create", "profile_delete", "profile_rename", "button_ok", "button_cancel"})
     EXPECT_FALSE(cTextManager::Instance()->GetTextByName(key).empty()) << key;
   EXPECT_EQ(cTextManager::Instance()->GetTextByName("menu\\main\\start"), u"New game");
   ASSERT_NE(cDirectGraphicsText::Instance()->GetFont(1), nullptr);

@@ -57,7 +57,6 @@ class ParticleVisual : public GraphicsTest {
   std::vector<std::uint32_t> Frame(float dt) {
     scene->Update(dt);
     mGraphics->BeginFrame();
-    mGraphics->Clear(0xFF000000u, false);
     scene->Render();
     std::vector<std::uint32_t> pixels = Read();
     mGraphics->EndFrame();

@@ -34,7 +34,6 @@ class SceneDrawTest : public GraphicsTest {
   std::vector<std::uint32_t> Frame(float dt = 0.0f) {
     scene->Update(dt);
     mGraphics->BeginFrame();
-    mGraphics->Clear(0xFF000000u, false);
     scene->Render();
     std::vector<std::uint32_t> pixels = Read();
     mGraphics->EndFrame();

@@ -76,7 +76,6 @@ class TextVisual : public TextTest {
   std::vector<std::uint32_t> Frame() {
     scene->Update(0.0f);
     mGraphics->BeginFrame();
-    mGraphics->Clear(0xFF000000u, false);
     scene->Render();
     std::vector<std::uint32_t> pixels = Read();
     mGraphics->EndFrame();

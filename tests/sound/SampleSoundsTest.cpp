@@ -26,6 +26,14 @@ TEST(SampleSounds, EffectAndMusicTrackDecode) {
     ASSERT_NE(dynamic_cast<cOggDecoder*>(music->GetDecoder()), nullptr);
     EXPECT_EQ(hint->GetDecoder()->GetFormat().samplesPerSec, 22050u);
     EXPECT_NEAR(hint->GetDecoder()->GetDuration(), 0.35f, 0.01f);
+    // The windows' open sound and the buttons' click.
+    for (const auto& effect : {std::pair<const char*, float>{"window", 0.3f}, {"button", 0.06f}}) {
+      cSoundPtr sound;
+      sound.SetByName(effect.first);
+      ASSERT_TRUE(sound) << effect.first;
+      EXPECT_NE(dynamic_cast<cWavDecoder*>(sound->GetDecoder()), nullptr) << effect.first;
+      EXPECT_NEAR(sound->GetDecoder()->GetDuration(), effect.second, 0.01f) << effect.first;
+    }
     EXPECT_EQ(music->GetDecoder()->GetFormat().channels, 2);
     EXPECT_NEAR(music->GetDecoder()->GetDuration(), 8.0f, 0.01f);
     cSoundVoice* voice = snd->GetMusic().Play(music, false);

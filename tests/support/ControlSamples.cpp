@@ -14,6 +14,7 @@ const std::uint32_t kPictureColors[3][4] = {{0xFFC00000u, 0xFF00C000u, 0xFF0000C
                                             {0xFFC000C0u, 0xFF00C0C0u, 0xFF804000u, 0xFF408000u},
                                             {0xFF004080u, 0xFF800040u, 0xFF404040u, 0xFFE0E0E0u}};
 const std::uint32_t kStateColors[4] = {0xFFFFFFFFu, 0xFFFFFF00u, 0xFFFF8000u, 0xFF404040u};
+const std::uint32_t kWindowSheetColors[2] = {0xFF1C2440u, 0xFFC09030u};
 
 namespace {
 
@@ -27,10 +28,11 @@ GSceneVec4 Unpack(std::uint32_t argb) {
           ((argb >> 24) & 0xFF) / 255.0f};
 }
 
-// A quad from (x0, y0) to (x1, y1) showing the texture rectangle (0, 0)-(u, v).
-void AddQuad(GSceneWriter& w, const char* name, float x0, float y0, float x1, float y1, float u, float v,
-             std::uint32_t texture, bool textured) {
-  const TexturedVertex vertices[4] = {{x0, y0, 0, 0, v}, {x0, y1, 0, 0, 0}, {x1, y1, 0, u, 0}, {x1, y0, 0, u, v}};
+// A quad from (x0, y0) to (x1, y1) showing the texture rectangle (u0, v0)-(u1, v1).
+void AddQuadCell(GSceneWriter& w, const char* name, float x0, float y0, float x1, float y1, float u0, float v0,
+                 float u1, float v1, std::uint32_t texture, bool textured) {
+  const TexturedVertex vertices[4] = {
+      {x0, y0, 0, u0, v1}, {x0, y1, 0, u0, v0}, {x1, y1, 0, u1, v0}, {x1, y0, 0, u1, v1}};
   GSceneNode node{};
   node.name = w.Name(name);
   node.kind = kNodeStatic;
@@ -44,6 +46,12 @@ void AddQuad(GSceneWriter& w, const char* name, float x0, float y0, float x1, fl
   const GSceneRange textures = textured ? GSceneRange{texture, texture + 1} : GSceneRange{0, 0};
   w.Add(kGSceneSubsets, GSceneSubset{0, 2, textures});
   w.Add(kGSceneNodes, node);
+}
+
+// A quad from (x0, y0) to (x1, y1) showing the texture rectangle (0, 0)-(u, v).
+void AddQuad(GSceneWriter& w, const char* name, float x0, float y0, float x1, float y1, float u, float v,
+             std::uint32_t texture, bool textured) {
+  AddQuadCell(w, name, x0, y0, x1, y1, 0, 0, u, v, texture, textured);
 }
 
 std::vector<std::uint32_t> Grid(std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
@@ -63,7 +71,8 @@ std::vector<ControlTexture> ControlTextures() {
                                    kButtonSheetColors[3]};
   return {{"button_sheet", 64, 64, Grid(32, 32, 2, 2, button)},
           {"check_sheet", 128, 64, Grid(32, 32, 4, 2, &kCheckSheetColors[0][0])},
-          {"picture", 64, 48, Grid(16, 16, 4, 3, &kPictureColors[0][0])}};
+          {"picture", 64, 48, Grid(16, 16, 4, 3, &kPictureColors[0][0])},
+          {"window_sheet", 64, 32, Grid(32, 32, 2, 1, kWindowSheetColors)}};
 }
 
 std::string ControlGSceneBytes() {
@@ -71,6 +80,7 @@ std::string ControlGSceneBytes() {
   const std::uint32_t buttonSheet = w.Texture("button_sheet");
   const std::uint32_t checkSheet = w.Texture("check_sheet");
   const std::uint32_t picture = w.Texture("picture");
+  const std::uint32_t windowSheet = w.Texture("window_sheet");
 
   AddQuad(w, "button", -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f, buttonSheet, true);
   AddQuad(w, "check", -0.5f, -0.5f, 0.5f, 0.5f, 0.25f, 0.5f, checkSheet, true);
@@ -80,6 +90,11 @@ std::string ControlGSceneBytes() {
   AddQuad(w, "pointer", -10, 0, 10, 100, 1, 1, 0, false);
   AddQuad(w, "picture", 0, 0, 1024, 768, 1, 1, picture, true);
   AddQuad(w, "view", 0, 0, 480, 320, 1, 1, 0, false);
+  // The windows' panel and highlight plate (cells of one sheet), and the bounds of a menu line.
+  AddQuadCell(w, "panel", 0, 0, 1, 1, 0, 0, 0.5f, 1, windowSheet, true);
+  AddQuadCell(w, "plate", 0, 0, 1, 1, 0.5f, 0, 1, 1, windowSheet, true);
+  AddQuad(w, "item", 0, 0, 240, 40, 1, 1, 0, false);
+  AddQuad(w, "line", 0, 0, 400, 40, 1, 1, 0, false);
 
   // A full clockwise turn in quarter steps (each step slerps the short way).
   GSceneMotion rotate{};
@@ -107,5 +122,19 @@ std::string ControlGSceneBytes() {
     w.Add(kGSceneClips, GSceneClip{w.Name(names[k]), static_cast<float>(k), static_cast<float>(k), 0.1f, 0});
   states.clips.end = w.Count(kGSceneClips);
   w.Add(kGSceneMotions, states);
+
+  // The main menu's panel: fades in and out, and gives way to the extras screen.
+  GSceneMotion menu{};
+  menu.name = w.Name("menu");
+  menu.keyTimes = w.AddKeyTimes({0, 1, 2});
+  menu.scaleKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0}});
+  menu.translationKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  menu.colorKeys = w.AddVec4s({{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 0}});
+  menu.clips.first = w.Count(kGSceneClips);
+  w.Add(kGSceneClips, GSceneClip{w.Name("appear"), 0, 1, 0.3f, 0});
+  w.Add(kGSceneClips, GSceneClip{w.Name("disappear"), 1, 0, 0.3f, 0});
+  w.Add(kGSceneClips, GSceneClip{w.Name("premium_show"), 1, 2, 0.6f, 0});
+  menu.clips.end = w.Count(kGSceneClips);
+  w.Add(kGSceneMotions, menu);
   return w.Bytes();
 }

@@ -9,9 +9,13 @@
 // Nodes "button" (one cell of a 2 x 2 sheet "button_sheet"), "check" (one cell of a
 // 4 x 2 sheet "check_sheet"), "plain" (untextured unit quad), "track" (200 x 20),
 // "thumb" (20 x 20), "pointer" (x -10..10, y 0..100), "picture" (0..1024 x 0..768 with
-// the texture "picture"), "view" (0..480 x 0..320, the zoomer's window); motions "rotate" (clip "rotate": a full clockwise turn about z
-// over 1 s) and "states" (clips "normal", "mouse_over", "pushed", "disabled" holding
-// the colours kStateColors).
+// the texture "picture"), "view" (0..480 x 0..320, the zoomer's window), "panel" and
+// "plate" (unit quads 0..1 showing the two cells of "window_sheet"), "item" (0..240 x
+// 0..40, the bounds of a menu line), "line" (0..400 x 0..40, a wide text line);
+// motions "rotate" (clip "rotate": a full clockwise turn about z over 1 s), "states"
+// (clips "normal", "mouse_over", "pushed", "disabled" holding the colours kStateColors)
+// and "menu" (clips "appear", "disappear" and "premium_show": the alpha fades in, out,
+// and out again while the panel grows a little).
 std::string ControlGSceneBytes();
 
 struct ControlTexture {
@@ -29,3 +33,5 @@ extern const std::uint32_t kCheckSheetColors[2][4];
 extern const std::uint32_t kPictureColors[3][4];
 // The colours of the "states" clips: normal, mouse_over, pushed, disabled.
 extern const std::uint32_t kStateColors[4];
+// The window sheet's panel and plate colours.
+extern const std::uint32_t kWindowSheetColors[2];

@@ -135,7 +135,7 @@ bool cEditBox::OnInput() {
 void cEditBox::Render() {
   cTextVisual* visual = GetTextVisual();
   const cFontResource* font = visual->GetLayout().GetFont();
-  if (mCaretShown || !font) {
+  if (!mCaretShown || !font) {
     cGameObject::Render();
     return;
   }
@@ -144,7 +144,8 @@ void cEditBox::Render() {
     cGameObject::Render();
     return;
   }
-  // Room for the hidden caret, so centred or right-aligned text stands still as it blinks.
+  // Room for the shown caret beyond the box, so centred or right-aligned text stands
+  // where it stands without it while the caret blinks.
   cBox& bounds = GetCollisionShape().localBounds;
   const float right = bounds.max.x;
   if (!bounds.IsEmpty()) bounds.max.x += static_cast<float>(glyph->second.Advance());

@@ -1,0 +1,85 @@
+#include "sources/ApplicationMain.h"
+
+#include <memory>
+#include <string>
+
+#include "basic/source/win32/Folders.h"
+#include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cLog.h"
+#include "basic/source/win32/cWin32Data.h"
+#include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/cConfig.h"
+#include "game_scene/source/cCursor.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cMoviePlayer.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/window/window.h"
+#include "resource_man/source/cTextManager.h"
+#include "script/source/cScriptServer.h"
+#include "sources/ProductInfo.h"
+#include "sources/cGame.h"
+#include "sources/cGameProfile.h"
+
+static const char kLogSource[] = "..\\..\\sources\\ApplicationMain.cpp";
+
+namespace {
+
+// "Apr 23 2012 10:45:16".
+std::string GetBuildTime() { return std::string(__DATE__) + " " + __TIME__; }
+
+// Exit codes: 0 for a normal end and for a second start; a fatal log entry ends with 3.
+constexpr int kExitPackFailed = 1;
+constexpr int kExitNoWindow = 2;
+constexpr int kExitNoDevice = 4;
+
+}  // namespace
+
+int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
+  ResetLog();
+  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true))
+    return cWin32Data::Instance()->IsOtherInstanceRunning() ? 0 : kExitNoWindow;
+
+  // Before the content opens, so that cursor files become data resources.
+  cCursor::Instance()->SetSystemCursor(false);
+
+  int result = 0;
+  {
+    cConfig config("Nimbrel", GetProductFolderName(), false);
+    SetLogLocation(kLogPlain, kLogSource, __LINE__);
+    LogMessage("Build time: %s\n", GetBuildTime().c_str());
+
+    const cRect screen(0, 0, 1024, 768);
+    cDirectGraphics* graphics = cDirectGraphics::Instance();
+    if (graphics->CreateDevice(config.GetVideoMode(), screen, RequestedShaderVersions())) {
+      // Pixel for pixel when the back buffer is the virtual screen's size.
+      platform::SurfaceDesc back;
+      if (graphics->GetBackBuffer()) graphics->GetBackBuffer()->GetDesc(&back);
+      if (back.width == static_cast<std::uint32_t>(screen.Width()) &&
+          back.height == static_cast<std::uint32_t>(screen.Height())) {
+        graphics->SetConfiguredFilter(platform::D3DTEXF_POINT);
+        graphics->SetTextureFilter(platform::D3DTEXF_POINT);
+      }
+      graphics->SetDepthTest(false);
+
+      cWin32Input::Instance();
+      cTextManager::Instance();
+      cGameScene::Instance();
+      cScriptServer::Instance();
+      cCursor::Instance()->Show(true);
+      RegisterMoviePlayer();
+
+      auto game = std::make_unique<cGame>();
+      cCursor::Instance()->SetCursor(cNameId("cursor"));
+      if (game->Run()) cWin32Data::Instance()->Run(driver ? driver->Attach(game.get()) : game.get());
+      if (game->IsPackFailed()) result = kExitPackFailed;
+
+      game->CloseAll();
+      SaveGameProfileAtExit();
+      game.reset();
+    } else {
+      result = kExitNoDevice;
+    }
+  }  // the settings are written here, also when the device could not be made
+  return result;
+}
+

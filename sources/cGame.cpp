@@ -1,0 +1,684 @@
+#include "sources/cGame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "basic/source/cFileStream.h"
+#include "basic/source/cMemoryStream.h"
+#include "basic/source/win32/Folders.h"
+#include "basic/source/win32/Shell.h"
+#include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cLog.h"
+#include "basic/source/win32/cThread.h"
+#include "basic/source/win32/cWin32Data.h"
+#include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/cCursor.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMenuContainer.h"
+#include "game_scene/source/cMessageBox.h"
+#include "game_scene/source/cProfileManager.h"
+#include "game_scene/source/cProfileWindow.h"
+#include "game_scene/source/cSceneLoaderBase.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cTextureResource.h"
+#include "resource_man/source/cResourceManager.h"
+#include "resource_man/source/cTextManager.h"
+#include "script/source/cScriptServer.h"
+#include "script/source/cScriptState.h"
+#include "sound/source/dsound/cSnd.h"
+#include "sources/ProductInfo.h"
+#include "sources/cDifficultyWindow.h"
+#include "sources/cGameLoader.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
+#include "sources/cLoadingScreen.h"
+
+static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
+
+// Sections: construction, start-up, games, the frame, events and movies, locations,
+// script functions, free functions.
+
+cGame* gGame = nullptr;
+
+namespace {
+
+constexpr int kF4 = 0x3E;
+constexpr int kF5 = 0x3F;
+constexpr int kH = 0x23;
+constexpr int kS = 0x1F;
+
+cNameId GlobalSection() {
+  static const cNameId id("global");
+  return id;
+}
+
+cNameId MovieId() {
+  static const cNameId id("movie");
+  return id;
+}
+
+cGameObject* SceneRoot() { return cGameScene::Instance()->GetRoot(); }
+
+template <class Resource>
+bool ResourceExists(const char* name) {
+  cResourcePtr<Resource> resource;
+  resource.SetByName(name);
+  return static_cast<bool>(resource);
+}
+
+void SetShown(cGameObject* object, bool shown) {
+  if (object && object->IsVisible() != shown) object->SetVisible(shown);
+}
+
+void ResetFrameClock() { cWin32Data::Instance()->ResetFrameClock(); }
+
+// Opens one address with the desktop and ends; the desktop may take a while.
+class cUrlOpener : public cThread {
+ public:
+  explicit cUrlOpener(const std::string& address) : mAddress(address) {}
+  ~cUrlOpener() override { Stop(); }
+  bool Step() override {
+    OpenUrl(mAddress);
+    return false;
+  }
+
+ private:
+  std::string mAddress;
+};
+
+}  // namespace
+
+// --- Construction -----------------------------------------------------------------------
+
+cGame::cGame() {
+  RegisterMinigames();
+  mLoadingScreen = new cLoadingScreen(cNameId("loading_screen"), SceneRoot());
+  cProfileManager::Instance()->Init("Nimbrel", GetProductFolderName(), &CreateGameProfile, nullptr, 1);
+  mComicsHolder.Init("comics", SceneRoot(), false);
+  mPanelHolder.Init("games_panel", SceneRoot(), false);
+  mDiaryHolder.Init("diary", SceneRoot(), false);
+  mDifficultyHolder.Init("window_difficulty", SceneRoot(), true);
+  mMainMenuHolder.Init("main_menu", SceneRoot(), true);
+  mPanelHolder.GetCreatedHandler() = MakeDelegate(this, &cGame::OnPanelCreated);
+  RegisterScriptFunctions();
+  mMovieWindow = new cPopupWindow(cNameId("movie_player"), SceneRoot());
+  ApplySceneResource(mMovieWindow, mMovieWindow->GetName());
+  mMovieWindow->SetSortKey(100, true);
+  mCurrentLocation = nullptr;
+  mInGame = false;
+  gGame = this;
+  mCurrentMinigame = nullptr;
+  mMainScript.SetByName("main");
+  cProfileManager::Instance()->SetCheatMode(false);
+  std::string guide = GetLanguagePack("game_pack_guide");
+  if (DirectoryExists(guide) || HasFiles(guide)) {
+    mGuidePack = true;
+    cResourceManager::Instance()->OpenContainer(guide);
+  }
+}
+
+cGame::~cGame() {
+  if (auto* difficulty = static_cast<cDifficultyWindow*>(mDifficultyHolder.GetWindow()))
+    difficulty->GetChosenDelegate().Reset(nullptr);
+  // Loads still running deliver into the scene alone.
+  cGameLoader::AbandonAll();
+  delete mCurrentLocation;
+  mCurrentLocation = nullptr;
+  gGame = nullptr;
+  if (mUrlOpener) mUrlOpener->Stop();
+}
+
+void cGame::OnPanelCreated(cGameObject* panel) { mGamePanel = static_cast<cPopupWindow*>(panel); }
+
+void cGame::CloseAll() {
+  if (mGamePanel) mGamePanel->Hide();
+  delete mCurrentMinigame;
+  mCurrentMinigame = nullptr;
+  delete mCurrentLocation;
+  mCurrentLocation = nullptr;
+  delete mGamePanel;
+  mGamePanel = nullptr;
+}
+
+// --- Start-up ---------------------------------------------------------------------------
+
+bool cGame::Start(const std::vector<std::string>& tokens) {
+  if (!cApplication::Start(tokens)) return false;
+  // An option counts only with a value after it.
+  auto option = [&tokens](const char* name, std::string* value) {
+    int index = FindStringIndex(tokens, name);
+    if (index < 0 || static_cast<std::size_t>(index) + 1 >= tokens.size()) return false;
+    *value = tokens[static_cast<std::size_t>(index) + 1];
+    return true;
+  };
+  std::string name;
+  if (option("-minigame", &name)) {
+    if (!mMinigames.count(cNameId(name))) {
+      LOG(kLogPlain, "Minigame '%s' is not registered\n", name.c_str());
+      return true;
+    }
+    FreshProgress();
+    mPanelHolder.ShowGamePanel();
+    ShowMinigame(name, SceneRoot());
+    return true;
+  }
+  if (option("-form", &name)) {
+    auto* form = new cPopupWindow(cNameId(name), SceneRoot());
+    if (!ResourceExists<cSceneResource>(name.c_str())) LOG(kLogPlain, "Form '%s' has no scene resource\n", name.c_str());
+    ApplySceneResource(form, form->GetName());
+    form->Show();
+    std::string animation;
+    if (option("-play", &animation)) form->GetAnimationController().Play(cNameId(animation));
+    return true;
+  }
+  if (option("-location", &name)) {
+    FreshProgress();
+    mInGame = true;
+    if (cGameProfile* record = cGameProfile::Current()) {
+      record->Reset();
+      record->mLocationToRun = name;
+    }
+    return true;
+  }
+  if (option("-script", &name)) {
+    mInGame = true;
+    FreshProgress();
+    if (cScriptState* main = GetMainScript()) main->Call("on_start_game");
+    cResourcePtr<cScriptResource> debug;
+    debug.SetByName("debug");
+    if (debug && debug->GetState()) debug->GetState()->Call(name.c_str());
+    else LOG(kLogPlain, "Script 'debug' is missing: '%s' not called\n", name.c_str());
+    return true;
+  }
+  if (FindStringIndex(tokens, "-load") >= 0) {
+    // The game flow needs a record; without one the intro plays as without the option.
+    if (cGameProfile::Current()) {
+      mInGame = true;
+      return true;
+    }
+    LOG(kLogPlain, "-load: there is no profile to continue\n");
+  }
+  if (option("-movie", &name)) {
+    PlayMovie(name);
+    return true;
+  }
+  auto* intro = new cMenuContainer(cNameId("logo_manager"), SceneRoot());
+  if (ResourceExists<cTextureResource>("splash_1024x768")) intro->AddItem(cNameId("intro_zdw"));
+  if (ResourceExists<cTextureResource>("splash_1024x768_additional")) intro->AddItem(cNameId("intro_additional"));
+  intro->AddItem(cNameId("intro_1"));
+  intro->AddItem(cNameId("intro_2"));
+  intro->AddItem(cNameId("intro_3"));
+  intro->Connect(cMenuContainer::OnMainMenuId(), MakeDelegate(this, &cGame::ToMainMenu));
+  intro->Show();
+  return true;
+}
+
+void cGame::FreshProgress() {
+  if (cGameProfile* record = cGameProfile::Current()) {
+    record->Reset();
+    return;
+  }
+  cProfileManager* profiles = cProfileManager::Instance();
+  profiles->Create(u"Player");
+  profiles->Select(u"Player");
+}
+
+void cGame::ShowMinigame(const std::string& name, cGameObject* parent) {
+  const cNameId id(name);
+  if (cPopupWindow* minigame = CreateMinigame(&id, parent)) minigame->Show();
+}
+
+cPopupWindow* cGame::CreateMinigame(const cNameId* name, cGameObject* parent) {
+  auto found = mMinigames.find(*name);
+  return found == mMinigames.end() ? nullptr : found->second(name, parent);
+}
+
+// --- Games ------------------------------------------------------------------------------
+
+void cGame::StartNewGame(cGameObject*) {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  std::map<std::string, std::string>& global = record->mVariables[GlobalSection()];
+  const std::string complete = global["game_complete"];
+  const std::string extraComplete = global["extra_game_complete"];
+  const bool restart = record->mRestartRequest;
+  if (restart) {
+    record->Reset();
+    std::map<std::string, std::string>& fresh = record->mVariables[GlobalSection()];
+    fresh["game_complete"] = complete;
+    fresh["extra_game_complete"] = extraComplete;
+  }
+  if (record->mDifficulty < 0) {
+    mDifficultyHolder.ShowDifficulty();
+    if (auto* window = static_cast<cDifficultyWindow*>(mDifficultyHolder.GetWindow()))
+      window->GetChosenDelegate() = MakeDelegate(this, &cGame::EnterGame);
+  } else {
+    EnterGame();
+  }
+  if (record->mLocationToRun.empty() || restart) {
+    if (cScriptState* main = GetMainScript()) main->Call("on_start_game");
+  }
+}
+
+void cGame::EnterGame(cGameObject*) {
+  if (cPopupWindow* menu = mMainMenuHolder.GetWindow()) {
+    if (menu->IsOpen()) menu->Hide();
+  }
+  mCurrentMinigame = nullptr;
+  mInGame = true;
+  mLoadingScreen->Show();
+}
+
+void cGame::ToMainMenu(cGameObject*) {
+  FireEvent("on_main_menu");
+  StopGameSounds();
+  cSnd::Instance()->GetMusic().StopAll();
+  mInGame = false;
+  if (mCurrentLocation) {
+    mCurrentLocation->Hide();
+    mCurrentLocation = nullptr;
+  }
+  if (mGamePanel && mGamePanel->GetState() == cPopupWindow::kWorking) mGamePanel->Hide();
+  mMainMenuHolder.ShowMainMenu();
+}
+
+void cGame::OnLocationLoaded(cGameObject* object) {
+  if (mLoadingScreen->IsOpen()) {
+    SetShown(object, false);
+    return;
+  }
+  mPanelHolder.ShowGamePanel();
+  if (mGamePanel) mGamePanel->GetAnimationController().Play(cNameId("show_panel"));
+  FireEvent("on_location_loaded");
+}
+
+void cGame::OnLocationLoadDone(cGameObject* location) {
+  mLocationLoadPending = false;
+  OnLocationLoaded(location);
+}
+
+bool cGame::IsInteractive() const {
+  if (const cPopupWindow* comics = const_cast<cWindowHolder&>(mComicsHolder).GetWindow()) {
+    if (!comics->GetChildren().empty()) return false;
+  } else if (mMovieWindow->IsVisible()) {
+    return false;
+  }
+  return true;
+}
+
+// --- The frame --------------------------------------------------------------------------
+
+bool cGame::Update(float frameTime) {
+  UpdateMovieEnd();
+  cWin32Input::Instance()->Update(frameTime);
+  cGameScene* scene = cGameScene::Instance();
+  scene->ProcessInput();
+  scene->Update(frameTime);
+  cSnd::Instance()->Update(frameTime);
+  UpdateCheatKeys();
+  if (!IsSceneLoading() && mInGame) {
+    cPopupWindow* menu = mMainMenuHolder.GetWindow();
+    if (!menu || !menu->IsVisible()) UpdateGameFlow();
+  }
+  UpdateAmbientSounds();
+  return true;
+}
+
+void cGame::UpdateIdle(float) {
+  cWin32Input::Instance()->Update(0.0f);
+  cSnd::Instance()->Update(0.0f);
+  cGameScene::Instance()->Update(0.0f);
+}
+
+void cGame::Render() {
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  graphics->BeginFrame();
+  cGameScene::Instance()->Render();
+  graphics->EndFrame();
+}
+
+void cGame::UpdateMovieEnd() {
+  if (mMovieWindow->GetState() != cPopupWindow::kWorking) return;
+  if (mCurrentLocation && mCurrentLocation->IsVisible()) mCurrentLocation->SetVisible(false);
+  cLockGuard guard(&mMovieLock);
+  if (mMovieWindow->GetAnimationController().IsPlaying(MovieId())) return;
+  if (cGameProfile* record = cGameProfile::Current()) record->mPendingMovie.clear();
+  mMovieWindow->GetAnimationController().StopAll();
+  mMovieWindow->Hide();
+  cCursor::Instance()->Show(true);
+  SetShown(mCurrentLocation, true);
+  FireEvent("on_movie_played");
+}
+
+void cGame::UpdateCheatKeys() {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record || !cProfileManager::Instance()->IsCheat()) return;
+  cWin32Input* input = cWin32Input::Instance();
+  if (input->IsKeyPressed(kF5)) {
+    record->Save();
+    return;
+  }
+  if (input->IsKeyPressed(kF4) || input->IsKeyPressed(kH) || input->IsKeyPressed(kS)) record->mHintCharge = 1.0f;
+}
+
+void cGame::UpdateGameFlow() {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  if (!record->mComicsQueue.empty() && !mComicsHolder.GetWindow()) mComicsHolder.ShowComics();
+  if (!record->mLocationToRun.empty() && !mCurrentLocation) {
+    if (!mLocationLoadPending) StartLocationLoad();
+    return;
+  }
+  if (record->mMessageBoxText.empty() || IsMessageBoxShown() || !IsInteractive()) return;
+  if (!mCurrentLocation || mCurrentLocation->GetState() != cPopupWindow::kWorking) return;
+  cTextManager* texts = cTextManager::Instance();
+  const std::u16string title = texts->GetTextByName(record->mMessageBoxTitle);
+  const std::u16string text = texts->GetTextByName(record->mMessageBoxText);
+  if (record->mMessageBoxYesNo)
+    ShowMessageYesNo(title, text, MakeDelegate(this, &cGame::OnMessageBoxYes), MakeDelegate(this, &cGame::OnMessageBoxNo));
+  else
+    ShowMessageOk(title, text, MakeDelegate(this, &cGame::OnMessageBoxYes));
+}
+
+void cGame::StartLocationLoad() {
+  cGameProfile* record = cGameProfile::Current();
+  // Checked here, so that no loader thread ever meets a missing location.
+  if (!ResourceExists<cSceneResource>(record->mLocationToRun.c_str())) {
+    LOG(kLogError, "Location: %s not found\n", record->mLocationToRun.c_str());
+    record->mLocationToRun.clear();
+    return;
+  }
+  mLocationLoadPending = true;
+  new cLocationLoader(cNameId(record->mLocationToRun), SceneRoot(), MakeDelegate(this, &cGame::OnLocationLoadDone),
+                      true);
+}
+
+void cGame::UpdateAmbientSounds() {
+  if (!mAmbientRefresh || !mCurrentLocation || IsSceneLoading()) return;
+  mAmbientRefresh = false;
+  std::vector<std::string> wanted;
+  cGameProfile* record = cGameProfile::Current();
+  if (record && mCurrentLocation->IsOpen()) {
+    auto found = record->mLocationRecords.find(mCurrentLocation->GetName());
+    if (found != record->mLocationRecords.end()) wanted = found->second.loopedSounds;
+  }
+  std::vector<std::string> old;
+  old.swap(mAmbientSounds);
+  mAmbientSounds = wanted;
+  cSoundGroup& effects = cSnd::Instance()->GetEffects();
+  for (const std::string& name : wanted) {
+    cSoundPtr sound;
+    sound.SetByName(name);
+    if (sound && !effects.IsPlaying(sound.Get())) effects.Play(sound, true);
+    old.erase(std::remove(old.begin(), old.end(), name), old.end());
+  }
+  for (const std::string& name : old) {
+    cSoundPtr sound;
+    sound.SetByName(name);
+    if (sound) effects.StopSound(sound.Get());
+  }
+}
+
+void cGame::StopGameSounds() {
+  cSoundGroup& effects = cSnd::Instance()->GetEffects();
+  for (const std::string& name : mAmbientSounds) {
+    cSoundPtr sound;
+    sound.SetByName(name);
+    if (sound) effects.StopSound(sound.Get());
+  }
+  mAmbientSounds.clear();
+}
+
+// --- Events, movies, minigames, message boxes -------------------------------------------
+
+void cGame::FireEvent(const std::string& name) {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  auto found = record->mEvents.find(name);
+  if (found == record->mEvents.end()) return;
+  // Spent before the call: the function may set the same event again.
+  std::string target;
+  target.swap(found->second);
+  if (target.empty()) return;
+  std::string location = target, function = target;
+  std::size_t dot = target.find('.');
+  if (dot != std::string::npos) {
+    location = target.substr(0, dot);
+    function = target.substr(dot + 1);
+  }
+  const cNameId id(location);
+  for (const auto& entry : mLocations) {
+    if (entry.second->GetName() == id) {
+      entry.second->CallFunction(function);
+      return;
+    }
+  }
+  cResourcePtr<cScriptResource> script;
+  script.SetById(id);
+  if (script && script->GetState()) script->GetState()->Call(function.c_str());
+}
+
+void cGame::PlayMovie(const std::string& name) {
+  if (mMovieWindow->IsVisible()) return;
+  cSnd::Instance()->GetMusic().StopAll();
+  cLockGuard guard(&mMovieLock);
+  cCursor::Instance()->Show(false);
+  if (cGameObject* player = mMovieWindow->FindDescendantByMarker("movie")) SetObjectString(player, "video", name);
+  mMovieWindow->GetAnimationController().Play(MovieId());
+  mMovieWindow->Show();
+}
+
+void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
+  const cNameId id(name);
+  if (!mMinigames.count(id)) {
+    LOG(kLogPlain, "Minigame '%s' is not registered\n", name.c_str());
+    return;
+  }
+  cPopupWindow* minigame = nullptr;
+  if (location) {
+    if (cGameProfile* record = cGameProfile::Current()) record->mLocationRecords[location->GetName()].runningMinigame = name;
+    minigame = CreateMinigame(&id, location);
+  } else {
+    mPanelHolder.ShowGamePanel();
+    minigame = CreateMinigame(&id, SceneRoot());
+  }
+  if (minigame) minigame->Show();
+  ResetFrameClock();
+}
+
+void cGame::OnMessageBoxYes(cGameObject*) {
+  // Cleared first: the handler may ask the next question.
+  if (cGameProfile* record = cGameProfile::Current()) ClearMessageBoxRequest(record);
+  FireEvent("on_mb_yes");
+}
+
+void cGame::OnMessageBoxNo(cGameObject*) {
+  if (cGameProfile* record = cGameProfile::Current()) ClearMessageBoxRequest(record);
+  FireEvent("on_mb_no");
+}
+
+void cGame::ClearMessageBoxRequest(cGameProfile* record) {
+  record->mMessageBoxTitle.clear();
+  record->mMessageBoxText.clear();
+  record->mMessageBoxYesNo = false;
+}
+
+// --- Locations --------------------------------------------------------------------------
+
+std::uint32_t cGame::AddLocation(cGameLocation* location) {
+  const std::uint32_t handle = mNextHandle++;
+  mLocations[handle] = location;
+  return handle;
+}
+
+void cGame::RemoveLocation(std::uint32_t handle) { mLocations.erase(handle); }
+
+cGameLocation* cGame::FindLocation(std::uint32_t handle) const {
+  auto found = mLocations.find(handle);
+  return found == mLocations.end() ? nullptr : found->second;
+}
+
+// --- Script functions -------------------------------------------------------------------
+
+void cGame::RegisterScriptFunctions() {
+  cScriptServer* server = cScriptServer::Instance();
+  // In the order of the whole table; the others join as they are built.
+  server->RegisterFunction("open_special_url", MakeDelegate(this, &cGame::OpenSpecialUrlFunction));
+  server->RegisterFunction("game_location_run", MakeDelegate(this, &cGame::LocationRunFunction));
+  server->RegisterFunction("game_set_event", MakeDelegate(this, &cGame::SetEventFunction));
+  server->RegisterFunction("game_get_var", MakeDelegate(this, &cGame::GetVarFunction));
+  server->RegisterFunction("game_set_var", MakeDelegate(this, &cGame::SetVarFunction));
+  server->RegisterFunction("game_movie", MakeDelegate(this, &cGame::MovieFunction));
+  server->RegisterFunction("game_restart", MakeDelegate(this, &cGame::RestartFunction));
+  server->RegisterFunction("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
+  server->RegisterFunction("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+}
+
+void cGame::OpenSpecialUrlFunction(cScriptCall*) {
+  std::string address = FindSpecialUrl();
+  if (address.empty()) return;
+  // Opening waits for the desktop: never on the frame's thread.
+  if (mUrlOpener && mUrlOpener->IsRunning()) {
+    LOG(kLogPlain, "open_special_url: an address is still being opened\n");
+    return;
+  }
+  mUrlOpener = std::make_unique<cUrlOpener>(address);
+  mUrlOpener->Start();
+}
+
+void cGame::LocationRunFunction(cScriptCall* call) {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  record->mPreviousLocation = record->mLocationToRun;
+  record->mLocationToRun = call->state->GetString(1);
+  // The switch happens in the frame, after the script call has returned.
+  if (mCurrentLocation && mCurrentLocation->GetName() != cNameId(record->mLocationToRun)) {
+    mCurrentLocation->SetDeleteWhenHidden(true);
+    mCurrentLocation->Hide();
+    mCurrentLocation = nullptr;
+  }
+}
+
+void cGame::SetEventFunction(cScriptCall* call) {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  record->mEvents[call->state->GetString(1)] = call->state->GetString(2);
+}
+
+void cGame::GetVarFunction(cScriptCall* call) {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  call->state->PushString(record->mVariables[cNameId(call->state->GetString(1))][call->state->GetString(2)]);
+  ++call->result_count;
+}
+
+void cGame::SetVarFunction(cScriptCall* call) {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  record->mVariables[cNameId(call->state->GetString(1))][call->state->GetString(2)] = call->state->GetString(3);
+}
+
+void cGame::MessageBoxFunction(cScriptCall* call) {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  record->mMessageBoxTitle = call->state->GetString(1);
+  record->mMessageBoxText = call->state->GetString(2);
+  record->mMessageBoxYesNo = call->state->GetBool(3);
+}
+
+void cGame::MovieFunction(cScriptCall* call) {
+  cGameProfile* record = cGameProfile::Current();
+  if (!record) return;
+  record->mPendingMovie = call->state->GetString(1);
+  if (mCurrentLocation && mCurrentLocation->IsVisible()) PlayMovie(record->mPendingMovie);
+}
+
+void cGame::RestartFunction(cScriptCall*) {
+  if (cGameProfile* record = cGameProfile::Current()) record->mRestartRequest = true;
+}
+
+void cGame::ToMainMenuFunction(cScriptCall*) { ToMainMenu(); }
+
+// --- Free functions ---------------------------------------------------------------------
+
+bool IsNoSaveProfileName(const std::u16string& name) { return name == kNoSaveProfileName; }
+
+void SaveGameProfileAtExit() {
+  cGameProfile* record = cGameProfile::Current();
+  if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
+}
+
+
+namespace {
+
+constexpr std::size_t kMaxUrlLength = 2048;
+
+// The whole file, or nothing when it is missing or empty.
+std::string ReadWholeFile(const char* path) {
+  cFileStream file(path, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
+  if (!file.IsOpen() || file.GetSize() == 0) return std::string();
+  cMemoryStream memory;
+  memory.LoadFile(file);
+  const char* data = reinterpret_cast<const char*>(memory.GetBuffer());
+  return std::string(data, data + memory.Size());
+}
+
+std::string Trim(const std::string& text) {
+  const char* blanks = " \t\r\n\f\v";
+  std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// One absolute http or https address: a host after the scheme, no blanks or control
+// characters, bounded in length.
+bool IsWebAddress(const std::string& text) {
+  if (text.empty() || text.size() > kMaxUrlLength) return false;
+  std::string lower = ToLower(text.substr(0, 8));
+  std::size_t start = 0;
+  if (lower.compare(0, 7, "http://") == 0) start = 7;
+  else if (lower.compare(0, 8, "https://") == 0) start = 8;
+  else return false;
+  if (start >= text.size() || text[start] == '/' || text[start] == '?' || text[start] == '#') return false;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+// The address of a shortcut file: its "URL=" line.
+std::string ShortcutAddress(const std::string& text) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    std::size_t end = text.find('\n', position);
+    if (end == std::string::npos) end = text.size();
+    std::string line = Trim(text.substr(position, end - position));
+    if (line.size() > 4 && ToLower(line.substr(0, 4)) == "url=") return Trim(line.substr(4));
+    position = end + 1;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string FindSpecialUrl() {
+  std::string address;
+  const char* source = "url.url";
+  std::string shortcut = ReadWholeFile("url.url");
+  if (!shortcut.empty()) {
+    address = ShortcutAddress(shortcut);
+  } else {
+    source = "url.txt";
+    std::string text = ReadWholeFile("url.txt");
+    address = Trim(text.substr(0, text.find('\0')));
+  }
+  if (IsWebAddress(address)) return address;
+  LOG(kLogPlain, "open_special_url: '%s' holds no web address to open\n", source);
+  return std::string();
+}
+
+void OpenSpecialUrl() {
+  if (gGame) gGame->OpenSpecialUrlFunction(nullptr);
+}

@@ -1,0 +1,152 @@
+// The game object: what makes the engine the game. The application main builds it once,
+// Run hands it the command line, the main loop drives its frame, and it goes at exit.
+// It owns the loading screen, the movie window, the main script, the map of loaded
+// locations and the holders of the big windows. Main thread only; other game code
+// reaches it through gGame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basic/source/win32/cLockGuard.h"
+#include "game_scene/source/cApplication.h"
+#include "resource_man/source/cResourcePtr.h"
+#include "script/source/cScriptCall.h"
+#include "script/source/cScriptResource.h"
+#include "sources/cWindowHolder.h"
+
+class cGameLocation;
+class cGameProfile;
+class cLoadingScreen;
+class cPopupWindow;
+class cScriptState;
+class cThread;
+
+class cGame : public cApplication {
+ public:
+  using cMinigameFactory = cPopupWindow* (*)(const cNameId* name, cGameObject* parent);
+  using cMinigameRegistry = std::map<cNameId, cMinigameFactory>;
+
+  cGame();
+  ~cGame() override;
+
+  bool Start(const std::vector<std::string>& tokens) override;
+  // The frame; always true.
+  bool Update(float frameTime) override;
+  void UpdateIdle(float frameTime) override;
+  void Render() override;
+
+  // Starting and leaving games (handlers take the sender, which they ignore).
+  void StartNewGame(cGameObject* = nullptr);
+  void EnterGame(cGameObject* = nullptr);
+  void ToMainMenu(cGameObject* = nullptr);
+  void CloseAll();
+  // The completion of a location load; run again by the loading screen as it closes.
+  void OnLocationLoaded(cGameObject* location);
+
+  void FireEvent(const std::string& name);
+  void PlayMovie(const std::string& name);
+  // Logs and changes nothing for a name that is not registered.
+  void StartMinigame(cGameLocation* location, const std::string& name);
+  // Null when the name is not registered.
+  cPopupWindow* CreateMinigame(const cNameId* name, cGameObject* parent);
+  cMinigameRegistry& GetMinigameRegistry() { return mMinigames; }
+  void OnMessageBoxYes(cGameObject* = nullptr);
+  void OnMessageBoxNo(cGameObject* = nullptr);
+  void StopGameSounds();
+  bool IsInteractive() const;
+
+  // Locations: handles are a counter from 1, never reused.
+  std::uint32_t AddLocation(cGameLocation* location);
+  void RemoveLocation(std::uint32_t handle);
+  cGameLocation* FindLocation(std::uint32_t handle) const;
+  const std::map<std::uint32_t, cGameLocation*>& GetLocations() const { return mLocations; }
+  cGameLocation* GetCurrentLocation() const { return mCurrentLocation; }
+  void SetCurrentLocation(cGameLocation* location) { mCurrentLocation = location; }
+
+  bool IsInGame() const { return mInGame; }
+  void RequestAmbientRefresh() { mAmbientRefresh = true; }
+  bool IsAmbientRefreshRequested() const { return mAmbientRefresh; }
+  const std::vector<std::string>& GetAmbientSounds() const { return mAmbientSounds; }
+  bool IsGuidePackOpen() const { return mGuidePack; }
+  cPopupWindow* GetCurrentMinigame() const { return mCurrentMinigame; }
+  void SetCurrentMinigame(cPopupWindow* minigame) { mCurrentMinigame = minigame; }
+  cLoadingScreen* GetLoadingScreen() const { return mLoadingScreen; }
+  cPopupWindow* GetMovieWindow() const { return mMovieWindow; }
+  cScriptState* GetMainScript() const { return mMainScript ? mMainScript->GetState() : nullptr; }
+  cWindowHolder& GetMainMenuHolder() { return mMainMenuHolder; }
+  cWindowHolder& GetComicsHolder() { return mComicsHolder; }
+  cWindowHolder& GetPanelHolder() { return mPanelHolder; }
+  cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
+  cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
+  bool IsLocationLoadPending() const { return mLocationLoadPending; }
+
+  // Script functions of the game family built so far.
+  void OpenSpecialUrlFunction(cScriptCall* call);
+  void LocationRunFunction(cScriptCall* call);
+  void SetEventFunction(cScriptCall* call);
+  void GetVarFunction(cScriptCall* call);
+  void SetVarFunction(cScriptCall* call);
+  void MessageBoxFunction(cScriptCall* call);
+  void MovieFunction(cScriptCall* call);
+  void RestartFunction(cScriptCall* call);
+  void ToMainMenuFunction(cScriptCall* call);
+
+ private:
+  void RegisterScriptFunctions();
+  void RegisterMinigames() {}
+  // The fresh-progress rule of the developer options.
+  void FreshProgress();
+  void ShowMinigame(const std::string& name, cGameObject* parent);
+  void UpdateMovieEnd();
+  void UpdateCheatKeys();
+  void UpdateGameFlow();
+  void StartLocationLoad();
+  void UpdateAmbientSounds();
+  void OnLocationLoadDone(cGameObject* location);
+  void OnPanelCreated(cGameObject* panel);
+  static void ClearMessageBoxRequest(cGameProfile* record);
+
+  cCriticalSection mMovieLock;
+  bool mGuidePack = false;
+  cMinigameRegistry mMinigames;
+  cPopupWindow* mMovieWindow = nullptr;
+  cGameLocation* mCurrentLocation = nullptr;
+  bool mInGame = false;
+  cLoadingScreen* mLoadingScreen = nullptr;
+  cPopupWindow* mCurrentMinigame = nullptr;
+  std::vector<std::string> mAmbientSounds;
+  cResourcePtr<cScriptResource> mMainScript;
+  std::map<std::uint32_t, cGameLocation*> mLocations;
+  cWindowHolder mMainMenuHolder;
+  cWindowHolder mComicsHolder;
+  cWindowHolder mPanelHolder;
+  cWindowHolder mDiaryHolder;
+  cWindowHolder mDifficultyHolder;
+  cPopupWindow* mGamePanel = nullptr;
+  bool mMouseLock = false;
+  bool mAmbientRefresh = false;
+
+  std::uint32_t mNextHandle = 1;
+  // One location load at a time, whatever the global loading flag says.
+  bool mLocationLoadPending = false;
+  // Opens the special address off the main thread.
+  std::unique_ptr<cThread> mUrlOpener;
+};
+
+// The one game object while it exists.
+extern cGame* gGame;
+
+// The script function open_special_url: "url.url" when it is a shortcut with an address,
+// else the address in "url.txt"; only one absolute http or https address is opened.
+void OpenSpecialUrl();
+// The address open_special_url would open; empty, logged, when there is none or it is
+// not one absolute http or https address.
+std::string FindSpecialUrl();
+// The reserved no-save name (the profiles' kNoSaveProfileName), compared whole.
+bool IsNoSaveProfileName(const std::u16string& name);
+// At exit: saves the current record unless its profile bears the no-save name.
+void SaveGameProfileAtExit();

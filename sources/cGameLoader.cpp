@@ -1,0 +1,102 @@
+#include "sources/cGameLoader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cModalWindow.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "resource_man/source/cResourcePtr.h"
+#include "sources/cGameLocation.h"
+#include "sources/cMainMenuGame.h"
+
+namespace {
+// The tasks alive; changed on the main thread only (tasks are made and deleted there).
+std::vector<cGameLoader*>& LiveTasks() {
+  static std::vector<cGameLoader*> tasks;
+  return tasks;
+}
+}  // namespace
+
+cGameLoader::cGameLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion, bool loadingWindow)
+    : cSceneLoaderBase(loadingWindow), mName(name), mParent(parent), mCompletion(completion) {
+  LiveTasks().push_back(this);
+}
+
+cGameLoader::~cGameLoader() {
+  Stop();
+  std::vector<cGameLoader*>& tasks = LiveTasks();
+  tasks.erase(std::remove(tasks.begin(), tasks.end(), this), tasks.end());
+}
+
+void cGameLoader::AbandonAll() {
+  for (cGameLoader* task : LiveTasks()) {
+    task->mAbandoned = true;
+    task->mCompletion.Reset(nullptr);
+  }
+}
+
+bool cGameLoader::Step() {
+  mBuilt = Build();
+  // Nothing of this task may be touched after the hand-over: the main thread may
+  // complete and delete it at once.
+  cGameScene::Instance()->QueueReparent(mBuilt, mParent, MakeDelegate(this, &cGameLoader::Complete));
+  return false;
+}
+
+void cGameLoader::Complete(cGameObject*) {
+  if (mBuilt && !mAbandoned) {
+    Bind(mBuilt);
+    if (mCompletion) mCompletion->Invoke(mBuilt);
+    mBuilt->Show();
+  }
+  delete this;
+}
+
+namespace {
+
+// A modal window built from the scene resource of its name (none applied when missing).
+cPopupWindow* BuildModalWindow(cNameId name) {
+  auto* window = new cModalWindow(name, nullptr);
+  cResourcePtr<cSceneResource> scene;
+  scene.SetById(name);
+  if (scene) window->ApplyDescription(scene->GetRoot());
+  window->SetDeleteWhenHidden(true);
+  return window;
+}
+
+}  // namespace
+
+cLocationLoader::cLocationLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
+                                 bool loadingWindow)
+    : cGameLoader(name, parent, completion, loadingWindow) {
+  Start();
+}
+
+cPopupWindow* cLocationLoader::Build() { return new cGameLocation(GetName(), nullptr); }
+
+void cLocationLoader::Bind(cPopupWindow* built) { static_cast<cGameLocation*>(built)->Bind(); }
+
+cMainMenuLoader::cMainMenuLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
+                                 bool loadingWindow)
+    : cGameLoader(name, parent, completion, loadingWindow) {
+  Start();
+}
+
+cPopupWindow* cMainMenuLoader::Build() { return new cMainMenuGame(GetName(), nullptr); }
+
+cComicsLoader::cComicsLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
+                             bool loadingWindow)
+    : cGameLoader(name, parent, completion, loadingWindow) {
+  Start();
+}
+
+cPopupWindow* cComicsLoader::Build() { return BuildModalWindow(GetName()); }
+
+cComicPageLoader::cComicPageLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
+                                   bool loadingWindow)
+    : cGameLoader(name, parent, completion, loadingWindow) {
+  Start();
+}
+
+cPopupWindow* cComicPageLoader::Build() { return BuildModalWindow(GetName()); }

@@ -1,0 +1,92 @@
+#include "sources/cWindowHolder.h"
+
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "resource_man/source/cResourcePtr.h"
+#include "sources/cDifficultyWindow.h"
+#include "sources/cGameLoader.h"
+
+namespace {
+
+// The panel and the diary are plain windows of their scene resources until their own
+// classes land.
+cPopupWindow* MakeSceneWindow(cNameId name) {
+  auto* window = new cPopupWindow(name, nullptr);
+  cResourcePtr<cSceneResource> scene;
+  scene.SetById(name);
+  if (scene) window->ApplyDescription(scene->GetRoot());
+  return window;
+}
+
+cPopupWindow* MakeDifficultyWindow(cNameId name) { return new cDifficultyWindow(name, nullptr); }
+
+}  // namespace
+
+cWindowHolder::cWindowHolder() : mOnDelete(MakeDelegate(this, &cWindowHolder::OnDelete)) {}
+
+cWindowHolder::~cWindowHolder() {
+  if (mLoader) mLoader->DropCompletion();
+  if (mWindow) {
+    mWindow->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+    delete mWindow;
+    mWindow = nullptr;
+  }
+  mOnDelete.Reset(nullptr);
+  mCreated.Reset(nullptr);
+  mShown.Reset(nullptr);
+}
+
+void cWindowHolder::Init(const std::string& name, cGameObject* parent, bool loadingWindow) {
+  mName = cNameId(name);
+  mParent = parent;
+  mLoadingWindow = loadingWindow;
+}
+
+void cWindowHolder::SetWindow(cGameObject* window) {
+  mWindow = static_cast<cPopupWindow*>(window);
+  if (!mWindow) return;
+  mWindow->Connect(cGameObject::OnDeleteEventId(), mOnDelete);
+  if (mCreated) mCreated->Invoke(mWindow);
+  if (mShown) mShown->Invoke(mWindow);
+}
+
+void cWindowHolder::OnDelete(cGameObject* object) {
+  // Only the held window: an object of an earlier load must not make the holder
+  // forget the live one.
+  if (object == mWindow) mWindow = nullptr;
+}
+
+void cWindowHolder::OnLoaded(cGameObject* window) {
+  mLoader = nullptr;
+  SetWindow(window);
+}
+
+bool cWindowHolder::ShowExisting() {
+  if (!mWindow) return false;
+  mWindow->Show();
+  if (mShown) mShown->Invoke(mWindow);
+  return true;
+}
+
+template <class Loader>
+void cWindowHolder::ShowLoaded() {
+  if (ShowExisting()) return;
+  // The running load shows its window when it arrives; a second one would leave two.
+  if (mLoader) return;
+  mLoader = new Loader(mName, mParent, MakeDelegate(this, &cWindowHolder::OnLoaded), mLoadingWindow);
+}
+
+void cWindowHolder::ShowCreated(cPopupWindow* (*make)(cNameId name)) {
+  if (ShowExisting()) return;
+  cPopupWindow* window = make(mName);
+  SetWindow(window);
+  window->Show();
+  cGameScene::Instance()->QueueReparent(window, mParent, cObjectDelegatePtr());
+}
+
+void cWindowHolder::ShowMainMenu() { ShowLoaded<cMainMenuLoader>(); }
+void cWindowHolder::ShowComics() { ShowLoaded<cComicsLoader>(); }
+void cWindowHolder::ShowComicPage() { ShowLoaded<cComicPageLoader>(); }
+void cWindowHolder::ShowGamePanel() { ShowCreated(&MakeSceneWindow); }
+void cWindowHolder::ShowDiary() { ShowCreated(&MakeSceneWindow); }
+void cWindowHolder::ShowDifficulty() { ShowCreated(&MakeDifficultyWindow); }

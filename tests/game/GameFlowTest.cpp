@@ -1,0 +1,246 @@
+// The game frame and flow: a new game through the difficulty window and the loading
+// screen, restarts, one-shot events, message-box requests and the cheat keys.
+#include <cstdio>
+#include <string>
+
+#include "GameTestSupport.h"
+#include "sources/cDifficultyWindow.h"
+#include "sources/cMainMenuGame.h"
+
+namespace {
+
+constexpr std::uint8_t kF4 = 0x3E;
+constexpr std::uint8_t kF5 = 0x3F;
+constexpr std::uint8_t kH = 0x23;
+
+class GameFlow : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    AddScript("main", "function on_start_game() log(\"main: on_start_game\\n\") end\n");
+    AddScene("window_difficulty", "<button_check name=\"easy\" marker=\"*\"/><button_check name=\"medium\" "
+                                  "marker=\"*\"/><button name=\"ok\" marker=\"*\"/>");
+    AddLocation("room",
+                "function ping(...) log(\"room: ping \", select('#', ...), \" \", ...) log(\"\\n\") end\n"
+                "function again(h) game_message_box(\"t\", \"second\", 1) end\n");
+    AddScript("other", "function ping(...) log(\"other: ping \", select('#', ...), \"\\n\") end\n"
+                       "function other() log(\"other: other\\n\") end\n");
+  }
+  // A game entered with "-location room": the location loads, binds and runs.
+  void EnterRoom() {
+    CreateProfile(u"Tester");
+    StartGame({"-location", "room"});
+    FinishLoads();
+    Frame();
+    ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  }
+  cPopupWindow* Difficulty() { return game->GetDifficultyHolder().GetWindow(); }
+  // The intro (without items) ends at once and opens the main menu, whose start the
+  // player presses.
+  void StartFromMenu() {
+    StartGame();
+    FinishLoads();
+    auto* menu = static_cast<cMainMenuGame*>(game->GetMainMenuHolder().GetWindow());
+    ASSERT_NE(menu, nullptr);
+    Frame();
+    menu->OnStart();
+  }
+  void Press(std::uint8_t scanCode) {
+    platform::InjectKey(scanCode, true);
+    Frame();
+    platform::InjectKey(scanCode, false);
+    Frame();
+  }
+};
+
+TEST_F(GameFlow, ANewGameAsksForTheDifficultyAndEntersWhenTheWindowHasGone) {
+  CreateProfile(u"Tester");
+  StartFromMenu();
+  EXPECT_EQ(CountOf(LogText(), "main: on_start_game"), 1);
+  ASSERT_NE(Difficulty(), nullptr);
+  EXPECT_FALSE(game->IsInGame());
+  Frame();
+  ASSERT_TRUE(Difficulty()->IsOpen());
+  Difficulty()->Hide();
+  EXPECT_EQ(Record()->mDifficulty, 0);
+  EXPECT_EQ(Record()->mVariables[cNameId("global")]["difficulty"], "0");
+  for (int i = 0; i < 5 && Difficulty(); ++i) Frame();
+  EXPECT_EQ(Difficulty(), nullptr);
+  EXPECT_TRUE(game->IsInGame());
+  EXPECT_TRUE(game->GetLoadingScreen()->IsOpen());
+}
+
+TEST_F(GameFlow, TheDifficultyIsMediumOrNeitherByTheChecks) {
+  CreateProfile(u"Tester");
+  StartGame();
+  struct {
+    bool easy, medium;
+    int stored;
+  } cases[] = {{true, true, 0}, {false, true, 1}, {false, false, 2}};
+  for (const auto& c : cases) {
+    game->GetDifficultyHolder().ShowDifficulty();
+    cPopupWindow* window = Difficulty();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->FindDescendantByMarker("easy")->GetProperties().Get("check").ToString(), "true");
+    window->FindDescendantByMarker("easy")->GetProperties().Get("check").SetString(c.easy ? "true" : "false");
+    window->FindDescendantByMarker("medium")->GetProperties().Get("check").SetString(c.medium ? "true" : "false");
+    window->Hide();
+    EXPECT_EQ(Record()->mDifficulty, c.stored);
+    for (int i = 0; i < 5 && Difficulty(); ++i) Frame();
+  }
+}
+
+TEST_F(GameFlow, TheFirstLocationRunsOnlyAfterTheLoadingScreensFourSeconds) {
+  CreateProfile(u"Tester");
+  Record()->mDifficulty = 0;
+  StartFromMenu();
+  Record()->mLocationToRun = "room";
+  float elapsed = 0.0f;
+  // The worker's time is not the game's: the load is waited for without frame time.
+  Frame(0.0f);
+  FinishLoads(0.0f);
+  cGameLocation* room = game->GetCurrentLocation();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(CountOf(LogText(), "room: load 1"), 1);
+  EXPECT_FALSE(room->IsVisible());
+  while (CountOf(LogText(), "room: run") == 0 && elapsed < 10.0f) {
+    Frame(0.1f);
+    elapsed += 0.1f;
+  }
+  EXPECT_GE(elapsed, cLoadingScreen::kMinimumSeconds);
+  EXPECT_LT(elapsed, cLoadingScreen::kMinimumSeconds + 0.5f);
+  EXPECT_TRUE(room->IsVisible());
+  EXPECT_FALSE(game->GetLoadingScreen()->IsOpen());
+  EXPECT_NE(game->GetPanelHolder().GetWindow(), nullptr);
+}
+
+TEST_F(GameFlow, ARestartKeepsTheCompletionMarksAndResetsTheRest) {
+  CreateProfile(u"Tester");
+  auto& global = Record()->mVariables[cNameId("global")];
+  global["game_complete"] = "true";
+  global["extra_game_complete"] = "1";
+  global["other"] = "x";
+  Record()->mDifficulty = 1;
+  Record()->mRestartRequest = true;
+  Record()->mLocationToRun = "room";
+  StartFromMenu();
+  auto& fresh = Record()->mVariables[cNameId("global")];
+  EXPECT_EQ(fresh.size(), 2u);
+  EXPECT_EQ(fresh["game_complete"], "true");
+  EXPECT_EQ(fresh["extra_game_complete"], "1");
+  EXPECT_FALSE(Record()->mRestartRequest);
+  EXPECT_EQ(Record()->mDifficulty, -1);
+  EXPECT_EQ(CountOf(LogText(), "main: on_start_game"), 1);
+}
+
+TEST_F(GameFlow, AContinuedGameRunsNoStartScript) {
+  CreateProfile(u"Tester");
+  Record()->mDifficulty = 0;
+  Record()->mLocationToRun = "room";
+  StartFromMenu();
+  EXPECT_EQ(CountOf(LogText(), "main: on_start_game"), 0);
+  EXPECT_TRUE(game->IsInGame());
+  EXPECT_TRUE(game->GetLoadingScreen()->IsOpen());
+}
+
+TEST_F(GameFlow, OneShotEventsCallTheLoadedLocationOrTheScriptOnce) {
+  EnterRoom();
+  struct {
+    const char* target;
+    const char* logged;
+  } cases[] = {{"room.ping", "room: ping 1 1"}, {"other.ping", "other: ping 0"}, {"other", "other: other"},
+               {"nowhere.ping", nullptr}, {"", nullptr}};
+  for (const auto& c : cases) {
+    ClearLog();
+    Record()->mEvents["on_test"] = c.target;
+    game->FireEvent("on_test");
+    game->FireEvent("on_test");
+    if (c.logged) EXPECT_EQ(CountOf(LogText(), c.logged), 1) << c.target << ": " << LogText();
+    else EXPECT_EQ(LogText().find("ping"), std::string::npos) << c.target;
+    EXPECT_EQ(Record()->mEvents["on_test"], "");
+  }
+  game->FireEvent("on_unknown");
+  EXPECT_EQ(Record()->mEvents.count("on_unknown"), 0u);
+}
+
+TEST_F(GameFlow, AnOkRequestOpensTheOkBoxWhoseAnswerFiresYes) {
+  EnterRoom();
+  Record()->mEvents["on_mb_yes"] = "room.ping";
+  Record()->mMessageBoxTitle = "default\\default\\title";
+  Record()->mMessageBoxText = "default\\default\\text";
+  Frame();
+  ASSERT_EQ(GetCurrentMessageBox(), GetMessageBoxOk());
+  EXPECT_TRUE(IsMessageBoxShown());
+  EXPECT_EQ(Record()->mMessageBoxText, "default\\default\\text");  // kept until answered
+  Frame();
+  GetMessageBoxOk()->OnOk(nullptr);
+  EXPECT_EQ(CountOf(LogText(), "room: ping 1"), 1);
+  EXPECT_TRUE(Record()->mMessageBoxText.empty());
+  EXPECT_TRUE(Record()->mMessageBoxTitle.empty());
+}
+
+TEST_F(GameFlow, AQuestionAskedInTheAnswerIsKept) {
+  EnterRoom();
+  Record()->mEvents["on_mb_yes"] = "room.again";
+  Record()->mMessageBoxText = "first";
+  Record()->mMessageBoxYesNo = true;
+  Frame();
+  ASSERT_EQ(GetCurrentMessageBox(), GetMessageBoxYesNo());
+  Frame();
+  GetMessageBoxYesNo()->OnYes(nullptr);
+  EXPECT_EQ(Record()->mMessageBoxText, "second");
+  EXPECT_TRUE(Record()->mMessageBoxYesNo);
+}
+
+TEST_F(GameFlow, NoRequestIsShownWhileAnotherBoxIsOpen) {
+  EnterRoom();
+  ShowMessageOk(u"", u"other", cObjectDelegatePtr());
+  Record()->mMessageBoxText = "request";
+  Record()->mMessageBoxYesNo = true;
+  Frame();
+  EXPECT_EQ(GetCurrentMessageBox(), GetMessageBoxOk());
+  EXPECT_EQ(Record()->mMessageBoxText, "request");
+}
+
+TEST_F(GameFlow, AMissingYesNoBoxNeverAnswersYes) {
+  std::remove(mWork.File("game_pack/window_yn.resource").c_str());
+  EnterRoom();
+  Record()->mEvents["on_mb_yes"] = "room.ping";
+  Record()->mEvents["on_mb_no"] = "other.ping";
+  Record()->mMessageBoxText = "question";
+  Record()->mMessageBoxYesNo = true;
+  Frame();
+  EXPECT_EQ(CountOf(LogText(), "room: ping"), 0);
+  EXPECT_EQ(CountOf(LogText(), "other: ping"), 1);
+}
+
+TEST_F(GameFlow, TheCheatKeysFillTheHintsOnlyInCheatMode) {
+  EnterRoom();
+  Press(kF4);
+  EXPECT_EQ(Record()->mHintCharge, 0.0f);
+  cProfileManager::Instance()->SetCheatMode(true);
+  Press(kH);
+  EXPECT_EQ(Record()->mHintCharge, 1.0f);
+  Record()->mHintCharge = 0.0f;
+  Press(kF5);  // saves instead
+  EXPECT_EQ(Record()->mHintCharge, 0.0f);
+}
+
+TEST_F(GameFlow, BackToTheMainMenuLeavesTheGameAndAsksForTheMenu) {
+  EnterRoom();
+  Record()->mEvents["on_main_menu"] = "other.other";
+  cGameLocation* room = game->GetCurrentLocation();
+  game->ToMainMenu();
+  EXPECT_EQ(CountOf(LogText(), "other: other"), 1);
+  EXPECT_FALSE(game->IsInGame());
+  EXPECT_EQ(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(room->GetState(), cPopupWindow::kDisappearing);
+  EXPECT_TRUE(game->GetMainMenuHolder().IsLoading());
+  FinishLoads();
+  EXPECT_NE(game->GetMainMenuHolder().GetWindow(), nullptr);
+  Frame();
+  Frame();
+  EXPECT_TRUE(game->GetLocations().empty());
+}
+
+}  // namespace

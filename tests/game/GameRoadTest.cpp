@@ -1,0 +1,41 @@
+// The main road of the game, played headless on the sample data by a scripted player.
+#include <gtest/gtest.h>
+
+#include "GameSession.h"
+#include "game_scene/source/cMessageBox.h"
+#include "game_scene/source/cPopupWindow.h"
+#include "sources/cGame.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
+#include "sources/cLoadingScreen.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 0x1C;
+
+bool IsOpenWindow(const char* path) {
+  auto* window = static_cast<cPopupWindow*>(GameSession::Find(path));
+  return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
+}
+
+TEST(GameRoad, NoProfileThroughTheNameBoxAndTheMenuToTheDifficultyWindow) {
+  GameSession session;
+  // No profile yet: the menu asks for a name.
+  session.WaitUntil("the name box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  session.TypeText(u"Tester");
+  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Tester"; }, 10);
+  session.Key(kEnter);
+  session.WaitUntil("the profile", []() { return cGameProfile::Current() && cGameProfile::Current()->GetName() == u"Tester"; },
+                    60);
+  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the difficulty window", []() { return IsOpenWindow("window_difficulty"); }, 120);
+  session.Frames(2);
+  EXPECT_EQ(session.Run("", 2000), 0);
+  EXPECT_EQ(session.Failure(), "") << session.LogText();
+}
+
+}  // namespace

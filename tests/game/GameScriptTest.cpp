@@ -1,0 +1,136 @@
+// The game family's script functions built so far, called from a location's script as
+// the game's scripts call them.
+#include <string>
+
+#include "GameTestSupport.h"
+
+namespace {
+
+class GameScript : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    AddScene("movie_player", "<object name=\"player\" marker=\"movie\"/>");
+    AddLocation("room",
+                "function vars(h)\n"
+                "  log(\"unset=[\", game_get_var(\"a\", \"x\"), \"]\\n\")\n"
+                "  game_set_var(\"a\", \"x\", 5)\n"
+                "  log(\"set=[\", game_get_var(\"a\", \"x\"), \"]\\n\")\n"
+                "end\n"
+                "function event(h) game_set_event(\"on_test\", \"room.fired\") end\n"
+                "function fired(h) log(\"room: fired \", h, \"\\n\") end\n"
+                "function box(h) game_message_box(\"t\", \"m\", false) end\n"
+                "function restart(h) game_restart() end\n"
+                "function movie(h) game_movie(\"intro_sample\") end\n"
+                "function menu(h) game_to_main_menu() end\n"
+                "function switch(h) game_location_run(\"hall\") end\n"
+                "function stay(h) game_location_run(\"room\") end\n"
+                "function onStopLocation(h) log(\"room: stop\\n\") end\n");
+    AddLocation("hall");
+    CreateProfile(u"Tester");
+    StartGame({"-location", "room"});
+    FinishLoads();
+    Frame();
+  }
+  void Call(const char* function) {
+    ASSERT_NE(game->GetCurrentLocation(), nullptr);
+    game->GetCurrentLocation()->CallFunction(function);
+  }
+};
+
+TEST_F(GameScript, VariablesReadEmptyUntilSetAndAreCreatedByTheRead) {
+  Call("vars");
+  EXPECT_NE(LogText().find("unset=[]"), std::string::npos);
+  EXPECT_NE(LogText().find("set=[5]"), std::string::npos);
+  EXPECT_EQ(Record()->mVariables[cNameId("a")]["x"], "5");
+}
+
+TEST_F(GameScript, AnEventSetByTheScriptFiresIntoTheLocationOnce) {
+  Call("event");
+  EXPECT_EQ(Record()->mEvents["on_test"], "room.fired");
+  game->FireEvent("on_test");
+  game->FireEvent("on_test");
+  EXPECT_EQ(CountOf(LogText(), "room: fired 1"), 1);
+}
+
+TEST_F(GameScript, RequestsLandInTheRecord) {
+  Call("box");
+  EXPECT_EQ(Record()->mMessageBoxTitle, "t");
+  EXPECT_EQ(Record()->mMessageBoxText, "m");
+  EXPECT_FALSE(Record()->mMessageBoxYesNo);
+  Call("restart");
+  EXPECT_TRUE(Record()->mRestartRequest);
+}
+
+TEST_F(GameScript, AMovieWhileTheLocationIsVisiblePlaysAtOnceAndHidesItUntilItEnds) {
+  Call("movie");
+  EXPECT_EQ(Record()->mPendingMovie, "intro_sample");
+  EXPECT_TRUE(game->GetMovieWindow()->IsOpen());
+  Record()->mEvents["on_movie_played"] = "room.fired";
+  Frame();  // the movie window has no "movie" animation: it ends in the first working frame
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_TRUE(Record()->mPendingMovie.empty());
+  EXPECT_TRUE(game->GetCurrentLocation()->IsVisible());
+  EXPECT_EQ(CountOf(LogText(), "room: fired"), 1);
+}
+
+TEST_F(GameScript, ToTheMainMenuLeavesTheGame) {
+  Call("menu");
+  EXPECT_FALSE(game->IsInGame());
+  EXPECT_EQ(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(CountOf(LogText(), "room: stop"), 1);
+}
+
+TEST_F(GameScript, ASwitchLeavesTheLocationAndTheFrameLoadsTheNext) {
+  Call("stay");
+  EXPECT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(Record()->mPreviousLocation, "room");
+  Call("switch");
+  EXPECT_EQ(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(Record()->mLocationToRun, "hall");
+  EXPECT_EQ(Record()->mPreviousLocation, "room");
+  Frame();
+  FinishLoads();
+  Frame();
+  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(game->GetCurrentLocation()->GetName(), cNameId("hall"));
+  // Handles count on: the hall is the second location, never the first's number again.
+  EXPECT_EQ(game->GetCurrentLocation()->GetHandle(), 2u);
+  EXPECT_EQ(CountOf(LogText(), "hall: run 2"), 1);
+  EXPECT_EQ(game->GetLocations().size(), 1u);
+}
+
+struct UrlCase {
+  const char* shortcut;  // "url.url", or null for none
+  const char* text;      // "url.txt", or null for none
+  const char* opened;    // empty: refused
+};
+
+class SpecialUrl : public GameFixture, public ::testing::WithParamInterface<UrlCase> {};
+
+TEST_P(SpecialUrl, OnlyOneWebAddressIsHandedOn) {
+  if (GetParam().shortcut) WriteFileText(mWork.File("url.url"), GetParam().shortcut);
+  if (GetParam().text) WriteFileText(mWork.File("url.txt"), GetParam().text);
+  EXPECT_EQ(FindSpecialUrl(), GetParam().opened);
+  if (!*GetParam().opened) {
+    EXPECT_NE(LogText().find("holds no web address to open"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, SpecialUrl,
+    ::testing::Values(UrlCase{"", "https://example.org/a?b=1\r\n", "https://example.org/a?b=1"},
+                      UrlCase{"[InternetShortcut]\r\nURL=http://example.org/\r\n", "https://other.org/",
+                              "http://example.org/"},
+                      UrlCase{"[InternetShortcut]\r\nIconIndex=0\r\n", "https://other.org/", ""},
+                      UrlCase{nullptr, "  HTTPS://Example.org/x  ", "HTTPS://Example.org/x"},
+                      UrlCase{nullptr, "file:///etc/passwd", ""}, UrlCase{nullptr, "https://a.org/ b", ""},
+                      UrlCase{nullptr, "--help", ""}, UrlCase{nullptr, "https://", ""},
+                      UrlCase{nullptr, "https://a.org/\nhttps://b.org/", ""}, UrlCase{nullptr, nullptr, ""}));
+
+TEST_F(GameFixture, ATooLongAddressIsRefused) {
+  WriteFileText(mWork.File("url.txt"), "https://example.org/" + std::string(3000, 'a'));
+  EXPECT_EQ(FindSpecialUrl(), "");
+}
+
+}  // namespace

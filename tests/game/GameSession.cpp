@@ -1,0 +1,242 @@
+#include "GameSession.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "basic/source/win32/Folders.h"
+#include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cLog.h"
+#include "basic/source/win32/cService.h"
+#include "basic/source/win32/cThread.h"
+#include "basic/source/win32/cWin32Data.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cSceneLoaderBase.h"
+#include "game_scene/source/object/cCameraObject.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/audio/audio.h"
+#include "platform/gfx/gfx_math.h"
+#include "platform/input/input.h"
+#include "platform/sys/sys.h"
+#include "platform/window/window.h"
+#include "sound/source/dsound/cDirectSound8.h"
+#include "sources/cGame.h"
+
+namespace {
+
+std::int64_t gNow = 0;
+std::int64_t SessionCounter() { return gNow; }
+
+constexpr int kAudioFramesPerFrame = platform::kMixRate / 30;
+
+// The centre of the object's world bounds in client pixels, through the default camera.
+bool ClientPoint(cGameObject* object, float* x, float* y) {
+  const cBox& bounds = object->GetWorldBounds();
+  if (bounds.IsEmpty()) return false;
+  cVector3 centre((bounds.min.x + bounds.max.x) * 0.5f, (bounds.min.y + bounds.max.y) * 0.5f,
+                  (bounds.min.z + bounds.max.z) * 0.5f);
+  cCamera& camera = cGameScene::Instance()->GetDefaultCamera()->GetCamera();
+  platform::GfxVector4 clip;
+  platform::Vec3Transform(&clip, &centre, &camera.GetViewProjection());
+  if (clip.w == 0.0f) return false;
+  const platform::Viewport& viewport = StoredViewport();
+  float backX = viewport.x + (clip.x / clip.w + 1.0f) * 0.5f * viewport.width;
+  float backY = viewport.y + (1.0f - clip.y / clip.w) * 0.5f * viewport.height;
+  int clientWidth = 0, clientHeight = 0;
+  platform::GetClientSize(cWin32Data::Instance()->GetWindow(), &clientWidth, &clientHeight);
+  const cRect screen = cDirectGraphics::Instance()->GetVirtualScreen();
+  *x = backX * clientWidth / static_cast<float>(screen.Width());
+  *y = backY * clientHeight / static_cast<float>(screen.Height());
+  return true;
+}
+
+}  // namespace
+
+GameSession::GameSession() {
+  mPreviousAppData = GetAppDataPath();
+  mDataRoot = mFolder.File("appdata") + "/";
+  CreateDirectoryRecursive(mDataRoot);
+  CreateDirectoryRecursive(mFolder.File("runtime/"));
+  // Its own single-instance lock, so sessions and program tests may run side by side.
+  setenv("XDG_RUNTIME_DIR", mFolder.File("runtime").c_str(), 1);
+  platform::SetAudioMode(platform::AudioMode::PullOnly);
+  platform::SetCounterSource(&SessionCounter);
+  platform::ResetInputForTests();
+  platform::SetTestFocus(1);
+}
+
+GameSession::~GameSession() {
+  platform::SetTestFocus(-1);
+  platform::ResetInputForTests();
+  platform::ClearInjectedCursorPosition();
+  platform::SetCounterSource(nullptr);
+  platform::SetAudioMode(platform::AudioMode::Device);
+  SetAppDataPath(mPreviousAppData);
+}
+
+// --- Steps ------------------------------------------------------------------------------
+
+void GameSession::Frames(int count) {
+  auto left = std::make_shared<int>(count);
+  mSteps.push_back([left]() { return --*left < 0; });
+}
+
+void GameSession::WaitUntil(const std::string& what, std::function<bool()> done, int maxFrames) {
+  auto left = std::make_shared<int>(maxFrames);
+  mSteps.push_back([this, what, done, left]() {
+    if (done()) return true;
+    if (--*left < 0) {
+      Fail("waited in vain: " + what);
+      return true;
+    }
+    // A load runs on its own thread: give it wall-clock time.
+    if (IsSceneLoading()) SleepMs(2);
+    return false;
+  });
+}
+
+void GameSession::WaitForLog(const std::string& text, int maxFrames) {
+  WaitUntil("the log line '" + text + "'", [this, text]() { return LogText().find(text) != std::string::npos; },
+            maxFrames);
+}
+
+void GameSession::ClickAt(float x, float y) {
+  mSteps.push_back([x, y]() {
+    int clientWidth = 0, clientHeight = 0;
+    platform::GetClientSize(cWin32Data::Instance()->GetWindow(), &clientWidth, &clientHeight);
+    const cRect screen = cDirectGraphics::Instance()->GetVirtualScreen();
+    platform::InjectCursorPosition(x * clientWidth / screen.Width(), (screen.Height() - y) * clientHeight / screen.Height());
+    return true;
+  });
+  mSteps.push_back([]() {
+    platform::InjectMouseButton(0, true);
+    return true;
+  });
+  mSteps.push_back([]() {
+    platform::InjectMouseButton(0, false);
+    return true;
+  });
+}
+
+void GameSession::ClickObject(const std::string& path) {
+  mSteps.push_back([this, path]() {
+    cGameObject* object = Find(path);
+    if (!object) {
+      Fail("no object " + path);
+      return true;
+    }
+    if (!object->IsVisibleInTree() || !object->IsEnabledInTree()) {
+      Fail("not clickable: " + path);
+      return true;
+    }
+    float x = 0, y = 0;
+    if (!ClientPoint(object, &x, &y)) {
+      Fail("no bounds: " + path);
+      return true;
+    }
+    platform::InjectCursorPosition(x, y);
+    return true;
+  });
+  mSteps.push_back([]() {
+    platform::InjectMouseButton(0, true);
+    return true;
+  });
+  mSteps.push_back([]() {
+    platform::InjectMouseButton(0, false);
+    return true;
+  });
+}
+
+void GameSession::Key(std::uint8_t scanCode) {
+  mSteps.push_back([scanCode]() {
+    platform::InjectKey(scanCode, true);
+    return true;
+  });
+  mSteps.push_back([scanCode]() {
+    platform::InjectKey(scanCode, false);
+    return true;
+  });
+}
+
+void GameSession::TypeText(const std::u16string& text) {
+  constexpr std::uint8_t kLetterKey = 0x1E;
+  for (char16_t c : text) {
+    mSteps.push_back([c]() {
+      platform::InjectTypedCharacters(kLetterKey, std::u16string(1, c));
+      platform::InjectKey(kLetterKey, true);
+      return true;
+    });
+    mSteps.push_back([]() {
+      platform::InjectKey(kLetterKey, false);
+      return true;
+    });
+  }
+}
+
+void GameSession::Do(std::function<void()> action) {
+  mSteps.push_back([action]() {
+    action();
+    return true;
+  });
+}
+
+cGameObject* GameSession::Find(const std::string& path) {
+  if (!cGameScene::IsCreated()) return nullptr;
+  return cGameScene::Instance()->GetRoot()->FindByPath(path);
+}
+
+std::string GameSession::LogText() const { return ReadFileText(GetLogPath()); }
+
+// --- The run ----------------------------------------------------------------------------
+
+int GameSession::Run(const std::string& commandLine, int frameBudget) {
+  mBudget = frameBudget;
+  SetAppDataPath(mDataRoot);
+  InitLog();
+  SRand(1);
+  const std::string data = std::string(VELMORA_SOURCE_DIR) + "/data";
+  PushCurrentFolder(data);
+  cWin32StartInfo startInfo;
+  startInfo.commandLine = commandLine.c_str();
+  int result = ApplicationMain(startInfo, this);
+  DestroyServices();
+  PopCurrentFolder();
+  if (!mSteps.empty()) Fail("steps left when the program ended");
+  return result;
+}
+
+cAppInterface* GameSession::Attach(cGame* game) {
+  mGame = game;
+  return this;
+}
+
+bool GameSession::IsDeviceReady() { return mGame->IsDeviceReady(); }
+
+bool GameSession::Update(float frameTime) {
+  // The next frame is measured one fixed step later; the audio of this one is drained.
+  gNow += platform::CounterFrequency() / 30;
+  std::vector<std::int16_t> audio(static_cast<std::size_t>(kAudioFramesPerFrame) * 2);
+  if (cDirectSound8::Get() && cDirectSound8::Get()->GetOutput())
+    cDirectSound8::Get()->GetOutput()->Mix(audio.data(), kAudioFramesPerFrame);
+  while (!mSteps.empty() && mFailure.empty()) {
+    if (!mSteps.front()()) break;
+    mSteps.pop_front();
+    // A step that did its part lets the frame run before the next one.
+    break;
+  }
+  ++mFrames;
+  bool more = mGame->Update(frameTime);
+  if (!mFailure.empty() || mSteps.empty()) return false;
+  if (mFrames >= mBudget) {
+    Fail("frame budget spent");
+    return false;
+  }
+  return more;
+}
+
+void GameSession::UpdateIdle(float frameTime) { mGame->UpdateIdle(frameTime); }
+
+// Drawing changes nothing the player's steps look at; every tenth frame keeps the drawing
+// road in the session without paying for each frame on the software renderer.
+void GameSession::Render() {
+  if (mFrames % 10 == 1) mGame->Render();
+}

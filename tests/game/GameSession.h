@@ -1,0 +1,78 @@
+// A whole game session, headless: the program's own application main and main loop over
+// the sample data, with a fixed frame clock (1/30 s), audio drained by pulling, a seeded
+// generator, input through the platform's test switches, and a scripted player whose
+// steps run one per frame before the game's update. Loader threads are real: waits may
+// sleep a little between frames while a load runs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "basic/source/win32/cAppInterface.h"
+#include "sources/ApplicationMain.h"
+#include "support/TempFolder.h"
+
+class cGame;
+class cGameObject;
+
+class GameSession : public cGameLoopDriver, public cAppInterface {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 30.0f;
+
+  GameSession();
+  ~GameSession() override;
+
+  // Player steps, in order.
+  void Frames(int count);
+  // Waits, frame after frame, until the test holds; fails after that many frames.
+  void WaitUntil(const std::string& what, std::function<bool()> done, int maxFrames);
+  void WaitForLog(const std::string& text, int maxFrames);
+  // Pointer to the point (scene units: 1024 x 768, y up), button down, button up.
+  void ClickAt(float x, float y);
+  // Clicks the centre of an object found by its path from the scene root (names joined
+  // by backslashes); fails when it is missing, hidden or disabled.
+  void ClickObject(const std::string& path);
+  void Key(std::uint8_t scanCode);
+  void TypeText(const std::u16string& text);
+  void Do(std::function<void()> action);
+
+  // Runs the application main with the command line until the steps are done (or one
+  // failed, or the frame budget is spent); the program's exit code.
+  int Run(const std::string& commandLine, int frameBudget);
+
+  // Empty when every step passed.
+  const std::string& Failure() const { return mFailure; }
+  std::string LogText() const;
+  cGame* Game() const { return mGame; }
+  int FramesRun() const { return mFrames; }
+  // The game's time: frames run x 1/30 s.
+  double GameSeconds() const { return mFrames * static_cast<double>(kFrameSeconds); }
+  // Object lookup for steps and checks; null when missing.
+  static cGameObject* Find(const std::string& path);
+  const std::string& DataRoot() const { return mDataRoot; }
+
+  // The loop's side.
+  cAppInterface* Attach(cGame* game) override;
+  bool IsDeviceReady() override;
+  bool Update(float frameTime) override;
+  void UpdateIdle(float frameTime) override;
+  void Render() override;
+
+ private:
+  // One step: called once per frame until it answers true.
+  using Step = std::function<bool()>;
+  void Fail(const std::string& why) {
+    if (mFailure.empty()) mFailure = why;
+  }
+
+  TempFolder mFolder;
+  std::string mDataRoot;
+  std::string mPreviousAppData;
+  std::deque<Step> mSteps;
+  cGame* mGame = nullptr;
+  int mFrames = 0;
+  int mBudget = 0;
+  std::string mFailure;
+};

@@ -1,0 +1,154 @@
+// The game object's start-up: the developer options, the intro, and the fresh-progress
+// rule, on real content in a work folder.
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "game_scene/source/cMenuContainer.h"
+
+namespace {
+
+cPopupWindow* MakeTestMinigame(const cNameId* name, cGameObject* parent) { return new cPopupWindow(*name, parent); }
+
+class GameStart : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    for (const char* item : {"intro_1", "intro_2", "intro_3"}) AddScene(item, "<object name=\"picture\"/>");
+    AddScene("form_a", "<object name=\"part\"/>");
+    AddLocation("room");
+    AddScript("main", "function on_start_game() log(\"main: on_start_game\\n\") end\n");
+    AddScript("debug", "function check() log(\"debug: check\\n\") end\n");
+    minigames.push_back({"mgame_test", &MakeTestMinigame});
+  }
+  cMenuContainer* Intro() { return static_cast<cMenuContainer*>(FindQueued("logo_manager")); }
+  // Windows made under the root wait in the deferred queue until the next frame.
+  cGameObject* FindQueued(const char* name) {
+    Frame(0.0f);
+    return RootChild(name);
+  }
+};
+
+struct OptionCase {
+  std::vector<std::string> tokens;
+  // What decided: "intro", "minigame", "form", "location", "script".
+  std::string decided;
+};
+
+class StartOptions : public GameStart, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(StartOptions, TheFirstOptionWithAValueDecides) {
+  StartGame(GetParam().tokens);
+  EXPECT_TRUE(started);
+  const std::string& decided = GetParam().decided;
+  EXPECT_EQ(Intro() != nullptr, decided == "intro");
+  EXPECT_EQ(RootChild("mgame_test") != nullptr, decided == "minigame");
+  EXPECT_EQ(RootChild("form_a") != nullptr, decided == "form");
+  EXPECT_EQ(Record() && Record()->mLocationToRun == "room", decided == "location");
+  EXPECT_EQ(CountOf(LogText(), "debug: check"), decided == "script" ? 1 : 0);
+  EXPECT_EQ(game->IsInGame(), decided == "location" || decided == "script");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, StartOptions,
+    ::testing::Values(OptionCase{{}, "intro"}, OptionCase{{"-location"}, "intro"},
+                      OptionCase{{"-location", "room"}, "location"},
+                      OptionCase{{"-minigame", "mgame_test", "-location", "room"}, "minigame"},
+                      OptionCase{{"-location", "room", "-minigame", "mgame_test"}, "minigame"},
+                      OptionCase{{"-form", "form_a", "-location", "room"}, "form"},
+                      OptionCase{{"-script", "check", "-location"}, "script"}));
+
+TEST_F(GameStart, WithoutSplashTexturesTheIntroIsItsThreeItems) {
+  StartGame();
+  cMenuContainer* intro = Intro();
+  ASSERT_NE(intro, nullptr);
+  std::vector<std::string> names;
+  for (cPopupWindow* item : intro->GetItems()) names.push_back(item->GetName().GetString());
+  EXPECT_EQ(names, (std::vector<std::string>{"intro_1", "intro_2", "intro_3"}));
+  EXPECT_TRUE(intro->HasHandler(cMenuContainer::OnMainMenuId()));
+}
+
+TEST_F(GameStart, ALocationWithoutAProfileMakesThePlayerProfile) {
+  StartGame({"-location", "room"});
+  ASSERT_NE(Record(), nullptr);
+  EXPECT_EQ(Record()->GetName(), u"Player");
+  EXPECT_EQ(cProfileManager::Instance()->GetProfiles().count(u"Player"), 1u);
+  EXPECT_EQ(Record()->mLocationToRun, "room");
+  EXPECT_EQ(Record()->mDifficulty, -1);
+}
+
+TEST_F(GameStart, ALocationResetsTheCurrentProfile) {
+  CreateProfile(u"Tester");
+  Record()->mDifficulty = 1;
+  Record()->mEvents["on_x"] = "a.b";
+  StartGame({"-location", "room"});
+  EXPECT_EQ(Record()->GetName(), u"Tester");
+  EXPECT_EQ(Record()->mDifficulty, -1);
+  EXPECT_TRUE(Record()->mEvents.empty());
+}
+
+TEST_F(GameStart, AScriptStartsTheGameThenCallsTheDebugFunction) {
+  StartGame({"-script", "check"});
+  const std::string log = LogText();
+  ASSERT_NE(log.find("main: on_start_game"), std::string::npos);
+  EXPECT_LT(log.find("main: on_start_game"), log.find("debug: check"));
+}
+
+TEST_F(GameStart, AnUnknownMinigameIsLoggedAndChangesNothing) {
+  StartGame({"-minigame", "mgame_none"});
+  EXPECT_NE(LogText().find("Minigame 'mgame_none' is not registered"), std::string::npos);
+  EXPECT_EQ(Record(), nullptr);
+  EXPECT_EQ(Intro(), nullptr);
+}
+
+TEST_F(GameStart, AKnownMinigameShowsOverAFreshRecord) {
+  StartGame({"-minigame", "mgame_test"});
+  auto* minigame = static_cast<cPopupWindow*>(RootChild("mgame_test"));
+  ASSERT_NE(minigame, nullptr);
+  EXPECT_TRUE(minigame->IsOpen());
+  ASSERT_NE(Record(), nullptr);
+  EXPECT_EQ(Record()->GetName(), u"Player");
+}
+
+TEST_F(GameStart, AFormWithAPlayAsTheLastTokenStillShows) {
+  StartGame({"-form", "form_a", "-play"});
+  auto* form = static_cast<cPopupWindow*>(RootChild("form_a"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->IsOpen());
+  EXPECT_EQ(form->GetChildren().size(), 1u);
+  EXPECT_EQ(Record(), nullptr);
+}
+
+TEST_F(GameStart, LoadWithoutAProfileIsLoggedAndPlaysTheIntro) {
+  StartGame({"-load"});
+  EXPECT_FALSE(game->IsInGame());
+  EXPECT_NE(LogText().find("-load: there is no profile to continue"), std::string::npos);
+  EXPECT_NE(Intro(), nullptr);
+  for (int i = 0; i < 3; ++i) Frame();  // the game flow never runs without a record
+}
+
+TEST_F(GameStart, LoadWithAProfileEntersTheGame) {
+  CreateProfile(u"Tester");
+  StartGame({"-load"});
+  EXPECT_TRUE(game->IsInGame());
+  EXPECT_EQ(Intro(), nullptr);
+}
+
+TEST_F(GameStart, AMoviePlaysInTheMovieWindow) {
+  AddScene("movie_player", "<object name=\"player\" marker=\"movie\"/>");
+  StartGame({"-movie", "intro_sample"});
+  cPopupWindow* movie = game->GetMovieWindow();
+  EXPECT_TRUE(movie->IsOpen());
+  cGameObject* player = movie->FindDescendantByMarker("movie");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetProperties().Get("video").ToString(), "intro_sample");
+  EXPECT_EQ(movie->GetSortKey(), 100);
+}
+
+TEST_F(GameStart, TheReservedNameIsMatchedWhole) {
+  EXPECT_TRUE(IsNoSaveProfileName(u"*gorvint*"));
+  for (const char16_t* other : {u"*Gorvint*", u"*gorvint", u"*gorvint**", u"gorvint*", u""})
+    EXPECT_FALSE(IsNoSaveProfileName(other)) << WideToUtf8String(other);
+}
+
+}  // namespace
