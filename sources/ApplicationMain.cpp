@@ -18,7 +18,6 @@
 #include "script/source/cScriptServer.h"
 #include "sources/ProductInfo.h"
 #include "sources/cGame.h"
-#include "sources/cGameProfile.h"
 
 static const char kLogSource[] = "..\\..\\sources\\ApplicationMain.cpp";
 
@@ -74,8 +73,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
       if (game->IsPackFailed()) result = kExitPackFailed;
 
       game->CloseAll();
-      cGameProfile* profile = cGameProfile::Current;
-      if (profile && !IsNoSaveProfileName(profile->GetName())) profile->Save();
+      SaveGameProfileAtExit();
       game.reset();
     } else {
       result = kExitNoDevice;

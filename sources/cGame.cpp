@@ -40,7 +40,6 @@ static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
 // script functions, free functions.
 
 cGame* gGame = nullptr;
-const char16_t kNoSaveProfileName[] = u"*gorvint*";
 
 namespace {
 
@@ -604,6 +603,11 @@ void cGame::ToMainMenuFunction(cScriptCall*) { ToMainMenu(); }
 // --- Free functions ---------------------------------------------------------------------
 
 bool IsNoSaveProfileName(const std::u16string& name) { return name == kNoSaveProfileName; }
+
+void SaveGameProfileAtExit() {
+  cGameProfile* record = cGameProfile::Current;
+  if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
+}
 
 cProfile* CreateGameProfile() { return new (std::nothrow) cGameProfile; }
 

@@ -146,6 +146,7 @@ void OpenSpecialUrl();
 // The address open_special_url would open; empty, logged, when there is none or it is
 // not one absolute http or https address.
 std::string FindSpecialUrl();
-// The reserved name of a profile that is never saved (9 UTF-16 units, compared whole).
-extern const char16_t kNoSaveProfileName[];
+// The reserved no-save name (the profiles' kNoSaveProfileName), compared whole.
 bool IsNoSaveProfileName(const std::u16string& name);
+// At exit: saves the current record unless its profile bears the no-save name.
+void SaveGameProfileAtExit();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basic/source/win32/cNameId.h"
+#include "basic/source/cStream.h"
 #include "game_scene/source/cProfile.h"
 
 struct cLocationRecord {
@@ -25,8 +26,11 @@ class cGameProfile : public cProfile {
   void OnAfterLoad() override { MakeCurrent(); }
   void OnAfterSave() override { MakeCurrent(); }
   void MakeCurrent() { Current = this; }
-  void Write(cStream&) override {}
-  bool Read(cStream&) override { return true; }
+  void Write(cStream& stream) override { WriteValue(stream, hintCharge); }
+  bool Read(cStream& stream) override {
+    ReadValue(stream, hintCharge);
+    return true;
+  }
   std::uint32_t GetBufferSize() const override { return 0x80000; }
   void Reset() override {
     eventMap.clear();

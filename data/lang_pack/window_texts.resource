@@ -16,6 +16,8 @@
 				<phrase name="already_exists_message" text="A player of that name exists already."/>
 				<phrase name="empty_name_title" text="No name"/>
 				<phrase name="empty_name_message" text="Please type a name."/>
+				<phrase name="reserved_name_title" text="Name reserved"/>
+				<phrase name="reserved_name_message" text="That name is kept for the game itself. Please choose another."/>
 				<phrase name="default_player" text="Player"/>
 				<phrase name="delete_title" text="Delete player"/>
 				<phrase name="delete_message1" text="Delete the player &quot;"/>

@@ -8,6 +8,7 @@
 #include "game_scene/source/cProfile.h"
 #include "game_scene/source/cProfileManager.h"
 #include "game_scene/source/cProfileWindow.h"
+#include "game_scene/source/object/cEditBox.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundDevice.h"
 
@@ -103,8 +104,8 @@ void cMainMenu::HandleQuit(cGameObject*) { cWin32Data::Instance()->Quit(); }
 bool cMainMenu::OnInput() {
   cWin32Input* input = cWin32Input::Instance();
   if (!mCheat && input->IsKeyPressed(kF10)) {
-    mCheat = new cGameObject(cNameId("cheat"), this);
-    mCheat->Connect(cNameId("on_change"), MakeDelegate(this, &cMainMenu::HandleCheatText));
+    mCheat = new cEditBox(cNameId("cheat"), this);
+    mCheat->Connect(cEditBox::OnChangeId(), MakeDelegate(this, &cMainMenu::HandleCheatText));
   } else if (mCheat && input->IsKeyPressed(kEnter)) {
     mCheat->SetFlags(kDeleteLater, true);
     mCheat = nullptr;

@@ -9,6 +9,7 @@
 
 #include "game_scene/source/cModalWindow.h"
 
+class cEditBox;
 class cOptionsWindow;
 class cProfileWindow;
 
@@ -36,7 +37,7 @@ class cMainMenu : public cModalWindow {
 
   cOptionsWindow* GetOptionsWindow() const { return mOptions; }
   cProfileWindow* GetProfileWindow() const { return mProfiles; }
-  cGameObject* GetCheatField() const { return mCheat; }
+  cEditBox* GetCheatField() const { return mCheat; }
   cGameObject* GetWelcomeText() const { return mWelcome; }
   // The one-time check of the first main menu of a run (the sound device).
   static void SetFirstMenu(bool first);
@@ -56,7 +57,7 @@ class cMainMenu : public cModalWindow {
   cGameObject* mWelcome = nullptr;
   cOptionsWindow* mOptions = nullptr;
   cProfileWindow* mProfiles = nullptr;
-  cGameObject* mCheat = nullptr;
+  cEditBox* mCheat = nullptr;
   std::u16string mWelcomed;
   std::string mWindowSound;
 };

@@ -7,6 +7,8 @@
 
 static const char kLogSource[] = "..\\..\\game_scene\\source\\cProfile.cpp";
 
+const char16_t kNoSaveProfileName[] = u"*gorvint*";
+
 std::string cProfile::GetSlotPath() const {
   cProfileManager* manager = cProfileManager::Instance();
   std::string slot = manager->GetSlotFileName(mName);

@@ -11,6 +11,9 @@
 
 class cStream;
 
+// The reserved name of a profile that is never saved; players cannot type it.
+extern const char16_t kNoSaveProfileName[];
+
 class cProfile {
  public:
   cProfile() = default;

@@ -235,7 +235,9 @@ bool cProfileManager::Rename(const std::u16string& oldName, const std::u16string
   return true;
 }
 
-bool cProfileManager::Delete(const std::u16string& name) {
+bool cProfileManager::Delete(const std::u16string& profileName) {
+  // The caller may hand over the current profile's own name, which goes with it.
+  const std::u16string name = profileName;
   auto found = mProfiles.find(name);
   if (found == mProfiles.end()) return false;
   if (mCurrent && mCurrent->GetName() == name) {

@@ -131,7 +131,9 @@ void cProfileWindow::OpenCreatePrompt() {
 void cProfileWindow::OnCreateAccept(cGameObject*) {
   cProfileManager* manager = cProfileManager::Instance();
   const std::u16string typed = GetMessageInputText();
-  if (manager->Create(typed)) {
+  // The reserved name's progress would never be saved.
+  const bool reserved = typed == kNoSaveProfileName;
+  if (!reserved && manager->Create(typed)) {
     Fire(mOnCreateNew);
     manager->Select(typed);
     RefreshList();
@@ -139,7 +141,9 @@ void cProfileWindow::OnCreateAccept(cGameObject*) {
   }
   cObjectDelegatePtr again;
   if (!manager->GetCurrent()) again = MakeDelegate(this, &cProfileWindow::OnAskAgain);
-  if (!typed.empty())
+  if (reserved)
+    ShowMessageOk(WindowText("reserved_name_title"), WindowText("reserved_name_message"), again);
+  else if (!typed.empty())
     ShowMessageOk(WindowText("already_exists_title"), WindowText("already_exists_message"), again);
   else
     ShowMessageOk(WindowText("empty_name_title"), WindowText("empty_name_message"), again);
@@ -185,7 +189,9 @@ void cProfileWindow::OnRename(cGameObject* sender) {
   }
   const std::u16string typed = GetMessageInputText();
   if (typed == current->GetName()) return;
-  if (manager->Rename(current->GetName(), typed)) {
+  if (typed == kNoSaveProfileName) {
+    ShowMessageOk(WindowText("reserved_name_title"), WindowText("reserved_name_message"), cObjectDelegatePtr());
+  } else if (manager->Rename(current->GetName(), typed)) {
     RefreshList();
     manager->SaveDescription();
   } else {

@@ -476,5 +476,7 @@ void SetTestDisplayModes(const std::vector<DisplayMode>& modes);
 void SetTestGeneralProgram(bool on);
 // How many program variants the device has built so far.
 std::size_t ProgramVariantCountForTests();
+// How many times vertex or index buffer contents went to GL so far (each allocation or update).
+std::uint64_t BufferUploadCountForTests();
 
 }  // namespace platform

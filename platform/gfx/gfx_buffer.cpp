@@ -60,6 +60,7 @@ GLuint BufferStore::Prepare(GLenum target, GLuint* bound) {
   } else {
     glBufferSubData(target, mDirtyBegin, mDirtyEnd - mDirtyBegin, mBytes.data() + mDirtyBegin);
   }
+  ++gGfx.bufferUploads;
   // The bytes of a lock still open stay pending until its unlock.
   mDirtyBegin = mDirtyEnd = 0;
   return mGlBuffer;

@@ -33,6 +33,7 @@ struct GfxState {
   // GL names released off the render thread, deleted at its next GL work.
   std::vector<GLuint> deadTextures, deadBuffers, deadFramebuffers, deadRenderbuffers;
   std::uint64_t deletions = 0;  // counts deletions of GL names (a deleted name is unbound)
+  std::uint64_t bufferUploads = 0;  // vertex and index bytes handed to GL, one per upload
   // Test switches.
   int failCreations = 0;
   std::vector<DisplayMode> testModes;

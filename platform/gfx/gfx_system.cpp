@@ -228,6 +228,11 @@ std::size_t ProgramVariantCountForTests() {
   return gGfx.device ? ProgramVariantCount(gGfx.device) : 0;
 }
 
+std::uint64_t BufferUploadCountForTests() {
+  Guard guard(gGfx.lock);
+  return gGfx.bufferUploads;
+}
+
 void SetTestNonPow2Textures(bool supported) {
   Guard guard(gGfx.lock);
   gGfx.nonPow2 = supported;

@@ -135,6 +135,11 @@ TEST_F(ControlText, TextButtonShowsTheFontAndColourOfEachState) {
 }
 
 TEST_F(ControlText, FrameTakesTheSizeOfItsLaidOutTextKey) {
+  // A text drawn before the frame: its glyph image must not stay on the untextured box.
+  auto* caption = Make<cText>("caption", 100, 500, 400, 40);
+  caption->GetProperties().Get("font_id").SetInt(0);
+  caption->GetProperties().Get("text_id").SetString("menu\\main\\start");
+  ASSERT_GT(caption->GetTextVisual()->GetLayout().GetTriangleCount(), 0u);
   // The frame's origin at its bottom-left corner; the centre piece a dark blue plain quad.
   auto* frame = new cFrame(cNameId("note"), scene->GetRoot());
   cMatrix local;

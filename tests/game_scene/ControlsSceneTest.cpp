@@ -4,6 +4,7 @@
 #include "game_scene/SceneDrawFixture.h"
 #include "game_scene/source/object/cButtonAnim.h"
 #include "game_scene/source/object/cButtonCheck.h"
+#include "game_scene/source/object/cFrame.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "game_scene/source/object/cZoomer.h"
 #include "platform/input/input.h"
@@ -53,7 +54,8 @@ TEST_F(ControlsScene, EveryControlIsBuiltFromTheSampleData) {
     const char* type;
   } expected[] = {{"push", "object"},           {"tick", "object"},          {"radios\\radio1", "object"},
                   {"volume", "slider"},         {"extras\\dial", "rotation"}, {"window", "clip_rect"},
-                  {"window\\zoomer", "zoomer"}, {"volume\\thumb", "geometry"}};
+                  {"window\\zoomer", "zoomer"}, {"volume\\thumb", "geometry"}, {"note", "object"},
+                  {"note\\cc", "geometry"},     {"note\\text", "text"}};
   for (const auto& e : expected) {
     cGameObject* object = Find(e.path);
     ASSERT_NE(object, nullptr) << e.path;
@@ -61,6 +63,9 @@ TEST_F(ControlsScene, EveryControlIsBuiltFromTheSampleData) {
   }
   EXPECT_EQ(static_cast<cButtonBase*>(Find("tick"))->GetClassTypeId(), cNameId("button_check"));
   EXPECT_EQ(static_cast<cButtonBase*>(Find("glow"))->GetClassTypeId(), cNameId("button_anim"));
+  auto* frame = dynamic_cast<cFrame*>(Find("note"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetClassTypeId(), cNameId("frame"));
 }
 
 TEST_F(ControlsScene, SheetCellsAndAnimationsShowTheButtonStates) {

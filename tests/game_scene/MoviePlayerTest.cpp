@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
+#include "platform/input/input.h"
 #include "game_scene/source/object/cMoviePlayer.h"
 #include "game_scene/source/object/cMovieRenderer.h"
 #include "game_scene/source/object/cSceneResource.h"
@@ -41,6 +44,9 @@ class MoviePlayerTest : public GraphicsTest {
     mTexts.Reset();
     GraphicsTest::TearDown();
     platform::SetAudioMode(platform::AudioMode::Device);
+    platform::ResetInputForTests();
+    platform::SetTestFocus(-1);
+    platform::ClearInjectedCursorPosition();
   }
 
   // The sound service on an output that the test drains; its thread stays stopped.
@@ -250,6 +256,43 @@ TEST_F(MoviePlayerTest, SkipIsIgnoredForTheFirstThreeSeconds) {
   // Setting the video again starts the hint over.
   mPlayer->SetVideo("clip");
   EXPECT_FALSE(mPlayer->IsHintShown());
+}
+
+TEST_F(MoviePlayerTest, CursorShowsAgainOverTheSkipHint) {
+  OpenSampleScene();
+  // The software cursor of the sample data, hidden while the movie starts, as the game does.
+  cCursor* cursor = cCursor::Instance();
+  cursor->SetSystemCursor(false);
+  cursor->LoadSoftwareCursors(cNameId("cursors"));
+  cursor->Define(cNameId("cursor"), cNameId(), cNameId(), 1.0f);
+  cursor->SetCursor(cNameId("cursor"));
+  cGameObject* shape = cursor->GetCurrentSoftware();
+  ASSERT_NE(shape, nullptr);
+  cursor->Show(false);
+  mPlayer->GetProperties().Get("video").SetString("intro_sample");
+  mPlayer->GetAnimationController().Play(cNameId("movie"));
+
+  // The mouse rests on the skip control.
+  cGameObject* skip = mPlayer->FindDescendantByMarker("skip");
+  ASSERT_NE(skip, nullptr);
+  platform::SetTestFocus(1);
+  const cVector3 hint(skip->GetWorldMatrix().m[3][0], skip->GetWorldMatrix().m[3][1], 0);
+  platform::InjectCursorPosition(hint.x, 768 - hint.y);
+  const struct {
+    float dt;
+    bool shown;
+  } steps[] = {{1.0f, false}, {1.9f, false}, {0.2f, true}, {1.0f, true}};
+  for (const auto& step : steps) {
+    cWin32Input::Instance()->Update(step.dt);
+    scene->ProcessInput();
+    scene->Update(step.dt);
+    EXPECT_EQ(mPlayer->IsHintShown(), step.shown);
+    EXPECT_EQ(cursor->IsShown(), step.shown);
+    EXPECT_EQ(shape->IsVisible(), step.shown);
+  }
+  // Drawn where the mouse is, over the hint.
+  EXPECT_NEAR(shape->GetWorldMatrix().m[3][0], hint.x, 1.0f);
+  EXPECT_NEAR(shape->GetWorldMatrix().m[3][1], hint.y, 1.0f);
 }
 
 TEST_F(MoviePlayerTest, OnlyDeclaredAnimationsPlayAndAnEmptyVideoKeepsTheMovie) {

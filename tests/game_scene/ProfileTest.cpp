@@ -174,7 +174,8 @@ TEST_F(Profiles, DeletingTheCurrentProfileSelectsTheNextThenThePrevious) {
     cProfileManager* manager = Start();
     ASSERT_EQ(CurrentName(), c.deleted);
     std::string slot = manager->GetSlotFileName(c.deleted);
-    EXPECT_TRUE(manager->Delete(c.deleted));
+    // By the profile's own name, as the profile window hands it over: it goes with the profile.
+    EXPECT_TRUE(manager->Delete(Current()->GetName()));
     EXPECT_EQ(CurrentName(), c.selected);
     EXPECT_FALSE(FileExists(File(slot)));
     EXPECT_EQ(Names().size(), 2u);

@@ -119,6 +119,33 @@ TEST_F(ModelDrawTest, SkinnedTwoBoneQuadBendsOnTheDeviceAndOnTheCpuAlike) {
   EXPECT_EQ(0.0f, world.m[3][1]);
 }
 
+// Skinned on the CPU, the vertices reach the device when the pose changed, not on every draw.
+TEST_F(ModelDrawTest, CpuSkinnedVerticesGoToTheDeviceOnlyWhenThePoseChanged) {
+  OpenSamples();
+  cSkinnedModel::SetForceCpuSkinning(true);
+  cModelRef model(cNameId("samples"), cNameId("skin"));
+  ASSERT_NE(nullptr, model.GetInstance());
+  mDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+  const cColor red(1, 0, 0, 1);
+  Frame(model, red);
+  std::uint64_t uploads = BufferUploadCountForTests();
+  EXPECT_EQ(kRed, At(Frame(model, red), 0.4f, 0.9f));
+  EXPECT_EQ(uploads, BufferUploadCountForTests());
+
+  model.GetInstance()->Play(cNameId("bend"));
+  model.GetInstance()->Update(0.5f);
+  const std::vector<std::uint32_t> bent = Frame(model, red);
+  EXPECT_EQ(uploads + 1, BufferUploadCountForTests());
+  EXPECT_EQ(0xFF000000, At(bent, 0.4f, 0.9f));
+  EXPECT_EQ(kRed, At(bent, -0.55f, 0.5f));
+  // An update that leaves every bone where it was leaves the vertices too.
+  uploads = BufferUploadCountForTests();
+  model.GetInstance()->Update(0.0f);
+  EXPECT_EQ(bent, Frame(model, red));
+  EXPECT_EQ(uploads, BufferUploadCountForTests());
+}
+
 TEST_F(ModelDrawTest, SpriteSheetShowsItsCellsOverTime) {
   OpenSamples();
   cModelRef model(cNameId("samples"), cNameId("sheet"));

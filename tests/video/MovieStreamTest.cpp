@@ -2,7 +2,10 @@
 // conversion and its timing marks, decoded colours, frame timing, late frames, damaged files.
 #include <gtest/gtest.h>
 
+#include <ogg/ogg.h>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "graphics/GraphicsTestSupport.h"
@@ -10,6 +13,7 @@
 #include "video/source/cAudioConverter.h"
 #include "video/source/cMovieStream.h"
 #include "video/source/cOggFile.h"
+#include "video/source/cTheoraStream.h"
 #include "video/source/cYuvTables.h"
 
 namespace {
@@ -313,6 +317,81 @@ TEST_F(MovieStreamTest, DamagedFilesEndTheirStreamsWithoutHarm) {
     EXPECT_FALSE(movie->HasMore(mCursor));
     EXPECT_FALSE(movie->CopyFrameBGRA(mCursor, nullptr));
   }
+}
+
+// The movie with its Theora identification header changed: the coded frame in
+// macroblocks, the picture's size and offset. The page's checksum is set anew, so only
+// the header's values are wrong.
+struct TheoraGeometry {
+  int frameBlocksWide, frameBlocksHigh, pictureWidth, pictureHeight, pictureX, pictureY;
+};
+std::vector<std::uint8_t> WithTheoraGeometry(const std::vector<std::uint8_t>& movie, const TheoraGeometry& g) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(movie.size()));
+  std::memcpy(buffer, movie.data(), movie.size());
+  ogg_sync_wrote(&sync, static_cast<long>(movie.size()));
+  std::vector<std::uint8_t> out;
+  ogg_page page;
+  while (ogg_sync_pageout(&sync, &page) == 1) {
+    unsigned char* b = page.body;
+    if (ogg_page_bos(&page) && page.body_len >= 22 && std::memcmp(b, "\x80theora", 7) == 0) {
+      b[10] = static_cast<unsigned char>(g.frameBlocksWide >> 8);
+      b[11] = static_cast<unsigned char>(g.frameBlocksWide);
+      b[12] = static_cast<unsigned char>(g.frameBlocksHigh >> 8);
+      b[13] = static_cast<unsigned char>(g.frameBlocksHigh);
+      for (int i = 0; i < 3; ++i) {
+        b[14 + i] = static_cast<unsigned char>(g.pictureWidth >> (16 - 8 * i));
+        b[17 + i] = static_cast<unsigned char>(g.pictureHeight >> (16 - 8 * i));
+      }
+      b[20] = static_cast<unsigned char>(g.pictureX);
+      b[21] = static_cast<unsigned char>(g.pictureY);
+      ogg_page_checksum_set(&page);
+    }
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  }
+  ogg_sync_clear(&sync);
+  return out;
+}
+
+TEST_F(MovieStreamTest, FramesBeyondTheCapOrPicturesOutsideTheFrameAreRefused) {
+  ASSERT_TRUE(CreateDevice());
+  MovieParams params;
+  params.sound = false;
+  const std::vector<std::uint8_t> good = movie_writer::WriteMovie(params);
+  ASSERT_FALSE(good.empty());
+  // The unchanged header as the baseline: 4 x 3 macroblocks, the whole 64 x 48 picture.
+  ASSERT_EQ(WithTheoraGeometry(good, {4, 3, 64, 48, 0, 0}), good);
+
+  const struct {
+    const char* what;
+    TheoraGeometry geometry;
+  } cases[] = {{"wider than the cap", {258, 3, 64, 48, 0, 0}},
+               {"taller than the cap", {4, 258, 64, 48, 0, 0}},
+               {"picture wider than the frame", {4, 3, 80, 48, 0, 0}},
+               {"picture moved out of the frame", {4, 3, 64, 48, 200, 0}},
+               {"no frame", {0, 3, 0, 48, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mLog.Clear();
+    auto movie = Open(WithTheoraGeometry(good, c.geometry));
+    EXPECT_EQ(movie->GetFrameWidth(), 0u);
+    std::unique_ptr<cDirectGraphicsTexture> texture(movie->CreateTexture());
+    EXPECT_EQ(texture, nullptr);
+    movie->Rewind(mCursor);
+    EXPECT_FALSE(movie->HasMore(mCursor));
+    EXPECT_FALSE(movie->CopyFrameBGRA(mCursor, texture.get()));
+    EXPECT_NE(mLog.Text().find("Theora stream:"), std::string::npos) << mLog.Text();
+  }
+
+  // The widest frame taken: its picture is cut to the cap.
+  auto widest = Open(WithTheoraGeometry(good, {257, 3, 4100, 48, 0, 0}));
+  EXPECT_EQ(widest->GetFrameWidth(), cTheoraStream::kMaxFrameSide);
+  std::unique_ptr<cDirectGraphicsTexture> texture(widest->CreateTexture());
+  ASSERT_NE(texture, nullptr);
+  widest->Rewind(mCursor);
+  ShowAt(*widest, mCursor, texture.get(), 0.5);
 }
 
 }  // namespace

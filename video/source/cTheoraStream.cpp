@@ -1,6 +1,7 @@
 #include "video/source/cTheoraStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "basic/source/win32/cLog.h"
 #include "graphics/source/directx/cDirectGraphicsTexture.h"
@@ -39,7 +40,12 @@ bool cTheoraStream::AcceptFirstHeader(ogg_packet& packet) {
   th_comment_clear(&mComment);
   th_info_init(&mInfo);
   th_comment_init(&mComment);
-  return th_decode_headerin(&mInfo, &mComment, &mSetup, &packet) > 0;
+  if (th_decode_headerin(&mInfo, &mComment, &mSetup, &packet) > 0) return true;
+  // The decoder refuses a picture outside the coded frame, or an empty frame, silently.
+  static const char kTheoraMark[] = "\x80theora";
+  if (packet.bytes >= 7 && std::memcmp(packet.packet, kTheoraMark, 7) == 0)
+    LOG(kLogLocated, "Theora stream: identification header refused\n");
+  return false;
 }
 
 int cTheoraStream::ReadHeader(ogg_packet& packet) {

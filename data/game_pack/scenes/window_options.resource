@@ -1,6 +1,6 @@
 <resources>
 	<resource name="window_options" type="resource_scene">
-			<geometry name="back" model="controls.panel" motion="samples.popup" color="1 1 1 0.95" local="480 0 0 0 460 0 0 0 1 272 154 0"/>
+			<geometry name="back" model="controls.panel" motion="controls.menu" color="1 1 1 0.95" local="480 0 0 0 460 0 0 0 1 272 154 0"/>
 			<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text_id="options_title" local="1 0 0 0 1 0 0 0 1 312 560 0"/>
 			<text name="sound_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="lc" text_id="options_sound" local="1 0 0 0 1 0 0 0 1 302 500 0"/>
 			<slider name="sound" marker="*" model="controls.track" local="1 0 0 0 1 0 0 0 1 612 520 0" color="0.4 0.4 0.5 1">

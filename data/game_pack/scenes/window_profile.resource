@@ -1,6 +1,6 @@
 <resources>
 	<resource name="window_profile" type="resource_scene">
-			<geometry name="back" model="controls.panel" motion="samples.popup" color="1 1 1 0.95" local="480 0 0 0 460 0 0 0 1 272 154 0"/>
+			<geometry name="back" model="controls.panel" motion="controls.menu" color="1 1 1 0.95" local="480 0 0 0 460 0 0 0 1 272 154 0"/>
 			<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text_id="profile_title" local="1 0 0 0 1 0 0 0 1 312 560 0"/>
 			<object name="profile" marker="*">
 				<button_menu name="user_text_0" model="controls.item" font_id="0" normal_font="0" selected_font="1" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" disabled_c="0.4 0.4 0.4 1" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 392 500 0">

@@ -6,6 +6,7 @@
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cTextKey.h"
 #include "basic/source/xml/cXmlNode.h"
+#include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cMovieRenderer.h"
 #include "game_scene/source/object/cSceneDescription.h"
@@ -103,6 +104,8 @@ void cMoviePlayer::Update(float dt) {
     if (mElapsed >= kSkipHintDelay) {
       mHintShown = true;
       GetAnimationController().Play(ShowId());
+      // The game hides the cursor for a movie; the hint is to be clicked.
+      cCursor::Instance()->Show(true);
     }
   }
   if (mSubtitleText) ShowSubtitle(mRenderer->GetTime());

@@ -20,8 +20,6 @@ static const char kLogSource[] = "..\\..\\game_scene\\source\\object\\cSceneReso
 
 namespace {
 
-constexpr std::uint32_t kMaxDepth = cSceneResource::kMaxDepth;
-
 cNameId Id(const char* text) { return cNameId(text); }
 
 bool Fail(std::string* error, const std::string& text) {

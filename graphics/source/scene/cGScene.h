@@ -50,6 +50,8 @@ class cGScene : public cMemoryStream {
   // Reads a whole file from the stream's position. On a file that fails its checks the
   // scene is left empty, the reason is in *error, and the result is false.
   bool Read(cStream& input, std::string* error);
+  // The stream's own Read stays callable beside the file reader.
+  using cMemoryStream::Read;
   // Empties the scene: textures released, buffers deleted, record block freed.
   void Clear();
 

@@ -109,7 +109,11 @@ cVertexBuffer* cModelRef::PrepareBuffer(std::uint32_t* baseVertex) {
   const cGScene::VertexData& data = GetScene()->Vertices(mNode->vertexBuffer);
   if (mReplacement && !mReplacement->empty()) {
     *baseVertex = 0;
-    return Upload(mReplacementBuffer, *mReplacement);
+    if (mReplacementDirty || !mReplacementBuffer) {
+      Upload(mReplacementBuffer, *mReplacement);
+      mReplacementDirty = false;
+    }
+    return mReplacementBuffer.get();
   }
   *baseVertex = mFirstVertex;
   if (mOwnVertices.empty()) return data.buffer.get();

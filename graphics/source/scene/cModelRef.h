@@ -58,8 +58,13 @@ class cModelRef {
   void MarkOwnVerticesChanged() { mOwnDirty = true; }
   // Vertices drawn instead of the scene's or the own copy (CPU skinning), in the node's
   // vertex format, one per vertex of the node; null to draw the node's own again. The
-  // bytes must outlive the next Draw.
-  void SetReplacementVertices(const std::vector<unsigned char>* bytes) { mReplacement = bytes; }
+  // bytes must outlive the next Draw. They are copied into the device buffer when they are
+  // new, and after MarkReplacementChanged.
+  void SetReplacementVertices(const std::vector<unsigned char>* bytes) {
+    if (bytes != mReplacement) mReplacementDirty = true;
+    mReplacement = bytes;
+  }
+  void MarkReplacementChanged() { mReplacementDirty = true; }
 
  private:
   void Release();
@@ -76,6 +81,7 @@ class cModelRef {
   std::unique_ptr<cVertexBuffer> mReplacementBuffer;
   const std::vector<unsigned char>* mReplacement = nullptr;
   bool mOwnDirty = false;
+  bool mReplacementDirty = false;
   std::uint32_t mFirstVertex = 0;
   std::uint32_t mEndVertex = 0;
   std::vector<std::unique_ptr<cModelSubset>> mSubsets;

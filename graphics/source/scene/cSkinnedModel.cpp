@@ -298,6 +298,15 @@ void cSkinnedModel::SkinPositions(std::vector<GfxVector3>* out) const {
 }
 
 void cSkinnedModel::SkinOnCpu() {
+  // The skinned vertices follow from the palette alone: while it stays as it was, so do they.
+  const std::size_t paletteBytes = mPalette.size() * sizeof(GfxMatrix);
+  if (mCpuSkinned && mSkinnedPalette.size() == mPalette.size() &&
+      std::memcmp(mSkinnedPalette.data(), mPalette.data(), paletteBytes) == 0) {
+    mModel->SetReplacementVertices(&mCpuVertices);
+    return;
+  }
+  mSkinnedPalette = mPalette;
+  mCpuSkinned = true;
   const GSceneNode* node = mModel->GetNode();
   const cGScene::VertexData& data = mModel->GetScene()->Vertices(node->vertexBuffer);
   // The node's vertices in their own format with skinned positions and normals; drawn
@@ -311,6 +320,7 @@ void cSkinnedModel::SkinOnCpu() {
     if (mFormat.hasNormal) std::memcpy(&mCpuVertices[at + mFormat.normal], &normal, sizeof normal);
   }
   mModel->SetReplacementVertices(&mCpuVertices);
+  mModel->MarkReplacementChanged();
 }
 
 void cSkinnedModel::BeforeDraw(const void*) {

@@ -75,6 +75,8 @@ class cSkinnedModel : public cModelInstance, public cAnimationMixer {
   std::map<cNameId, std::unique_ptr<cAnimationTrack>> mTracks;
   std::vector<cAnimationTrack*> mActive;
   std::vector<unsigned char> mCpuVertices;
+  std::vector<platform::GfxMatrix> mSkinnedPalette;  // the palette mCpuVertices were skinned with
+  bool mCpuSkinned = false;
   platform::GfxMatrix mSavedWorld;
   SkinFormat mFormat;
   bool mBlending = false;
