@@ -29,8 +29,8 @@ void cDifficultyWindow::Hide() {
   std::int32_t difficulty = 2;
   if (easy && GetObjectBool(easy, "check")) difficulty = 0;
   else if (medium && GetObjectBool(medium, "check")) difficulty = 1;
-  if (cGameProfile* record = cGameProfile::Current) {
-    record->difficulty = difficulty;
-    record->variables[cNameId("global")]["difficulty"] = std::to_string(difficulty);
+  if (cGameProfile* record = cGameProfile::Current()) {
+    record->mDifficulty = difficulty;
+    record->mVariables[cNameId("global")]["difficulty"] = std::to_string(difficulty);
   }
 }

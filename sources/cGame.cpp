@@ -175,9 +175,9 @@ bool cGame::Start(const std::vector<std::string>& tokens) {
   if (option("-location", &name)) {
     FreshProgress();
     mInGame = true;
-    if (cGameProfile* record = cGameProfile::Current) {
+    if (cGameProfile* record = cGameProfile::Current()) {
       record->Reset();
-      record->locationToRun = name;
+      record->mLocationToRun = name;
     }
     return true;
   }
@@ -193,7 +193,7 @@ bool cGame::Start(const std::vector<std::string>& tokens) {
   }
   if (FindStringIndex(tokens, "-load") >= 0) {
     // The game flow needs a record; without one the intro plays as without the option.
-    if (cGameProfile::Current) {
+    if (cGameProfile::Current()) {
       mInGame = true;
       return true;
     }
@@ -215,7 +215,7 @@ bool cGame::Start(const std::vector<std::string>& tokens) {
 }
 
 void cGame::FreshProgress() {
-  if (cGameProfile* record = cGameProfile::Current) {
+  if (cGameProfile* record = cGameProfile::Current()) {
     record->Reset();
     return;
   }
@@ -237,26 +237,26 @@ cPopupWindow* cGame::CreateMinigame(const cNameId* name, cGameObject* parent) {
 // --- Games ------------------------------------------------------------------------------
 
 void cGame::StartNewGame(cGameObject*) {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  std::map<std::string, std::string>& global = record->variables[GlobalSection()];
+  std::map<std::string, std::string>& global = record->mVariables[GlobalSection()];
   const std::string complete = global["game_complete"];
   const std::string extraComplete = global["extra_game_complete"];
-  const bool restart = record->restartRequest;
+  const bool restart = record->mRestartRequest;
   if (restart) {
     record->Reset();
-    std::map<std::string, std::string>& fresh = record->variables[GlobalSection()];
+    std::map<std::string, std::string>& fresh = record->mVariables[GlobalSection()];
     fresh["game_complete"] = complete;
     fresh["extra_game_complete"] = extraComplete;
   }
-  if (record->difficulty < 0) {
+  if (record->mDifficulty < 0) {
     mDifficultyHolder.ShowDifficulty();
     if (auto* window = static_cast<cDifficultyWindow*>(mDifficultyHolder.GetWindow()))
       window->GetChosenDelegate() = MakeDelegate(this, &cGame::EnterGame);
   } else {
     EnterGame();
   }
-  if (record->locationToRun.empty() || restart) {
+  if (record->mLocationToRun.empty() || restart) {
     if (cScriptState* main = GetMainScript()) main->Call("on_start_game");
   }
 }
@@ -343,7 +343,7 @@ void cGame::UpdateMovieEnd() {
   if (mCurrentLocation && mCurrentLocation->IsVisible()) mCurrentLocation->SetVisible(false);
   cLockGuard guard(&mMovieLock);
   if (mMovieWindow->GetAnimationController().IsPlaying(MovieId())) return;
-  if (cGameProfile* record = cGameProfile::Current) record->pendingMovie.clear();
+  if (cGameProfile* record = cGameProfile::Current()) record->mPendingMovie.clear();
   mMovieWindow->GetAnimationController().StopAll();
   mMovieWindow->Hide();
   cCursor::Instance()->Show(true);
@@ -352,45 +352,45 @@ void cGame::UpdateMovieEnd() {
 }
 
 void cGame::UpdateCheatKeys() {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record || !cProfileManager::Instance()->IsCheat()) return;
   cWin32Input* input = cWin32Input::Instance();
   if (input->IsKeyPressed(kF5)) {
     record->Save();
     return;
   }
-  if (input->IsKeyPressed(kF4) || input->IsKeyPressed(kH) || input->IsKeyPressed(kS)) record->hintCharge = 1.0f;
+  if (input->IsKeyPressed(kF4) || input->IsKeyPressed(kH) || input->IsKeyPressed(kS)) record->mHintCharge = 1.0f;
 }
 
 void cGame::UpdateGameFlow() {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  if (!record->comicsQueue.empty() && !mComicsHolder.GetWindow()) mComicsHolder.ShowComics();
-  if (!record->locationToRun.empty() && !mCurrentLocation) {
+  if (!record->mComicsQueue.empty() && !mComicsHolder.GetWindow()) mComicsHolder.ShowComics();
+  if (!record->mLocationToRun.empty() && !mCurrentLocation) {
     if (!mLocationLoadPending) StartLocationLoad();
     return;
   }
-  if (record->messageBoxText.empty() || IsMessageBoxShown() || !IsInteractive()) return;
+  if (record->mMessageBoxText.empty() || IsMessageBoxShown() || !IsInteractive()) return;
   if (!mCurrentLocation || mCurrentLocation->GetState() != cPopupWindow::kWorking) return;
   cTextManager* texts = cTextManager::Instance();
-  const std::u16string title = texts->GetTextByName(record->messageBoxTitle);
-  const std::u16string text = texts->GetTextByName(record->messageBoxText);
-  if (record->messageBoxYesNo)
+  const std::u16string title = texts->GetTextByName(record->mMessageBoxTitle);
+  const std::u16string text = texts->GetTextByName(record->mMessageBoxText);
+  if (record->mMessageBoxYesNo)
     ShowMessageYesNo(title, text, MakeDelegate(this, &cGame::OnMessageBoxYes), MakeDelegate(this, &cGame::OnMessageBoxNo));
   else
     ShowMessageOk(title, text, MakeDelegate(this, &cGame::OnMessageBoxYes));
 }
 
 void cGame::StartLocationLoad() {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   // Checked here, so that no loader thread ever meets a missing location.
-  if (!ResourceExists<cSceneResource>(record->locationToRun.c_str())) {
-    LOG(kLogError, "Location: %s not found\n", record->locationToRun.c_str());
-    record->locationToRun.clear();
+  if (!ResourceExists<cSceneResource>(record->mLocationToRun.c_str())) {
+    LOG(kLogError, "Location: %s not found\n", record->mLocationToRun.c_str());
+    record->mLocationToRun.clear();
     return;
   }
   mLocationLoadPending = true;
-  new cLocationLoader(cNameId(record->locationToRun), SceneRoot(), MakeDelegate(this, &cGame::OnLocationLoadDone),
+  new cLocationLoader(cNameId(record->mLocationToRun), SceneRoot(), MakeDelegate(this, &cGame::OnLocationLoadDone),
                       true);
 }
 
@@ -398,10 +398,10 @@ void cGame::UpdateAmbientSounds() {
   if (!mAmbientRefresh || !mCurrentLocation || IsSceneLoading()) return;
   mAmbientRefresh = false;
   std::vector<std::string> wanted;
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (record && mCurrentLocation->IsOpen()) {
-    auto found = record->locationRecords.find(mCurrentLocation->GetName());
-    if (found != record->locationRecords.end()) wanted = found->second.loopedSounds;
+    auto found = record->mLocationRecords.find(mCurrentLocation->GetName());
+    if (found != record->mLocationRecords.end()) wanted = found->second.loopedSounds;
   }
   std::vector<std::string> old;
   old.swap(mAmbientSounds);
@@ -433,10 +433,10 @@ void cGame::StopGameSounds() {
 // --- Events, movies, minigames, message boxes -------------------------------------------
 
 void cGame::FireEvent(const std::string& name) {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  auto found = record->eventMap.find(name);
-  if (found == record->eventMap.end()) return;
+  auto found = record->mEvents.find(name);
+  if (found == record->mEvents.end()) return;
   // Spent before the call: the function may set the same event again.
   std::string target;
   target.swap(found->second);
@@ -477,7 +477,7 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   }
   cPopupWindow* minigame = nullptr;
   if (location) {
-    if (cGameProfile* record = cGameProfile::Current) record->locationRecords[location->GetName()].runningMinigame = name;
+    if (cGameProfile* record = cGameProfile::Current()) record->mLocationRecords[location->GetName()].runningMinigame = name;
     minigame = CreateMinigame(&id, location);
   } else {
     mPanelHolder.ShowGamePanel();
@@ -489,19 +489,19 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
 
 void cGame::OnMessageBoxYes(cGameObject*) {
   // Cleared first: the handler may ask the next question.
-  if (cGameProfile* record = cGameProfile::Current) ClearMessageBoxRequest(record);
+  if (cGameProfile* record = cGameProfile::Current()) ClearMessageBoxRequest(record);
   FireEvent("on_mb_yes");
 }
 
 void cGame::OnMessageBoxNo(cGameObject*) {
-  if (cGameProfile* record = cGameProfile::Current) ClearMessageBoxRequest(record);
+  if (cGameProfile* record = cGameProfile::Current()) ClearMessageBoxRequest(record);
   FireEvent("on_mb_no");
 }
 
 void cGame::ClearMessageBoxRequest(cGameProfile* record) {
-  record->messageBoxTitle.clear();
-  record->messageBoxText.clear();
-  record->messageBoxYesNo = false;
+  record->mMessageBoxTitle.clear();
+  record->mMessageBoxText.clear();
+  record->mMessageBoxYesNo = false;
 }
 
 // --- Locations --------------------------------------------------------------------------
@@ -548,12 +548,12 @@ void cGame::OpenSpecialUrlFunction(cScriptCall*) {
 }
 
 void cGame::LocationRunFunction(cScriptCall* call) {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  record->previousLocation = record->locationToRun;
-  record->locationToRun = call->state->GetString(1);
+  record->mPreviousLocation = record->mLocationToRun;
+  record->mLocationToRun = call->state->GetString(1);
   // The switch happens in the frame, after the script call has returned.
-  if (mCurrentLocation && mCurrentLocation->GetName() != cNameId(record->locationToRun)) {
+  if (mCurrentLocation && mCurrentLocation->GetName() != cNameId(record->mLocationToRun)) {
     mCurrentLocation->SetDeleteWhenHidden(true);
     mCurrentLocation->Hide();
     mCurrentLocation = nullptr;
@@ -561,41 +561,41 @@ void cGame::LocationRunFunction(cScriptCall* call) {
 }
 
 void cGame::SetEventFunction(cScriptCall* call) {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  record->eventMap[call->state->GetString(1)] = call->state->GetString(2);
+  record->mEvents[call->state->GetString(1)] = call->state->GetString(2);
 }
 
 void cGame::GetVarFunction(cScriptCall* call) {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  call->state->PushString(record->variables[cNameId(call->state->GetString(1))][call->state->GetString(2)]);
+  call->state->PushString(record->mVariables[cNameId(call->state->GetString(1))][call->state->GetString(2)]);
   ++call->result_count;
 }
 
 void cGame::SetVarFunction(cScriptCall* call) {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  record->variables[cNameId(call->state->GetString(1))][call->state->GetString(2)] = call->state->GetString(3);
+  record->mVariables[cNameId(call->state->GetString(1))][call->state->GetString(2)] = call->state->GetString(3);
 }
 
 void cGame::MessageBoxFunction(cScriptCall* call) {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  record->messageBoxTitle = call->state->GetString(1);
-  record->messageBoxText = call->state->GetString(2);
-  record->messageBoxYesNo = call->state->GetBool(3);
+  record->mMessageBoxTitle = call->state->GetString(1);
+  record->mMessageBoxText = call->state->GetString(2);
+  record->mMessageBoxYesNo = call->state->GetBool(3);
 }
 
 void cGame::MovieFunction(cScriptCall* call) {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  record->pendingMovie = call->state->GetString(1);
-  if (mCurrentLocation && mCurrentLocation->IsVisible()) PlayMovie(record->pendingMovie);
+  record->mPendingMovie = call->state->GetString(1);
+  if (mCurrentLocation && mCurrentLocation->IsVisible()) PlayMovie(record->mPendingMovie);
 }
 
 void cGame::RestartFunction(cScriptCall*) {
-  if (cGameProfile* record = cGameProfile::Current) record->restartRequest = true;
+  if (cGameProfile* record = cGameProfile::Current()) record->mRestartRequest = true;
 }
 
 void cGame::ToMainMenuFunction(cScriptCall*) { ToMainMenu(); }
@@ -605,11 +605,10 @@ void cGame::ToMainMenuFunction(cScriptCall*) { ToMainMenu(); }
 bool IsNoSaveProfileName(const std::u16string& name) { return name == kNoSaveProfileName; }
 
 void SaveGameProfileAtExit() {
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
 }
 
-cProfile* CreateGameProfile() { return new (std::nothrow) cGameProfile; }
 
 namespace {
 

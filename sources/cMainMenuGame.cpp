@@ -71,10 +71,10 @@ void cMainMenuGame::Show() {
   music.SetByName("track00menu");
   if (music) sound->GetMusic().Play(music, true);
   cMainMenu::Show();
-  cGameProfile* record = cGameProfile::Current;
-  if (record && IsTrueString(record->variables[cNameId("global")]["game_complete"]) && !record->extrasShownOnce &&
+  cGameProfile* record = cGameProfile::Current();
+  if (record && IsTrueString(record->mVariables[cNameId("global")]["game_complete"]) && !record->mExtrasShown &&
       HasScene("menu_extra")) {
-    record->extrasShownOnce = true;
+    record->mExtrasShown = true;
     MakeExtrasScreen()->Show();
     cWin32Data::Instance()->ResetFrameClock();
   }
@@ -82,10 +82,10 @@ void cMainMenuGame::Show() {
 
 void cMainMenuGame::Update(float dt) {
   cMainMenu::Update(dt);
-  cGameProfile* record = cGameProfile::Current;
+  cGameProfile* record = cGameProfile::Current();
   cWin32Input* input = cWin32Input::Instance();
   if (cProfileManager::Instance()->IsCheat() && record && (input->IsKeyPressed(kF8) || input->IsKeyPressed(kU))) {
-    std::map<std::string, std::string>& global = record->variables[cNameId("global")];
+    std::map<std::string, std::string>& global = record->mVariables[cNameId("global")];
     bool on = global["game_complete"] != "true";
     global["game_complete"] = on ? "true" : "false";
     global["extra_game_complete"] = on ? "true" : "false";
@@ -102,7 +102,7 @@ void cMainMenuGame::Update(float dt) {
 }
 
 void cMainMenuGame::OnStart() {
-  if (!cGameProfile::Current) return;
+  if (!cGameProfile::Current()) return;
   Hide();
   if (gGame) gGame->StartNewGame();
 }

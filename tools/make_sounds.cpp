@@ -1,10 +1,12 @@
 // Makes the sample data's sounds from nothing but arithmetic: the effects "hint.wav"
 // (a short two-partial chime), "button.wav" (a click) and "window.wav" (a rising
-// sweep), all 22050 Hz mono, and the music track "track00menu.ogg" (an eight-second
-// arpeggio over a bass line, 44100 Hz stereo, Ogg Vorbis).
+// sweep), all 22050 Hz mono, the music track "track00menu.ogg" (an eight-second
+// arpeggio over a bass line, 44100 Hz stereo, Ogg Vorbis), and the demo game's short
+// effects (11025 Hz mono) and its hidden-object track "track01ispy.ogg".
 //   make_sounds <output folder>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,107 @@ std::vector<std::int16_t> Sweep() {
 
 double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
+// --- the demo game's effects ---
+
+const int kEffectRate = 11025;
+
+// One partial: from start for length seconds, gliding from one frequency to another, with
+// a 5 ms attack and an exponential decay; overtone adds the third harmonic at that weight.
+struct Tone {
+  double start, length, from, to, amplitude, decay, overtone;
+};
+
+std::vector<std::int16_t> Tones(double seconds, std::initializer_list<Tone> tones) {
+  const int frames = static_cast<int>(kEffectRate * seconds);
+  std::vector<double> mix(frames, 0.0);
+  for (const Tone& tone : tones) {
+    double phase = 0;
+    const int first = static_cast<int>(tone.start * kEffectRate);
+    const int count = static_cast<int>(tone.length * kEffectRate);
+    for (int i = 0; i < count && first + i < frames; ++i) {
+      const double t = static_cast<double>(i) / kEffectRate;
+      phase += 2 * kPi * (tone.from + (tone.to - tone.from) * t / tone.length) / kEffectRate;
+      // Fades to nothing over the last 10 ms so no tone ends in a click.
+      const double envelope =
+          std::fmin(1.0, t / 0.005) * std::fmin(1.0, (tone.length - t) / 0.01) * std::exp(-t * tone.decay);
+      mix[first + i] += tone.amplitude * envelope * (std::sin(phase) + tone.overtone * std::sin(3 * phase));
+    }
+  }
+  std::vector<std::int16_t> out(frames);
+  for (int i = 0; i < frames; ++i) out[i] = ToSample(mix[i]);
+  return out;
+}
+
+// Surf for a loop: smoothed noise swelling and falling once, silent at both ends so the
+// loop joins.
+std::vector<std::int16_t> Waves() {
+  const double seconds = 0.4;
+  const int frames = static_cast<int>(kEffectRate * seconds);
+  std::vector<std::int16_t> out(frames);
+  std::uint32_t seed = 12345;
+  double smooth = 0;
+  for (int i = 0; i < frames; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double noise = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    smooth += 0.15 * (noise - smooth);
+    const double t = static_cast<double>(i) / kEffectRate;
+    out[i] = ToSample(0.8 * std::sin(kPi * t / seconds) * smooth);
+  }
+  return out;
+}
+
+struct Effect {
+  const char* name;
+  std::vector<std::int16_t> samples;
+};
+
+std::vector<Effect> DemoEffects() {
+  return {
+      // Two rising notes: an object found.
+      {"found_item", Tones(0.25, {{0, 0.12, 660, 660, 0.4, 8, 0.1}, {0.1, 0.15, 990, 990, 0.4, 10, 0.1}})},
+      // A low falling buzz: a click on nothing.
+      {"missclick", Tones(0.15, {{0, 0.15, 160, 120, 0.4, 12, 0.5}})},
+      // Three notes up: the hint is charged.
+      {"hint_ready",
+       Tones(0.4, {{0, 0.14, 784, 784, 0.3, 6, 0}, {0.12, 0.14, 988, 988, 0.3, 6, 0}, {0.24, 0.16, 1175, 1175, 0.3, 6, 0}})},
+      // A major chord struck at once: a list completed.
+      {"excellent",
+       Tones(0.4, {{0, 0.4, 523, 523, 0.25, 4, 0.1}, {0, 0.4, 659, 659, 0.25, 4, 0.1}, {0, 0.4, 784, 784, 0.25, 4, 0.1}})},
+      // A dull thump: leaving a location.
+      {"step", Tones(0.1, {{0, 0.1, 110, 70, 0.6, 30, 0.2}})},
+      // A soft falling sweep: a book opened.
+      {"book_open", Tones(0.3, {{0, 0.3, 700, 350, 0.3, 5, 0.3}})},
+      {"waves", Waves()},
+      // The keeper's two "voices": a hummed phrase each.
+      {"keeper_1", Tones(0.4, {{0, 0.2, 180, 220, 0.35, 2, 0.4}, {0.18, 0.22, 220, 165, 0.35, 3, 0.4}})},
+      {"keeper_2", Tones(0.35, {{0, 0.15, 200, 200, 0.35, 2, 0.4}, {0.14, 0.21, 240, 260, 0.35, 3, 0.4}})},
+  };
+}
+
+// Four seconds of a calm two-chord pattern in 6/8 for the hidden-object rounds (22050 Hz
+// mono keeps it small).
+std::vector<std::int16_t> IspyTrack() {
+  const int rate = 22050;
+  const double seconds = 4.0;
+  const int frames = static_cast<int>(rate * seconds);
+  // D minor, then B-flat major; six steps of 1/3 s per bar.
+  const int chords[2][3] = {{-7, -4, 0}, {-11, -7, -4}};
+  std::vector<std::int16_t> out(frames);
+  for (int i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const int bar = static_cast<int>(t / 2.0) % 2;
+    const double inBar = std::fmod(t, 2.0);
+    const int step = static_cast<int>(inBar * 3.0);
+    const double inStep = std::fmod(inBar, 1.0 / 3.0);
+    const int tone = chords[bar][step % 3] + (step >= 3 ? 12 : 0);
+    const double lead = std::exp(-inStep * 6.0) * std::fmin(1.0, inStep / 0.01) * std::sin(2 * kPi * Note(tone) * t);
+    const double pad = 0.5 * std::sin(2 * kPi * Note(chords[bar][0] - 12) * t);
+    const double fade = std::fmin(1.0, (seconds - t) / 0.3) * std::fmin(1.0, t / 0.05);
+    out[i] = ToSample(0.3 * fade * (0.7 * lead + 0.3 * pad));
+  }
+  return out;
+}
+
 std::vector<std::int16_t> Arpeggio() {
   const int rate = 44100;
   const double seconds = 8.0;
@@ -115,5 +218,17 @@ int main(int argc, char** argv) {
   }
   std::printf("hint.wav %zu bytes, button.wav %zu bytes, window.wav %zu bytes, track00menu.ogg %zu bytes\n",
               wav.size(), click.size(), sweep.size(), ogg.size());
+  for (const Effect& effect : DemoEffects()) {
+    if (!WriteFile(folder + "/" + effect.name + ".wav", sound_writer::WriteWav(effect.samples, 1, kEffectRate))) {
+      std::fprintf(stderr, "make_sounds: cannot write %s.wav into %s\n", effect.name, folder.c_str());
+      return 1;
+    }
+  }
+  std::vector<std::uint8_t> ispy = sound_writer::EncodeVorbis(IspyTrack(), 1, 22050, 0.0f);
+  if (ispy.empty() || !WriteFile(folder + "/track01ispy.ogg", ispy)) {
+    std::fprintf(stderr, "make_sounds: cannot write track01ispy.ogg into %s\n", folder.c_str());
+    return 1;
+  }
+  std::printf("demo effects and track01ispy.ogg %zu bytes\n", ispy.size());
   return 0;
 }

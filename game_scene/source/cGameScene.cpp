@@ -188,19 +188,32 @@ void ReleaseAction(cGameScene::cDeferredAction& action) {
 }  // namespace
 
 void cGameScene::FlushDeferred() {
-  cLockGuard guard(&mLock);
   std::vector<cDeferredAction> actions;
-  actions.swap(mDeferred);
-  mQueuedCount.store(0);
-  std::vector<cDeferredAction>* outer = mFlushing;
-  mFlushing = &actions;
-  // A handler that queues lands in the now empty member queue: it runs next flush.
-  // Running an action may destroy objects that later actions name: ForgetQueued then
-  // clears them in the list, so each action is taken out before it runs.
-  for (size_t i = 0; i < actions.size(); ++i) {
-    cDeferredAction action = std::move(actions[i]);
-    actions[i] = cDeferredAction();
-    ReleaseAction(action);
+  std::vector<cDeferredAction>* outer = nullptr;
+  {
+    cLockGuard guard(&mLock);
+    actions.swap(mDeferred);
+    mQueuedCount.store(0);
+    outer = mFlushing;
+    mFlushing = &actions;
+  }
+  // The lock is held only to take each action out, never while one runs: a handler
+  // may take other locks (the resource manager's) that a loader thread holds while it
+  // waits here to queue. A handler that queues lands in the now empty member queue: it
+  // runs next flush. Running an action may destroy objects that later actions name:
+  // ForgetQueued then clears them in the list, so each action is taken out before it runs.
+  for (size_t i = 0;; ++i) {
+    cDeferredAction action;
+    {
+      cLockGuard guard(&mLock);
+      if (i >= actions.size()) {
+        mFlushing = outer;
+        return;
+      }
+      action = std::move(actions[i]);
+      actions[i] = cDeferredAction();
+      ReleaseAction(action);
+    }
     if (action.parentGone) {
       // Nothing may own a parentless object any more: it would be lost.
       if (action.object && !action.object->GetParent()) delete action.object;
@@ -209,7 +222,6 @@ void cGameScene::FlushDeferred() {
     if (action.object) action.object->SetParent(action.parent);
     if (action.handler) action.handler->Invoke(action.object);
   }
-  mFlushing = outer;
 }
 
 void cGameScene::ForgetQueued(cGameObject* object) {

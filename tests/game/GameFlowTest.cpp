@@ -62,8 +62,8 @@ TEST_F(GameFlow, ANewGameAsksForTheDifficultyAndEntersWhenTheWindowHasGone) {
   Frame();
   ASSERT_TRUE(Difficulty()->IsOpen());
   Difficulty()->Hide();
-  EXPECT_EQ(Record()->difficulty, 0);
-  EXPECT_EQ(Record()->variables[cNameId("global")]["difficulty"], "0");
+  EXPECT_EQ(Record()->mDifficulty, 0);
+  EXPECT_EQ(Record()->mVariables[cNameId("global")]["difficulty"], "0");
   for (int i = 0; i < 5 && Difficulty(); ++i) Frame();
   EXPECT_EQ(Difficulty(), nullptr);
   EXPECT_TRUE(game->IsInGame());
@@ -85,16 +85,16 @@ TEST_F(GameFlow, TheDifficultyIsMediumOrNeitherByTheChecks) {
     window->FindDescendantByMarker("easy")->GetProperties().Get("check").SetString(c.easy ? "true" : "false");
     window->FindDescendantByMarker("medium")->GetProperties().Get("check").SetString(c.medium ? "true" : "false");
     window->Hide();
-    EXPECT_EQ(Record()->difficulty, c.stored);
+    EXPECT_EQ(Record()->mDifficulty, c.stored);
     for (int i = 0; i < 5 && Difficulty(); ++i) Frame();
   }
 }
 
 TEST_F(GameFlow, TheFirstLocationRunsOnlyAfterTheLoadingScreensFourSeconds) {
   CreateProfile(u"Tester");
-  Record()->difficulty = 0;
+  Record()->mDifficulty = 0;
   StartFromMenu();
-  Record()->locationToRun = "room";
+  Record()->mLocationToRun = "room";
   float elapsed = 0.0f;
   // The worker's time is not the game's: the load is waited for without frame time.
   Frame(0.0f);
@@ -116,27 +116,27 @@ TEST_F(GameFlow, TheFirstLocationRunsOnlyAfterTheLoadingScreensFourSeconds) {
 
 TEST_F(GameFlow, ARestartKeepsTheCompletionMarksAndResetsTheRest) {
   CreateProfile(u"Tester");
-  auto& global = Record()->variables[cNameId("global")];
+  auto& global = Record()->mVariables[cNameId("global")];
   global["game_complete"] = "true";
   global["extra_game_complete"] = "1";
   global["other"] = "x";
-  Record()->difficulty = 1;
-  Record()->restartRequest = true;
-  Record()->locationToRun = "room";
+  Record()->mDifficulty = 1;
+  Record()->mRestartRequest = true;
+  Record()->mLocationToRun = "room";
   StartFromMenu();
-  auto& fresh = Record()->variables[cNameId("global")];
+  auto& fresh = Record()->mVariables[cNameId("global")];
   EXPECT_EQ(fresh.size(), 2u);
   EXPECT_EQ(fresh["game_complete"], "true");
   EXPECT_EQ(fresh["extra_game_complete"], "1");
-  EXPECT_FALSE(Record()->restartRequest);
-  EXPECT_EQ(Record()->difficulty, -1);
+  EXPECT_FALSE(Record()->mRestartRequest);
+  EXPECT_EQ(Record()->mDifficulty, -1);
   EXPECT_EQ(CountOf(LogText(), "main: on_start_game"), 1);
 }
 
 TEST_F(GameFlow, AContinuedGameRunsNoStartScript) {
   CreateProfile(u"Tester");
-  Record()->difficulty = 0;
-  Record()->locationToRun = "room";
+  Record()->mDifficulty = 0;
+  Record()->mLocationToRun = "room";
   StartFromMenu();
   EXPECT_EQ(CountOf(LogText(), "main: on_start_game"), 0);
   EXPECT_TRUE(game->IsInGame());
@@ -152,63 +152,63 @@ TEST_F(GameFlow, OneShotEventsCallTheLoadedLocationOrTheScriptOnce) {
                {"nowhere.ping", nullptr}, {"", nullptr}};
   for (const auto& c : cases) {
     ClearLog();
-    Record()->eventMap["on_test"] = c.target;
+    Record()->mEvents["on_test"] = c.target;
     game->FireEvent("on_test");
     game->FireEvent("on_test");
     if (c.logged) EXPECT_EQ(CountOf(LogText(), c.logged), 1) << c.target << ": " << LogText();
     else EXPECT_EQ(LogText().find("ping"), std::string::npos) << c.target;
-    EXPECT_EQ(Record()->eventMap["on_test"], "");
+    EXPECT_EQ(Record()->mEvents["on_test"], "");
   }
   game->FireEvent("on_unknown");
-  EXPECT_EQ(Record()->eventMap.count("on_unknown"), 0u);
+  EXPECT_EQ(Record()->mEvents.count("on_unknown"), 0u);
 }
 
 TEST_F(GameFlow, AnOkRequestOpensTheOkBoxWhoseAnswerFiresYes) {
   EnterRoom();
-  Record()->eventMap["on_mb_yes"] = "room.ping";
-  Record()->messageBoxTitle = "default\\default\\title";
-  Record()->messageBoxText = "default\\default\\text";
+  Record()->mEvents["on_mb_yes"] = "room.ping";
+  Record()->mMessageBoxTitle = "default\\default\\title";
+  Record()->mMessageBoxText = "default\\default\\text";
   Frame();
   ASSERT_EQ(GetCurrentMessageBox(), GetMessageBoxOk());
   EXPECT_TRUE(IsMessageBoxShown());
-  EXPECT_EQ(Record()->messageBoxText, "default\\default\\text");  // kept until answered
+  EXPECT_EQ(Record()->mMessageBoxText, "default\\default\\text");  // kept until answered
   Frame();
   GetMessageBoxOk()->OnOk(nullptr);
   EXPECT_EQ(CountOf(LogText(), "room: ping 1"), 1);
-  EXPECT_TRUE(Record()->messageBoxText.empty());
-  EXPECT_TRUE(Record()->messageBoxTitle.empty());
+  EXPECT_TRUE(Record()->mMessageBoxText.empty());
+  EXPECT_TRUE(Record()->mMessageBoxTitle.empty());
 }
 
 TEST_F(GameFlow, AQuestionAskedInTheAnswerIsKept) {
   EnterRoom();
-  Record()->eventMap["on_mb_yes"] = "room.again";
-  Record()->messageBoxText = "first";
-  Record()->messageBoxYesNo = true;
+  Record()->mEvents["on_mb_yes"] = "room.again";
+  Record()->mMessageBoxText = "first";
+  Record()->mMessageBoxYesNo = true;
   Frame();
   ASSERT_EQ(GetCurrentMessageBox(), GetMessageBoxYesNo());
   Frame();
   GetMessageBoxYesNo()->OnYes(nullptr);
-  EXPECT_EQ(Record()->messageBoxText, "second");
-  EXPECT_TRUE(Record()->messageBoxYesNo);
+  EXPECT_EQ(Record()->mMessageBoxText, "second");
+  EXPECT_TRUE(Record()->mMessageBoxYesNo);
 }
 
 TEST_F(GameFlow, NoRequestIsShownWhileAnotherBoxIsOpen) {
   EnterRoom();
   ShowMessageOk(u"", u"other", cObjectDelegatePtr());
-  Record()->messageBoxText = "request";
-  Record()->messageBoxYesNo = true;
+  Record()->mMessageBoxText = "request";
+  Record()->mMessageBoxYesNo = true;
   Frame();
   EXPECT_EQ(GetCurrentMessageBox(), GetMessageBoxOk());
-  EXPECT_EQ(Record()->messageBoxText, "request");
+  EXPECT_EQ(Record()->mMessageBoxText, "request");
 }
 
 TEST_F(GameFlow, AMissingYesNoBoxNeverAnswersYes) {
   std::remove(mWork.File("game_pack/window_yn.resource").c_str());
   EnterRoom();
-  Record()->eventMap["on_mb_yes"] = "room.ping";
-  Record()->eventMap["on_mb_no"] = "other.ping";
-  Record()->messageBoxText = "question";
-  Record()->messageBoxYesNo = true;
+  Record()->mEvents["on_mb_yes"] = "room.ping";
+  Record()->mEvents["on_mb_no"] = "other.ping";
+  Record()->mMessageBoxText = "question";
+  Record()->mMessageBoxYesNo = true;
   Frame();
   EXPECT_EQ(CountOf(LogText(), "room: ping"), 0);
   EXPECT_EQ(CountOf(LogText(), "other: ping"), 1);
@@ -217,18 +217,18 @@ TEST_F(GameFlow, AMissingYesNoBoxNeverAnswersYes) {
 TEST_F(GameFlow, TheCheatKeysFillTheHintsOnlyInCheatMode) {
   EnterRoom();
   Press(kF4);
-  EXPECT_EQ(Record()->hintCharge, 0.0f);
+  EXPECT_EQ(Record()->mHintCharge, 0.0f);
   cProfileManager::Instance()->SetCheatMode(true);
   Press(kH);
-  EXPECT_EQ(Record()->hintCharge, 1.0f);
-  Record()->hintCharge = 0.0f;
+  EXPECT_EQ(Record()->mHintCharge, 1.0f);
+  Record()->mHintCharge = 0.0f;
   Press(kF5);  // saves instead
-  EXPECT_EQ(Record()->hintCharge, 0.0f);
+  EXPECT_EQ(Record()->mHintCharge, 0.0f);
 }
 
 TEST_F(GameFlow, BackToTheMainMenuLeavesTheGameAndAsksForTheMenu) {
   EnterRoom();
-  Record()->eventMap["on_main_menu"] = "other.other";
+  Record()->mEvents["on_main_menu"] = "other.other";
   cGameLocation* room = game->GetCurrentLocation();
   game->ToMainMenu();
   EXPECT_EQ(CountOf(LogText(), "other: other"), 1);

@@ -28,7 +28,7 @@ TEST(GameRoad, NoProfileThroughTheNameBoxAndTheMenuToTheDifficultyWindow) {
   session.TypeText(u"Tester");
   session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Tester"; }, 10);
   session.Key(kEnter);
-  session.WaitUntil("the profile", []() { return cGameProfile::Current && cGameProfile::Current->GetName() == u"Tester"; },
+  session.WaitUntil("the profile", []() { return cGameProfile::Current() && cGameProfile::Current()->GetName() == u"Tester"; },
                     60);
   session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
   session.ClickObject("main_menu\\start");

@@ -42,12 +42,12 @@ TEST_F(GameScript, VariablesReadEmptyUntilSetAndAreCreatedByTheRead) {
   Call("vars");
   EXPECT_NE(LogText().find("unset=[]"), std::string::npos);
   EXPECT_NE(LogText().find("set=[5]"), std::string::npos);
-  EXPECT_EQ(Record()->variables[cNameId("a")]["x"], "5");
+  EXPECT_EQ(Record()->mVariables[cNameId("a")]["x"], "5");
 }
 
 TEST_F(GameScript, AnEventSetByTheScriptFiresIntoTheLocationOnce) {
   Call("event");
-  EXPECT_EQ(Record()->eventMap["on_test"], "room.fired");
+  EXPECT_EQ(Record()->mEvents["on_test"], "room.fired");
   game->FireEvent("on_test");
   game->FireEvent("on_test");
   EXPECT_EQ(CountOf(LogText(), "room: fired 1"), 1);
@@ -55,21 +55,21 @@ TEST_F(GameScript, AnEventSetByTheScriptFiresIntoTheLocationOnce) {
 
 TEST_F(GameScript, RequestsLandInTheRecord) {
   Call("box");
-  EXPECT_EQ(Record()->messageBoxTitle, "t");
-  EXPECT_EQ(Record()->messageBoxText, "m");
-  EXPECT_FALSE(Record()->messageBoxYesNo);
+  EXPECT_EQ(Record()->mMessageBoxTitle, "t");
+  EXPECT_EQ(Record()->mMessageBoxText, "m");
+  EXPECT_FALSE(Record()->mMessageBoxYesNo);
   Call("restart");
-  EXPECT_TRUE(Record()->restartRequest);
+  EXPECT_TRUE(Record()->mRestartRequest);
 }
 
 TEST_F(GameScript, AMovieWhileTheLocationIsVisiblePlaysAtOnceAndHidesItUntilItEnds) {
   Call("movie");
-  EXPECT_EQ(Record()->pendingMovie, "intro_sample");
+  EXPECT_EQ(Record()->mPendingMovie, "intro_sample");
   EXPECT_TRUE(game->GetMovieWindow()->IsOpen());
-  Record()->eventMap["on_movie_played"] = "room.fired";
+  Record()->mEvents["on_movie_played"] = "room.fired";
   Frame();  // the movie window has no "movie" animation: it ends in the first working frame
   for (int i = 0; i < 3; ++i) Frame();
-  EXPECT_TRUE(Record()->pendingMovie.empty());
+  EXPECT_TRUE(Record()->mPendingMovie.empty());
   EXPECT_TRUE(game->GetCurrentLocation()->IsVisible());
   EXPECT_EQ(CountOf(LogText(), "room: fired"), 1);
 }
@@ -84,11 +84,11 @@ TEST_F(GameScript, ToTheMainMenuLeavesTheGame) {
 TEST_F(GameScript, ASwitchLeavesTheLocationAndTheFrameLoadsTheNext) {
   Call("stay");
   EXPECT_NE(game->GetCurrentLocation(), nullptr);
-  EXPECT_EQ(Record()->previousLocation, "room");
+  EXPECT_EQ(Record()->mPreviousLocation, "room");
   Call("switch");
   EXPECT_EQ(game->GetCurrentLocation(), nullptr);
-  EXPECT_EQ(Record()->locationToRun, "hall");
-  EXPECT_EQ(Record()->previousLocation, "room");
+  EXPECT_EQ(Record()->mLocationToRun, "hall");
+  EXPECT_EQ(Record()->mPreviousLocation, "room");
   Frame();
   FinishLoads();
   Frame();

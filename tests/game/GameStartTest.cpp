@@ -44,7 +44,7 @@ TEST_P(StartOptions, TheFirstOptionWithAValueDecides) {
   EXPECT_EQ(Intro() != nullptr, decided == "intro");
   EXPECT_EQ(RootChild("mgame_test") != nullptr, decided == "minigame");
   EXPECT_EQ(RootChild("form_a") != nullptr, decided == "form");
-  EXPECT_EQ(Record() && Record()->locationToRun == "room", decided == "location");
+  EXPECT_EQ(Record() && Record()->mLocationToRun == "room", decided == "location");
   EXPECT_EQ(CountOf(LogText(), "debug: check"), decided == "script" ? 1 : 0);
   EXPECT_EQ(game->IsInGame(), decided == "location" || decided == "script");
 }
@@ -73,18 +73,18 @@ TEST_F(GameStart, ALocationWithoutAProfileMakesThePlayerProfile) {
   ASSERT_NE(Record(), nullptr);
   EXPECT_EQ(Record()->GetName(), u"Player");
   EXPECT_EQ(cProfileManager::Instance()->GetProfiles().count(u"Player"), 1u);
-  EXPECT_EQ(Record()->locationToRun, "room");
-  EXPECT_EQ(Record()->difficulty, -1);
+  EXPECT_EQ(Record()->mLocationToRun, "room");
+  EXPECT_EQ(Record()->mDifficulty, -1);
 }
 
 TEST_F(GameStart, ALocationResetsTheCurrentProfile) {
   CreateProfile(u"Tester");
-  Record()->difficulty = 1;
-  Record()->eventMap["on_x"] = "a.b";
+  Record()->mDifficulty = 1;
+  Record()->mEvents["on_x"] = "a.b";
   StartGame({"-location", "room"});
   EXPECT_EQ(Record()->GetName(), u"Tester");
-  EXPECT_EQ(Record()->difficulty, -1);
-  EXPECT_TRUE(Record()->eventMap.empty());
+  EXPECT_EQ(Record()->mDifficulty, -1);
+  EXPECT_TRUE(Record()->mEvents.empty());
 }
 
 TEST_F(GameStart, AScriptStartsTheGameThenCallsTheDebugFunction) {

@@ -114,7 +114,7 @@ class GameFixture : public ::testing::Test {
     manager->Create(name);
     manager->Select(name);
   }
-  cGameProfile* Record() const { return cGameProfile::Current; }
+  cGameProfile* Record() const { return cGameProfile::Current(); }
   std::string LogText() const { return mLog->Text(); }
   void ClearLog() { mLog->Clear(); }
   cGameObject* RootChild(const char* name) { return cGameScene::Instance()->GetRoot()->FindChild(name); }

@@ -30,7 +30,7 @@ class MainMenuGame : public GameFixture {
   }
   void WithExtras() { AddScene("menu_extra", "<object name=\"back\"/>"); }
   cGameObject* Child(cMainMenuGame* menu, const char* marker) { return menu->FindDescendantByMarker(marker); }
-  std::map<std::string, std::string>& Global() { return Record()->variables[cNameId("global")]; }
+  std::map<std::string, std::string>& Global() { return Record()->mVariables[cNameId("global")]; }
   void Press(std::uint8_t scanCode) {
     platform::InjectKey(scanCode, true);
     Frame();
@@ -46,7 +46,7 @@ TEST_F(MainMenuGame, WithoutTheExtrasSceneNeitherExtrasButtonShows) {
   EXPECT_FALSE(Child(menu, "wq")->IsVisible());
   EXPECT_FALSE(Child(menu, "wq_lock")->IsVisible());
   EXPECT_EQ(RootChild("menu_extra"), nullptr);
-  EXPECT_FALSE(Record()->extrasShownOnce);
+  EXPECT_FALSE(Record()->mExtrasShown);
 }
 
 TEST_F(MainMenuGame, WithTheExtrasSceneOnlyTheButtonShows) {
@@ -66,7 +66,7 @@ TEST_F(MainMenuGame, ACompleteGameOpensTheExtrasOnceForTheRecord) {
   auto* extras = static_cast<cPopupWindow*>(RootChild("menu_extra"));
   ASSERT_NE(extras, nullptr);
   EXPECT_TRUE(extras->IsOpen());
-  EXPECT_TRUE(Record()->extrasShownOnce);
+  EXPECT_TRUE(Record()->mExtrasShown);
   delete extras;
   menu->Show();
   Frame();

@@ -43,13 +43,13 @@ TEST_F(ProfileAtExit, OnlyTheWholeNoSaveNameIsNeverSaved) {
     ASSERT_TRUE(manager->Rename(u"new player", c.name));
     auto* current = static_cast<cGameProfile*>(manager->GetCurrent());
     ASSERT_EQ(current->GetName(), c.name);
-    current->hintCharge = 0.5f;
+    current->mHintCharge = 0.5f;
     SaveGameProfileAtExit();
 
     cGameProfile stored;
     stored.SetName(c.name);
     stored.Load();
-    EXPECT_EQ(stored.hintCharge == 0.5f, c.saved) << stored.hintCharge;
+    EXPECT_EQ(stored.mHintCharge == 0.5f, c.saved) << stored.mHintCharge;
   }
 }
 

@@ -103,6 +103,30 @@ TEST_F(WithMotions, StopResumeReverseAndSetTimeGoOnlyToTheCurrentAnimation) {
   EXPECT_FALSE(controller.IsAnyPlaying());
 }
 
+TEST_F(WithMotions, PlayLeavesAPlayingLoopAloneAndStopThenPlayRestartsIt) {
+  cGameObject window(cNameId("window"), nullptr);
+  cGameObject* panel = Moving("panel", &window);
+  cAnimationController& controller = window.GetAnimationController();
+  cMotionPlayer* motion = panel->GetMotionPlayer();
+  controller.SetLoop(cNameId("move"), true);
+  controller.Play(cNameId("move"));
+  panel->GetAnimationController().Advance(0.3f);
+  controller.Play(cNameId("move"));
+  EXPECT_FLOAT_EQ(0.3f, motion->GetTime()) << "a playing loop goes on";
+  controller.Stop(cNameId("move"));
+  controller.Play(cNameId("move"));
+  EXPECT_FLOAT_EQ(0.0f, motion->GetTime());
+  EXPECT_TRUE(controller.IsPlaying(cNameId("move")));
+
+  // Play then stop shows the first pose of a clip that does not loop.
+  controller.Play(cNameId("appear"));
+  panel->GetAnimationController().Advance(0.2f);
+  controller.Play(cNameId("appear"));
+  controller.Stop(cNameId("appear"));
+  EXPECT_FLOAT_EQ(0.0f, motion->GetTime());
+  EXPECT_FALSE(controller.IsPlaying(cNameId("appear")));
+}
+
 TEST_F(WithMotions, ResetMotionOriginRebasesOnTheCurrentPose) {
   cGameObject window(cNameId("window"), nullptr);
   cGameObject* child = Moving("child", &window);

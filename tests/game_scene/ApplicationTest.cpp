@@ -241,7 +241,10 @@ TEST_F(SampleContent, ConfigGivesTheCaptionAndEveryTextTheWindowsUse) {
         "profile_create", "profile_delete", "profile_rename", "button_ok", "button_cancel"})
     EXPECT_FALSE(cTextManager::Instance()->GetTextByName(key).empty()) << key;
   EXPECT_EQ(cTextManager::Instance()->GetTextByName("menu\\main\\start"), u"New game");
+  EXPECT_EQ(cTextManager::Instance()->GetTextByName("demo\\loading\\title"), u"Lantern Cove");
   ASSERT_NE(cDirectGraphicsText::Instance()->GetFont(1), nullptr);
+  ASSERT_NE(cDirectGraphicsText::Instance()->GetFont(6), nullptr);  // the panel's cursor label
+  EXPECT_EQ(cDirectGraphicsText::Instance()->GetFont(6)->GetName(), cNameId("dialog"));
   EXPECT_EQ(cDirectGraphicsText::Instance()->GetFont(0)->GetName(), cNameId("menu"));
   EXPECT_EQ(cDirectGraphicsText::Instance()->GetFont(1)->GetName(), cNameId("dialog"));
 }

@@ -63,6 +63,37 @@ TEST(GameObject, HidingParentClearsVisibleInTreeOnSubtreeAtNextRefresh) {
   EXPECT_TRUE(grandchild->IsEnabled());
 }
 
+TEST(GameObject, SetVisibleMarksOnlyAChangeUntilTheNextRefresh) {
+  cGameObject root(cNameId("root"), nullptr);
+  auto* object = new cGameObject(cNameId("object"), &root);
+  auto changed = [&] { return object->HasFlags(cGameObject::kVisibilityChanged); };
+  object->SetVisible(true);
+  EXPECT_FALSE(changed()) << "already visible";
+  object->SetVisible(false);
+  EXPECT_TRUE(changed());
+  EXPECT_FALSE(object->IsVisible());
+  root.UpdateHierarchy(false, false);
+  EXPECT_FALSE(changed()) << "the refresh took the change";
+  object->SetVisible(false);
+  EXPECT_FALSE(changed()) << "already hidden";
+  object->SetVisible(true);
+  EXPECT_TRUE(changed());
+  EXPECT_TRUE(object->IsVisible());
+}
+
+TEST(GameObject, AMatrixWrittenDirectlyIsTakenWhenMarkedChanged) {
+  cGameObject root(cNameId("root"), nullptr);
+  auto* object = new cGameObject(cNameId("object"), &root);
+  root.UpdateHierarchy(false, false);
+  object->GetTransform().local = Translation(5, 6, 7);
+  root.UpdateHierarchy(false, false);
+  ExpectMatrixNear(object->GetWorldMatrix(), cMatrix());
+  object->GetTransform().MarkChanged();
+  root.UpdateHierarchy(false, false);
+  ExpectMatrixNear(object->GetWorldMatrix(), Translation(5, 6, 7));
+  ExpectMatrixNear(object->GetInverseWorldMatrix(), Translation(-5, -6, -7));
+}
+
 TEST(GameObject, EffectiveColourIsComponentMinimumWithParent) {
   cGameObject parent(cNameId("parent"), nullptr);
   auto* child = new cGameObject(cNameId("child"), &parent);

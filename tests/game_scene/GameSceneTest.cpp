@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -205,6 +209,54 @@ TEST_F(GameScene, ObjectsQueuedFromAnotherThreadAttachOnMainThread) {
   scene->Update(0.0f);
   ASSERT_EQ(built.size(), 50u);
   for (cGameObject* object : built) EXPECT_EQ(object->GetParent(), root);
+}
+
+// A completion handler takes the resource manager's lock while a loader thread holds it
+// and waits to queue: the flush must not hold the scene lock meanwhile.
+TEST_F(GameScene, HandlersRunOutsideTheSceneLockSoALoaderHoldingResourcesCanQueue) {
+  cGameObject* root = scene->GetRoot();
+  std::promise<void> done;
+  std::thread watchdog([finished = done.get_future()] {
+    if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+    std::fprintf(stderr, "deadlock: the flush held the scene lock while its handler waited\n");
+    std::_Exit(1);
+  });
+  struct Completion {
+    cGameScene* scene;
+    cGameObject* root;
+    cGameObject* followUp;
+    std::promise<void> inHandler;
+    std::shared_future<void> loaderHolds;
+    void Run(cGameObject*) {
+      scene->QueueReparent(followUp, root, cObjectDelegatePtr());
+      inHandler.set_value();
+      loaderHolds.wait();
+      cLockGuard resources(&cResourceManager::Instance()->GetLock());
+    }
+  };
+  std::promise<void> loaderHolds;
+  auto* first = new cGameObject(cNameId("first"), nullptr);
+  auto* followUp = new cGameObject(cNameId("follow_up"), nullptr);
+  auto* loaded = new cGameObject(cNameId("loaded"), nullptr);
+  Completion completion{scene, root, followUp, {}, loaderHolds.get_future().share()};
+  std::future<void> inHandler = completion.inHandler.get_future();
+  scene->QueueReparent(first, root, MakeDelegate(&completion, &Completion::Run));
+  std::thread loader([&] {
+    inHandler.wait();
+    cLockGuard resources(&cResourceManager::Instance()->GetLock());
+    loaderHolds.set_value();
+    scene->QueueReparent(loaded, root, cObjectDelegatePtr());
+  });
+  scene->Update(0.0f);
+  loader.join();
+  done.set_value();
+  watchdog.join();
+  EXPECT_EQ(first->GetParent(), root);
+  EXPECT_EQ(followUp->GetParent(), nullptr) << "what a handler queues waits for the next flush";
+  EXPECT_EQ(scene->GetQueuedCount(), 2);
+  scene->Update(0.0f);
+  EXPECT_EQ(followUp->GetParent(), root);
+  EXPECT_EQ(loaded->GetParent(), root);
 }
 
 TEST_F(GameScene, DestroyingSceneRunsQueuedActionsBeforeTree) {

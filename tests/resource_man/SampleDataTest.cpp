@@ -20,7 +20,7 @@ TEST_F(SampleDataTest, CheckedInArchiveIsTheSampleFolderPacked) {
 
 TEST_F(SampleDataTest, ArchiveGivesTheMenuTextsAndTheLanguageDocument) {
   ASSERT_TRUE(Manager()->OpenContainer(kArchive));
-  ASSERT_EQ(ResourcesOf(kArchive).size(), 4u);
+  ASSERT_EQ(ResourcesOf(kArchive).size(), 5u);
 
   cResourcePtr<cTextsResource> texts;
   texts.SetByName("menu_texts");

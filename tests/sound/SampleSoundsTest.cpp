@@ -26,8 +26,10 @@ TEST(SampleSounds, EffectAndMusicTrackDecode) {
     ASSERT_NE(dynamic_cast<cOggDecoder*>(music->GetDecoder()), nullptr);
     EXPECT_EQ(hint->GetDecoder()->GetFormat().samplesPerSec, 22050u);
     EXPECT_NEAR(hint->GetDecoder()->GetDuration(), 0.35f, 0.01f);
-    // The windows' open sound and the buttons' click.
-    for (const auto& effect : {std::pair<const char*, float>{"window", 0.3f}, {"button", 0.06f}}) {
+    // The windows' open sound, the buttons' click and the demo game's effects.
+    for (const auto& effect : {std::pair<const char*, float>{"window", 0.3f}, {"button", 0.06f}, {"found_item", 0.25f},
+                               {"missclick", 0.15f}, {"hint_ready", 0.4f}, {"excellent", 0.4f}, {"step", 0.1f},
+                               {"book_open", 0.3f}, {"waves", 0.4f}, {"keeper_1", 0.4f}, {"keeper_2", 0.35f}}) {
       cSoundPtr sound;
       sound.SetByName(effect.first);
       ASSERT_TRUE(sound) << effect.first;
@@ -36,6 +38,11 @@ TEST(SampleSounds, EffectAndMusicTrackDecode) {
     }
     EXPECT_EQ(music->GetDecoder()->GetFormat().channels, 2);
     EXPECT_NEAR(music->GetDecoder()->GetDuration(), 8.0f, 0.01f);
+    cSoundPtr ispy;
+    ispy.SetByName("track01ispy");
+    ASSERT_TRUE(ispy);
+    ASSERT_NE(dynamic_cast<cOggDecoder*>(ispy->GetDecoder()), nullptr);
+    EXPECT_NEAR(ispy->GetDecoder()->GetDuration(), 4.0f, 0.01f);
     cSoundVoice* voice = snd->GetMusic().Play(music, false);
     ASSERT_NE(voice, nullptr);
     EXPECT_EQ(voice->GetDuration(), music->GetDecoder()->GetDuration());

@@ -229,7 +229,7 @@ std::vector<DemoImage> Items() {
     Canvas c(64, 64);
     c.Circle(32, 24, 20, kWoodDark);
     c.Rect(12, 24, 52, 62, kWoodDark);
-    c.Columns(16, 8, 48, 62, 8, kWood, kWoodDark);
+    c.Columns(16, 8, 48, 62, 8, 0xFF3C7880u, 0xFF2C5860u);  // painted planks
     c.Rect(16, 62, 48, 64, kClear);
     c.Circle(42, 42, 3, kBrass);
     out.push_back(c.Take("game_pack/textures", "item_door"));

@@ -229,6 +229,7 @@ void cGameObject::UpdateHierarchy(bool forceWorld, bool forceColor) {
   bool enabled = !mParent || ((mFlags & kEnabled) && (mParent->mFlags & kEnabledInTree));
   SetFlags(kVisibleInTree, visible);
   SetFlags(kEnabledInTree, enabled);
+  mFlags &= ~kVisibilityChanged;
   for (cGameObject* child : mChildren) child->UpdateHierarchy(forceWorld, forceColor);
 }
 
@@ -259,6 +260,12 @@ void cGameObject::SetFlags(std::uint32_t mask, bool on) {
     mFlags &= ~mask;
 }
 
+void cGameObject::SetVisible(bool visible) {
+  if (IsVisible() == visible) return;
+  SetFlags(kVisible, visible);
+  mFlags |= kVisibilityChanged;
+}
+
 void cGameObject::SetEnabled(bool enabled) { SetFlags(kEnabled, enabled); }
 
 void cGameObject::SetModal(bool modal) { cGameScene::Instance()->SetModal(this, modal); }
@@ -271,7 +278,7 @@ void cGameObject::SetSortKey(std::int32_t key, bool wholeSubtree) {
 
 void cGameObject::SetLocalMatrix(const cMatrix& local) {
   mTransform.local = local;
-  mTransform.stale |= cTransform::kWorldStale | cTransform::kInverseStale | cTransform::kBoundsStale;
+  mTransform.MarkChanged();
 }
 
 void cGameObject::SetWorldMatrix(const cMatrix& world) {
@@ -286,7 +293,7 @@ void cGameObject::SetWorldMatrix(const cMatrix& world) {
   } else {
     mTransform.local = world;
   }
-  mTransform.stale |= cTransform::kWorldStale | cTransform::kInverseStale | cTransform::kBoundsStale;
+  mTransform.MarkChanged();
 }
 
 const cMatrix& cGameObject::GetInverseWorldMatrix() {

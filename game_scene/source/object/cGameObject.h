@@ -34,6 +34,9 @@ class cGameObject {
   static constexpr std::uint32_t kVisibleInTree = 0x002;
   static constexpr std::uint32_t kEnabled = 0x004;
   static constexpr std::uint32_t kEnabledInTree = 0x008;
+  // Set by SetVisible when it changes the visible bit; the next hierarchy refresh, which
+  // takes the change into the tree flags, clears it.
+  static constexpr std::uint32_t kVisibilityChanged = 0x010;
   static constexpr std::uint32_t kDeleteLater = 0x080;
   static constexpr std::uint32_t kModal = 0x100;
   static constexpr std::uint32_t kAlwaysDrawn = 0x200;
@@ -90,7 +93,8 @@ class cGameObject {
   std::uint32_t GetFlags() const { return mFlags; }
   bool HasFlags(std::uint32_t mask) const { return (mFlags & mask) == mask; }
   void SetFlags(std::uint32_t mask, bool on);
-  void SetVisible(bool visible) { SetFlags(kVisible, visible); }
+  // Nothing when the object already is in that state.
+  void SetVisible(bool visible);
   bool IsVisible() const { return HasFlags(kVisible); }
   bool IsEnabled() const { return HasFlags(kEnabled); }
   // Whether the object is really shown / usable (as of the last hierarchy refresh).

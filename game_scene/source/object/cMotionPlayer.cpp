@@ -205,7 +205,7 @@ void cMotionPlayer::ApplyPose(float h) {
   }
   if (posed) {
     platform::MatrixMultiply(&mOwner->local, &pose, &mBase);
-    mOwner->stale |= cTransform::kWorldStale | cTransform::kInverseStale | cTransform::kBoundsStale;
+    mOwner->MarkChanged();
   }
   if (reaches(mMotion->colorKeys)) {
     const GSceneVec4& a = scene->Vec4s()[mMotion->colorKeys.first + mPrevious];

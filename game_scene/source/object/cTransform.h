@@ -27,6 +27,10 @@ class cTransform {
   cTransform(const cTransform&) = delete;
   cTransform& operator=(const cTransform&) = delete;
 
+  // After the local or world matrix was written directly: the world matrix, its
+  // inverse and the bounds are recomputed at the next refresh.
+  void MarkChanged() { stale |= kWorldStale | kInverseStale | kBoundsStale; }
+
   cTransform* parent = nullptr;
   cCollisionShape shape;
   cMatrix world;  // identity at construction

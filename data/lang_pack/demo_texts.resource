@@ -1,0 +1,50 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<texts>
+	<resource name="demo_texts" type="texts">
+		<chapter name="demo">
+			<section name="loading">
+				<phrase name="title" text="Lantern Cove"/>
+				<phrase name="text" text="The tide is coming in..."/>
+			</section>
+			<section name="difficulty">
+				<phrase name="title" text="How would you like to play?"/>
+				<phrase name="easy" text="Calm waters (sparkles show the way)"/>
+				<phrase name="medium" text="Rough seas"/>
+				<phrase name="ok" text="OK"/>
+			</section>
+			<section name="common">
+				<phrase name="back" text="Back"/>
+			</section>
+		</chapter>
+		<chapter name="ispy">
+			<section name="ispy">
+				<phrase name="shell_a" text="Shell"/>
+				<phrase name="shell_b" text="Shell"/>
+				<phrase name="starfish" text="Starfish"/>
+				<phrase name="bottle" text="Bottle"/>
+				<phrase name="feather" text="Feather"/>
+			</section>
+		</chapter>
+		<chapter name="inventory">
+			<section name="inventory">
+				<phrase name="key" text="Brass key"/>
+				<phrase name="oil" text="Lamp oil"/>
+			</section>
+		</chapter>
+		<chapter name="default">
+			<section name="default">
+				<phrase name="bonus_item_1" text="Shells: "/>
+				<phrase name="bonus_item_2" text=" of "/>
+				<phrase name="bonus_item_3" text=""/>
+				<phrase name="game_nc_title" text="Not yet"/>
+				<phrase name="game_nc_message" text="Light the lighthouse first: then the bonus chapter opens."/>
+				<phrase name="extra_nc_title" text="Locked"/>
+				<phrase name="extra_nc_message" text="Finish the story to open this page."/>
+				<phrase name="wallpaper_path_title" text="Wallpaper"/>
+				<phrase name="wallpaper_path_message" text="The wallpaper was saved in "/>
+				<phrase name="screensaver_path_title" text="Screensaver"/>
+				<phrase name="screensaver_path_message" text="The screensaver was saved in "/>
+			</section>
+		</chapter>
+	</resource>
+</texts>

@@ -1,0 +1,221 @@
+// The demo game's scene descriptions build through the scene's creators with every
+// child the game looks for, and everything they name exists: models, motions,
+// collisions and texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "game_scene/SceneDrawFixture.h"
+#include "game_scene/source/object/cModelVisual.h"
+#include "game_scene/source/object/cMoviePlayer.h"
+#include "game_scene/source/object/cSceneResource.h"
+#include "graphics/source/scene/cGScene.h"
+#include "graphics/source/scene/cGSceneResource.h"
+#include "graphics/source/scene/cModelRef.h"
+#include "resource_man/source/cResourcePtr.h"
+#include "resource_man/source/cTextManager.h"
+#include "resource_man/source/cTextsResource.h"
+#include "resource_man/source/cXmlResource.h"
+#include "support/DemoContent.h"
+
+namespace {
+
+class DemoScenes : public SceneDrawTest {
+ protected:
+  void SetUp() override {
+    SceneDrawTest::SetUp();
+    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(VELMORA_SOURCE_DIR "/data/lang_pack"));
+    cResourcePtr<cTextsResource> texts;
+    texts.SetByName("demo_texts");
+    ASSERT_TRUE(texts);
+    cTextManager::Instance()->AddTexts(*texts);
+  }
+
+  // The scene applied to a new object under the root, as windows and locations apply theirs.
+  cGameObject* Build(const char* name) {
+    cResourcePtr<cSceneResource> resource;
+    resource.SetByName(name);
+    if (!resource || !resource->GetRoot()) return nullptr;
+    CheckReferences(*resource->GetRoot(), name);
+    auto* object = new cGameObject(cNameId(name), scene->GetRoot());
+    object->ApplyDescription(resource->GetRoot());
+    return object;
+  }
+
+  // Every model, collision and motion a description names is in its gscene file, and every
+  // text key gives a text.
+  void CheckReferences(const cSceneDescription& description, const std::string& path) {
+    for (const cSceneDescription::Property& property : description.properties) {
+      cResourcePtr<cGSceneResource> model;
+      model.SetById(property.value.first);
+      const cGScene* gscene = model ? model->GetScene() : nullptr;
+      ASSERT_NE(gscene, nullptr) << path << " " << property.name.GetString();
+      const cNameId kind = property.name;
+      const bool found = kind == cNameId("motion")      ? gscene->FindMotion(property.value.second) != nullptr
+                         : kind == cNameId("collision") ? gscene->FindCollision(property.value.second) != nullptr
+                                                        : gscene->FindNode(property.value.second) != nullptr;
+      EXPECT_TRUE(found) << path << " " << kind.GetString() << " " << property.value.second.GetString();
+    }
+    for (const cSceneDescription::Attribute& attribute : description.attributes) {
+      if (attribute.name == cNameId("text_id")) {
+        EXPECT_FALSE(cTextManager::Instance()->GetTextByName(attribute.text).empty()) << path << " " << attribute.text;
+      }
+    }
+    for (const cSceneDescription& child : description.children) CheckReferences(child, path + "\\" + child.name.GetString());
+  }
+};
+
+TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
+  const struct {
+    const char* scene;
+    std::vector<const char*> children;
+  } scenes[] = {
+      {"loading_screen", {"background", "title", "loading"}},
+      {"window_difficulty", {"back", "easy", "medium", "ok"}},
+      {"test_location", {"background"}},
+      {"demo_shore",
+       {"background", "door", "chest", "path", "shell_a", "shell_b", "starfish", "bottle", "feather", "shell_bonus"}},
+      {"demo_chest", {"background", "lock", "lid_open", "back"}},
+      {"demo_lighthouse", {"background", "lamp", "lamp_on", "path_back"}},
+      {"kp_dark", {"dark"}},
+      {"dialog_window_keeper", {"keeper", "cloud\\text"}},
+      {"movie_player", {"movie", "movie\\subtitle", "movie\\skip"}},
+  };
+  RegisterMoviePlayer();
+  for (const auto& entry : scenes) {
+    SCOPED_TRACE(entry.scene);
+    cGameObject* object = Build(entry.scene);
+    ASSERT_NE(object, nullptr);
+    for (const char* child : entry.children) EXPECT_NE(object->FindByPath(child), nullptr) << child;
+    std::function<void(cGameObject*)> checkModels = [&](cGameObject* o) {
+      for (cGameObject* child : o->GetChildren()) {
+        auto* visual = dynamic_cast<cModelVisual*>(child->GetVisual());
+        if (visual && !child->GetProperties().Get("model").ToString().empty()) {
+          EXPECT_NE(visual->GetModel()->GetNode(), nullptr) << child->GetName().GetString();
+        }
+        checkModels(child);
+      }
+    };
+    checkModels(object);
+    delete object;
+  }
+  EXPECT_EQ(CountOf(log.Text(), "Not found creator"), 0) << log.Text();
+}
+
+TEST_F(DemoScenes, LocationsStartWithTheirLaterPicturesHiddenAndTheBackMarked) {
+  cGameObject* chest = Build("demo_chest");
+  cGameObject* lighthouse = Build("demo_lighthouse");
+  cGameObject* dark = Build("kp_dark");
+  ASSERT_TRUE(chest && lighthouse && dark);
+  EXPECT_FALSE(chest->FindChild("lid_open")->IsVisible());
+  EXPECT_TRUE(chest->FindChild("lock")->IsVisible());
+  EXPECT_NE(chest->FindDescendantByMarkerId(cNameId("back")), nullptr);
+  EXPECT_FALSE(lighthouse->FindChild("lamp_on")->IsVisible());
+  EXPECT_TRUE(lighthouse->FindChild("lamp")->IsVisible());
+  // A close-up without its own darkening receives this one.
+  EXPECT_EQ(chest->FindDescendantByMarkerId(cNameId("kp_dark")), nullptr);
+  EXPECT_NE(dark->FindDescendantByMarkerId(cNameId("kp_dark")), nullptr);
+}
+
+// Hidden objects are the shore's children with "ispy"; grouped by their display text they
+// make the four groups of the round, the two shells one of them.
+TEST_F(DemoScenes, ShoreHidesFourGroupsOfObjectsWithTheirTexts) {
+  cGameObject* shore = Build("demo_shore");
+  ASSERT_NE(shore, nullptr);
+  std::map<std::u16string, std::vector<std::string>> groups;
+  for (cGameObject* child : shore->GetChildren()) {
+    if (!child->GetProperties().Has(cNameId("ispy"))) continue;
+    const std::string name = child->GetName().GetString();
+    EXPECT_GT(std::atoi(child->GetProperties().Get("ispy").ToString().c_str()), 0) << name;
+    groups[cTextManager::Instance()->GetTextByName("ispy\\ispy\\" + name)].push_back(name);
+  }
+  const std::map<std::u16string, std::vector<std::string>> expected = {{u"Bottle", {"bottle"}},
+                                                                       {u"Feather", {"feather"}},
+                                                                       {u"Shell", {"shell_a", "shell_b"}},
+                                                                       {u"Starfish", {"starfish"}}};
+  EXPECT_TRUE(groups == expected);
+  EXPECT_FALSE(shore->FindChild("shell_bonus")->GetProperties().Has(cNameId("ispy")));
+  for (const char* item : {"key", "oil"})
+    EXPECT_FALSE(cTextManager::Instance()->GetTextByName(std::string("inventory\\inventory\\") + item).empty()) << item;
+}
+
+// Every line of the dialogue table names a speaker window scene, a pose its motion has,
+// and a voice in the audio pack.
+TEST_F(DemoScenes, DialogueLinesNameWindowsPosesAndVoicesThatExist) {
+  cResourcePtr<cXmlResource> dialogues;
+  dialogues.SetByName("dialogues");
+  ASSERT_TRUE(dialogues && dialogues->GetRoot());
+  std::set<std::string> pairs;
+  int lines = 0;
+  for (const cXmlNode* group = dialogues->GetRoot()->GetFirstChild(); group; group = group->GetNext()) {
+    for (const cXmlNode* dialogue = group->GetFirstChild(); dialogue; dialogue = dialogue->GetNext()) {
+      pairs.insert(GetAttributeString(group, cNameId("name"), "") + "/" + GetAttributeString(dialogue, cNameId("name"), ""));
+      for (const cXmlNode* line = dialogue->GetFirstChild(); line; line = line->GetNext()) {
+        ++lines;
+        const std::string speaker = GetAttributeString(line, cNameId("name"), "");
+        const std::size_t dot = speaker.find('.');
+        const std::string window = "dialog_window_" + speaker.substr(0, dot);
+        const std::string pose = dot == std::string::npos ? "default" : speaker.substr(dot + 1);
+        cResourcePtr<cSceneResource> scene;
+        scene.SetByName(window);
+        EXPECT_TRUE(scene) << window;
+        cResourcePtr<cGSceneResource> demo;
+        demo.SetByName("demo");
+        ASSERT_TRUE(demo);
+        const GSceneMotion* speakerMotion = demo->GetScene()->FindMotion(cNameId("speaker"));
+        ASSERT_NE(speakerMotion, nullptr);
+        bool hasPose = false;
+        for (std::uint32_t c = speakerMotion->clips.first; c < speakerMotion->clips.end; ++c)
+          hasPose = hasPose || demo->GetScene()->Name(demo->GetScene()->Clips()[c].name) == cNameId(pose);
+        EXPECT_TRUE(hasPose) << pose;
+        const std::string sound = GetAttributeString(line, cNameId("sound"), "");
+        EXPECT_TRUE(FileExists(VELMORA_SOURCE_DIR "/data/audio_pack/" + sound + ".wav")) << sound;
+        EXPECT_FALSE(GetAttributeString(line, cNameId("text"), "").empty());
+      }
+    }
+  }
+  EXPECT_EQ(lines, 6);
+  const std::set<std::string> expected = {"demo_shore/found_oil", "wrong_click/wrong_0", "wrong_click/wrong_1",
+                                          "wrong_click/key_door", "global/no_hints"};
+  EXPECT_TRUE(pairs == expected);
+}
+
+TEST_F(DemoScenes, DifficultyChoicesAreRadioButtonsWithEasyChecked) {
+  cGameObject* window = Build("window_difficulty");
+  ASSERT_NE(window, nullptr);
+  cGameObject* easy = window->FindDescendantByMarkerId(cNameId("easy"));
+  cGameObject* medium = window->FindDescendantByMarkerId(cNameId("medium"));
+  ASSERT_TRUE(easy && medium);
+  auto checked = [](cGameObject* button) {
+    bool value = false;
+    button->GetProperties().Get("check")->GetBool(&value);
+    return value;
+  };
+  EXPECT_TRUE(checked(easy));
+  EXPECT_FALSE(checked(medium));
+  const bool on = true;
+  medium->GetProperties().Get("check")->SetBool(&on);
+  EXPECT_TRUE(checked(medium));
+  EXPECT_FALSE(checked(easy));
+  EXPECT_NE(window->FindDescendantByMarkerId(cNameId("ok")), nullptr);
+}
+
+TEST_F(DemoScenes, EveryDemoTextureIsATextureResource) {
+  for (const DemoImage& image : DemoImages()) {
+    const cNameId name(image.name);
+    EXPECT_NE(cGScene::FindTexture(&name), nullptr) << image.name;
+  }
+}
+
+TEST_F(DemoScenes, LoadingScreenShowsTheNightSea) {
+  cGameObject* screen = Build("loading_screen");
+  ASSERT_NE(screen, nullptr);
+  const std::vector<std::uint32_t> pixels = Frame();
+  EXPECT_EQ(Pixel(pixels, 20, 400), demo_colors::kNight);
+  EXPECT_EQ(Pixel(pixels, 20, 20), demo_colors::kSea);
+}
+
+}  // namespace
