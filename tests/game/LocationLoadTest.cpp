@@ -58,23 +58,23 @@ TEST_F(LocationLoad, AMissingLocationIsLoggedAndNoLoaderStarts) {
   Frame();
   EXPECT_FALSE(IsSceneLoading());
   EXPECT_NE(LogText().find("Location: cellar not found"), std::string::npos);
-  EXPECT_TRUE(Record()->locationToRun.empty());
+  EXPECT_TRUE(Record()->mLocationToRun.empty());
 }
 
 TEST_F(LocationLoad, TheAmbientListFollowsTheCurrentLocationsLoopedSounds) {
   Enter();
-  Record()->locationRecords[cNameId("room")].loopedSounds = {"hint"};
+  Record()->mLocationRecords[cNameId("room")].loopedSounds = {"hint"};
   game->RequestAmbientRefresh();
   Frame();
   EXPECT_EQ(game->GetAmbientSounds(), std::vector<std::string>{"hint"});
   EXPECT_TRUE(Playing("hint"));
-  Record()->locationRecords[cNameId("room")].loopedSounds.clear();
+  Record()->mLocationRecords[cNameId("room")].loopedSounds.clear();
   game->RequestAmbientRefresh();
   Frame();
   EXPECT_TRUE(game->GetAmbientSounds().empty());
   Frame();  // a stopped voice leaves its group at the group's next update
   EXPECT_FALSE(Playing("hint"));
-  Record()->locationRecords[cNameId("room")].loopedSounds = {"hint"};
+  Record()->mLocationRecords[cNameId("room")].loopedSounds = {"hint"};
   game->RequestAmbientRefresh();
   Frame();
   game->StopGameSounds();
