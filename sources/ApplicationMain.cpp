@@ -18,7 +18,6 @@
 #include "script/source/cScriptServer.h"
 #include "sources/ProductInfo.h"
 #include "sources/cGame.h"
-#include "sources/cGameProfile.h"
 
 static const char kLogSource[] = "..\\..\\sources\\ApplicationMain.cpp";
 

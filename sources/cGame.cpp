@@ -118,6 +118,7 @@ cGame::cGame() {
   mCurrentLocation = nullptr;
   mInGame = false;
   gGame = this;
+  cGameProfile::SetLocationDirectory(this);
   mCurrentMinigame = nullptr;
   mMainScript.SetByName("main");
   cProfileManager::Instance()->SetCheatMode(false);
@@ -136,6 +137,7 @@ cGame::~cGame() {
   delete mCurrentLocation;
   mCurrentLocation = nullptr;
   gGame = nullptr;
+  if (cGameProfile::GetLocationDirectory() == this) cGameProfile::SetLocationDirectory(nullptr);
   if (mUrlOpener) mUrlOpener->Stop();
 }
 
@@ -290,6 +292,7 @@ void cGame::ToMainMenu(cGameObject*) {
   cSnd::Instance()->GetMusic().StopAll();
   mInGame = false;
   if (mCurrentLocation) {
+    if (cGameProfile* record = cGameProfile::Current()) record->SnapshotLocation(mCurrentLocation);
     mCurrentLocation->Hide();
     mCurrentLocation = nullptr;
   }
@@ -527,6 +530,19 @@ std::uint32_t cGame::AddLocation(cGameLocation* location) {
 }
 
 void cGame::RemoveLocation(std::uint32_t handle) { mLocations.erase(handle); }
+
+bool cGame::IsOpenLocation(const cGameObject* object) const {
+  for (const auto& entry : mLocations) {
+    if (entry.second == object) return true;
+  }
+  return false;
+}
+
+std::vector<cGameObject*> cGame::GetOpenLocationChain() const {
+  std::vector<cGameObject*> chain;
+  if (mCurrentLocation) chain.push_back(mCurrentLocation);
+  return chain;
+}
 
 cGameLocation* cGame::FindLocation(std::uint32_t handle) const {
   auto found = mLocations.find(handle);

@@ -16,6 +16,7 @@
 #include "resource_man/source/cResourcePtr.h"
 #include "script/source/cScriptCall.h"
 #include "script/source/cScriptResource.h"
+#include "sources/cGameProfile.h"
 #include "sources/cWindowHolder.h"
 
 class cGameLocation;
@@ -25,7 +26,7 @@ class cPopupWindow;
 class cScriptState;
 class cThread;
 
-class cGame : public cApplication {
+class cGame : public cApplication, public cLocationDirectory {
  public:
   using cMinigameFactory = cPopupWindow* (*)(const cNameId* name, cGameObject* parent);
   using cMinigameRegistry = std::map<cNameId, cMinigameFactory>;
@@ -58,6 +59,10 @@ class cGame : public cApplication {
   void OnMessageBoxNo(cGameObject* = nullptr);
   void StopGameSounds();
   bool IsInteractive() const;
+
+  // What the progress record snapshots: the locations of the map, the current one first.
+  bool IsOpenLocation(const cGameObject* object) const override;
+  std::vector<cGameObject*> GetOpenLocationChain() const override;
 
   // Locations: handles are a counter from 1, never reused.
   std::uint32_t AddLocation(cGameLocation* location);

@@ -5,6 +5,7 @@
 #include "game_scene/source/object/cSceneResource.h"
 #include "script/source/cScriptState.h"
 #include "sources/cGame.h"
+#include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
 
 cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
@@ -18,6 +19,11 @@ cGameLocation::~cGameLocation() {
   if (!gGame || !mHandle) return;
   gGame->RequestAmbientRefresh();
   gGame->RemoveLocation(mHandle);
+  // The children are still here: the snapshot keeps what the player left.
+  if (cGameProfile* record = cGameProfile::Current()) {
+    record->mIspyRefresh = true;
+    record->SnapshotLocation(this);
+  }
   if (gGame->GetCurrentLocation() == this) gGame->SetCurrentLocation(nullptr);
 }
 
@@ -26,7 +32,13 @@ void cGameLocation::Bind() {
   mHandle = gGame->AddLocation(this);
   if (!GetParent() || GetParent() == cGameScene::Instance()->GetRoot()) gGame->SetCurrentLocation(this);
   mScript.SetById(GetName());
-  CallFunction("onLoadLocation");
+  // A location seen before comes back as it was left; a new one runs "onLoadLocation".
+  if (cGameProfile* record = cGameProfile::Current()) {
+    if (!record->ApplySnapshot(this, record->mLocationSnapshots[GetName()])) CallFunction("onLoadLocation");
+    record->SnapshotLocation(this);
+  } else {
+    CallFunction("onLoadLocation");
+  }
   cWin32Data::Instance()->ResetFrameClock();
 }
 

@@ -22,7 +22,7 @@ bool IsOpenWindow(const char* path) {
   return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
 }
 
-TEST(GameRoad, NoProfileThroughTheNameBoxAndTheMenuToTheDifficultyWindow) {
+TEST(GameRoad, NoProfileToTheTestLocationThroughTheMenusAndTheLoadingScreen) {
   GameSession session;
   // No profile yet: the menu asks for a name.
   session.WaitUntil("the name box", []() {
@@ -37,8 +37,30 @@ TEST(GameRoad, NoProfileThroughTheNameBoxAndTheMenuToTheDifficultyWindow) {
   session.ClickObject("main_menu\\start");
   session.WaitUntil("the difficulty window", []() { return IsOpenWindow("window_difficulty"); }, 120);
   session.Frames(2);
+  session.ClickObject("window_difficulty\\ok");
+  double shown = 0;
+  session.WaitUntil("the loading screen", [&]() { return gGame->GetLoadingScreen()->IsOpen(); }, 120);
+  session.Do([&]() { shown = session.GameSeconds(); });
+  session.WaitForLog("test_location: run", 400);
+  double ran = 0;
+  int chosen = -1;
+  std::string story;
+  session.Do([&]() {
+    ran = session.GameSeconds();
+    chosen = cGameProfile::Current()->mDifficulty;
+    story = cGameProfile::Current()->Variable(cNameId("global"), "story");
+    EXPECT_TRUE(gGame->IsInGame());
+    EXPECT_NE(gGame->GetCurrentLocation(), nullptr);
+    EXPECT_TRUE(gGame->GetCurrentLocation()->IsVisible());
+  });
+  session.Frames(2);
   EXPECT_EQ(session.Run("", 2000), 0);
   EXPECT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_GE(ran - shown, cLoadingScreen::kMinimumSeconds);
+  EXPECT_EQ(CountOf(session.LogText(), "test_location: load"), 1);
+  // Easy was chosen, the profile exists on disk.
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(story, "begun");
 }
 
 TEST(GameRoad, AFirstProfileThenTheExitQuestionEndsTheProgramAndLeavesItsFiles) {

@@ -26,7 +26,8 @@ class GameScript : public GameFixture {
                 "function switch(h) game_location_run(\"hall\") end\n"
                 "function stay(h) game_location_run(\"room\") end\n"
                 "function onStopLocation(h) log(\"room: stop\\n\") end\n");
-    AddLocation("hall");
+    AddLocation("hall", "function back(h) game_location_run(\"room\") end\n"
+                        "function onStopLocation(h) loc_gone = 1 end\n");
     CreateProfile(u"Tester");
     StartGame({"-location", "room"});
     FinishLoads();
@@ -98,6 +99,22 @@ TEST_F(GameScript, ASwitchLeavesTheLocationAndTheFrameLoadsTheNext) {
   EXPECT_EQ(game->GetCurrentLocation()->GetHandle(), 2u);
   EXPECT_EQ(CountOf(LogText(), "hall: run 2"), 1);
   EXPECT_EQ(game->GetLocations().size(), 1u);
+}
+
+TEST_F(GameScript, ALocationSeenBeforeComesBackFromItsSnapshot) {
+  Call("switch");
+  Frame();
+  FinishLoads();
+  Frame();
+  Call("back");
+  Frame();
+  FinishLoads();
+  Frame();
+  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(game->GetCurrentLocation()->GetName(), cNameId("room"));
+  EXPECT_EQ(CountOf(LogText(), "room: load"), 1);
+  EXPECT_EQ(CountOf(LogText(), "room: run 3"), 1);
+  EXPECT_EQ(Record()->mLocationSnapshots.count(cNameId("hall")), 1u);
 }
 
 struct UrlCase {

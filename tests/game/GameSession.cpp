@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "basic/source/cFileStream.h"
+#include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
@@ -184,7 +186,15 @@ cGameObject* GameSession::Find(const std::string& path) {
   return cGameScene::Instance()->GetRoot()->FindByPath(path);
 }
 
-std::string GameSession::LogText() const { return ReadFileText(GetLogPath()); }
+// Through the engine's files: the log's path is written the engine's way.
+std::string GameSession::LogText() const {
+  cFileStream file(GetLogPath(), cFile::kOpenExisting, cFile::kRead, cFile::kRead | cFile::kWrite);
+  if (!file.IsOpen()) return std::string();
+  cMemoryStream memory;
+  memory.LoadFile(file);
+  const char* data = reinterpret_cast<const char*>(memory.GetBuffer());
+  return std::string(data, data + memory.Size());
+}
 
 // --- The run ----------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "script/source/cScriptServer.h"
+#include "sound/source/dsound/cSnd.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
@@ -89,6 +90,8 @@ class GameFixture : public ::testing::Test {
     RegisterGSceneResource();
     cGameScene::Instance();
     cScriptServer::Instance();
+    // Before the packs open, as the settings make it in the program: it names the sound files.
+    cSnd::Instance();
     cWin32Input::Instance()->InitDevices();
     game = std::make_unique<cGame>();
     for (const auto& factory : minigames) game->GetMinigameRegistry()[cNameId(factory.first)] = factory.second;

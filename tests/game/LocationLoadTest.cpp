@@ -1,0 +1,86 @@
+// A location's load: built on the loader thread, bound and scripted on the main thread;
+// and the looped sounds that the current location wants.
+#include <string>
+
+#include "GameTestSupport.h"
+#include "platform/sys/sys.h"
+#include "script/source/cScriptState.h"
+#include "sound/source/dsound/cSnd.h"
+
+namespace {
+
+class LocationLoad : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    AddScene("room", "<object name=\"thing\"/>");
+    AddScript("room", "note_thread(\"top\")\nfunction onLoadLocation(h) note_thread(\"load\") end\n");
+    WriteFileText(mWork.File("game_pack/hint.wav"), ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/audio_pack/hint.wav"));
+    mainThread = platform::CurrentThreadId();
+  }
+  void NoteThread(cScriptCall* call) {
+    notes += call->state->GetString(1) + (platform::CurrentThreadId() == mainThread ? " main; " : " worker; ");
+    notes += game->GetLocations().empty() ? "unmapped; " : "mapped; ";
+  }
+  void Enter() {
+    CreateProfile(u"Tester");
+    StartGame({"-location", "room"});
+    cScriptServer::Instance()->RegisterFunction("note_thread", MakeDelegate(this, &LocationLoad::NoteThread));
+    Frame();
+    EXPECT_TRUE(game->IsLocationLoadPending());
+    FinishLoads();
+    Frame();
+    ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  }
+  bool Playing(const char* name) {
+    cSoundPtr sound;
+    sound.SetByName(name);
+    return sound && cSnd::Instance()->GetEffects().IsPlaying(sound.Get());
+  }
+
+  std::uint32_t mainThread = 0;
+  std::string notes;
+};
+
+TEST_F(LocationLoad, TheScriptRunsOnTheMainThreadOnceTheLocationIsMapped) {
+  Enter();
+  EXPECT_EQ(notes, "top main; mapped; load main; mapped; ");
+  cGameLocation* room = game->GetCurrentLocation();
+  EXPECT_EQ(room->GetHandle(), 1u);
+  EXPECT_EQ(game->FindLocation(1), room);
+  EXPECT_EQ(room->GetParent(), cGameScene::Instance()->GetRoot());
+  EXPECT_FALSE(game->IsLocationLoadPending());
+}
+
+TEST_F(LocationLoad, AMissingLocationIsLoggedAndNoLoaderStarts) {
+  CreateProfile(u"Tester");
+  StartGame({"-location", "cellar"});
+  Frame();
+  EXPECT_FALSE(IsSceneLoading());
+  EXPECT_NE(LogText().find("Location: cellar not found"), std::string::npos);
+  EXPECT_TRUE(Record()->mLocationToRun.empty());
+}
+
+TEST_F(LocationLoad, TheAmbientListFollowsTheCurrentLocationsLoopedSounds) {
+  Enter();
+  Record()->mLocationRecords[cNameId("room")].loopedSounds = {"hint"};
+  game->RequestAmbientRefresh();
+  Frame();
+  EXPECT_EQ(game->GetAmbientSounds(), std::vector<std::string>{"hint"});
+  EXPECT_TRUE(Playing("hint"));
+  Record()->mLocationRecords[cNameId("room")].loopedSounds.clear();
+  game->RequestAmbientRefresh();
+  Frame();
+  EXPECT_TRUE(game->GetAmbientSounds().empty());
+  Frame();  // a stopped voice leaves its group at the group's next update
+  EXPECT_FALSE(Playing("hint"));
+  Record()->mLocationRecords[cNameId("room")].loopedSounds = {"hint"};
+  game->RequestAmbientRefresh();
+  Frame();
+  game->StopGameSounds();
+  EXPECT_TRUE(game->GetAmbientSounds().empty());
+  Frame();
+  EXPECT_FALSE(Playing("hint"));
+}
+
+}  // namespace
