@@ -7,13 +7,24 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "game_scene/source/cPopupWindow.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "script/source/cScriptResource.h"
 
 class cScriptState;
+
+// An object of the location's scene that may serve as a hidden item.
+struct cIspyCandidate {
+  std::string path;  // names from the location down, joined by backslashes
+  cGameObject* object = nullptr;
+  int order = 0;  // the "ispy" property's leading digits
+};
+// By display text; a group's first entry carries the largest order of its members.
+using cIspyGroups = std::map<std::u16string, std::vector<cIspyCandidate>>;
 
 class cGameLocation : public cPopupWindow {
  public:
@@ -34,6 +45,14 @@ class cGameLocation : public cPopupWindow {
   std::uint32_t GetHandle() const { return mHandle; }
   cScriptState* GetScript() const { return mScript ? mScript->GetState() : nullptr; }
   bool IsBound() const { return mHandle != 0; }
+
+  // Hidden-object choice, main thread: draws up to count groups of candidates (objects
+  // with the same display text go together) into the location's hidden-object record.
+  void GenerateIspy(std::int32_t count);
+  // Makes every candidate visible again; the record stays as it is.
+  void RestartIspy();
+  void CollectIspyCandidates(cGameObject* object, const std::string& prefix, cIspyGroups& groups);
+  static std::u16string GetIspyText(const cGameObject* object);
 
  private:
   std::uint32_t mHandle = 0;
