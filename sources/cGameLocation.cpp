@@ -2,16 +2,14 @@
 
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cGameScene.h"
-#include "game_scene/source/object/cSceneResource.h"
+#include "game_scene/source/cProfileWindow.h"
 #include "script/source/cScriptState.h"
 #include "sources/cGame.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
 
 cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
-  cResourcePtr<cSceneResource> scene;
-  scene.SetById(name);
-  if (scene) ApplyDescription(scene->GetRoot());
+  ApplySceneResource(this, name);
   SetDeleteWhenHidden(true);
 }
 
