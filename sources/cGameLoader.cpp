@@ -5,8 +5,7 @@
 
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cModalWindow.h"
-#include "game_scene/source/object/cSceneResource.h"
-#include "resource_man/source/cResourcePtr.h"
+#include "game_scene/source/WindowSupport.h"
 #include "sources/cGameLocation.h"
 #include "sources/cMainMenuGame.h"
 
@@ -58,9 +57,7 @@ namespace {
 // A modal window built from the scene resource of its name (none applied when missing).
 cPopupWindow* BuildModalWindow(cNameId name) {
   auto* window = new cModalWindow(name, nullptr);
-  cResourcePtr<cSceneResource> scene;
-  scene.SetById(name);
-  if (scene) window->ApplyDescription(scene->GetRoot());
+  ApplySceneResource(window, name);
   window->SetDeleteWhenHidden(true);
   return window;
 }

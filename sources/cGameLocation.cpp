@@ -7,6 +7,7 @@
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptState.h"
@@ -15,9 +16,7 @@
 #include "sources/cLoadingScreen.h"
 
 cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
-  cResourcePtr<cSceneResource> scene;
-  scene.SetById(name);
-  if (scene) ApplyDescription(scene->GetRoot());
+  ApplySceneResource(this, name);
   SetDeleteWhenHidden(true);
 }
 

@@ -1,14 +1,11 @@
 #include "sources/cLoadingScreen.h"
 
-#include "game_scene/source/object/cSceneResource.h"
-#include "resource_man/source/cResourcePtr.h"
+#include "game_scene/source/WindowSupport.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 
 cLoadingScreen::cLoadingScreen(cNameId name, cGameObject* parent) : cModalWindow(name, parent) {
-  cResourcePtr<cSceneResource> scene;
-  scene.SetById(name);
-  if (scene) ApplyDescription(scene->GetRoot());
+  ApplySceneResource(this, name);
   SetSortKey(2000, true);
 }
 

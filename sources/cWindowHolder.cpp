@@ -1,8 +1,7 @@
 #include "sources/cWindowHolder.h"
 
 #include "game_scene/source/cGameScene.h"
-#include "game_scene/source/object/cSceneResource.h"
-#include "resource_man/source/cResourcePtr.h"
+#include "game_scene/source/WindowSupport.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/cGameLoader.h"
 
@@ -12,9 +11,7 @@ namespace {
 // classes land.
 cPopupWindow* MakeSceneWindow(cNameId name) {
   auto* window = new cPopupWindow(name, nullptr);
-  cResourcePtr<cSceneResource> scene;
-  scene.SetById(name);
-  if (scene) window->ApplyDescription(scene->GetRoot());
+  ApplySceneResource(window, name);
   return window;
 }
 
