@@ -19,6 +19,7 @@
 #include "sources/ProductInfo.h"
 #include "sources/cGame.h"
 #include "sources/cGameProfile.h"
+#include "sources/cInventory.h"
 
 static const char kLogSource[] = "..\\..\\sources\\ApplicationMain.cpp";
 
@@ -67,6 +68,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
       cScriptServer::Instance();
       cCursor::Instance()->Show(true);
       RegisterMoviePlayer();
+      RegisterInventoryType();
 
       auto game = std::make_unique<cGame>();
       cCursor::Instance()->SetCursor(cNameId("cursor"));
