@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cSceneDescription.h"
@@ -227,6 +228,13 @@ void cInventoryModel::AddItem(const std::string& name, int delta) {
     slot->SetItem(name);
     slot->AddCount(delta);
     RemoveItem(nullptr);
+  } else if (cGameProfile* record = cGameProfile::Current()) {
+    // A full bar keeps the item in the record, for the next sync to show.
+    LogMessage("Inventory full: %s kept in the record only\n", name.c_str());
+    std::int32_t count = delta;
+    for (const cInventoryRecord& entry : record->mInventory)
+      if (entry.itemName == name) count += entry.count;
+    record->UpdateInventory(name, count, count <= 0);
   }
   UpdateArrows();
 }

@@ -130,12 +130,21 @@ TEST_F(InventoryFixture, ReachingZeroFadesOutErasesTheRecordAndGlidesTheRest) {
   EXPECT_FLOAT_EQ(X(model->GetBar()[1]), 100.0f);
 }
 
-TEST_F(InventoryFixture, NoFreeSlotLeavesBarAndRecordUntouched) {
+TEST_F(InventoryFixture, FullBarKeepsTheItemInTheRecordForTheNextSync) {
   for (int i = 0; i < 10; ++i) model->AddItem("item" + std::to_string(i), 1);
   model->AddItem("feather", 1);
+  model->AddItem("feather", 2);
   EXPECT_EQ(model->GetBar().size(), 10u);
   EXPECT_FALSE(model->Contains("feather", 1));
-  EXPECT_EQ(record->mInventory.size(), 10u);
+  ASSERT_EQ(record->mInventory.size(), 11u);
+  EXPECT_EQ(record->mInventory.back().itemName, "feather");
+  EXPECT_EQ(record->mInventory.back().count, 3);
+  EXPECT_NE(LogText().find("Inventory full: feather"), std::string::npos);
+  // Once a slot is free the sync shows it.
+  model->AddItem("item0", -1);
+  model->GetBar()[0]->Update(0.6f);
+  model->SyncFromProfile();
+  EXPECT_TRUE(model->Contains("feather", 3));
 }
 
 TEST_F(InventoryFixture, ScrollingPastEightSlotsAndBack) {
