@@ -18,6 +18,7 @@
 #include "script/source/cScriptServer.h"
 #include "sources/ProductInfo.h"
 #include "sources/cGame.h"
+#include "sources/cInventory.h"
 
 static const char kLogSource[] = "..\\..\\sources\\ApplicationMain.cpp";
 
@@ -66,6 +67,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
       cScriptServer::Instance();
       cCursor::Instance()->Show(true);
       RegisterMoviePlayer();
+      RegisterInventoryType();
 
       auto game = std::make_unique<cGame>();
       cCursor::Instance()->SetCursor(cNameId("cursor"));

@@ -107,6 +107,44 @@ TEST(GameObject, EffectiveColourIsComponentMinimumWithParent) {
   EXPECT_EQ(child->GetEffectiveColor(), cColor(0.1f, 1.0f, 1.0f, 0.5f));
 }
 
+TEST(GameObject, ColourOverrideFadesSubtreeAndClearingRestores) {
+  cGameObject parent(cNameId("parent"), nullptr);
+  auto* child = new cGameObject(cNameId("child"), &parent);
+  auto* grandchild = new cGameObject(cNameId("grandchild"), child);
+  child->SetColor(cColor(0.2f, 1.0f, 1.0f, 0.8f));
+  parent.SetColorOverride(cColor(1.0f, 1.0f, 1.0f, 0.25f));
+  parent.UpdateHierarchy(false, false);
+  EXPECT_TRUE(parent.HasFlags(cGameObject::kColorOverride));
+  EXPECT_EQ(parent.GetEffectiveColor(), cColor(1.0f, 1.0f, 1.0f, 0.25f));
+  EXPECT_EQ(child->GetEffectiveColor(), cColor(0.2f, 1.0f, 1.0f, 0.25f));
+  EXPECT_EQ(grandchild->GetEffectiveColor(), cColor(0.2f, 1.0f, 1.0f, 0.25f));
+  // The override never raises a colour below it.
+  child->SetColorOverride(cColor(0.5f, 0.5f, 1.0f, 1.0f));
+  parent.UpdateHierarchy(false, false);
+  EXPECT_EQ(grandchild->GetEffectiveColor(), cColor(0.2f, 0.5f, 1.0f, 0.25f));
+
+  parent.ClearColorOverride();
+  child->ClearColorOverride();
+  parent.UpdateHierarchy(false, false);
+  EXPECT_FALSE(parent.HasColorOverride());
+  EXPECT_EQ(parent.GetEffectiveColor(), cColor(1.0f, 1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(grandchild->GetEffectiveColor(), cColor(0.2f, 1.0f, 1.0f, 0.8f));
+}
+
+TEST(GameObject, OpaqueWhiteOverrideChangesNothing) {
+  cGameObject parent(cNameId("parent"), nullptr);
+  auto* child = new cGameObject(cNameId("child"), &parent);
+  parent.SetColor(cColor(0.3f, 0.6f, 0.9f, 0.7f));
+  child->SetColor(cColor(0.5f, 0.5f, 0.5f, 1.0f));
+  parent.UpdateHierarchy(false, false);
+  const cColor before = child->GetEffectiveColor();
+  parent.SetColorOverride(cColor(1.0f, 1.0f, 1.0f, 1.0f));
+  child->SetColorOverride(cColor(1.0f, 1.0f, 1.0f, 1.0f));
+  parent.UpdateHierarchy(false, false);
+  EXPECT_EQ(parent.GetEffectiveColor(), cColor(0.3f, 0.6f, 0.9f, 0.7f));
+  EXPECT_EQ(child->GetEffectiveColor(), before);
+}
+
 TEST(GameObject, WorldMatrixFollowsParentAndMovingKeepsLocalMatrix) {
   cGameObject root(cNameId("root"), nullptr);
   auto* a = new cGameObject(cNameId("a"), &root);

@@ -223,7 +223,9 @@ void cGameObject::UpdateHierarchy(bool forceWorld, bool forceColor) {
   if ((mTransform.stale & cTransform::kColorStale) || forceColor) {
     mTransform.stale &= ~cTransform::kColorStale;
     forceColor = true;
-    mTransform.effectiveColor = parent ? ColorMinimum(mTransform.color, parent->effectiveColor) : mTransform.color;
+    cColor effective = parent ? ColorMinimum(mTransform.color, parent->effectiveColor) : mTransform.color;
+    if (mFlags & kColorOverride) effective = ColorMinimum(effective, mTransform.overrideColor);
+    mTransform.effectiveColor = effective;
   }
   bool visible = !mParent || ((mFlags & kVisible) && (mParent->mFlags & kVisibleInTree));
   bool enabled = !mParent || ((mFlags & kEnabled) && (mParent->mFlags & kEnabledInTree));
@@ -308,6 +310,18 @@ void cGameObject::UpdateInverseWorld() {
 
 void cGameObject::SetColor(const cColor& color) {
   mTransform.color = color;
+  mTransform.stale |= cTransform::kColorStale;
+}
+
+void cGameObject::SetColorOverride(const cColor& color) {
+  mTransform.overrideColor = color;
+  mFlags |= kColorOverride;
+  mTransform.stale |= cTransform::kColorStale;
+}
+
+void cGameObject::ClearColorOverride() {
+  if (!(mFlags & kColorOverride)) return;
+  mFlags &= ~kColorOverride;
   mTransform.stale |= cTransform::kColorStale;
 }
 

@@ -37,6 +37,8 @@ class cGameObject {
   // Set by SetVisible when it changes the visible bit; the next hierarchy refresh, which
   // takes the change into the tree flags, clears it.
   static constexpr std::uint32_t kVisibilityChanged = 0x010;
+  // The transform's override colour takes part in the effective colour (fades).
+  static constexpr std::uint32_t kColorOverride = 0x020;
   static constexpr std::uint32_t kDeleteLater = 0x080;
   static constexpr std::uint32_t kModal = 0x100;
   static constexpr std::uint32_t kAlwaysDrawn = 0x200;
@@ -119,6 +121,12 @@ class cGameObject {
   const cColor& GetColor() const { return mTransform.color; }
   void SetColor(const cColor& color);
   const cColor& GetEffectiveColor() const { return mTransform.effectiveColor; }
+  // The effective colour becomes the minimum of the own colour, the parent's effective
+  // colour and the override, so a fading object takes its subtree with it.
+  void SetColorOverride(const cColor& color);
+  void ClearColorOverride();
+  bool HasColorOverride() const { return HasFlags(kColorOverride); }
+  const cColor& GetColorOverride() const { return mTransform.overrideColor; }
   cTransform& GetTransform() { return mTransform; }
   cCollisionShape& GetCollisionShape() { return mTransform.shape; }
   // Brought up to date first when stale.

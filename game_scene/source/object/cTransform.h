@@ -39,4 +39,6 @@ class cTransform {
   std::uint32_t stale = kAllStale;
   cColor color{1.0f, 1.0f, 1.0f, 1.0f};
   cColor effectiveColor{1.0f, 1.0f, 1.0f, 1.0f};
+  // Used only while the owner's colour-override flag is on.
+  cColor overrideColor{1.0f, 1.0f, 1.0f, 1.0f};
 };
