@@ -7,6 +7,7 @@
 #include "game/GameTestSupport.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
+#include "support/GSceneWriter.h"
 #include "sources/cDialogManager.h"
 
 namespace {
@@ -28,8 +29,25 @@ class DialogManager : public GameFixture {
     dialogues.insert(dialogues.rfind("</dialogues>"),
                      "<group name=\"test\"><dialog name=\"gull\"><line name=\"Gull\" text=\"Caw.\" sound=\"none\"/>"
                      "</dialog></group><group name=\"test\"><dialog name=\"gull\"><line name=\"gull.wing\" text=\"Caw!\"/>"
+                     "</dialog></group><group name=\"test\"><dialog name=\"crab\"><line name=\"crab\" text=\"Snip.\"/>"
                      "</dialog></group>\n");
     WriteFileText(mWork.File("game_pack/dialogues.xml"), dialogues);
+    // A speaker that can stop talking but has no way out.
+    GSceneWriter w;
+    GSceneMotion motion{};
+    motion.name = w.Name("talker");
+    motion.keyTimes = w.AddKeyTimes({0.0f, 1.0f});
+    motion.scaleKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}});
+    motion.rotationKeys = {0, 0};
+    motion.translationKeys = w.AddVec3s({{0, 0, 0}, {0, 8, 0}});
+    motion.colorKeys = w.AddVec4s({{1, 1, 1, 1}, {1, 1, 1, 1}});
+    motion.clips.first = w.Count(kGSceneClips);
+    w.Add(kGSceneClips, GSceneClip{w.Name("dialog_start"), 0, 1, 0.2f, 0});
+    w.Add(kGSceneClips, GSceneClip{w.Name("dialog_stop"), 1, 0, 0.3f, 0});
+    motion.clips.end = w.Count(kGSceneClips);
+    w.Add(kGSceneMotions, motion);
+    WriteFileText(mWork.File("game_pack/models/talk.gscene"), w.Bytes());
+    AddScene("dialog_window_crab", "<object name=\"crab\" motion=\"talk.talker\"/>");
     CreateProfile(u"Ann");
     StartGame();
     ASSERT_TRUE(started);
@@ -158,6 +176,22 @@ TEST_F(DialogManager, ALockedWindowBlocksUntilItHasGone) {
   Step();
   EXPECT_FALSE(dialogs->HasWindows());
   EXPECT_FALSE(dialogs->IsBlocking());
+  EXPECT_TRUE(DialogEndFired());
+}
+
+// Without "move_out" the window would keep "dialog_stop" as its animation for ever; it
+// goes once the stop has played.
+TEST_F(DialogManager, AWindowWithoutMoveOutGoesOnceItsStopHasPlayed) {
+  BindDialogEnd();
+  Queue("test", "crab");
+  Step();
+  Step();
+  Step(true);  // after the only line: "dialog_stop"
+  EXPECT_TRUE(Window("dialog_window_crab")->GetAnimationController().IsPlaying(cNameId("dialog_stop")));
+  Step();
+  EXPECT_TRUE(dialogs->HasWindows());  // still stopping
+  for (int i = 0; i < 5 && dialogs->HasWindows(); ++i) Step();
+  EXPECT_FALSE(dialogs->HasWindows());
   EXPECT_TRUE(DialogEndFired());
 }
 
