@@ -18,6 +18,7 @@
 #include "script/source/cScriptResource.h"
 #include "sources/cWindowHolder.h"
 
+class cDialogManager;
 class cGameLocation;
 class cGameProfile;
 class cLoadingScreen;
@@ -83,6 +84,7 @@ class cGame : public cApplication {
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
+  cDialogManager* GetDialogManager() const { return mDialogs.get(); }
 
   // Script functions of the game family built so far.
   void OpenSpecialUrlFunction(cScriptCall* call);
@@ -106,6 +108,7 @@ class cGame : public cApplication {
   void UpdateGameFlow();
   void StartLocationLoad();
   void UpdateAmbientSounds();
+  void UpdateDialogs(float frameTime);
   void OnLocationLoadDone(cGameObject* location);
   void OnPanelCreated(cGameObject* panel);
   static void ClearMessageBoxRequest(cGameProfile* record);
@@ -129,6 +132,7 @@ class cGame : public cApplication {
   cPopupWindow* mGamePanel = nullptr;
   bool mMouseLock = false;
   bool mAmbientRefresh = false;
+  std::unique_ptr<cDialogManager> mDialogs;
 
   std::uint32_t mNextHandle = 1;
   // One location load at a time, whatever the global loading flag says.
