@@ -31,6 +31,7 @@
 #include "sources/ProductInfo.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/cGameLoader.h"
+#include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
@@ -111,6 +112,7 @@ cGame::cGame() {
   mDifficultyHolder.Init("window_difficulty", SceneRoot(), true);
   mMainMenuHolder.Init("main_menu", SceneRoot(), true);
   mPanelHolder.GetCreatedHandler() = MakeDelegate(this, &cGame::OnPanelCreated);
+  mDialogs = std::make_unique<cDialogManager>();
   RegisterScriptFunctions();
   mMovieWindow = new cPopupWindow(cNameId("movie_player"), SceneRoot());
   ApplySceneResource(mMovieWindow, mMovieWindow->GetName());
@@ -141,7 +143,10 @@ cGame::~cGame() {
   if (mUrlOpener) mUrlOpener->Stop();
 }
 
-void cGame::OnPanelCreated(cGameObject* panel) { mGamePanel = static_cast<cPopupWindow*>(panel); }
+void cGame::OnPanelCreated(cGameObject* panel) {
+  mGamePanel = static_cast<cPopupWindow*>(panel);
+  mDialogs->SetGamePanel(mGamePanel);
+}
 
 void cGame::CloseAll() {
   if (mGamePanel) mGamePanel->Hide();
@@ -151,6 +156,7 @@ void cGame::CloseAll() {
   mCurrentLocation = nullptr;
   delete mGamePanel;
   mGamePanel = nullptr;
+  mDialogs->SetGamePanel(nullptr);
 }
 
 // --- Start-up ---------------------------------------------------------------------------
@@ -297,6 +303,7 @@ void cGame::ToMainMenu(cGameObject*) {
     mCurrentLocation = nullptr;
   }
   if (mGamePanel && mGamePanel->GetState() == cPopupWindow::kWorking) mGamePanel->Hide();
+  if (mDialogs->IsBlocking()) mDialogs->Clear();
   mMainMenuHolder.ShowMainMenu();
 }
 
@@ -316,6 +323,7 @@ void cGame::OnLocationLoadDone(cGameObject* location) {
 }
 
 bool cGame::IsInteractive() const {
+  if (mDialogs->IsBlocking()) return false;
   if (const cPopupWindow* comics = const_cast<cWindowHolder&>(mComicsHolder).GetWindow()) {
     if (!comics->GetChildren().empty()) return false;
   } else if (mMovieWindow->IsVisible()) {
@@ -332,6 +340,7 @@ bool cGame::Update(float frameTime) {
   cGameScene* scene = cGameScene::Instance();
   scene->ProcessInput();
   scene->Update(frameTime);
+  UpdateDialogs(frameTime);
   cSnd::Instance()->Update(frameTime);
   UpdateCheatKeys();
   if (!IsSceneLoading() && mInGame) {
@@ -340,6 +349,15 @@ bool cGame::Update(float frameTime) {
   }
   UpdateAmbientSounds();
   return true;
+}
+
+// Dialogues stand still in the main menu and while a location loads.
+void cGame::UpdateDialogs(float frameTime) {
+  if (!mCurrentLocation || !mCurrentLocation->GetParent()) return;
+  const std::int32_t loading = mLoadingScreen->GetState();
+  if (loading == cPopupWindow::kAppearing || loading == cPopupWindow::kWorking) return;
+  mDialogs->CheckClick();
+  mDialogs->Update(frameTime);
 }
 
 void cGame::UpdateIdle(float) {

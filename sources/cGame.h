@@ -19,6 +19,7 @@
 #include "sources/cGameProfile.h"
 #include "sources/cWindowHolder.h"
 
+class cDialogManager;
 class cGameLocation;
 class cGameProfile;
 class cLoadingScreen;
@@ -88,6 +89,7 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
+  cDialogManager* GetDialogManager() const { return mDialogs.get(); }
 
   // Script functions of the game family built so far.
   void OpenSpecialUrlFunction(cScriptCall* call);
@@ -111,6 +113,7 @@ class cGame : public cApplication, public cLocationDirectory {
   void UpdateGameFlow();
   void StartLocationLoad();
   void UpdateAmbientSounds();
+  void UpdateDialogs(float frameTime);
   void OnLocationLoadDone(cGameObject* location);
   void OnPanelCreated(cGameObject* panel);
   static void ClearMessageBoxRequest(cGameProfile* record);
@@ -134,6 +137,7 @@ class cGame : public cApplication, public cLocationDirectory {
   cPopupWindow* mGamePanel = nullptr;
   bool mMouseLock = false;
   bool mAmbientRefresh = false;
+  std::unique_ptr<cDialogManager> mDialogs;
 
   std::uint32_t mNextHandle = 1;
   // One location load at a time, whatever the global loading flag says.

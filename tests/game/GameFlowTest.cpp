@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "sources/cDialogManager.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/cMainMenuGame.h"
 
@@ -241,6 +242,35 @@ TEST_F(GameFlow, BackToTheMainMenuLeavesTheGameAndAsksForTheMenu) {
   Frame();
   Frame();
   EXPECT_TRUE(game->GetLocations().empty());
+}
+
+// A dialogue whose window holds "lock" plays in the game's frame and keeps the game from
+// being clicked; going to the main menu removes its window and keeps its queue entry.
+TEST_F(GameFlow, ALockedDialogueHoldsTheGameUntilTheMainMenuClearsIt) {
+  AddScene("dialog_window_owl", "<object name=\"owl\" marker=\"lock\"/><object name=\"cloud\">"
+                                "<object name=\"text\" text=\"\"/></object>");
+  WriteFileText(mWork.File("game_pack/dialogues.xml"),
+                "<dialogues><group name=\"room\"><dialog name=\"hoot\"><line name=\"owl\" text=\"Hoo.\"/>"
+                "</dialog></group></dialogues>");
+  EnterRoom();
+  ASSERT_TRUE(game->GetDialogManager()->HasDialog("room", "hoot"));
+  EXPECT_TRUE(game->IsInteractive());
+  Record()->mDialogQueue.emplace_back("room", "hoot");
+  Frame();
+  Frame();
+  cGameObject* owl = RootChild("dialog_window_owl");
+  ASSERT_NE(owl, nullptr);
+  EXPECT_EQ(owl->FindByPath("cloud\\text")->GetProperties().Get("text").ToString(), "Hoo.");
+  EXPECT_FALSE(game->IsInteractive());
+  game->ToMainMenu();
+  EXPECT_FALSE(game->GetDialogManager()->HasWindows());
+  EXPECT_TRUE(game->IsInteractive());
+  EXPECT_EQ(Record()->mDialogQueue.size(), 1u);
+  FinishLoads();
+  Frame();
+  EXPECT_EQ(RootChild("dialog_window_owl"), nullptr);
+  // No location: the queued dialogue waits.
+  EXPECT_FALSE(game->GetDialogManager()->HasWindows());
 }
 
 }  // namespace
