@@ -109,6 +109,11 @@ void GameSession::ClickAt(float x, float y) {
     platform::InjectCursorPosition(x * clientWidth / screen.Width(), (screen.Height() - y) * clientHeight / screen.Height());
     return true;
   });
+  PressAndReleaseLeftButton();
+}
+
+// One frame with the left button down, the next with it up.
+void GameSession::PressAndReleaseLeftButton() {
   mSteps.push_back([]() {
     platform::InjectMouseButton(0, true);
     return true;
@@ -138,14 +143,7 @@ void GameSession::ClickObject(const std::string& path) {
     platform::InjectCursorPosition(x, y);
     return true;
   });
-  mSteps.push_back([]() {
-    platform::InjectMouseButton(0, true);
-    return true;
-  });
-  mSteps.push_back([]() {
-    platform::InjectMouseButton(0, false);
-    return true;
-  });
+  PressAndReleaseLeftButton();
 }
 
 void GameSession::Key(std::uint8_t scanCode) {

@@ -61,6 +61,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void Render() override;
 
  private:
+  void PressAndReleaseLeftButton();
   // One step: called once per frame until it answers true.
   using Step = std::function<bool()>;
   void Fail(const std::string& why) {
