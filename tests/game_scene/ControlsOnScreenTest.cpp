@@ -74,7 +74,6 @@ class ControlsOnScreen : public GraphicsTest {
   }
   std::vector<std::uint32_t> Draw() {
     mGraphics->BeginFrame();
-    mGraphics->Clear(0xFF000000u, false);
     scene->Render();
     std::vector<std::uint32_t> pixels = Read();
     mGraphics->EndFrame();
