@@ -30,6 +30,7 @@
 #include "sound/source/dsound/cSnd.h"
 #include "sources/ProductInfo.h"
 #include "sources/cDifficultyWindow.h"
+#include "sources/GameScriptTable.h"
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
@@ -570,17 +571,17 @@ cGameLocation* cGame::FindLocation(std::uint32_t handle) const {
 // --- Script functions -------------------------------------------------------------------
 
 void cGame::RegisterScriptFunctions() {
-  cScriptServer* server = cScriptServer::Instance();
-  // In the order of the whole table; the others join as they are built.
-  server->RegisterFunction("open_special_url", MakeDelegate(this, &cGame::OpenSpecialUrlFunction));
-  server->RegisterFunction("game_location_run", MakeDelegate(this, &cGame::LocationRunFunction));
-  server->RegisterFunction("game_set_event", MakeDelegate(this, &cGame::SetEventFunction));
-  server->RegisterFunction("game_get_var", MakeDelegate(this, &cGame::GetVarFunction));
-  server->RegisterFunction("game_set_var", MakeDelegate(this, &cGame::SetVarFunction));
-  server->RegisterFunction("game_movie", MakeDelegate(this, &cGame::MovieFunction));
-  server->RegisterFunction("game_restart", MakeDelegate(this, &cGame::RestartFunction));
-  server->RegisterFunction("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
-  server->RegisterFunction("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+  cGameScriptTable table;
+  table.Add("open_special_url", MakeDelegate(this, &cGame::OpenSpecialUrlFunction));
+  table.Add("game_location_run", MakeDelegate(this, &cGame::LocationRunFunction));
+  table.Add("game_set_event", MakeDelegate(this, &cGame::SetEventFunction));
+  table.Add("game_get_var", MakeDelegate(this, &cGame::GetVarFunction));
+  table.Add("game_set_var", MakeDelegate(this, &cGame::SetVarFunction));
+  table.Add("game_movie", MakeDelegate(this, &cGame::MovieFunction));
+  table.Add("game_restart", MakeDelegate(this, &cGame::RestartFunction));
+  table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
+  table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+  mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 
 void cGame::OpenSpecialUrlFunction(cScriptCall*) {

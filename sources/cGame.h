@@ -90,6 +90,8 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
   cDialogManager* GetDialogManager() const { return mDialogs.get(); }
+  // The script functions registered, in registration order.
+  const std::vector<std::string>& GetScriptFunctions() const { return mScriptFunctions; }
 
   // Script functions of the game family built so far.
   void OpenSpecialUrlFunction(cScriptCall* call);
@@ -138,6 +140,7 @@ class cGame : public cApplication, public cLocationDirectory {
   bool mMouseLock = false;
   bool mAmbientRefresh = false;
   std::unique_ptr<cDialogManager> mDialogs;
+  std::vector<std::string> mScriptFunctions;
 
   std::uint32_t mNextHandle = 1;
   // One location load at a time, whatever the global loading flag says.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "sources/GameScriptTable.h"
 
 namespace {
 
@@ -151,3 +152,16 @@ TEST_F(GameFixture, ATooLongAddressIsRefused) {
 }
 
 }  // namespace
+
+TEST(GameScriptTable, RegistersInTheListsOrderWhateverTheOrderOfAdding) {
+  cGameScriptTable table;
+  table.Add("loc_close", cScriptFunctionPtr());
+  table.Add("game_set_var", cScriptFunctionPtr());
+  table.Add("open_special_url", cScriptFunctionPtr());
+  LogCapture log;
+  table.Add("not_a_game_function", cScriptFunctionPtr());
+  EXPECT_NE(log.Text().find("'not_a_game_function' is not one of the game's"), std::string::npos);
+  cScriptServer server;
+  EXPECT_EQ(table.RegisterAll(&server),
+            (std::vector<std::string>{"open_special_url", "game_set_var", "loc_close"}));
+}
