@@ -34,6 +34,7 @@
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
 
@@ -144,9 +145,11 @@ cGame::~cGame() {
   if (mUrlOpener) mUrlOpener->Stop();
 }
 
-void cGame::OnPanelCreated(cGameObject* panel) {
-  mGamePanel = static_cast<cPopupWindow*>(panel);
-  mDialogs->SetGamePanel(mGamePanel);
+void cGame::OnPanelCreated(cGameObject* panel) { SetGamePanel(static_cast<cGamePanel*>(panel)); }
+
+void cGame::SetGamePanel(cGamePanel* panel) {
+  mGamePanel = panel;
+  mDialogs->SetGamePanel(panel);
 }
 
 void cGame::CloseAll() {

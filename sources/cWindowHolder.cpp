@@ -4,10 +4,11 @@
 #include "game_scene/source/WindowSupport.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/cGameLoader.h"
+#include "sources/cGamePanel.h"
 
 namespace {
 
-// The panel and the diary are plain windows of their scene resources until their own
+// The diary and the guide are plain windows of their scene resources until their own
 // classes land.
 cPopupWindow* MakeSceneWindow(cNameId name) {
   auto* window = new cPopupWindow(name, nullptr);
@@ -84,6 +85,7 @@ void cWindowHolder::ShowCreated(cPopupWindow* (*make)(cNameId name)) {
 void cWindowHolder::ShowMainMenu() { ShowLoaded<cMainMenuLoader>(); }
 void cWindowHolder::ShowComics() { ShowLoaded<cComicsLoader>(); }
 void cWindowHolder::ShowComicPage() { ShowLoaded<cComicPageLoader>(); }
-void cWindowHolder::ShowGamePanel() { ShowCreated(&MakeSceneWindow); }
+void cWindowHolder::ShowGamePanel() { ShowCreated(&CreateGamePanel); }
 void cWindowHolder::ShowDiary() { ShowCreated(&MakeSceneWindow); }
 void cWindowHolder::ShowDifficulty() { ShowCreated(&MakeDifficultyWindow); }
+void cWindowHolder::ShowGuide() { ShowCreated(&MakeSceneWindow); }
