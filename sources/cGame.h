@@ -56,6 +56,8 @@ class cGame : public cApplication, public cLocationDirectory {
   // Null when the name is not registered.
   cPopupWindow* CreateMinigame(const cNameId* name, cGameObject* parent);
   cMinigameRegistry& GetMinigameRegistry() { return mMinigames; }
+  // The diary, when the record holds at least one page (the diary button's handler).
+  void ShowDiary(cGameObject* = nullptr);
   void OnMessageBoxYes(cGameObject* = nullptr);
   void OnMessageBoxNo(cGameObject* = nullptr);
   void StopGameSounds();
@@ -88,6 +90,7 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder& GetPanelHolder() { return mPanelHolder; }
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
+  cPopupWindow* GetGamePanel() const { return mGamePanel; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
   cDialogManager* GetDialogManager() const { return mDialogs.get(); }
   // The script functions registered, in registration order.
