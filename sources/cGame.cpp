@@ -31,6 +31,7 @@
 #include "sources/ProductInfo.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
+#include "sources/StoryScriptFunctions.h"
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
@@ -526,6 +527,11 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   ResetFrameClock();
 }
 
+void cGame::ShowDiary(cGameObject*) {
+  cGameProfile* record = cGameProfile::Current();
+  if (record && !record->mDiaryPages.empty()) mDiaryHolder.ShowDiary();
+}
+
 void cGame::OnMessageBoxYes(cGameObject*) {
   // Cleared first: the handler may ask the next question.
   if (cGameProfile* record = cGameProfile::Current()) ClearMessageBoxRequest(record);
@@ -584,6 +590,7 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_restart", MakeDelegate(this, &cGame::RestartFunction));
   table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+  AddStoryScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 

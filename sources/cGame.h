@@ -57,6 +57,8 @@ class cGame : public cApplication, public cLocationDirectory {
   // Null when the name is not registered.
   cPopupWindow* CreateMinigame(const cNameId* name, cGameObject* parent);
   cMinigameRegistry& GetMinigameRegistry() { return mMinigames; }
+  // The diary, when the record holds at least one page (the diary button's handler).
+  void ShowDiary(cGameObject* = nullptr);
   void OnMessageBoxYes(cGameObject* = nullptr);
   void OnMessageBoxNo(cGameObject* = nullptr);
   void StopGameSounds();
@@ -92,6 +94,7 @@ class cGame : public cApplication, public cLocationDirectory {
   void SetGamePanel(cGamePanel* panel);
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
+  cPopupWindow* GetGamePanel() const { return mGamePanel; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
   cDialogManager* GetDialogManager() const { return mDialogs.get(); }
   // The script functions registered, in registration order.
