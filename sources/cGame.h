@@ -16,12 +16,12 @@
 #include "resource_man/source/cResourcePtr.h"
 #include "script/source/cScriptCall.h"
 #include "script/source/cScriptResource.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cWindowHolder.h"
 
 class cDialogManager;
 class cGameLocation;
-class cGamePanel;
 class cGameProfile;
 class cLoadingScreen;
 class cPopupWindow;
@@ -94,7 +94,6 @@ class cGame : public cApplication, public cLocationDirectory {
   void SetGamePanel(cGamePanel* panel);
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
-  cPopupWindow* GetGamePanel() const { return mGamePanel; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
   cDialogManager* GetDialogManager() const { return mDialogs.get(); }
   // The script functions registered, in registration order.

@@ -15,6 +15,7 @@
 #include "graphics/source/scene/cModelRefEx.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "sources/cInventory.h"
+#include "sources/cItemTrail.h"
 #include "sources/cWindowHolder.h"
 
 class cGamePanel;
@@ -96,6 +97,10 @@ class cGamePanel : public cPopupWindow, public cInventoryHost {
   void RestoreFadesUnder(cGameObject* object);
   void DropFadesUnder(cGameObject* object);
   void AddFade(bool fadeOut, cGameObject* object);
+  // Owns the trail from now on: starts its particles, steps, draws and delivers it.
+  void AddItemTrail(std::unique_ptr<cItemTrail> trail);
+  cInventoryModel* GetInventoryModel() { return &mInventory; }
+  const std::vector<std::unique_ptr<cItemTrail>>& GetItemTrails() const { return mTrails; }
   void SetCursorName(const std::string& name);
   void PlayClickEffect(const cMatrix& world);
   void HideClickEffect();
@@ -151,6 +156,7 @@ class cGamePanel : public cPopupWindow, public cInventoryHost {
   void UpdateSpecials();
   void UpdateHintMarkers();
   void UpdateFades(float dt);
+  void UpdateTrails(float dt);
   void UpdateBarTimer(float dt);
   void ApplyHoverRules();
   void CallSpecialHandlers();
@@ -173,6 +179,7 @@ class cGamePanel : public cPopupWindow, public cInventoryHost {
   cGameObject* mMenu = nullptr;
   cGameObject* mGuide = nullptr;
   std::vector<cFadeEntry> mFades;
+  std::vector<std::unique_ptr<cItemTrail>> mTrails;
   std::vector<cGameObject*> mHintMarkers;
   std::vector<cGameObject*> mSpecialHandlers;
   cResourcePtr<cSceneResource> mHintTemplate;

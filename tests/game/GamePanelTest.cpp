@@ -7,6 +7,7 @@
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
+#include "graphics/source/directx/cDirectGraphics.h"
 #include "sources/cGamePanel.h"
 #include "support/DemoContent.h"
 
@@ -40,6 +41,9 @@ class GamePanelFixture : public GameFixture {
     WriteFileText(mWork.File("game_pack/models/demo.gscene"), DemoGSceneBytes());
     WriteFileText(mWork.File("game_pack/models/inventory.gscene"), InventoryGSceneBytes());
     AddLocation("room");
+    // No viewport left by an earlier test: the pick ray is the test's own, not the
+    // default camera's from the mouse.
+    StoredViewport() = platform::Viewport{};
   }
   // The game over "room"; the panel comes with the location.
   void Enter(const std::string& panelScene) {
@@ -312,6 +316,55 @@ TEST_F(GamePanelFixture, PointerTestsAnswerForTheExitAndTheBar) {
   EXPECT_TRUE(panel->IsPointerOverControls());
   PointAt(512, 400);
   EXPECT_FALSE(panel->IsPointerOverControls());
+}
+
+// A trail of one key from the middle of the screen to the bar's frame, 300 units away
+// (0.3 s of flight after no start delay: the shrinking form).
+std::unique_ptr<cItemTrail> KeyTrail(cGamePanel* panel, cGameObject* target, std::int32_t count = 1) {
+  const cModelRefEx& model = panel->GetInventory().GetFreeSlots().back()->GetItemModel();
+  cMatrix start;
+  start.SetTranslation(cVector3(target ? target->GetWorldMatrix().m[3][0] : 0.0f, 356.0f, 0.0f));
+  return std::make_unique<cItemTrail>("key", count, model, start, target, true);
+}
+
+TEST_F(GamePanelFixture, ATrailDeliversItsItemOnceOnArrivalAndAHideDuringItsFadeAddsNothing) {
+  Enter(PanelScene());
+  cGameObject* target = panel->FindByPath("inv_panel\\clip_rect");
+  panel->AddItemTrail(KeyTrail(panel, target, 2));
+  ASSERT_EQ(panel->GetItemTrails().size(), 1u);
+  EXPECT_FLOAT_EQ(panel->GetItemTrails()[0]->GetDuration(), 0.3f);
+  panel->Update(0.1f);
+  EXPECT_TRUE(panel->GetInventory().GetBar().empty());
+  panel->Update(0.1f);
+  panel->Update(0.15f);
+  // Arrived and fading: delivered, the panel's "gear" plays, the trail lives on.
+  ASSERT_EQ(panel->GetItemTrails().size(), 1u);
+  EXPECT_TRUE(panel->GetItemTrails()[0]->IsDelivered());
+  ASSERT_EQ(panel->GetInventory().GetBar().size(), 1u);
+  EXPECT_EQ(panel->GetInventory().GetBar()[0]->GetCount(), 2);
+  panel->Hide();
+  EXPECT_TRUE(panel->GetItemTrails().empty());
+  EXPECT_EQ(panel->GetInventory().GetBar()[0]->GetCount(), 2);
+  ASSERT_EQ(Record()->mInventory.size(), 1u);
+  EXPECT_EQ(Record()->mInventory[0].count, 2);
+}
+
+TEST_F(GamePanelFixture, TrailsStillFlyingAreDeliveredWhenThePanelShowsOrHides) {
+  Enter(PanelScene());
+  cGameObject* target = panel->FindByPath("inv_panel\\clip_rect");
+  panel->AddItemTrail(KeyTrail(panel, target));
+  panel->AddItemTrail(KeyTrail(panel, target));
+  panel->Show();
+  EXPECT_TRUE(panel->GetItemTrails().empty());
+  EXPECT_TRUE(panel->GetInventory().Contains("key", 2));
+}
+
+TEST_F(GamePanelFixture, ATrailWithoutATargetDeliversAtOnceAndEnds) {
+  Enter(PanelScene());
+  panel->AddItemTrail(KeyTrail(panel, nullptr));
+  Frame(0.01f);
+  EXPECT_TRUE(panel->GetItemTrails().empty());
+  EXPECT_TRUE(panel->GetInventory().Contains("key", 1));
 }
 
 }  // namespace
