@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSession.h"
 #include "GameTestSupport.h"
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/object/cText.h"
@@ -365,6 +366,53 @@ TEST_F(GamePanelFixture, ATrailWithoutATargetDeliversAtOnceAndEnds) {
   Frame(0.01f);
   EXPECT_TRUE(panel->GetItemTrails().empty());
   EXPECT_TRUE(panel->GetInventory().Contains("key", 1));
+}
+
+// A pixel of a frame read back; (x, y) in units of the program's 1024 x 768 screen, y up.
+std::uint32_t ScreenPixel(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height, float x,
+                          float y) {
+  const auto column = static_cast<std::uint32_t>(x * width / 1024.0f);
+  const auto row = static_cast<std::uint32_t>((768.0f - y) * height / 768.0f);
+  return pixels[static_cast<std::size_t>(row) * width + column];
+}
+
+TEST(GamePanelSession, ThePanelShowsOverTheLocationWithItsBarAndItems) {
+  GameSession session;
+  session.WaitForLog("test_location: run", 600);
+  session.WaitUntil("the working panel", []() {
+    cGamePanel* panel = gGame->GetGamePanel();
+    return panel && panel->IsVisible() && panel->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  session.Do([]() {
+    cGamePanel* panel = gGame->GetGamePanel();
+    panel->GetInventory().AddItem("key", 1);
+    panel->SetCursorLabel("key");
+  });
+  // The item fades in over half a second.
+  session.Frames(20);
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t width = 0, height = 0;
+  session.Do([&]() {
+    cDirectGraphics* graphics = cDirectGraphics::Instance();
+    graphics->BeginFrame();
+    cGameScene::Instance()->Render();
+    EXPECT_EQ(GetD3DDevice()->ReadRenderTarget(&pixels, &width, &height), platform::kGfxOk);
+    graphics->EndFrame();
+  });
+  session.Frames(1);
+  EXPECT_EQ(session.Run("-location test_location", 2000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * height);
+  // The bar's frame in its stripes, the key's brass ring in the first slot (at 267, 56;
+  // the ring's left edge 9 units left of its centre at 253), the shore above the bar.
+  for (float y : {40.0f, 56.0f, 72.0f}) {
+    const std::uint32_t bar = ScreenPixel(pixels, width, height, 600.0f, y);
+    EXPECT_TRUE(bar == demo_colors::kPanel || bar == demo_colors::kPanelLight) << std::hex << bar << " at y " << y;
+  }
+  EXPECT_EQ(ScreenPixel(pixels, width, height, 244.0f, 56.0f), demo_colors::kBrass);
+  const std::uint32_t above = ScreenPixel(pixels, width, height, 600.0f, 300.0f);
+  EXPECT_NE(above, demo_colors::kPanel);
+  EXPECT_NE(above, demo_colors::kPanelLight);
 }
 
 }  // namespace
