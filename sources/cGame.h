@@ -94,7 +94,6 @@ class cGame : public cApplication, public cLocationDirectory {
   void SetGamePanel(cGamePanel* panel);
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
-  cPopupWindow* GetGamePanel() const { return mGamePanel; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
   cDialogManager* GetDialogManager() const { return mDialogs.get(); }
   // The script functions registered, in registration order.
