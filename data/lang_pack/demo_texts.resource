@@ -29,6 +29,18 @@
 			<section name="inventory">
 				<phrase name="key" text="Brass key"/>
 				<phrase name="oil" text="Lamp oil"/>
+				<phrase name="shell" text="Shell"/>
+				<phrase name="starfish" text="Starfish"/>
+				<phrase name="bottle" text="Bottle"/>
+				<phrase name="feather" text="Feather"/>
+			</section>
+			<section name="panel">
+				<phrase name="hint" text="Hint"/>
+				<phrase name="skip" text="Skip"/>
+				<phrase name="menu" text="Menu"/>
+				<phrase name="note" text="Diary"/>
+				<phrase name="exit" text="Exit"/>
+				<phrase name="guide" text="Guide"/>
 			</section>
 		</chapter>
 		<chapter name="default">

@@ -537,6 +537,12 @@ void AddMotions(GSceneWriter& w) {
   AddMotion(w, "marker",
             {{{-1, -1, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}, {{0.5f, 0.5f, 0}, kNone, kTransparent}},
             {{"hint", 0, 2, 1.0f}, {"active", 0, 2, 0.4f}, {"ispy_f", 0, 2, 0.6f}});
+  // The game panel's slot strip steps one slot (70 units) per scroll; its minigame
+  // panel fades in and out.
+  AddMotion(w, "strip", {{kNone, kNone, kOpaque}, {kNone, {-70, 0, 0}, kOpaque}, {kNone, {-140, 0, 0}, kOpaque}},
+            {{"move1", 0, 1, 0.3f}, {"move2", 1, 2, 0.3f}});
+  AddMotion(w, "mgame", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}},
+            {{"show_mgame_panel", 0, 1, 0.3f}, {"hide_mgame_panel", 1, 0, 0.3f}});
 }
 
 // --- files ---
