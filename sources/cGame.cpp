@@ -36,6 +36,7 @@
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
+#include "sources/cItemsFoundWindow.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
 
@@ -581,6 +582,7 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_restart", MakeDelegate(this, &cGame::RestartFunction));
   table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+  AddItemsFoundScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 
