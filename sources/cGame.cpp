@@ -38,6 +38,7 @@
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
+#include "sources/cItemsFoundWindow.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
 
@@ -591,6 +592,7 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
   AddStoryScriptFunctions(table, *this);
+  AddItemsFoundScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 
