@@ -32,6 +32,7 @@
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
 #include "sources/StoryScriptFunctions.h"
+#include "sources/LocationScriptFunctions.h"
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
@@ -593,6 +594,7 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
   AddStoryScriptFunctions(table, *this);
   AddItemsFoundScriptFunctions(table, *this);
+  AddLocationScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 
