@@ -31,6 +31,7 @@
 #include "sources/ProductInfo.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
+#include "sources/IspyScriptFunctions.h"
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
@@ -581,6 +582,7 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_restart", MakeDelegate(this, &cGame::RestartFunction));
   table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+  AddIspyScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 
