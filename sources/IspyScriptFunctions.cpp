@@ -8,25 +8,25 @@
 #include "script/source/cScriptState.h"
 #include "sources/GameScriptTable.h"
 #include "sources/cGame.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
-#include "sources/cHintAnimal.h"
 
 static const char kLogSource[] = "..\\..\\sources\\IspyScriptFunctions.cpp";
 
 namespace {
 
-using cHandler = void (*)(cScriptCall* call, cGameProfile& record);
+using cHandler = void (*)(cGame& game, cScriptCall* call, cGameProfile& record);
 
 template <cHandler handler>
-void WithRecord(void*, cScriptCall* call) {
-  if (cGameProfile* record = cGameProfile::Current()) handler(call, *record);
+void WithRecord(void* game, cScriptCall* call) {
+  if (cGameProfile* record = cGameProfile::Current()) handler(*static_cast<cGame*>(game), call, *record);
 }
 
 cIspyRecord& IspyRecord(cScriptCall* call, cGameProfile& record) {
   return record.mIspyRecords[call->state->GetString(1)];
 }
 
-void AddItems(cScriptCall* call, cGameProfile& record) {
+void AddItems(cGame&, cScriptCall* call, cGameProfile& record) {
   std::list<std::string>& items = IspyRecord(call, record).addedItems;
   bool added = false;
   for (int i = 2; i <= call->state->GetArgCount(); ++i) {
@@ -38,7 +38,7 @@ void AddItems(cScriptCall* call, cGameProfile& record) {
   if (added) record.mIspyRefresh = true;
 }
 
-void SetInteractives(cScriptCall* call, cGameProfile& record) {
+void SetInteractives(cGame&, cScriptCall* call, cGameProfile& record) {
   std::deque<std::string>& names = IspyRecord(call, record).interactiveObjects;
   names.clear();
   for (int i = 2; i <= call->state->GetArgCount(); ++i) {
@@ -48,7 +48,7 @@ void SetInteractives(cScriptCall* call, cGameProfile& record) {
   record.mIspyRefresh = true;
 }
 
-void RemoveInteractives(cScriptCall* call, cGameProfile& record) {
+void RemoveInteractives(cGame&, cScriptCall* call, cGameProfile& record) {
   std::deque<std::string>& names = IspyRecord(call, record).interactiveObjects;
   bool removed = false;
   for (int i = 2; i <= call->state->GetArgCount(); ++i) {
@@ -60,28 +60,28 @@ void RemoveInteractives(cScriptCall* call, cGameProfile& record) {
   if (removed) record.mIspyRefresh = true;
 }
 
-void SetIspyField(cScriptCall* call, cGameProfile& record) {
+void SetIspyField(cGame&, cScriptCall* call, cGameProfile& record) {
   IspyRecord(call, record).listField = call->state->GetString(2);
 }
 
-void AddHint(cScriptCall* call, cGameProfile& record) {
+void AddHint(cGame&, cScriptCall* call, cGameProfile& record) {
   cScriptState* state = call->state;
   const int count = state->GetArgCount();
   record.AddHint(state->GetString(1), state->GetString(3), state->GetInt(2), state->GetString(4),
                  count >= 5 ? state->GetString(5) : std::string(), count >= 6 ? state->GetInt(6) : 0);
 }
 
-void RemoveHint(cScriptCall* call, cGameProfile& record) {
+void RemoveHint(cGame&, cScriptCall* call, cGameProfile& record) {
   record.RemoveHint(call->state->GetString(1), call->state->GetInt(2));
 }
 
-void HintsShow(cScriptCall* call, cGameProfile& record) {
+void HintsShow(cGame& game, cScriptCall* call, cGameProfile& record) {
   record.mHintsShown = call->state->GetBool(1);
-  cHintAnimal* animal = cHintAnimal::Active();
-  if (animal && animal->GetPanelWindow()->IsOpen()) animal->ShowHints(record.mHintsShown);
+  cGamePanel* panel = game.GetGamePanel();
+  if (panel && panel->IsOpen()) panel->GetHintAnimal()->ShowHints(record.mHintsShown);
 }
 
-void SetHint(cScriptCall* call, cGameProfile& record) {
+void SetHint(cGame&, cScriptCall* call, cGameProfile& record) {
   const float charge = call->state->GetFloat(1);
   // Unclamped, but a charge that is not a number would never compare full again.
   if (!std::isfinite(charge)) {

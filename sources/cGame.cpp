@@ -155,6 +155,7 @@ void cGame::SetGamePanel(cGamePanel* panel) {
 }
 
 void cGame::CloseAll() {
+  if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mGamePanel) mGamePanel->Hide();
   delete mCurrentMinigame;
   mCurrentMinigame = nullptr;
@@ -303,6 +304,7 @@ void cGame::ToMainMenu(cGameObject*) {
   StopGameSounds();
   cSnd::Instance()->GetMusic().StopAll();
   mInGame = false;
+  if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mCurrentLocation) {
     if (cGameProfile* record = cGameProfile::Current()) record->SnapshotLocation(mCurrentLocation);
     mCurrentLocation->Hide();

@@ -15,7 +15,6 @@
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
 #include "sources/cIspyManager.h"
-#include "sources/cPanelHost.h"
 
 namespace {
 
@@ -40,25 +39,21 @@ const cHintIds& Ids() {
 
 // --- Construction -----------------------------------------------------------------------
 
-cHintAnimal* cHintAnimal::sActive = nullptr;
+std::unique_ptr<cPanelHintAnimal> CreateHintAnimal(cGamePanel* panel) { return std::make_unique<cHintAnimal>(panel); }
 
-cHintAnimal::cHintAnimal(cPanelHost* panel) : mPanel(panel), mPanelWindow(panel->GetPanelWindow()) {
-  mButton = mPanelWindow->FindDescendantByMarker("hint");
-  if (cGameObject* animations = mPanelWindow->FindDescendantByMarker("animations")) {
+cHintAnimal::cHintAnimal(cGamePanel* panel) : mPanel(panel) {
+  mButton = mPanel->FindDescendantByMarker("hint");
+  if (cGameObject* animations = mPanel->FindDescendantByMarker("animations")) {
     for (int i = 0; i < kCatCount; ++i) mCats[i] = animations->FindChild(kCatNames[i]);
     animations->SetEnabled(false);
   }
   mHintSound.SetByName("hint");
   mReadySound.SetByName("hint_ready");
-  mPanelWindow->ConnectChild(cNameId("hint"), cNameId("on_click"),
+  mPanel->ConnectChild(cNameId("hint"), cNameId("on_click"),
                              MakeFunctionDelegate(&cHintAnimal::OnClickThunk, static_cast<void*>(this)));
-  mRepeatHint = MakeFunctionDelegate(&cHintAnimal::OnRepeatHint, static_cast<void*>(this));
-  sActive = this;
 }
 
-cHintAnimal::~cHintAnimal() {
-  if (sActive == this) sActive = nullptr;
-}
+cHintAnimal::~cHintAnimal() = default;
 
 float cHintAnimal::Charge() const {
   const cGameProfile* record = cGameProfile::Current();
@@ -72,8 +67,8 @@ void cHintAnimal::SetCharge(float charge) {
 float cHintAnimal::NewIdleTime() { return 30.0f + 30.0f * (static_cast<float>(Rand()) / 32767.0f); }
 
 void cHintAnimal::RestartFill() {
-  mPanelWindow->GetAnimationController().Play(Ids().fill);
-  mPanelWindow->GetAnimationController().Stop(Ids().fill);
+  mPanel->GetAnimationController().Play(Ids().fill);
+  mPanel->GetAnimationController().Stop(Ids().fill);
 }
 
 // --- Starting and difficulty ------------------------------------------------------------
@@ -83,8 +78,8 @@ void cHintAnimal::Start() {
   mFillRestart = true;
   mLastCharge = Charge();
   if (Charge() == 1.0f) {
-    mPanelWindow->GetAnimationController().Play(Ids().complete);
-    mPanelWindow->GetAnimationController().SetTime(Ids().complete, 1.0f);
+    mPanel->GetAnimationController().Play(Ids().complete);
+    mPanel->GetAnimationController().SetTime(Ids().complete, 1.0f);
     mState = kReady;
   } else {
     mState = kWaiting;
@@ -151,7 +146,7 @@ void cHintAnimal::Tick(float dt) {
     charge = 1.0f;
     SetCharge(charge);
   }
-  mPanelWindow->GetAnimationController().SetTime(Ids().fill, charge);
+  mPanel->GetAnimationController().SetTime(Ids().fill, charge);
   if (charge == 1.0f && mState != kReady) {
     mState = kAppearing;
     mFillRestart = true;
@@ -182,7 +177,7 @@ void cHintAnimal::Update(float dt) {
   }
   mIdleTimer -= dt;
   if (mCurrent && mCurrent->GetAnimationController().IsPlaying(Ids().show)) return;
-  cAnimationController& panel = mPanelWindow->GetAnimationController();
+  cAnimationController& panel = mPanel->GetAnimationController();
   switch (mState) {
     case kWaiting:
       if (mIdleTimer < 0.0f) {
@@ -225,8 +220,6 @@ void cHintAnimal::Update(float dt) {
 
 void cHintAnimal::OnClickThunk(void* user, cGameObject* sender) { static_cast<cHintAnimal*>(user)->OnClick(sender); }
 
-void cHintAnimal::OnRepeatHint(void* user, cGameObject*) { static_cast<cHintAnimal*>(user)->RequestHint(); }
-
 void cHintAnimal::OnClick(cGameObject*) {
   if (Charge() < 1.0f) return;
   if (mHintSound) cSnd::Instance()->GetEffects().Play(mHintSound, false);
@@ -239,7 +232,7 @@ void cHintAnimal::OnClick(cGameObject*) {
     if (gGame) gGame->FireEvent("on_minigame_won");
     return;
   }
-  mPanelWindow->FireEvent(cNameId("on_skip_mg"));
+  mPanel->FireEvent(cNameId("on_skip_mg"));
 }
 
 void cHintAnimal::QueueNoHints() {
@@ -253,12 +246,12 @@ bool cHintAnimal::RequestHint() {
   cGameProfile* record = cGameProfile::Current();
   cGameLocation* active = cIspyManager::TargetLocation();
   if (!record || !active) return false;
-  cIspyManager* ispy = mPanel->GetIspyManager();
+  auto* ispy = static_cast<cIspyManager*>(mPanel->GetIspyManager());
   if (ispy && ispy->IsListActive() && ispy->ShowHint()) {
     SetCharge(0.0f);
     return true;
   }
-  if (mPanel->GetHintMarkerCount() >= kMaxMarkers) return false;
+  if (mPanel->GetHintMarkers().size() >= cGamePanel::kMaxHintMarkers) return false;
   // The first search never leads back to where the player came from; the second may.
   const std::string name = active->GetName().GetString();
   std::deque<cNameId> trail = {active->GetName(), cNameId(record->mPreviousLocation)};
@@ -290,11 +283,11 @@ bool cHintAnimal::RequestHint() {
   }
   // A zoomed-in view zooms out first; the handler asks again once it has.
   cZoomer* zoomer = cIspyManager::FindZoomer(active);
-  if (zoomer && !zoomer->ZoomOut(mRepeatHint)) return given;
+  if (zoomer && !zoomer->ZoomOut(mPanel->GetRepeatHintHandler())) return given;
   // The marker exists only once it has its place, so a zoom in between leaks none.
   cGameObject* marker = new cGameObject(Ids().hint, nullptr);
   if (found.action != cHintAction::kLoc) {
-    ApplySceneResource(marker, Ids().hint);
+    if (cSceneResource* look = mPanel->GetHintTemplate()) marker->ApplyDescription(look->GetRoot());
     marker->GetAnimationController().Play(Ids().hint);
   }
   const cMatrix& world = object->GetWorldMatrix();
@@ -303,6 +296,6 @@ bool cHintAnimal::RequestHint() {
   marker->SetWorldMatrix(place);
   cGameScene* scene = cGameScene::Instance();
   scene->QueueReparent(marker, scene->GetRoot(), cObjectDelegatePtr());
-  mPanel->AddHintMarker(marker);
+  mPanel->GetHintMarkers().push_back(marker);
   return given;
 }

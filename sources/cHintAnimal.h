@@ -9,36 +9,30 @@
 #include <deque>
 
 #include "game_scene/source/cPopupWindow.h"
+#include "sources/cGamePanel.h"
 #include "sound/source/dsound/cSoundResource.h"
 
-class cPanelHost;
-
-class cHintAnimal {
+class cHintAnimal : public cPanelHintAnimal {
  public:
   enum State : int { kNotStarted = 0, kWaiting = 1, kAppearing = 2, kReady = 3, kDisappearing = 4 };
   static constexpr int kCatCount = 7;
-  static constexpr int kMaxMarkers = 5;
   static constexpr float kMarkerDepth = -1500.0f;
 
-  explicit cHintAnimal(cPanelHost* panel);
-  ~cHintAnimal();
+  explicit cHintAnimal(cGamePanel* panel);
+  ~cHintAnimal() override;
   cHintAnimal(const cHintAnimal&) = delete;
   cHintAnimal& operator=(const cHintAnimal&) = delete;
 
-  // The animal of the panel that exists, if any (the script functions reach it here).
-  static cHintAnimal* Active() { return sActive; }
-  cPopupWindow* GetPanelWindow() const { return mPanelWindow; }
-
-  void Start();
-  void ApplyDifficulty();
-  void ShowHints(bool show);
+  void Start() override;
+  void ApplyDifficulty() override;
+  void ShowHints(bool show) override;
   // The state machine, then the refill.
-  void Tick(float dt);
+  void Tick(float dt) override;
   void Update(float dt);
   cGameObject* ShowOnly(int index);
   void OnClick(cGameObject* sender);
   // The panel's hint request: true when a hint was given.
-  bool RequestHint();
+  bool RequestHint() override;
 
   int GetState() const { return mState; }
   float GetRechargeTime() const { return mRechargeTime; }
@@ -49,15 +43,13 @@ class cHintAnimal {
 
  private:
   static void OnClickThunk(void* user, cGameObject* sender);
-  static void OnRepeatHint(void* user, cGameObject* sender);
   static float NewIdleTime();
   float Charge() const;
   void SetCharge(float charge);
   void QueueNoHints();
   void RestartFill();
 
-  cPanelHost* mPanel;
-  cPopupWindow* mPanelWindow;
+  cGamePanel* mPanel;
   cGameObject* mCurrent = nullptr;
   cGameObject* mCats[kCatCount] = {};
   cGameObject* mButton = nullptr;
@@ -70,6 +62,4 @@ class cHintAnimal {
   bool mFillRestart = false;
   bool mNoHint = false;
   float mIdleTimer = 0.0f;  // seconds to the next special idle
-  cObjectDelegatePtr mRepeatHint;
-  static cHintAnimal* sActive;
 };

@@ -22,7 +22,6 @@
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
-#include "sources/cPanelHost.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cIspyManager.cpp";
 
@@ -96,18 +95,20 @@ void AppendOnce(List& list, const std::string& value) {
 
 // --- Construction -----------------------------------------------------------------------
 
-cIspyManager::cIspyManager(cPanelHost* panel) : mPanel(panel), mPanelWindow(panel->GetPanelWindow()) {
-  mHintEffect = NewHiddenEffect(mPanelWindow);
-  mListPanel = mPanelWindow->FindChild("ispy_panel");
+std::unique_ptr<cPanelIspyManager> CreateIspyManager(cGamePanel* panel) { return std::make_unique<cIspyManager>(panel); }
+
+cIspyManager::cIspyManager(cGamePanel* panel) : mPanel(panel) {
+  mHintEffect = NewHiddenEffect(mPanel);
+  mListPanel = mPanel->FindChild("ispy_panel");
   mUsualFont = IntProperty(mListPanel, "usual_font_id");
   mInteractiveFont = IntProperty(mListPanel, "interactive_font_id");
-  for (int i = 0; i < kSparkleCount; ++i) mSparkles.push_back(NewHiddenEffect(mPanelWindow));
+  for (int i = 0; i < kSparkleCount; ++i) mSparkles.push_back(NewHiddenEffect(mPanel));
   mFoundSound.SetByName("found_item");
   mMissSound.SetByName("missclick");
   cResourcePtr<cSceneResource> wrong;
   wrong.SetById(Ids().wrongClick);
   if (wrong && wrong->GetRoot()) {
-    mWrongWindow = new cPopupWindow(Ids().wrong, mPanelWindow);
+    mWrongWindow = new cPopupWindow(Ids().wrong, mPanel);
     mWrongWindow->ApplyDescription(wrong->GetRoot());
     mWrongWindow->SetSortKey(2, true);
   }
@@ -162,7 +163,7 @@ void cIspyManager::Update(float dt) {
   for (cGameObject* sparkle : mSparkles) {
     if (sparkle->IsVisible() && !sparkle->GetAnimationController().IsAnyPlaying()) sparkle->SetVisible(false);
   }
-  if (mComplete && !mPanel->HasItemTrails()) NextPanel();
+  if (mComplete && !HasItemTrails()) NextPanel();
   UpdateMissPenalty(dt);
   cGameProfile* record = cGameProfile::Current();
   if (record && record->mIspyRefresh && !mComplete && gGame && gGame->GetCurrentLocation()) BuildList();
@@ -199,7 +200,7 @@ void cIspyManager::UpdateMissPenalty(float dt) {
 
 void cIspyManager::BuildList() {
   cGameProfile* profile = cGameProfile::Current();
-  cPopupWindow* panel = mPanelWindow;
+  cPopupWindow* panel = mPanel;
   mMissTimer = 0.0f;
   mMissCount = 0;
   panel->GetAnimationController().Play(Ids().complete);
@@ -260,7 +261,7 @@ void cIspyManager::BuildList() {
   } else if (!mShown) {
     mShown = true;
     panel->GetAnimationController().Play(Ids().showPanel);
-    mPanel->EnableInventoryPanel(false);
+    EnableInventoryPanel(false);
   }
 }
 
@@ -346,7 +347,7 @@ bool cIspyManager::OnClick(cGameObject*& target) {
 
 void cIspyManager::OnItemFound(cGameObject* object) {
   if (mFoundSound) cSnd::Instance()->GetEffects().Play(mFoundSound, false);
-  mPanel->FadeObject(object, true, kFadeSeconds);
+  mPanel->AddFade(true, object);
   for (cGameObject* sparkle : mSparkles) {
     if (sparkle->IsVisible()) continue;
     sparkle->GetAnimationController().Play(Ids().sparkle);
@@ -372,7 +373,7 @@ void cIspyManager::OnItemFound(cGameObject* object) {
     if (cGameObject* child = full->FindChildById(object->GetName())) source = child;
   }
   // Without an entry to fly to, the find is delivered at once: nothing travels.
-  if (entry) mPanel->AddItemTrail(source, entry);
+  if (entry) StartTrail(source, entry);
   if (cIspyRecord* record = TargetRecord()) {
     auto added = mAddedNames.find(object);
     auto chosen = mChosenPaths.find(object);
@@ -408,7 +409,7 @@ void cIspyManager::NextPanel() {
     const std::string& function = profile->mLocationRecords[location->GetName()].ispyEndFunction;
     if (!function.empty()) location->CallFunction(std::string(function));
   }
-  cAnimationController& animations = mPanelWindow->GetAnimationController();
+  cAnimationController& animations = mPanel->GetAnimationController();
   if (profile && location && profile->mIspyRefresh && profile->mIspyRecords.count(location->GetName().GetString())) {
     animations.Play(Ids().complete);
     animations.Stop(Ids().complete);
@@ -416,7 +417,7 @@ void cIspyManager::NextPanel() {
   } else {
     animations.Play(Ids().hidePanel);
     mShown = false;
-    mPanel->EnableInventoryPanel(true);
+    EnableInventoryPanel(true);
   }
   for (cGameObject* sparkle : mSparkles) sparkle->SetVisible(false);
   CloseMessageBox();
@@ -430,8 +431,8 @@ void cIspyManager::ClearList() {
   for (cGameObject* entry : mEntries) SetObjectString(entry, "text", "");
   cCursor* cursor = cCursor::Instance();
   if (mShown) {
-    mPanel->EnableInventoryPanel(true);
-    mPanelWindow->GetAnimationController().Play(Ids().hidePanel);
+    EnableInventoryPanel(true);
+    mPanel->GetAnimationController().Play(Ids().hidePanel);
     mShown = false;
     cursor->SetCursor(Ids().cursor);
   }
@@ -440,8 +441,17 @@ void cIspyManager::ClearList() {
     cursor->SetCursor(Ids().cursor);
     mWrongWindow->SetVisible(false);
   }
-  mPanelWindow->GetAnimationController().Play(Ids().complete);
-  mPanelWindow->GetAnimationController().Stop(Ids().complete);
+  mPanel->GetAnimationController().Play(Ids().complete);
+  mPanel->GetAnimationController().Stop(Ids().complete);
+}
+
+// The panel carries no item trails yet: a find arrives at once.
+void cIspyManager::StartTrail(cGameObject* source, cGameObject* entry) { (void)source, (void)entry; }
+
+bool cIspyManager::HasItemTrails() const { return false; }
+
+void cIspyManager::EnableInventoryPanel(bool enabled) {
+  if (cGameObject* bar = mPanel->GetInvPanel()) bar->SetEnabled(enabled);
 }
 
 void cIspyManager::Reset() {

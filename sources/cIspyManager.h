@@ -10,38 +10,38 @@
 #include <vector>
 
 #include "game_scene/source/cPopupWindow.h"
+#include "sources/cGamePanel.h"
 #include "sound/source/dsound/cSoundResource.h"
 
 class cGameLocation;
-class cPanelHost;
 class cZoomer;
 struct cIspyRecord;
 
-class cIspyManager {
+class cIspyManager : public cPanelIspyManager {
  public:
   static constexpr float kStandbySeconds = 15.0f;
   static constexpr float kMissSpan = 3.0f;
   static constexpr int kMissLimit = 5;
-  static constexpr float kFadeSeconds = 0.3f;
   static constexpr int kSparkleCount = 10;
 
-  explicit cIspyManager(cPanelHost* panel);
-  ~cIspyManager();
+  explicit cIspyManager(cGamePanel* panel);
+  ~cIspyManager() override;
   cIspyManager(const cIspyManager&) = delete;
   cIspyManager& operator=(const cIspyManager&) = delete;
 
-  void Update(float dt);
+  void Update(float dt) override;
   // The location's click: true when it was taken here. The target is the location's own
   // object under the pointer (null for none); a find makes it the found object.
-  bool OnClick(cGameObject*& target);
+  bool OnClick(cGameObject*& target) override;
   void OnItemFound(cGameObject* object);
   // Ends the current list: the next one, when the location's ispy-end function adds one,
   // or the list panel goes.
   void NextPanel();
-  void ClearList();
-  void Reset();
+  void ClearList() override;
+  void Reset() override;
   bool ShowHint();
-  bool IsListActive() const { return mShown && !mComplete; }
+  bool IsListActive() const override { return mShown && !mComplete; }
+  bool IsRoundInProgress() const override { return IsListActive(); }
   void LayoutPanel(cNameId field);
   void SetEntryText(bool initial);
 
@@ -86,8 +86,11 @@ class cIspyManager {
   std::map<cGameObject*, std::string> mChosenPaths;
   // Per display text, the objects still to find; the n-th text shows in the n-th entry.
   std::map<std::u16string, std::int32_t> mCounts;
-  cPanelHost* mPanel;
-  cPopupWindow* mPanelWindow;
+  void EnableInventoryPanel(bool enabled);
+  void StartTrail(cGameObject* source, cGameObject* entry);
+  bool HasItemTrails() const;
+
+  cGamePanel* mPanel;
   bool mShown = false;
   float mStandbyTimer = 0.0f;  // seconds since the list was built; -1 once the event fired
   float mMissTimer = 0.0f;     // seconds since the miss count was last reset
