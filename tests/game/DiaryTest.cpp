@@ -5,6 +5,7 @@
 #include "GameTestSupport.h"
 #include "sources/cDiaryButton.h"
 #include "sources/cDiaryWindow.h"
+#include "sources/cGamePanel.h"
 
 namespace {
 
