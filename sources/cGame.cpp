@@ -31,6 +31,7 @@
 #include "sources/ProductInfo.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
+#include "sources/IspyScriptFunctions.h"
 #include "sources/StoryScriptFunctions.h"
 #include "sources/LocationScriptFunctions.h"
 #include "sources/cGameLoader.h"
@@ -156,6 +157,7 @@ void cGame::SetGamePanel(cGamePanel* panel) {
 }
 
 void cGame::CloseAll() {
+  if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mGamePanel) mGamePanel->Hide();
   delete mCurrentMinigame;
   mCurrentMinigame = nullptr;
@@ -304,6 +306,7 @@ void cGame::ToMainMenu(cGameObject*) {
   StopGameSounds();
   cSnd::Instance()->GetMusic().StopAll();
   mInGame = false;
+  if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mCurrentLocation) {
     if (cGameProfile* record = cGameProfile::Current()) record->SnapshotLocation(mCurrentLocation);
     mCurrentLocation->Hide();
@@ -592,6 +595,7 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_restart", MakeDelegate(this, &cGame::RestartFunction));
   table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+  AddIspyScriptFunctions(table, *this);
   AddStoryScriptFunctions(table, *this);
   AddItemsFoundScriptFunctions(table, *this);
   AddLocationScriptFunctions(table, *this);
