@@ -5,6 +5,7 @@
 #include "sources/cDiaryWindow.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/cGameLoader.h"
+#include "sources/cStrategyGuide.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ cPopupWindow* MakeSceneWindow(cNameId name) {
 
 cPopupWindow* MakeDifficultyWindow(cNameId name) { return new cDifficultyWindow(name, nullptr); }
 cPopupWindow* MakeDiaryWindow(cNameId name) { return new cDiaryWindow(name, nullptr); }
+cPopupWindow* MakeStrategyGuide(cNameId name) { return new cStrategyGuide(name, nullptr); }
 
 }  // namespace
 
@@ -88,3 +90,4 @@ void cWindowHolder::ShowComicPage() { ShowLoaded<cComicPageLoader>(); }
 void cWindowHolder::ShowGamePanel() { ShowCreated(&MakeSceneWindow); }
 void cWindowHolder::ShowDiary() { ShowCreated(&MakeDiaryWindow); }
 void cWindowHolder::ShowDifficulty() { ShowCreated(&MakeDifficultyWindow); }
+void cWindowHolder::ShowGuide() { ShowCreated(&MakeStrategyGuide); }
