@@ -262,7 +262,16 @@ void cGame::ShowMinigame(const std::string& name, cGameObject* parent) {
 
 cPopupWindow* cGame::CreateMinigame(const cNameId* name, cGameObject* parent) {
   auto found = mMinigames.find(*name);
-  return found == mMinigames.end() ? nullptr : found->second(name, parent);
+  if (found == mMinigames.end()) return nullptr;
+  if (!found->second) {
+    LOG(kLogPlain, "Minigame '%s' is not available\n", name->GetString().c_str());
+    return nullptr;
+  }
+  if (!ResourceExists<cSceneResource>(name->GetString().c_str())) {
+    LOG(kLogPlain, "Minigame '%s' has no layout\n", name->GetString().c_str());
+    return nullptr;
+  }
+  return found->second(name, parent);
 }
 
 // --- Games ------------------------------------------------------------------------------
@@ -518,6 +527,10 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   const cNameId id(name);
   if (!mMinigames.count(id)) {
     LOG(kLogPlain, "Minigame '%s' is not registered\n", name.c_str());
+    return;
+  }
+  if (!mMinigames[id]) {
+    LOG(kLogPlain, "Minigame '%s' is not available\n", name.c_str());
     return;
   }
   cPopupWindow* minigame = nullptr;
