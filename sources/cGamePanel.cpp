@@ -81,10 +81,6 @@ bool IsBelow(const cGameObject* object, const cGameObject* ancestor) {
 
 // --- Parts ------------------------------------------------------------------------------
 
-std::unique_ptr<cPanelHintAnimal> CreateHintAnimal(cGamePanel*) { return std::make_unique<cPanelHintAnimal>(); }
-
-std::unique_ptr<cPanelIspyManager> CreateIspyManager(cGamePanel*) { return std::make_unique<cPanelIspyManager>(); }
-
 void cFadeEntry::Restore() {
   if (!object) return;
   object->SetVisible(!fadeOut);

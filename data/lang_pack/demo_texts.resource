@@ -15,6 +15,16 @@
 			<section name="common">
 				<phrase name="back" text="Back"/>
 			</section>
+			<section name="found">
+				<phrase name="title" text="You found"/>
+				<phrase name="ok" text="OK"/>
+			</section>
+			<section name="game_menu">
+				<phrase name="title" text="Paused"/>
+				<phrase name="game" text="Back to the cove"/>
+				<phrase name="options" text="Options"/>
+				<phrase name="exit" text="Main menu"/>
+			</section>
 		</chapter>
 		<chapter name="ispy">
 			<section name="ispy">
