@@ -16,6 +16,7 @@
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptState.h"
 #include "sources/cGame.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cGameProfile.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cGamePanel.cpp";
@@ -59,7 +60,7 @@ cGameProfile* Record() { return cGameProfile::Current(); }
 bool Interactive() { return gGame && gGame->IsInteractive(); }
 
 // The in-game menu stops the panel while it exists.
-bool GameMenuOpen() { return false; }
+bool GameMenuOpen() { return cGameMenuWindow::Current() != nullptr; }
 
 void SetShown(cGameObject* object, bool shown) {
   if (object) object->SetVisible(shown);
@@ -644,4 +645,4 @@ void cGamePanel::OnGuideClick(cGameObject*) {
   mGuideHolder.ShowGuide();
 }
 
-void cGamePanel::OpenGameMenu(cGameObject*) {}
+void cGamePanel::OpenGameMenu(cGameObject*) { cGameMenuWindow::Open(); }

@@ -66,7 +66,7 @@ struct cFadeEntry {
   float Alpha() const;
 };
 
-class cGamePanel : public cPopupWindow, public cInventoryHost {
+class cGamePanel : public cPopupWindow, public cInventoryHost, public cItemTrailHost {
  public:
   // Bar hide times: the pointer left the hover zone; a minigame started.
   static constexpr float kBarHideSeconds = 0.5f;
@@ -102,9 +102,9 @@ class cGamePanel : public cPopupWindow, public cInventoryHost {
   void RestoreFadesUnder(cGameObject* object);
   void DropFadesUnder(cGameObject* object);
   void AddFade(bool fadeOut, cGameObject* object);
-  // Owns the trail from now on: starts its particles, steps, draws and delivers it.
-  void AddItemTrail(std::unique_ptr<cItemTrail> trail);
-  cInventoryModel* GetInventoryModel() { return &mInventory; }
+  // cItemTrailHost.
+  void AddItemTrail(std::unique_ptr<cItemTrail> trail) override;
+  cInventoryModel* GetInventoryModel() override { return &mInventory; }
   const std::vector<std::unique_ptr<cItemTrail>>& GetItemTrails() const { return mTrails; }
   void SetCursorName(const std::string& name);
   void PlayClickEffect(const cMatrix& world);
