@@ -144,7 +144,9 @@ bool cInventory::OnInput() {
   if (clip && mItemModel.GetNode()) {
     const float* b = mItemModel.GetNode()->box;
     cBox itemBox(cVector3(b[0], b[1], b[2]), cVector3(b[3], b[4], b[5]));
-    over = clip->GetWorldBounds().IntersectsRay(clip->GetLocalPickRay()) && itemBox.IntersectsRay(GetLocalPickRay());
+    // The clip's bounds are in world space, so is the scene's ray; the item's box is the slot's own.
+    over = clip->GetWorldBounds().IntersectsRay(cGameScene::Instance()->GetPickRay()) &&
+           itemBox.IntersectsRay(GetLocalPickRay());
   }
   if (over) {
     if (mModel->GetHoveredSlot() != this) {
