@@ -18,7 +18,7 @@ namespace {
 std::string PanelScene() {
   std::string slots;
   for (int i = 0; i < 10; ++i)
-    slots += "<inventory name=\"slot_" + std::to_string(i) + "\" local=\"64 0 0 0 64 0 0 0 1 " +
+    slots += "<inventory name=\"slot_" + std::to_string(i) + "\" local=\"1 0 0 0 1 0 0 0 1 " +
              std::to_string(200 + 70 * i) + " 56 0\"><text name=\"text\"/><object name=\"selection\"/></inventory>";
   return "<object name=\"inv_panel\" motion=\"demo.bar\">"
          "<object name=\"clip_rect\" collision=\"demo.square\" local=\"700 0 0 0 80 0 0 0 1 512 56 0\"/>" +
@@ -307,6 +307,23 @@ TEST_F(GamePanelFixture, SpecialHandlersAreListedOnceAndCallTheMainScript) {
   EXPECT_EQ(CountOf(LogText(), "special: pebble"), 1);
 }
 
+TEST_F(GamePanelFixture, ASlotUnderThePointerInsideTheClipIsHoveredAndGrows) {
+  Enter(PanelScene());
+  cInventoryModel& inventory = panel->GetInventory();
+  inventory.AddItem("key", 1);
+  cInventory* key = inventory.GetBar()[0];
+  Frame(0.1f);
+  PointAt(200, 56);
+  Frame(0.1f);
+  EXPECT_EQ(inventory.GetHoveredSlot(), key);
+  Frame(0.1f);
+  EXPECT_GT(key->GetHoverScale(), 1.0f);
+  // Beside the bar's clip area the slot is left.
+  PointAt(200, 300);
+  Frame(0.1f);
+  EXPECT_EQ(inventory.GetHoveredSlot(), nullptr);
+}
+
 TEST_F(GamePanelFixture, PointerTestsAnswerForTheExitAndTheBar) {
   Enter(PanelScene());
   PointAt(900, 740);
@@ -392,6 +409,18 @@ TEST(GamePanelSession, ThePanelShowsOverTheLocationWithItsBarAndItems) {
   session.Frames(20);
   std::vector<std::uint32_t> pixels;
   std::uint32_t width = 0, height = 0;
+  cBox label;
+  session.Do([&]() {
+    // The pointer in the top left corner: the label is moved 20 units inside the screen.
+    cGameScene::Instance()->GetPickRay().origin = cVector3(0.0f, 768.0f, 0.0f);
+    cGamePanel* panel = gGame->GetGamePanel();
+    float x = 0.0f, y = 0.0f;
+    panel->GetCursorLabelPosition(&x, &y);
+    label = panel->GetCursorLabel().GetBounds();
+    cMatrix placed;
+    placed.SetTranslationScale(cVector3(x, y, 0.0f), cVector3(0.7f, 0.7f, 0.7f));
+    label.Transform(placed);
+  });
   session.Do([&]() {
     cDirectGraphics* graphics = cDirectGraphics::Instance();
     graphics->BeginFrame();
@@ -410,6 +439,9 @@ TEST(GamePanelSession, ThePanelShowsOverTheLocationWithItsBarAndItems) {
     EXPECT_TRUE(bar == demo_colors::kPanel || bar == demo_colors::kPanelLight) << std::hex << bar << " at y " << y;
   }
   EXPECT_EQ(ScreenPixel(pixels, width, height, 244.0f, 56.0f), demo_colors::kBrass);
+  ASSERT_FALSE(label.IsEmpty());
+  EXPECT_NEAR(label.min.x, 20.0f, 0.01f);
+  EXPECT_NEAR(label.max.y, 748.0f, 0.01f);
   const std::uint32_t above = ScreenPixel(pixels, width, height, 600.0f, 300.0f);
   EXPECT_NE(above, demo_colors::kPanel);
   EXPECT_NE(above, demo_colors::kPanelLight);
