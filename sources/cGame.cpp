@@ -149,7 +149,8 @@ cGame::~cGame() {
   if (mUrlOpener) mUrlOpener->Stop();
 }
 
-void cGame::OnPanelCreated(cGameObject* panel) { SetGamePanel(static_cast<cGamePanel*>(panel)); }
+// Tests may hold a window of their own in the panel holder.
+void cGame::OnPanelCreated(cGameObject* panel) { SetGamePanel(dynamic_cast<cGamePanel*>(panel)); }
 
 void cGame::SetGamePanel(cGamePanel* panel) {
   mGamePanel = panel;
