@@ -145,6 +145,8 @@ TEST_F(ItemsFound, AClickBesideThePanelClosesItAndOneOnItDoesNot) {
 }
 
 TEST_F(ItemsFound, ClosingWithoutAPanelPutsTheItemsInTheRecord) {
+  // The location's run made the game's panel: it goes.
+  delete game->GetPanelHolder().GetWindow();
   cItemsFoundWindow* window = Found();
   ASSERT_NE(window, nullptr);
   Record()->mInventory.push_back({"oil", 2});

@@ -48,4 +48,6 @@ constexpr std::uint32_t kBrass = 0xFFD8A830u;
 constexpr std::uint32_t kLampOff = 0xFF707880u;
 constexpr std::uint32_t kLampOn = 0xFFFFE860u;
 constexpr std::uint32_t kNight = 0xFF142038u;
+constexpr std::uint32_t kPanel = 0xFF203048u;
+constexpr std::uint32_t kPanelLight = 0xFF283C58u;
 }  // namespace demo_colors
