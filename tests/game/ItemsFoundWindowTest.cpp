@@ -55,11 +55,17 @@ class ItemsFound : public GameFixture {
     Record()->mEvents["on_items_acquired"] = "room.acquired";
   }
 
-  // In place of the panel the location's run showed.
+  // In place of the panel the location's run showed; held by the panel holder alone (the
+  // game's own panel pointer is for the game's panel class).
   TrailPanel* AddPanel() {
-    delete game->GetPanelHolder().GetWindow();
+    cWindowHolder& holder = game->GetPanelHolder();
+    delete holder.GetWindow();
+    game->SetGamePanel(nullptr);
+    cObjectDelegatePtr created = holder.GetCreatedHandler();
+    holder.GetCreatedHandler().Reset(nullptr);
     auto* panel = new TrailPanel();
-    game->GetPanelHolder().SetWindow(panel);
+    holder.SetWindow(panel);
+    holder.GetCreatedHandler() = created;
     return panel;
   }
   // The window the script made, attached under the location by the next frame.
