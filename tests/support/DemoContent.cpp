@@ -424,21 +424,18 @@ struct UnitQuad {
   std::uint32_t vertexBuffer, indexBuffer;
 };
 
-// A square of the given side centred on the origin (a unit quad by default).
-UnitQuad AddUnitQuad(GSceneWriter& w, float side = 1.0f) {
-  const float h = 0.5f * side;
-  const TexturedVertex vertices[4] = {{-h, -h, 0, 0, 1}, {-h, h, 0, 0, 0}, {h, h, 0, 1, 0}, {h, -h, 0, 1, 1}};
+UnitQuad AddUnitQuad(GSceneWriter& w) {
+  const TexturedVertex vertices[4] = {
+      {-0.5f, -0.5f, 0, 0, 1}, {-0.5f, 0.5f, 0, 0, 0}, {0.5f, 0.5f, 0, 1, 0}, {0.5f, -0.5f, 0, 1, 1}};
   return {w.AddVertexBuffer(platform::D3DFVF_XYZ | platform::D3DFVF_TEX1, vertices, sizeof(TexturedVertex), 4),
           w.AddIndexBuffer({0, 1, 2, 0, 2, 3})};
 }
 
-void AddQuadNode(GSceneWriter& w, const UnitQuad& quad, const std::string& name, const char* texture,
-                 float side = 1.0f) {
+void AddQuadNode(GSceneWriter& w, const UnitQuad& quad, const std::string& name, const char* texture) {
   GSceneNode node{};
   node.name = w.Name(name);
   node.kind = kNodeStatic;
-  const float h = 0.5f * side;
-  const float box[6] = {-h, -h, 0.0f, h, h, 0.0f};
+  const float box[6] = {-0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f};
   for (int i = 0; i < 6; ++i) node.box[i] = box[i];
   node.vertexBuffer = quad.vertexBuffer;
   node.vertices = {0, 4};
@@ -616,10 +613,9 @@ std::string DemoGSceneBytes() {
 
 std::string InventoryGSceneBytes() {
   GSceneWriter w;
-  // In screen units, as item views draw them: the found-items window, trails, the cursor.
-  const UnitQuad quad = AddUnitQuad(w, kItemModelSide);
+  const UnitQuad quad = AddUnitQuad(w);
   for (const char* item : {"key", "oil", "shell", "starfish", "bottle", "feather"})
-    AddQuadNode(w, quad, item, (std::string("item_") + item).c_str(), kItemModelSide);
+    AddQuadNode(w, quad, item, (std::string("item_") + item).c_str());
   return w.Bytes();
 }
 
