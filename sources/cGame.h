@@ -78,6 +78,9 @@ class cGame : public cApplication, public cLocationDirectory {
 
   bool IsInGame() const { return mInGame; }
   void RequestAmbientRefresh() { mAmbientRefresh = true; }
+  // Set by game_mouse_lock and loc_sub_loc: the inventory use counts as handled.
+  void SetMouseLock(bool on) { mMouseLock = on; }
+  bool IsMouseLocked() const { return mMouseLock; }
   bool IsAmbientRefreshRequested() const { return mAmbientRefresh; }
   const std::vector<std::string>& GetAmbientSounds() const { return mAmbientSounds; }
   bool IsGuidePackOpen() const { return mGuidePack; }
