@@ -79,7 +79,8 @@ void cGameLocation::Bind() {
   if (profile) profile->mLocationRecords[GetName()];
   mParentLocation = dynamic_cast<cGameLocation*>(GetParent());
   mHandle = gGame->AddLocation(this);
-  if (!mParentLocation) {
+  // A build for the snapshot alone never becomes the current location.
+  if (!mParentLocation && !mSnapshotOnly) {
     sTopLevel = this;
     gGame->SetCurrentLocation(this);
   }
@@ -111,7 +112,7 @@ void cGameLocation::Bind() {
   else SetSortKey(0, false);
   if (profile) profile->SnapshotLocation(this);
   if (mBack) mBack->Connect(cNameId("on_click"), MakeDelegate(this, &cGameLocation::OnBackClick));
-  cLocationRecord* record = Record();
+  cLocationRecord* record = GetRecord();
   if (mBack) mBack->SetEnabled(!(record && record->exitLocked));
   mOverExit = false;
   cWin32Data::Instance()->ResetFrameClock();
@@ -139,9 +140,11 @@ cGameLocation::~cGameLocation() {
     if (sTopLevel == this) sTopLevel = nullptr;
     return;
   }
+  RunMouseUpFunction();
   cGamePanel* panel = Panel();
   if (panel) panel->RestoreFadesUnder(this);
   AttachCursor(std::string());
+  if (mAmbientVoice) cSnd::Instance()->GetEffects().FadeOutSound(mAmbientVoice.Get());
   if (mParentLocation && mParentLocation->mOpenSubLocation == this) mParentLocation->mOpenSubLocation = nullptr;
   gGame->RequestAmbientRefresh();
   if (panel) panel->DropFadesUnder(this);
@@ -153,6 +156,8 @@ cGameLocation::~cGameLocation() {
   }
   if (sTopLevel == this) sTopLevel = nullptr;
   if (gGame->GetCurrentLocation() == this) gGame->SetCurrentLocation(nullptr);
+  // Objects still fading go with the location; the panel must not touch them later.
+  if (cGamePanel* panel = gGame->GetGamePanel()) panel->DropFadesUnder(this);
 }
 
 // --- Running and stopping ---------------------------------------------------------------
@@ -179,10 +184,11 @@ void cGameLocation::Run() {
   SetPanelCursor("cursor");
   mForcedClick = false;
   mLastClicked = nullptr;
+  ResetSparkleTimer();
   if (panel) panel->RemoveHintMarkers();
   if (!gGame) return;
   gGame->RequestAmbientRefresh();
-  cLocationRecord* record = Record();
+  cLocationRecord* record = GetRecord();
   cPopupWindow* running = gGame->GetCurrentMinigame();
   if (record && !record->runningMinigame.empty() &&
       (!running || running->GetName() != cNameId(record->runningMinigame)))
@@ -200,7 +206,7 @@ void cGameLocation::Stop() {
   cPopupWindow::Hide();
   if (panel) panel->RestoreFadesUnder(this);
   CallFunction("onStopLocation");
-  if (cLocationRecord* record = Record()) {
+  if (cLocationRecord* record = GetRecord()) {
     if (!record->exitFunction.empty()) CallFunction(record->exitFunction);
   }
   mHoveredObject = nullptr;
@@ -208,7 +214,7 @@ void cGameLocation::Stop() {
   if (gGame && gGame->GetCurrentLocation()) gGame->GetCurrentLocation()->PlayMusic();
   SetPanelCursor("cursor");
   if (mParentLocation) {
-    if (cLocationRecord* parent = mParentLocation->Record()) parent->subLocation.clear();
+    if (cLocationRecord* parent = mParentLocation->GetRecord()) parent->subLocation.clear();
   }
 }
 
@@ -222,7 +228,7 @@ void cGameLocation::Update(float dt) {
     return;
   }
   const bool acting = !mOpenSubLocation && !IsMinigameRunning() && IsOpen();
-  // The timer steps of the location's script run here.
+  UpdateTimers(dt, acting);
   if (acting) {
     if (mInputMissed) {
       SetPanelCursor("cursor");
@@ -234,7 +240,7 @@ void cGameLocation::Update(float dt) {
   mInputMissed = true;
   mFirstFrame = false;
   cPopupWindow::Update(dt);
-  cLocationRecord* record = Record();
+  cLocationRecord* record = GetRecord();
   if (!mOpenSubLocation && record && !record->subLocation.empty()) {
     // Reopens, after a load, the close-up that was open when the progress was saved.
     if (cNameId(record->subLocation) != GetName()) CreateSubLocation();
@@ -292,7 +298,7 @@ void cGameLocation::Render() {
 void cGameLocation::RenderFaded() {
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   cGameScene* scene = cGameScene::Instance();
-  cGameScene::Sort(mFadeList);
+  cGameScene::SortForDrawing(mFadeList);
   graphics->Clear(0, true);
   graphics->SetSeparateAlphaBlend(true, kBlendOpMax);
   graphics->PushRenderTarget(kFadeTargetFill);
@@ -319,7 +325,7 @@ void cGameLocation::Leave() {
 }
 
 cGameLocation* cGameLocation::CreateSubLocation() {
-  cLocationRecord* record = Record();
+  cLocationRecord* record = GetRecord();
   if (!record || record->subLocation.empty()) return nullptr;
   const cNameId name(record->subLocation);
   // A close-up whose scene is missing is not opened, and not reopened after a load.
@@ -341,7 +347,7 @@ void cGameLocation::OnSubLocationClosed(cGameObject*) { mOpenSubLocation = nullp
 
 void cGameLocation::CloseAll() {
   if (!mOpenSubLocation) return;
-  if (cLocationRecord* record = Record()) record->subLocation.clear();
+  if (cLocationRecord* record = GetRecord()) record->subLocation.clear();
   cGameLocation* sub = mOpenSubLocation;
   sub->CloseAll();
   sub->Stop();
@@ -372,7 +378,7 @@ bool cGameLocation::PlayMusic() {
     if (!mOpenSubLocation->IsOpen()) return false;
     if (mOpenSubLocation->PlayMusic()) return false;
   }
-  cLocationRecord* record = Record();
+  cLocationRecord* record = GetRecord();
   if (!record || record->musicTrack.empty()) return false;
   cSoundPtr track;
   track.SetByName(record->musicTrack.c_str());
@@ -390,7 +396,7 @@ void cGameLocation::TakeSnapshots() {
 // --- Small operations -------------------------------------------------------------------
 
 void cGameLocation::SetExitLock(bool locked) {
-  if (cLocationRecord* record = Record()) record->exitLocked = locked;
+  if (cLocationRecord* record = GetRecord()) record->exitLocked = locked;
   if (mBack) mBack->SetEnabled(!locked);
 }
 
@@ -407,11 +413,6 @@ void cGameLocation::CallFunction(const std::string& name) {
   if (!script) return;
   script->QueueNumberArg(static_cast<int>(mHandle));
   script->Call(name.c_str());
-}
-
-cLocationRecord* cGameLocation::Record() const {
-  cGameProfile* profile = cGameProfile::Current();
-  return profile ? &profile->mLocationRecords[GetName()] : nullptr;
 }
 
 cGamePanel* cGameLocation::Panel() const { return gGame ? gGame->GetGamePanel() : nullptr; }

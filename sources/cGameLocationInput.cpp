@@ -51,8 +51,6 @@ int GenericCommentCount(cDialogManager* dialogs) {
 
 }  // namespace
 
-int RandomIntRange(int low, int high) { return high == low ? low : low + Rand() % (high - low); }
-
 bool cGameLocation::OnInput() {
   if (GetState() != kWorking || cGameScene::Instance()->GetRoot()->FindChild("item_found")) return true;
   mInputMissed = false;
@@ -151,7 +149,7 @@ cGameObject* cGameLocation::FindTarget() {
 
 // True when the pass ends here; a close-up stopped by the click lets the click go on.
 bool cGameLocation::ClickBeside() {
-  cLocationRecord* record = Record();
+  cLocationRecord* record = GetRecord();
   if ((record && record->exitLocked) || sTopLevel == this || !mBackground || !LeftButtonWentDown()) return false;
   if (PointerWithin(mBackground)) return false;
   cGamePanel* panel = Panel();
@@ -169,7 +167,7 @@ void cGameLocation::DeliverClick(cGameObject* target) {
   cGameObject* attached = mCursorObject;
   mLastClicked = target;
   mForcedClick = false;
-  cLocationRecord* record = Record();
+  cLocationRecord* record = GetRecord();
   if (held.empty()) {
     if (record && !record->clickFunction.empty()) {
       cScriptState* script = GetScript();
