@@ -32,9 +32,11 @@
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
 #include "sources/LocationScriptFunctions.h"
+#include "sources/StoryScriptFunctions.h"
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
 
@@ -145,9 +147,11 @@ cGame::~cGame() {
   if (mUrlOpener) mUrlOpener->Stop();
 }
 
-void cGame::OnPanelCreated(cGameObject* panel) {
-  mGamePanel = static_cast<cPopupWindow*>(panel);
-  mDialogs->SetGamePanel(mGamePanel);
+void cGame::OnPanelCreated(cGameObject* panel) { SetGamePanel(static_cast<cGamePanel*>(panel)); }
+
+void cGame::SetGamePanel(cGamePanel* panel) {
+  mGamePanel = panel;
+  mDialogs->SetGamePanel(panel);
 }
 
 void cGame::CloseAll() {
@@ -524,6 +528,11 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   ResetFrameClock();
 }
 
+void cGame::ShowDiary(cGameObject*) {
+  cGameProfile* record = cGameProfile::Current();
+  if (record && !record->mDiaryPages.empty()) mDiaryHolder.ShowDiary();
+}
+
 void cGame::OnMessageBoxYes(cGameObject*) {
   // Cleared first: the handler may ask the next question.
   if (cGameProfile* record = cGameProfile::Current()) ClearMessageBoxRequest(record);
@@ -583,6 +592,7 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
   AddLocationScriptFunctions(table, *this);
+  AddStoryScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 

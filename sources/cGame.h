@@ -21,6 +21,7 @@
 
 class cDialogManager;
 class cGameLocation;
+class cGamePanel;
 class cGameProfile;
 class cLoadingScreen;
 class cPopupWindow;
@@ -56,6 +57,8 @@ class cGame : public cApplication, public cLocationDirectory {
   // Null when the name is not registered.
   cPopupWindow* CreateMinigame(const cNameId* name, cGameObject* parent);
   cMinigameRegistry& GetMinigameRegistry() { return mMinigames; }
+  // The diary, when the record holds at least one page (the diary button's handler).
+  void ShowDiary(cGameObject* = nullptr);
   void OnMessageBoxYes(cGameObject* = nullptr);
   void OnMessageBoxNo(cGameObject* = nullptr);
   void StopGameSounds();
@@ -89,6 +92,9 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder& GetMainMenuHolder() { return mMainMenuHolder; }
   cWindowHolder& GetComicsHolder() { return mComicsHolder; }
   cWindowHolder& GetPanelHolder() { return mPanelHolder; }
+  // The panel registers itself while it is built, before its slots are.
+  cGamePanel* GetGamePanel() const { return mGamePanel; }
+  void SetGamePanel(cGamePanel* panel);
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
@@ -139,7 +145,7 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder mPanelHolder;
   cWindowHolder mDiaryHolder;
   cWindowHolder mDifficultyHolder;
-  cPopupWindow* mGamePanel = nullptr;
+  cGamePanel* mGamePanel = nullptr;
   bool mMouseLock = false;
   bool mAmbientRefresh = false;
   std::unique_ptr<cDialogManager> mDialogs;

@@ -31,6 +31,7 @@ class cWindowHolder {
   void ShowGamePanel();
   void ShowDiary();
   void ShowDifficulty();
+  void ShowGuide();
 
   cPopupWindow* GetWindow() const { return mWindow; }
   cNameId GetName() const { return mName; }
