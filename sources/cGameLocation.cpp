@@ -23,7 +23,11 @@ cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(n
 }
 
 cGameLocation::~cGameLocation() {
+  mDying = true;
   if (!gGame || !mHandle) return;
+  // A pending mouse-up function still runs, on a location that opens nothing more.
+  RunMouseUpFunction();
+  FadeOutAmbientVoice();
   gGame->RequestAmbientRefresh();
   gGame->RemoveLocation(mHandle);
   // The children are still here: the snapshot keeps what the player left.
@@ -74,6 +78,7 @@ void cGameLocation::Show() {
   }
   cPopupWindow::Show();
   CallFunction("onRunLocation");
+  ResetSparkleTimer();
   if (gGame) gGame->RequestAmbientRefresh();
 }
 

@@ -43,6 +43,12 @@ function disable(h) game_disable(true) end
 function show_cellar(h) game_show_object("cellar", false, "lamp", "no_such") end
 function up(h) log("up\n") end
 function mouse_up(h) loc_set_callback(h, "on_mouse_up", "up") end
+function last_up(h)
+  log("last up\n")
+  loc_call(h, "up")
+  loc_game(h, "dice")
+end
+function dying(h) loc_set_callback(h, "on_mouse_up", "last_up") end
 )";
 
 // Built only for its snapshot: everything here that would start something must not run.
@@ -235,6 +241,20 @@ TEST_F(LocationScripts, TheMouseUpFunctionRunsOnceOnAReleaseWhileTheLocationActs
   Tick(0.1f);
   EXPECT_EQ(Count("up\n"), 1);
   EXPECT_EQ(RoomRecord().mouseUpFunction, "");
+}
+
+TEST_F(LocationScripts, ADyingLocationRunsItsMouseUpFunctionButOpensNothing) {
+  minigames.push_back({"dice", [](const cNameId*, cGameObject* parent) -> cPopupWindow* {
+    return new cPopupWindow(cNameId("dice"), parent);
+  }});
+  Enter();
+  Run("dying");
+  game->CloseAll();
+  EXPECT_EQ(Count("last up\n"), 1);
+  EXPECT_EQ(Count("up\n"), 1);  // "last up" itself: loc_call was ignored
+  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].runningMinigame, "");
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].mouseUpFunction, "");
 }
 
 TEST_F(LocationScripts, AmbientSoundsArePickedBySeedInTheSilencesAndNotDuringAMovie) {
