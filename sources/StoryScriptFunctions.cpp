@@ -11,6 +11,7 @@
 #include "sources/cGame.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 
 static const char kLogSource[] = "..\\..\\sources\\StoryScriptFunctions.cpp";

@@ -12,6 +12,7 @@
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptState.h"
 #include "sources/cGame.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
 
@@ -36,6 +37,8 @@ cGameLocation::~cGameLocation() {
     record->SnapshotLocation(this);
   }
   if (gGame->GetCurrentLocation() == this) gGame->SetCurrentLocation(nullptr);
+  // Objects still fading go with the location; the panel must not touch them later.
+  if (cGamePanel* panel = gGame->GetGamePanel()) panel->DropFadesUnder(this);
 }
 
 void cGameLocation::Bind() {

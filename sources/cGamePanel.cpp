@@ -81,10 +81,6 @@ bool IsBelow(const cGameObject* object, const cGameObject* ancestor) {
 
 // --- Parts ------------------------------------------------------------------------------
 
-std::unique_ptr<cPanelHintAnimal> CreateHintAnimal(cGamePanel*) { return std::make_unique<cPanelHintAnimal>(); }
-
-std::unique_ptr<cPanelIspyManager> CreateIspyManager(cGamePanel*) { return std::make_unique<cPanelIspyManager>(); }
-
 void cFadeEntry::Restore() {
   if (!object) return;
   object->SetVisible(!fadeOut);
@@ -176,6 +172,8 @@ cGamePanel::~cGamePanel() {
   if (gGame && gGame->GetGamePanel() == this) gGame->SetGamePanel(nullptr);
   RestoreAllFades();
   mRepeatHint.Reset(nullptr);
+  // The slots unregister from the bar as they go: before the bar itself does.
+  DeleteChildren();
 }
 
 cPopupWindow* CreateGamePanel(cNameId name) { return new cGamePanel(name, nullptr); }

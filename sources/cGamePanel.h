@@ -42,6 +42,11 @@ class cPanelIspyManager {
   virtual bool IsListActive() const { return false; }
   // A round runs and is not complete.
   virtual bool IsRoundInProgress() const { return false; }
+  // The location's click, offered here first; true when taken. The target is the
+  // location's own object under the pointer; a find replaces it.
+  virtual bool OnClick(cGameObject*& target) { (void)target; return false; }
+  // Ends a complete list (leaving a location, back to the menu, closing the game).
+  virtual void Reset() {}
 };
 
 std::unique_ptr<cPanelHintAnimal> CreateHintAnimal(cGamePanel* panel);
