@@ -12,6 +12,11 @@
 #include "sources/cHintAnimal.h"
 #include "sources/cIspyManager.h"
 
+inline std::string LevelName(int difficulty) {
+  static const char* const names[] = {"NoneChosen", "Easy", "Medium", "Hard"};
+  return names[difficulty + 1];
+}
+
 class IspyFixture : public GameFixture {
  protected:
   void SetUp() override {
