@@ -33,12 +33,14 @@
 #include "sources/GameScriptTable.h"
 #include "sources/IspyScriptFunctions.h"
 #include "sources/StoryScriptFunctions.h"
+#include "sources/LocationScriptFunctions.h"
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
+#include "sources/cItemsFoundWindow.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
 
@@ -260,7 +262,16 @@ void cGame::ShowMinigame(const std::string& name, cGameObject* parent) {
 
 cPopupWindow* cGame::CreateMinigame(const cNameId* name, cGameObject* parent) {
   auto found = mMinigames.find(*name);
-  return found == mMinigames.end() ? nullptr : found->second(name, parent);
+  if (found == mMinigames.end()) return nullptr;
+  if (!found->second) {
+    LOG(kLogPlain, "Minigame '%s' is not available\n", name->GetString().c_str());
+    return nullptr;
+  }
+  if (!ResourceExists<cSceneResource>(name->GetString().c_str())) {
+    LOG(kLogPlain, "Minigame '%s' has no layout\n", name->GetString().c_str());
+    return nullptr;
+  }
+  return found->second(name, parent);
 }
 
 // --- Games ------------------------------------------------------------------------------
@@ -518,6 +529,10 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
     LOG(kLogPlain, "Minigame '%s' is not registered\n", name.c_str());
     return;
   }
+  if (!mMinigames[id]) {
+    LOG(kLogPlain, "Minigame '%s' is not available\n", name.c_str());
+    return;
+  }
   cPopupWindow* minigame = nullptr;
   if (location) {
     if (cGameProfile* record = cGameProfile::Current()) record->mLocationRecords[location->GetName()].runningMinigame = name;
@@ -595,6 +610,8 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
   AddIspyScriptFunctions(table, *this);
   AddStoryScriptFunctions(table, *this);
+  AddItemsFoundScriptFunctions(table, *this);
+  AddLocationScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 

@@ -19,6 +19,8 @@
 cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
   ApplySceneResource(this, name);
   SetDeleteWhenHidden(true);
+  mContentRoot = this;
+  mObjectRoots.push_back(this);
 }
 
 cGameLocation::~cGameLocation() {
@@ -38,7 +40,8 @@ cGameLocation::~cGameLocation() {
 void cGameLocation::Bind() {
   if (!gGame || mHandle) return;
   mHandle = gGame->AddLocation(this);
-  if (!GetParent() || GetParent() == cGameScene::Instance()->GetRoot()) gGame->SetCurrentLocation(this);
+  if (!mSnapshotOnly && (!GetParent() || GetParent() == cGameScene::Instance()->GetRoot()))
+    gGame->SetCurrentLocation(this);
   mScript.SetById(GetName());
   // A location seen before comes back as it was left; a new one runs "onLoadLocation".
   if (cGameProfile* record = cGameProfile::Current()) {
@@ -48,6 +51,14 @@ void cGameLocation::Bind() {
     CallFunction("onLoadLocation");
   }
   cWin32Data::Instance()->ResetFrameClock();
+}
+
+cGameObject* cGameLocation::FindObject(const std::string& path) const {
+  if (cGameObject* found = mContentRoot ? mContentRoot->FindByPath(path) : nullptr) return found;
+  for (cGameObject* root : mObjectRoots) {
+    if (cGameObject* found = root->FindByPath(path)) return found;
+  }
+  return nullptr;
 }
 
 void cGameLocation::CallFunction(const std::string& name) {

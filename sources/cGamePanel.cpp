@@ -172,6 +172,8 @@ cGamePanel::~cGamePanel() {
   if (gGame && gGame->GetGamePanel() == this) gGame->SetGamePanel(nullptr);
   RestoreAllFades();
   mRepeatHint.Reset(nullptr);
+  // The slots unregister from the bar as they go: before the bar itself does.
+  DeleteChildren();
 }
 
 cPopupWindow* CreateGamePanel(cNameId name) { return new cGamePanel(name, nullptr); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "graphics/source/directx/cMatrix.h"
@@ -66,6 +67,17 @@ class cItemTrail : public cParticleEffect {
   float mDuration = 0.0f;
   float mStartDelay;
   std::uint8_t mShrink;
+};
+
+// What takes the trails of found items and the items themselves: the game panel. The
+// items-found window reaches it as the game's panel window.
+class cItemTrailHost {
+ public:
+  virtual ~cItemTrailHost() = default;
+  // Owns the trail from now on: starts its particles, steps, draws and delivers it.
+  virtual void AddItemTrail(std::unique_ptr<cItemTrail> trail) = 0;
+  // The bar items go to; null when there is none.
+  virtual cInventoryModel* GetInventoryModel() = 0;
 };
 
 // Gives count pieces of the item to the bar, or without a bar adds them to the current

@@ -6,18 +6,13 @@
 #include "sources/cDifficultyWindow.h"
 #include "sources/cGameLoader.h"
 #include "sources/cGamePanel.h"
+#include "sources/cStrategyGuide.h"
 
 namespace {
 
-// The guide is a plain window of its scene resource until its own class lands.
-cPopupWindow* MakeSceneWindow(cNameId name) {
-  auto* window = new cPopupWindow(name, nullptr);
-  ApplySceneResource(window, name);
-  return window;
-}
-
 cPopupWindow* MakeDifficultyWindow(cNameId name) { return new cDifficultyWindow(name, nullptr); }
 cPopupWindow* MakeDiaryWindow(cNameId name) { return new cDiaryWindow(name, nullptr); }
+cPopupWindow* MakeStrategyGuide(cNameId name) { return new cStrategyGuide(name, nullptr); }
 
 }  // namespace
 
@@ -89,4 +84,4 @@ void cWindowHolder::ShowComicPage() { ShowLoaded<cComicPageLoader>(); }
 void cWindowHolder::ShowGamePanel() { ShowCreated(&CreateGamePanel); }
 void cWindowHolder::ShowDiary() { ShowCreated(&MakeDiaryWindow); }
 void cWindowHolder::ShowDifficulty() { ShowCreated(&MakeDifficultyWindow); }
-void cWindowHolder::ShowGuide() { ShowCreated(&MakeSceneWindow); }
+void cWindowHolder::ShowGuide() { ShowCreated(&MakeStrategyGuide); }

@@ -9,24 +9,6 @@
 
 namespace {
 
-// One motion "book" with the clips the diary and its button play.
-std::string BookGScene() {
-  GSceneWriter w;
-  GSceneMotion motion{};
-  motion.name = w.Name("book");
-  motion.keyTimes = w.AddKeyTimes({0.0f, 1.0f});
-  motion.scaleKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}});
-  motion.rotationKeys = {0, 0};
-  motion.translationKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}});
-  motion.colorKeys = w.AddVec4s({{1, 1, 1, 1}, {1, 1, 1, 1}});
-  motion.clips.first = w.Count(kGSceneClips);
-  for (const char* clip : {"show", "hide", "normal", "mouse_over", "shake"})
-    w.Add(kGSceneClips, GSceneClip{w.Name(clip), 0, 1, 0.5f, 0});
-  motion.clips.end = w.Count(kGSceneClips);
-  w.Add(kGSceneMotions, motion);
-  return w.Bytes();
-}
-
 std::string Part(const char* name) { return std::string("<object name=\"") + name + "\" motion=\"book.book\"/>"; }
 
 const std::string kPages = "<object name=\"pages\">" + Part("page_a") + Part("page_b") + Part("page_c") + "</object>";
@@ -39,7 +21,8 @@ class Diary : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    WriteFileText(mWork.File("game_pack/models/book.gscene"), BookGScene());
+    WriteFileText(mWork.File("game_pack/models/book.gscene"),
+                  ClipsGScene("book", {"show", "hide", "normal", "mouse_over", "shake"}));
     AddLocation("room",
                 "function backs(h) diary_set_back(3, \"sand\", \"sea\") end\n"
                 "function far(h) diary_set_back(5000, \"sand\", \"sea\") diary_set_back(-1, \"sand\", \"sea\") end\n"
