@@ -5,6 +5,7 @@
 #include <string>
 
 #include "IspyTestSupport.h"
+#include "game_scene/source/object/cZoomer.h"
 
 namespace {
 
@@ -183,6 +184,26 @@ TEST_F(HintAnimal, HidingTheHintsHidesEveryCatWhileTheChargeFills) {
   for (int i = 0; i < cHintAnimal::kCatCount; ++i) EXPECT_FALSE(animal->GetCat(i)->IsVisible()) << i;
   animal->ShowHints(true);
   EXPECT_TRUE(animal->GetCat(3)->IsVisible()) << "back to the soft idle";
+}
+
+TEST_F(HintAnimal, AZoomedInViewZoomsOutFirstAndTheMarkerFollowsOnceItHas) {
+  AddScene("cove", "<zoomer name=\"zoom\" marker=\"zoomer\">" + Item("crab", 400, 300) + "</zoomer>");
+  StartAt(0);
+  auto* zoomer = static_cast<cZoomer*>(game->GetCurrentLocation()->FindDescendantByMarker("zoomer"));
+  ASSERT_NE(zoomer, nullptr);
+  zoomer->ZoomIn(cVector3(400, 300, 0), cObjectDelegatePtr());
+  Play(0.5f);
+  ASSERT_FALSE(zoomer->IsZoomedOut());
+  ASSERT_TRUE(Record()->AddHint("cove", "pick", 1, "zoom\\crab", "", 0));
+  EXPECT_TRUE(Hint());
+  EXPECT_EQ(Record()->mHintCharge, 0.0f) << "the charge goes with the first click";
+  EXPECT_TRUE(panel->GetHintMarkers().empty()) << "no marker before the view has zoomed out";
+  Record()->mHintCharge = 0.0f;
+  Play(0.5f);
+  EXPECT_TRUE(zoomer->IsZoomedOut());
+  ASSERT_EQ(panel->GetHintMarkers().size(), 1u);
+  cGameObject* crab = game->GetCurrentLocation()->FindByPath("zoom\\crab");
+  EXPECT_EQ(panel->GetHintMarkers()[0]->GetWorldMatrix().m[3][0], crab->GetWorldMatrix().m[3][0]);
 }
 
 TEST_F(HintAnimal, AClickWhileAMinigameRunsSkipsIt) {

@@ -54,7 +54,7 @@ class IspyFixture : public GameFixture {
                             "<object name=\"animations\" marker=\"*\">" + cats + "</object>");
     AddScene("hint_ispy", "<object name=\"spark\"/>");
     AddScene("wrong_click", "<object name=\"cross\"/>");
-    AddScene("hint", "<object name=\"arrow\"/>");
+    AddScene("hint", "<geometry name=\"ring\" model=\"demo.ui_marker\" motion=\"demo.marker\"/>");
   }
   static std::string Item(const std::string& name, int x, int y) {
     return "<geometry name=\"" + name + "\" model=\"demo.item_shell\" collision=\"demo.square\" local=\"64 0 0 0 64 0 0 0 1 " +
