@@ -9,7 +9,10 @@
 #include "sources/GameScriptTable.h"
 #include "sources/cBonusPopup.h"
 #include "sources/cGame.h"
+#include "sources/cGamePanel.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 
 static const char kLogSource[] = "..\\..\\sources\\StoryScriptFunctions.cpp";
@@ -30,7 +33,7 @@ void ComicsRun(void*, cScriptCall* call) {
 }
 
 void Diary(void* user, cScriptCall* call) {
-  cPopupWindow* panel = Game(user).GetGamePanel();
+  cGamePanel* panel = Game(user).GetGamePanel();
   if (!panel) return;
   cScriptState* state = call->state;
   if (cGameObject* note = panel->FindDescendantByMarker("note")) note->SetEnabled(state->GetBool(1));

@@ -31,12 +31,16 @@
 #include "sources/ProductInfo.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
+#include "sources/IspyScriptFunctions.h"
 #include "sources/StoryScriptFunctions.h"
+#include "sources/LocationScriptFunctions.h"
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
+#include "sources/cItemsFoundWindow.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
 
@@ -145,12 +149,15 @@ cGame::~cGame() {
   if (mUrlOpener) mUrlOpener->Stop();
 }
 
-void cGame::OnPanelCreated(cGameObject* panel) {
-  mGamePanel = static_cast<cPopupWindow*>(panel);
-  mDialogs->SetGamePanel(mGamePanel);
+void cGame::OnPanelCreated(cGameObject* panel) { SetGamePanel(static_cast<cGamePanel*>(panel)); }
+
+void cGame::SetGamePanel(cGamePanel* panel) {
+  mGamePanel = panel;
+  mDialogs->SetGamePanel(panel);
 }
 
 void cGame::CloseAll() {
+  if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mGamePanel) mGamePanel->Hide();
   delete mCurrentMinigame;
   mCurrentMinigame = nullptr;
@@ -255,7 +262,16 @@ void cGame::ShowMinigame(const std::string& name, cGameObject* parent) {
 
 cPopupWindow* cGame::CreateMinigame(const cNameId* name, cGameObject* parent) {
   auto found = mMinigames.find(*name);
-  return found == mMinigames.end() ? nullptr : found->second(name, parent);
+  if (found == mMinigames.end()) return nullptr;
+  if (!found->second) {
+    LOG(kLogPlain, "Minigame '%s' is not available\n", name->GetString().c_str());
+    return nullptr;
+  }
+  if (!ResourceExists<cSceneResource>(name->GetString().c_str())) {
+    LOG(kLogPlain, "Minigame '%s' has no layout\n", name->GetString().c_str());
+    return nullptr;
+  }
+  return found->second(name, parent);
 }
 
 // --- Games ------------------------------------------------------------------------------
@@ -299,6 +315,7 @@ void cGame::ToMainMenu(cGameObject*) {
   StopGameSounds();
   cSnd::Instance()->GetMusic().StopAll();
   mInGame = false;
+  if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mCurrentLocation) {
     if (cGameProfile* record = cGameProfile::Current()) record->SnapshotLocation(mCurrentLocation);
     mCurrentLocation->Hide();
@@ -512,6 +529,10 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
     LOG(kLogPlain, "Minigame '%s' is not registered\n", name.c_str());
     return;
   }
+  if (!mMinigames[id]) {
+    LOG(kLogPlain, "Minigame '%s' is not available\n", name.c_str());
+    return;
+  }
   cPopupWindow* minigame = nullptr;
   if (location) {
     if (cGameProfile* record = cGameProfile::Current()) record->mLocationRecords[location->GetName()].runningMinigame = name;
@@ -587,7 +608,10 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_restart", MakeDelegate(this, &cGame::RestartFunction));
   table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+  AddIspyScriptFunctions(table, *this);
   AddStoryScriptFunctions(table, *this);
+  AddItemsFoundScriptFunctions(table, *this);
+  AddLocationScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 

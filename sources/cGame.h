@@ -21,6 +21,7 @@
 
 class cDialogManager;
 class cGameLocation;
+class cGamePanel;
 class cGameProfile;
 class cLoadingScreen;
 class cPopupWindow;
@@ -51,9 +52,10 @@ class cGame : public cApplication, public cLocationDirectory {
 
   void FireEvent(const std::string& name);
   void PlayMovie(const std::string& name);
-  // Logs and changes nothing for a name that is not registered.
+  // Logs and changes nothing for a name that is not registered or not available.
   void StartMinigame(cGameLocation* location, const std::string& name);
-  // Null when the name is not registered.
+  // Null when the name is not registered; logged and null when it has no factory yet
+  // or no layout.
   cPopupWindow* CreateMinigame(const cNameId* name, cGameObject* parent);
   cMinigameRegistry& GetMinigameRegistry() { return mMinigames; }
   // The diary, when the record holds at least one page (the diary button's handler).
@@ -77,6 +79,9 @@ class cGame : public cApplication, public cLocationDirectory {
 
   bool IsInGame() const { return mInGame; }
   void RequestAmbientRefresh() { mAmbientRefresh = true; }
+  // Set by game_mouse_lock and loc_sub_loc: the inventory use counts as handled.
+  void SetMouseLock(bool on) { mMouseLock = on; }
+  bool IsMouseLocked() const { return mMouseLock; }
   bool IsAmbientRefreshRequested() const { return mAmbientRefresh; }
   const std::vector<std::string>& GetAmbientSounds() const { return mAmbientSounds; }
   bool IsGuidePackOpen() const { return mGuidePack; }
@@ -88,9 +93,11 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder& GetMainMenuHolder() { return mMainMenuHolder; }
   cWindowHolder& GetComicsHolder() { return mComicsHolder; }
   cWindowHolder& GetPanelHolder() { return mPanelHolder; }
+  // The panel registers itself while it is built, before its slots are.
+  cGamePanel* GetGamePanel() const { return mGamePanel; }
+  void SetGamePanel(cGamePanel* panel);
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
-  cPopupWindow* GetGamePanel() const { return mGamePanel; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
   cDialogManager* GetDialogManager() const { return mDialogs.get(); }
   // The script functions registered, in registration order.
@@ -109,7 +116,8 @@ class cGame : public cApplication, public cLocationDirectory {
 
  private:
   void RegisterScriptFunctions();
-  void RegisterMinigames() {}
+  // Every minigame name with its factory (minigames/MinigameRegistry.cpp).
+  void RegisterMinigames();
   // The fresh-progress rule of the developer options.
   void FreshProgress();
   void ShowMinigame(const std::string& name, cGameObject* parent);
@@ -139,7 +147,7 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder mPanelHolder;
   cWindowHolder mDiaryHolder;
   cWindowHolder mDifficultyHolder;
-  cPopupWindow* mGamePanel = nullptr;
+  cGamePanel* mGamePanel = nullptr;
   bool mMouseLock = false;
   bool mAmbientRefresh = false;
   std::unique_ptr<cDialogManager> mDialogs;

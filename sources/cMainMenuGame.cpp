@@ -11,6 +11,7 @@
 #include "game_scene/source/object/cSceneResource.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "sound/source/dsound/cSnd.h"
+#include "sources/cExtrasScreen.h"
 #include "sources/cGame.h"
 #include "sources/cGameProfile.h"
 
@@ -29,10 +30,9 @@ void ShowObject(cGameObject* object, bool shown) {
   if (object && object->IsVisible() != shown) object->SetVisible(shown);
 }
 
-// The extras screen: a modal window of its scene resource until the extras land.
+// The extras screen, under the root; it goes once it has closed.
 cPopupWindow* MakeExtrasScreen() {
-  auto* screen = new cModalWindow(cNameId("menu_extra"), cGameScene::Instance()->GetRoot());
-  ApplySceneResource(screen, screen->GetName());
+  auto* screen = new cExtrasScreen(cNameId("menu_extra"), cGameScene::Instance()->GetRoot());
   screen->SetDeleteWhenHidden(true);
   return screen;
 }

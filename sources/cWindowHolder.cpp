@@ -5,16 +5,10 @@
 #include "sources/cDiaryWindow.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/cGameLoader.h"
+#include "sources/cGamePanel.h"
 #include "sources/cStrategyGuide.h"
 
 namespace {
-
-// The panel is a plain window of its scene resource until its own class lands.
-cPopupWindow* MakeSceneWindow(cNameId name) {
-  auto* window = new cPopupWindow(name, nullptr);
-  ApplySceneResource(window, name);
-  return window;
-}
 
 cPopupWindow* MakeDifficultyWindow(cNameId name) { return new cDifficultyWindow(name, nullptr); }
 cPopupWindow* MakeDiaryWindow(cNameId name) { return new cDiaryWindow(name, nullptr); }
@@ -87,7 +81,7 @@ void cWindowHolder::ShowCreated(cPopupWindow* (*make)(cNameId name)) {
 void cWindowHolder::ShowMainMenu() { ShowLoaded<cMainMenuLoader>(); }
 void cWindowHolder::ShowComics() { ShowLoaded<cComicsLoader>(); }
 void cWindowHolder::ShowComicPage() { ShowLoaded<cComicPageLoader>(); }
-void cWindowHolder::ShowGamePanel() { ShowCreated(&MakeSceneWindow); }
+void cWindowHolder::ShowGamePanel() { ShowCreated(&CreateGamePanel); }
 void cWindowHolder::ShowDiary() { ShowCreated(&MakeDiaryWindow); }
 void cWindowHolder::ShowDifficulty() { ShowCreated(&MakeDifficultyWindow); }
 void cWindowHolder::ShowGuide() { ShowCreated(&MakeStrategyGuide); }

@@ -116,12 +116,16 @@ void cGameScene::Render() {
   DrawList(mRenderList);
 }
 
-void cGameScene::SortAndCut(std::vector<cRenderItem>& list) {
+void cGameScene::SortForDrawing(std::vector<cRenderItem>& list) {
   // Stable: equal items keep tree order, so they never swap between frames.
   std::stable_sort(list.begin(), list.end(), [](const cRenderItem& a, const cRenderItem& b) {
     if (a.object->GetSortKey() != b.object->GetSortKey()) return a.object->GetSortKey() < b.object->GetSortKey();
     return WorldDepth(a.object) > WorldDepth(b.object);
   });
+}
+
+void cGameScene::SortAndCut(std::vector<cRenderItem>& list) {
+  SortForDrawing(list);
   for (size_t i = list.size(); i-- > 0;) {
     if (list[i].object->GetFlags() & cGameObject::kRenderTop) {
       // Everything sorted before the last full-screen object is hidden by it.

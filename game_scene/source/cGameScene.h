@@ -76,6 +76,8 @@ class cGameScene : public cSingleton<cGameScene> {
   const std::vector<cRenderItem>& GetRenderList() const { return mRenderList; }
   // Sorts by key, then farther first, and drops what lies before the last "render_top".
   static void SortAndCut(std::vector<cRenderItem>& list);
+  // The same order without the cut (a window that draws its own subtree as a picture).
+  static void SortForDrawing(std::vector<cRenderItem>& list);
 
  private:
   // Draw state of the current render.

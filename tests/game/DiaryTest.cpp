@@ -6,6 +6,7 @@
 #include "game_scene/source/object/cAnimatable.h"
 #include "sources/cDiaryButton.h"
 #include "sources/cDiaryWindow.h"
+#include "sources/cGamePanel.h"
 
 namespace {
 
@@ -32,12 +33,12 @@ class Diary : public GameFixture {
                 "function shake(h) game_diary(true, \"shake\") end\n"
                 "function on(h) game_diary(true, \"wobble\") end\n");
     AddScene("games_panel",
-             "<diary_button name=\"diary\" marker=\"note\" motion=\"book.book\" collision=\"samples.l_shape\"/>");
+             "<diary_button name=\"diary\" marker=\"note\" motion=\"book.book\" collision=\"samples.l_shape\" "
+             "local=\"1 0 0 0 1 0 0 0 1 500 300 0\"/>");
   }
   void Start(const std::string& diary = kPages + kLeft + kRight + kNav) {
     AddScene("diary", diary);
     CreateProfile(u"Tester");
-    RegisterDiaryButtonType();
     StartGame({"-location", "room"});
     FinishLoads();
     Frame();
@@ -195,9 +196,10 @@ TEST_F(Diary, TheDiaryButtonRollsItsHoverBackAndReturnsToItAfterAShake) {
   cAnimationController& animation = button->GetAnimationController();
   ASSERT_FALSE(animation.GetAnimatables().empty());
   const cAnimatable* motion = animation.GetAnimatables().front();
-  // The scene's own input walk would aim the ray at the real pointer: the button is asked alone.
+  // The scene's own input walk would aim the ray at the real pointer (away from the
+  // button): the button is asked alone.
   auto point = [&](bool onButton) {
-    cGameScene::Instance()->GetPickRay() = cRay{cVector3(onButton ? 0.5f : 50.0f, 0.5f, -10.0f), cVector3(0, 0, 20)};
+    cGameScene::Instance()->GetPickRay() = cRay{cVector3(onButton ? 500.5f : 550.0f, 300.5f, -1500.0f), cVector3(0, 0, 3000)};
     button->OnInput();
   };
   point(true);

@@ -21,6 +21,7 @@ class GameStart : public GameFixture {
     AddLocation("room");
     AddScript("main", "function on_start_game() log(\"main: on_start_game\\n\") end\n");
     AddScript("debug", "function check() log(\"debug: check\\n\") end\n");
+    AddScene("mgame_test", "<object name=\"piece\"/>");
     minigames.push_back({"mgame_test", &MakeTestMinigame});
   }
   cMenuContainer* Intro() { return static_cast<cMenuContainer*>(FindQueued("logo_manager")); }

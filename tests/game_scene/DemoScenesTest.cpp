@@ -90,6 +90,8 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
       {"screen_guide",
        {"root\\chapter_list\\list_1", "root\\chapter\\text", "root\\chapter\\page_4\\pic_4", "to_list", "ok",
         "pic_anim"}},
+      {"window_found", {"back", "message", "ok"}},
+      {"window_game_menu", {"back", "game", "options", "exit"}},
   };
   RegisterMoviePlayer();
   for (const auto& entry : scenes) {

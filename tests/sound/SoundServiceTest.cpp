@@ -459,3 +459,28 @@ TEST_F(SoundServiceTest, EightBitStreamEndsInSilence) {
 }
 
 }  // namespace
+
+TEST_F(SoundServiceTest, PlayedTimeCountsHeardFramesFromTheLastStart) {
+  AddFile("tune.wav", sound_writer::WriteWav(Ramp(2 * 44100), 2, 44100));
+  Open();
+  cSoundGroup& effects = mSnd->GetEffects();
+  cSoundVoice* voice = effects.CreateVoice(Sound("tune"));
+  ASSERT_NE(voice, nullptr);
+  voice->SetKeep(true);
+  mSnd->Update(0.25f);
+  EXPECT_FALSE(voice->IsStarted());
+  EXPECT_EQ(voice->GetPlayedTime(), 0.0f) << "a voice made but not started has played nothing";
+  voice->Play();
+  EXPECT_TRUE(voice->IsStarted());
+  mSnd->Update(0.25f);
+  mSnd->Update(0.25f);
+  EXPECT_FLOAT_EQ(voice->GetPlayedTime(), 0.5f);
+  mSnd->OnActivate(false);
+  mSnd->Update(0.25f);
+  mSnd->OnActivate(true);
+  EXPECT_FLOAT_EQ(voice->GetPlayedTime(), 0.5f) << "a pause does not count";
+  voice->Stop();
+  voice->Play();
+  EXPECT_EQ(voice->GetPlayedTime(), 0.0f) << "started again, counted again";
+  EXPECT_TRUE(voice->IsStarted());
+}

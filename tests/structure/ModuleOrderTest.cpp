@@ -74,8 +74,11 @@ std::map<std::string, std::set<std::string>> ModuleOrder() {
     std::set<std::string>& deps = direct[(*it)[1].str()];
     for (std::string word; words >> word && word != "LIBS";) deps.insert(word);
   }
-  // The programs, built in their own folders, stand above every engine module.
-  direct["sources"] = {"minigames", "game_scene"};
+  // The game's library "game" is built from sources/.
+  if (direct.count("minigames") && direct["minigames"].erase("game")) direct["minigames"].insert("sources");
+  // The programs, built in their own folders, stand above every engine module; the game
+  // core reaches the minigames only through its registry, which they fill.
+  direct["sources"] = {"game_scene"};
   direct["screensaver"] = {"game_scene"};
   direct["tools"] = {"game_scene"};
 

@@ -449,18 +449,21 @@ struct UnitQuad {
   std::uint32_t vertexBuffer, indexBuffer;
 };
 
-UnitQuad AddUnitQuad(GSceneWriter& w) {
-  const TexturedVertex vertices[4] = {
-      {-0.5f, -0.5f, 0, 0, 1}, {-0.5f, 0.5f, 0, 0, 0}, {0.5f, 0.5f, 0, 1, 0}, {0.5f, -0.5f, 0, 1, 1}};
+// A square of the given side centred on the origin (a unit quad by default).
+UnitQuad AddUnitQuad(GSceneWriter& w, float side = 1.0f) {
+  const float h = 0.5f * side;
+  const TexturedVertex vertices[4] = {{-h, -h, 0, 0, 1}, {-h, h, 0, 0, 0}, {h, h, 0, 1, 0}, {h, -h, 0, 1, 1}};
   return {w.AddVertexBuffer(platform::D3DFVF_XYZ | platform::D3DFVF_TEX1, vertices, sizeof(TexturedVertex), 4),
           w.AddIndexBuffer({0, 1, 2, 0, 2, 3})};
 }
 
-void AddQuadNode(GSceneWriter& w, const UnitQuad& quad, const std::string& name, const char* texture) {
+void AddQuadNode(GSceneWriter& w, const UnitQuad& quad, const std::string& name, const char* texture,
+                 float side = 1.0f) {
   GSceneNode node{};
   node.name = w.Name(name);
   node.kind = kNodeStatic;
-  const float box[6] = {-0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f};
+  const float h = 0.5f * side;
+  const float box[6] = {-h, -h, 0.0f, h, h, 0.0f};
   for (int i = 0; i < 6; ++i) node.box[i] = box[i];
   node.vertexBuffer = quad.vertexBuffer;
   node.vertices = {0, 4};
@@ -556,6 +559,25 @@ void AddMotions(GSceneWriter& w) {
              {"default", 1, 1, 0.1f},
              {"smile", 1, 3, 0.3f}});
   AddMotion(w, "cat", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}}, {{"show", 0, 1, 1.0f}});
+  // Minigames: "win" sinks the board and fades it (the one animation the base waits for);
+  // the help panel slides in and out.
+  AddMotion(w, "minigame", {{kNone, kNone, kOpaque}, {{-0.2f, -0.2f, 0}, kNone, {1, 1, 1, 0.4f}}, {kNone, {0, 600, 0}, kOpaque}},
+            {{"win", 0, 1, 0.5f}, {"show_help", 2, 0, 0.3f}, {"hide_help", 0, 2, 0.3f}});
+  // The extras carousels: "moveN" slides the strip from position N - 1 to N, one 128-unit
+  // step each, for up to 25 steps.
+  {
+    std::vector<Key> keys;
+    std::vector<Clip> clips;
+    static const std::vector<std::string> names = [] {
+      std::vector<std::string> out;
+      for (int i = 1; i <= 25; ++i) out.push_back("move" + std::to_string(i));
+      return out;
+    }();
+    for (int i = 0; i <= 25; ++i) keys.push_back({kNone, {-128.0f * static_cast<float>(i), 0, 0}, kOpaque});
+    for (int i = 1; i <= 25; ++i)
+      clips.push_back({names[static_cast<std::size_t>(i - 1)].c_str(), static_cast<float>(i - 1), static_cast<float>(i), 0.3f});
+    AddMotion(w, "carousel", keys, clips);
+  }
   // Markers pop up from nothing and fade as they grow on.
   AddMotion(w, "marker",
             {{{-1, -1, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}, {{0.5f, 0.5f, 0}, kNone, kTransparent}},
@@ -578,6 +600,12 @@ void AddMotions(GSceneWriter& w) {
             {{"appear", 0, 1, 0.3f}, {"working", 1, 1, 2.0f}, {"disappear", 1, 0, 0.3f}});
   // A guide picture grows from its slot to the middle of the book.
   AddMotion(w, "zoom", {{{-0.7f, -0.7f, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}}, {{"zoom", 0, 1, 0.3f}});
+  // The game panel's slot strip steps one slot (70 units) per scroll; its minigame
+  // panel fades in and out.
+  AddMotion(w, "strip", {{kNone, kNone, kOpaque}, {kNone, {-70, 0, 0}, kOpaque}, {kNone, {-140, 0, 0}, kOpaque}},
+            {{"move1", 0, 1, 0.3f}, {"move2", 1, 2, 0.3f}});
+  AddMotion(w, "mgame", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}},
+            {{"show_mgame_panel", 0, 1, 0.3f}, {"hide_mgame_panel", 1, 0, 0.3f}});
 }
 
 // --- files ---
@@ -631,9 +659,10 @@ std::string DemoGSceneBytes() {
 
 std::string InventoryGSceneBytes() {
   GSceneWriter w;
-  const UnitQuad quad = AddUnitQuad(w);
+  // In screen units, as item views draw them: the found-items window, trails, the cursor.
+  const UnitQuad quad = AddUnitQuad(w, kItemModelSide);
   for (const char* item : {"key", "oil", "shell", "starfish", "bottle", "feather"})
-    AddQuadNode(w, quad, item, (std::string("item_") + item).c_str());
+    AddQuadNode(w, quad, item, (std::string("item_") + item).c_str(), kItemModelSide);
   return w.Bytes();
 }
 

@@ -137,7 +137,11 @@ void cDirectSoundVoice::Play() {
   }
   // A non-looping sound that fitted whole plays once; everything else runs as a ring.
   mPlayFlags = (!mCursor.loop && mCursor.end) ? 0 : platform::kPlayLooping;
-  if (!mBuffer->Play(mPlayFlags)) Stop();
+  if (!mBuffer->Play(mPlayFlags)) {
+    Stop();
+    return;
+  }
+  MarkStarted();
 }
 
 // Stop, Pause, Resume and Rewind change what a refill looks at, so they take the device

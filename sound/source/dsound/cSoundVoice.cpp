@@ -20,6 +20,7 @@ void cSoundVoice::Rewind() {
 }
 
 void cSoundVoice::Update(float dt) {
+  if (mState == kFadingIn || mState == kPlaying || mState == kFadingOut) mPlayedTime += std::max(dt, 0.0f);
   dt = std::clamp(dt, 0.0f, 0.1f);
   mFadeLeft -= dt;
   switch (mState) {

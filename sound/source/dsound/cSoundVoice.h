@@ -44,6 +44,11 @@ class cSoundVoice {
   void UpdateStream();
   // Seconds, as the resource's decoder reports them; 0 without a resource.
   float GetDuration();
+  // Seconds heard since the voice last started, in frame time (a pause does not count;
+  // the decoder's position runs ahead of what is heard).
+  float GetPlayedTime() const { return mPlayedTime; }
+  // Whether Play has ever started the voice.
+  bool IsStarted() const { return mStarted; }
 
   cSoundResource* GetResource() const { return mResource; }
   cSoundCursor& GetCursor() { return mCursor; }
@@ -60,11 +65,19 @@ class cSoundVoice {
   bool IsKept() const { return mKeep; }
 
  protected:
+  // For Play once the device has started the voice.
+  void MarkStarted() {
+    mStarted = true;
+    mPlayedTime = 0.0f;
+  }
+
   cSoundResource* mResource = nullptr;
   cSoundCursor mCursor;
   cSoundGroup* mGroup = nullptr;
   bool mRelease = false;
   bool mKeep = false;
+  bool mStarted = false;
+  float mPlayedTime = 0.0f;
   int mState = kCreated;
   float mTargetVolume = 1.0f;
   float mFadeLeft = 0.0f;      // seconds of the current fade still to run

@@ -1,0 +1,247 @@
+#include "minigames/cMinigame.h"
+
+#include <algorithm>
+
+#include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/WindowSupport.h"
+#include "game_scene/source/cCursor.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cProfileManager.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cDirectGraphicsTexture.h"
+#include "sources/cDialogManager.h"
+#include "sources/cGame.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
+
+namespace {
+
+constexpr int kF3 = 0x3D;
+constexpr int kLeftButton = 512;
+// The fading picture starts transparent; red, green and blue of 1 keep the blend's
+// maximum from reading an untouched pixel as black.
+constexpr std::uint32_t kFadeTargetFill = 0x00010101;
+
+cMinigame* gRunning = nullptr;
+
+cNameId WinId() {
+  static const cNameId id("win");
+  return id;
+}
+
+cPopupWindow* GamePanel() { return gGame ? gGame->GetPanelHolder().GetWindow() : nullptr; }
+
+cGameObject* PanelPart(const char* marker) {
+  cPopupWindow* panel = GamePanel();
+  return panel ? panel->FindDescendantByMarker(marker) : nullptr;
+}
+
+void SetEnabledIfPresent(cGameObject* object, bool enabled) {
+  if (object) object->SetEnabled(enabled);
+}
+
+}  // namespace
+
+cMinigame* cMinigame::GetRunning() { return gRunning; }
+
+cMinigame::cMinigame(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
+  gRunning = this;
+  ApplySceneResource(this, name);
+  SetSortKey(1, false);
+  mHelpShown = false;
+  ConnectChild(cNameId("b_info"), cNameId("on_click"), MakeDelegate(this, &cMinigame::OnInfoClick));
+  if (cPopupWindow* panel = GamePanel()) panel->Connect(cNameId("on_skip_mg"), MakeDelegate(this, &cMinigame::OnSkip));
+  if (cGameProfile* record = cGameProfile::Current()) record->mCurrentMinigame = name.GetString();
+  SetDeleteWhenHidden(true);
+}
+
+cMinigame::~cMinigame() {
+  // Deleted while a win waits (the game closing at exit): the win still counts.
+  FinishWin();
+  if (cPopupWindow* panel = GamePanel()) panel->Connect(cNameId("on_skip_mg"), cObjectDelegatePtr());
+  if (cGameProfile* record = cGameProfile::Current()) record->mCurrentMinigame.clear();
+  // The game must not keep a minigame that is gone, however it went.
+  if (gGame && gGame->GetCurrentMinigame() == this) gGame->SetCurrentMinigame(nullptr);
+  if (gRunning == this) gRunning = nullptr;
+}
+
+// --- Showing and hiding -----------------------------------------------------------------
+
+void cMinigame::Show() {
+  cPopupWindow::Show();
+  mCursorOverExit = false;
+  if (gGame) gGame->StopGameSounds();
+  mWinCountdown = 0.0f;
+  mWon = false;
+  if (gGame) gGame->SetCurrentMinigame(this);
+  if (cGameProfile* record = cGameProfile::Current()) record->mHintCharge = 0.0f;
+  SetEnabledIfPresent(PanelPart("note"), false);
+  mWinPending = false;
+  if (gGame && gGame->GetCurrentLocation()) {
+    cPopupWindow* window = cPopupWindow::GetTopChild(gGame->GetCurrentLocation());
+    SetEnabledIfPresent(window->FindDescendantByMarker("back"), false);
+  }
+}
+
+void cMinigame::Hide() {
+  cPopupWindow::Hide();
+  if (gGame) gGame->RequestAmbientRefresh();
+  cGameProfile* record = cGameProfile::Current();
+  if (record) record->mCurrentMinigame.clear();
+  if (gGame) gGame->SetCurrentMinigame(nullptr);
+  if (record) {
+    record->mHintCharge = 0.0f;
+    // A bonus minigame's parent is the scene root: its record is the one named "root".
+    if (GetParent()) record->mLocationRecords[GetParent()->GetName()].runningMinigame.clear();
+  }
+  SetEnabledIfPresent(PanelPart("note"), true);
+  if (gGame && gGame->GetCurrentLocation()) {
+    cPopupWindow* window = cPopupWindow::GetTopChild(gGame->GetCurrentLocation());
+    SetEnabledIfPresent(window->FindDescendantByMarker("back"), true);
+  }
+}
+
+void cMinigame::SetState(std::int32_t state) {
+  cPopupWindow::SetState(state);
+  if (state == kAppearing || state == kDisappearing) mFadeTimer = kFadeTime;
+  if (state == kWorking) {
+    // Play then stop: both fills back at their first pose.
+    cAnimationController& animation = GetAnimationController();
+    for (const char* name : {"fill_complete", "fill"}) {
+      animation.Play(cNameId(name));
+      animation.Stop(cNameId(name));
+    }
+  }
+}
+
+// --- The states' steps ------------------------------------------------------------------
+
+bool cMinigame::IsAppeared(float dt) {
+  mFadeColor = cColor(1.0f, 1.0f, 1.0f, (kFadeTime - mFadeTimer) / kFadeTime);
+  mFadeTimer = std::max(mFadeTimer - dt, 0.0f);
+  return mFadeTimer == 0.0f && cPopupWindow::IsAppeared(dt);
+}
+
+bool cMinigame::IsWorkDone(float dt) {
+  mWinCountdown -= dt;
+  return cPopupWindow::IsWorkDone(dt);
+}
+
+bool cMinigame::IsDisappeared(float dt) {
+  mWinCountdown -= dt;
+  mFadeColor = cColor(1.0f, 1.0f, 1.0f, mFadeTimer / kFadeTime);
+  mFadeTimer = std::max(mFadeTimer - dt, 0.0f);
+  return mFadeTimer == 0.0f && cPopupWindow::IsDisappeared(dt);
+}
+
+// --- Winning ----------------------------------------------------------------------------
+
+bool cMinigame::IsWinDone() { return !GetAnimationController().IsPlaying(WinId()); }
+
+void cMinigame::Win() {
+  mWinCountdown = kWinDelay;
+  mWinPending = true;
+  mWon = true;
+  GetAnimationController().Play(WinId());
+  if (gGame) gGame->FireEvent("on_minigame_complete");
+}
+
+void cMinigame::FinishWin() {
+  if (!mWinPending || GetState() != kWorking) return;
+  cGameProfile* record = cGameProfile::Current();
+  if (record && GetParent()) record->mLocationRecords[GetParent()->GetName()].runningMinigame.clear();
+  if (gGame) gGame->FireEvent("on_minigame_won");
+  Hide();
+  mWinPending = false;
+}
+
+void cMinigame::OnSkip(cGameObject*) {
+  if (cGameProfile* record = cGameProfile::Current()) record->mHintCharge = 0.0f;
+  Win();
+}
+
+void cMinigame::OnInfoClick(cGameObject*) {
+  if (mHelpShown) return;
+  mHelpShown = true;
+  GetAnimationController().Play(cNameId("show_help"));
+}
+
+// --- Input ------------------------------------------------------------------------------
+
+bool cMinigame::IsCursorOnExitButton() {
+  // Hidden or not: the button counts where it stands.
+  cGameObject* exit = PanelPart("exit");
+  return exit && exit->GetCollisionShape().localBounds.IntersectsRay(exit->GetLocalPickRay());
+}
+
+bool cMinigame::OnInput() {
+  cWin32Input* input = cWin32Input::Instance();
+  if (cProfileManager::Instance()->IsCheat() && input->IsKeyPressed(kF3)) Win();
+  const bool dialogue = gGame && gGame->GetDialogManager() && gGame->GetDialogManager()->HasWindows();
+  if (mWon && IsWinDone() && !dialogue && mWinCountdown < 0.0f) FinishWin();
+  if (mHelpShown && input->IsKeyPressed(kLeftButton)) {
+    GetAnimationController().Play(cNameId("hide_help"));
+    mHelpShown = false;
+  }
+  const bool overExit = IsCursorOnExitButton();
+  if (overExit && input->IsKeyPressed(kLeftButton)) {
+    // Left unsolved: a win this minigame announced must not arrive later.
+    if (cGameProfile* record = cGameProfile::Current()) record->mEvents["on_minigame_won"].clear();
+    Hide();
+  }
+  if (overExit != mCursorOverExit) {
+    cCursor::Instance()->SetCursor(cNameId(overExit ? "cur_down" : "cursor"));
+    mCursorOverExit = overExit;
+  }
+  return GetState() != kWorking;
+}
+
+// --- Drawing ----------------------------------------------------------------------------
+
+void cMinigame::CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) {
+  if (GetState() == kWorking) {
+    cGameObject::CollectVisible(list, context);
+    return;
+  }
+  list.push_back({context, this});
+  mDrawList.clear();
+  cGameObject::CollectVisible(mDrawList, context);
+  // Drawing the list must never enter the faded picture again.
+  mDrawList.erase(std::remove_if(mDrawList.begin(), mDrawList.end(),
+                                 [this](const cRenderItem& item) { return item.object == this; }),
+                  mDrawList.end());
+}
+
+void cMinigame::Render() {
+  if (GetState() == kWorking) {
+    cGameObject::Render();
+    return;
+  }
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  cGameScene::SortForDrawing(mDrawList);
+  graphics->Clear(0, true);
+  graphics->SetSeparateAlphaBlend(true, platform::D3DBLENDOP_MAX);
+  graphics->PushRenderTarget(kFadeTargetFill);
+  cGameScene::Instance()->DrawList(mDrawList);
+  graphics->SetSeparateAlphaBlend(false, platform::D3DBLENDOP_ADD);
+  if (cDirectGraphicsTexture* picture = graphics->PopRenderTarget()) picture->Bind(0);
+  graphics->SetWorldTransform(cMatrix());
+  graphics->GetQuadGeometry().DrawTinted(mFadeColor);
+}
+
+// --- Handlers ---------------------------------------------------------------------------
+
+namespace {
+// Distinct addresses name the two handler kinds.
+const char kHideWindowTag = 0;
+const char kWinMinigameTag = 0;
+
+cDelegateId TagId(const char* tag) {
+  cDelegateId id;
+  std::memcpy(id.bytes, &tag, sizeof tag);
+  return id;
+}
+}  // namespace
+
+cDelegateId HideWindowHandler::GetId() const { return TagId(&kHideWindowTag); }
+cDelegateId WinMinigameHandler::GetId() const { return TagId(&kWinMinigameTag); }

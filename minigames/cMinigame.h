@@ -1,0 +1,105 @@
+// The base of every minigame: a full-window puzzle built from the scene resource of its
+// registration name under the current location (or the scene root for the extras'
+// bonus games). It fades in and out as one picture, keeps the game's bookkeeping while
+// shown (the current minigame, the hint charge, the panel's "note" and the location's
+// "back"), and ends by a win (solved or skipped) or by the panel's exit button.
+// At most one exists at a time. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "basic/source/cColor.h"
+#include "game_scene/source/cPopupWindow.h"
+#include "game_scene/source/object/cRenderItem.h"
+
+class cMinigame : public cPopupWindow {
+ public:
+  // Every fade of every minigame, in seconds.
+  static constexpr float kFadeTime = 0.5f;
+  // Seconds a win waits at least before the minigame closes.
+  static constexpr float kWinDelay = 1.0f;
+
+  // The name is the one the registry found the factory under; the caller shows it.
+  cMinigame(cNameId name, cGameObject* parent);
+  ~cMinigame() override;
+
+  // Cheat key, the end of a win, help, the exit button, the cursor; consumes the input
+  // unless working.
+  bool OnInput() override;
+  // Working: the ordinary drawing. Fading: the subtree into a picture of its own.
+  void CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) override;
+  void Render() override;
+
+  bool IsAppeared(float dt) override;
+  bool IsWorkDone(float dt) override;
+  bool IsDisappeared(float dt) override;
+  void SetState(std::int32_t state) override;
+  void Show() override;
+  void Hide() override;
+
+  // Whether the "win" animation has ended.
+  virtual bool IsWinDone();
+  // Starts the win: "on_minigame_complete" now, the close once "win" has ended, a
+  // second has passed and no dialogue runs.
+  virtual void Win();
+
+  // "b_info": opens the help.
+  void OnInfoClick(cGameObject* = nullptr);
+  // The panel's "on_skip_mg": the charge is spent and the game counts as won.
+  void OnSkip(cGameObject* = nullptr);
+  // "on_minigame_won" and the close, once, while working with a win pending.
+  void FinishWin();
+
+  // The minigame that exists, if any.
+  static cMinigame* GetRunning();
+
+  const cColor& GetFadeColor() const { return mFadeColor; }
+  float GetFadeTimer() const { return mFadeTimer; }
+  float GetWinCountdown() const { return mWinCountdown; }
+  bool IsWon() const { return mWon; }
+  bool IsWinPending() const { return mWinPending; }
+  bool IsHelpShown() const { return mHelpShown; }
+  bool IsCursorOverExit() const { return mCursorOverExit; }
+  const std::vector<cRenderItem>& GetDrawList() const { return mDrawList; }
+
+ private:
+  // The panel's "note" and the open location's "back", off while shown.
+  void EnableGameButtons(bool enabled);
+  bool IsCursorOnExitButton();
+
+  std::vector<cRenderItem> mDrawList;
+  float mFadeTimer = 0.0f;
+  float mWinCountdown = 0.0f;
+  cColor mFadeColor{1.0f, 1.0f, 1.0f, 1.0f};
+  bool mHelpShown = false;
+  bool mWinPending = false;
+  bool mCursorOverExit = false;
+  bool mWon = false;
+};
+
+// Hides the window it was made for, whoever sends the event (the levelled minigames'
+// "menu" buttons, the close buttons of game windows).
+class HideWindowHandler : public cObjectDelegate {
+ public:
+  explicit HideWindowHandler(cPopupWindow* window) : mWindow(window) {}
+  const void* GetTarget() const override { return mWindow; }
+  cDelegateId GetId() const override;
+  void Invoke(cGameObject*) override { mWindow->Hide(); }
+  static cObjectDelegatePtr Make(cPopupWindow* window) { return cObjectDelegatePtr(new HideWindowHandler(window)); }
+
+ private:
+  cPopupWindow* mWindow;
+};
+
+// Wins the minigame it was made for (the "Yes" of a levelled minigame's game-over box).
+class WinMinigameHandler : public cObjectDelegate {
+ public:
+  explicit WinMinigameHandler(cMinigame* minigame) : mMinigame(minigame) {}
+  const void* GetTarget() const override { return mMinigame; }
+  cDelegateId GetId() const override;
+  void Invoke(cGameObject*) override { mMinigame->Win(); }
+  static cObjectDelegatePtr Make(cMinigame* minigame) { return cObjectDelegatePtr(new WinMinigameHandler(minigame)); }
+
+ private:
+  cMinigame* mMinigame;
+};

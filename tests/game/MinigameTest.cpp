@@ -1,0 +1,366 @@
+// The minigame base on a small test minigame of our own ("mgame_test": a board with the
+// "win" animation and a help button): the fades, won, skipped and left through the
+// panel's exit button, the game's bookkeeping; and the registry's names and aliases.
+#include <string>
+
+#include "GameTestSupport.h"
+#include "game_scene/source/WindowSupport.h"
+#include "sources/cDialogManager.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/cMinigame.h"
+#include "support/DemoContent.h"
+
+namespace {
+
+constexpr std::uint8_t kF3 = 0x3D;
+
+// Two classes, so that a test sees which factory built a minigame.
+class cPlainTestMinigame : public cMinigame {
+ public:
+  using cMinigame::cMinigame;
+};
+class cLevelledTestMinigame : public cMinigame {
+ public:
+  using cMinigame::cMinigame;
+};
+
+const char kLayout[] =
+    "<geometry name=\"board\" model=\"demo.ui_panel\" motion=\"demo.minigame\" sort=\"7\" "
+    "local=\"600 0 0 0 400 0 0 0 1 512 384 0\"/>"
+    "<button name=\"b_info\" marker=\"*\" model=\"demo.ui_button\" collision=\"demo.square\" "
+    "local=\"60 0 0 0 60 0 0 0 1 880 660 0\"/>";
+
+class Minigame : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    WriteFileText(mWork.File("game_pack/models/demo.gscene"), DemoGSceneBytes());
+    AddScene("form", "<object name=\"part\"/>");
+    AddScene("mgame_test", kLayout);
+    AddScene("games_panel",
+             "<geometry name=\"exit\" marker=\"*\" model=\"demo.ui_button\" collision=\"demo.square\" "
+             "local=\"100 0 0 0 40 0 0 0 1 960 40 0\"/><object name=\"note\" marker=\"*\"/>");
+    AddScene("room", "<object name=\"thing\"/><button name=\"back\" marker=\"*\"/>");
+    AddScript("main", "function complete() log(\"main: complete\\n\") end\n"
+                      "function won() log(\"main: won\\n\") end\n");
+    minigames.push_back({"mgame_test", &MakeMinigame<cPlainTestMinigame>});
+  }
+  void Start() {
+    CreateProfile(u"Tester");
+    StartGame({"-form", "form"});
+    Record()->mEvents["on_minigame_complete"] = "main.complete";
+    Record()->mEvents["on_minigame_won"] = "main.won";
+  }
+  // The bonus road: no location, the scene root as parent.
+  cMinigame* StartBonus() {
+    game->StartMinigame(nullptr, "mgame_test");
+    return cMinigame::GetRunning();
+  }
+  void Frames(float seconds, float dt = 0.1f) {
+    for (float t = 0; t < seconds - 1e-4f; t += dt) Frame(dt);
+  }
+  // Shown, then frames until it works.
+  cMinigame* Working() {
+    cMinigame* minigame = StartBonus();
+    EXPECT_NE(minigame, nullptr);
+    Frames(0.6f);
+    EXPECT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+    return minigame;
+  }
+  // A working location "room", current, as a loaded one would be.
+  cGameLocation* Room() {
+    game->GetPanelHolder().ShowGamePanel();
+    auto* room = new cGameLocation(cNameId("room"), cGameScene::Instance()->GetRoot());
+    ApplySceneResource(room, room->GetName());
+    room->SetState(cPopupWindow::kWorking);
+    game->SetCurrentLocation(room);
+    return room;
+  }
+  cPopupWindow* Panel() { return game->GetPanelHolder().GetWindow(); }
+  cGameObject* PanelPart(const char* marker) { return Panel()->FindDescendantByMarker(marker); }
+  // The scene's pick ray straight through the exit button.
+  void AimAtExit() {
+    cSegment& ray = cGameScene::Instance()->GetPickRay();
+    ray.origin = cVector3(960, 40, -1000);
+    ray.vector = cVector3(0, 0, 2000);
+  }
+  void AimAway() {
+    cSegment& ray = cGameScene::Instance()->GetPickRay();
+    ray.origin = cVector3(100, 700, -1000);
+    ray.vector = cVector3(0, 0, 2000);
+  }
+  void LeftClick() {
+    platform::InjectMouseButton(0, true);
+    Frame();
+    platform::InjectMouseButton(0, false);
+    Frame();
+  }
+};
+
+TEST_F(Minigame, TheFirstAppearingFrameIsTransparentAndTheFadeTakesHalfASecond) {
+  Start();
+  cMinigame* minigame = StartBonus();
+  ASSERT_NE(minigame, nullptr);
+  EXPECT_EQ(minigame->GetParent(), cGameScene::Instance()->GetRoot());
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kAppearing);
+  Frame(0.1f);
+  EXPECT_EQ(minigame->GetFadeColor().a, 0.0f);
+  Frame(0.1f);
+  EXPECT_FLOAT_EQ(minigame->GetFadeColor().a, 0.2f) << "one frame behind the timer";
+  Frames(0.4f);
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  EXPECT_EQ(minigame->GetSortKey(), 1) << "the layout's sort does not reach the minigame";
+}
+
+TEST_F(Minigame, AFrameOfHalfASecondEndsEachFadeInOneStep) {
+  Start();
+  cMinigame* minigame = StartBonus();
+  Frame(0.5f);
+  EXPECT_EQ(minigame->GetFadeColor().a, 0.0f);
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  minigame->Hide();
+  Frame(0.5f);
+  EXPECT_EQ(minigame->GetFadeColor().a, 1.0f);
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kHidden);
+  Frame();
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr) << "deleted after its fade out";
+  EXPECT_EQ(RootChild("mgame_test"), nullptr);
+}
+
+TEST_F(Minigame, AWinWaitsForItsAnimationAndASecondThenCloses) {
+  Start();
+  Record()->mHintCharge = 0.7f;
+  cMinigame* minigame = StartBonus();
+  EXPECT_EQ(Record()->mCurrentMinigame, "mgame_test");
+  EXPECT_EQ(game->GetCurrentMinigame(), minigame);
+  EXPECT_EQ(Record()->mHintCharge, 0.0f);
+  EXPECT_FALSE(PanelPart("note")->IsEnabled());
+  Frames(0.6f);
+  minigame->Win();
+  EXPECT_TRUE(minigame->IsWon());
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1) << "at once";
+  EXPECT_FALSE(minigame->IsWinDone());
+  Frames(0.9f);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 0) << "a second has not passed";
+  Frames(0.3f);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 1);
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kDisappearing);
+  EXPECT_EQ(Record()->mCurrentMinigame, "");
+  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+  EXPECT_TRUE(PanelPart("note")->IsEnabled());
+  EXPECT_TRUE(game->IsAmbientRefreshRequested());
+  // A bonus minigame's parent is the root: its location record is the one named so.
+  EXPECT_EQ(Record()->mLocationRecords.count(cNameId("root")), 1u);
+  Frames(0.7f);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 1);
+}
+
+TEST_F(Minigame, AWinWaitsForTheDialogueToEnd) {
+  WriteFileText(mWork.File("game_pack/dialogues.xml"),
+                "<dialogues><group name=\"test\"><dialog name=\"crab\"><line name=\"crab\" text=\"Snip.\"/>"
+                "</dialog></group></dialogues>\n");
+  AddScene("dialog_window_crab", "<object name=\"crab\"/>");
+  Start();
+  game->StartMinigame(Room(), "mgame_test");
+  cMinigame* minigame = cMinigame::GetRunning();
+  Frames(0.6f);
+  minigame->Win();
+  Record()->mDialogQueue.push_back({"test", "crab"});
+  Frames(1.5f);
+  ASSERT_TRUE(game->GetDialogManager()->HasWindows());
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 0) << "the dialogue holds it";
+  AimAway();
+  for (int i = 0; i < 20 && game->GetDialogManager()->HasWindows(); ++i) LeftClick();
+  ASSERT_FALSE(game->GetDialogManager()->HasWindows());
+  Frames(0.2f);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 1);
+}
+
+TEST_F(Minigame, SkipSpendsTheChargeAndWins) {
+  Start();
+  cMinigame* minigame = Working();
+  Record()->mHintCharge = 1.0f;
+  Panel()->FireEvent(cNameId("on_skip_mg"));
+  EXPECT_EQ(Record()->mHintCharge, 0.0f);
+  EXPECT_TRUE(minigame->IsWon());
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1);
+  Frames(1.2f);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 1);
+  Frames(0.7f);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_FALSE(Panel()->HasHandler(cNameId("on_skip_mg"))) << "unbound as it went";
+}
+
+TEST_F(Minigame, TheExitButtonDuringTheWinCountdownLeavesItUnsolved) {
+  Start();
+  cMinigame* minigame = Working();
+  minigame->Win();
+  Frame();
+  // The test does not look at the button's visibility.
+  PanelPart("exit")->SetVisible(false);
+  AimAtExit();
+  LeftClick();
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kDisappearing);
+  EXPECT_EQ(Record()->mEvents["on_minigame_won"], "");
+  Frames(1.5f);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 0);
+}
+
+TEST_F(Minigame, AClickAwayFromTheExitButtonKeepsItOpen) {
+  Start();
+  cMinigame* minigame = Working();
+  AimAway();
+  LeftClick();
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  EXPECT_FALSE(minigame->IsCursorOverExit());
+  AimAtExit();
+  Frame();
+  EXPECT_TRUE(minigame->IsCursorOverExit());
+}
+
+TEST_F(Minigame, ItsLocationsBackButtonIsOffWhileShownAndTheRunningNameGoesWithTheWin) {
+  Start();
+  cGameLocation* room = Room();
+  game->StartMinigame(room, "mgame_test");
+  cMinigame* minigame = cMinigame::GetRunning();
+  ASSERT_NE(minigame, nullptr);
+  EXPECT_EQ(minigame->GetParent(), room);
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].runningMinigame, "mgame_test");
+  cGameObject* back = room->FindDescendantByMarker("back");
+  EXPECT_FALSE(back->IsEnabled());
+  Frames(0.6f);
+  minigame->Win();
+  Frames(1.2f);
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].runningMinigame, "");
+  EXPECT_TRUE(back->IsEnabled());
+}
+
+TEST_F(Minigame, HelpOpensOnItsButtonAndClosesOnTheNextClick) {
+  Start();
+  cMinigame* minigame = Working();
+  minigame->FindDescendantByMarker("b_info")->FireEvent(cNameId("on_click"));
+  EXPECT_TRUE(minigame->IsHelpShown());
+  AimAway();
+  LeftClick();
+  EXPECT_FALSE(minigame->IsHelpShown());
+}
+
+TEST_F(Minigame, TheCheatKeyWinsWhileAppearingAndTheCloseWaitsForWork) {
+  Start();
+  cProfileManager::Instance()->SetCheatMode(true);
+  cMinigame* minigame = StartBonus();
+  Frame(0.01f);  // the panel, shown with it, takes the input while it appears
+  platform::InjectKey(kF3, true);
+  Frame(0.01f);
+  platform::InjectKey(kF3, false);
+  EXPECT_TRUE(minigame->IsWon());
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kAppearing);
+  Frames(1.8f);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 1);
+}
+
+TEST_F(Minigame, DeletedWhileAWinWaitsItStillCountsButHiddenItDoesNot) {
+  Start();
+  cMinigame* minigame = Working();
+  minigame->Win();
+  delete minigame;
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 1);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+  EXPECT_EQ(Record()->mCurrentMinigame, "");
+
+  Record()->mEvents["on_minigame_won"] = "main.won";
+  minigame = Working();
+  minigame->Win();
+  minigame->Hide();
+  delete minigame;
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << "the win needs the working state";
+}
+
+// --- The registry ---
+
+class MinigameRegistry : public Minigame {
+ protected:
+  // The real rows, with test classes for the plain and the levelled lock.
+  void RegisterTestLocks() {
+    std::vector<cMinigameRow> rows = MinigameRows();
+    for (cMinigameRow& row : rows) {
+      if (row.getId() == GetMgameL02LockId()) row.factory = &MakeMinigame<cPlainTestMinigame>;
+      if (row.getId() == GetMgameL02LockWqId()) row.factory = &MakeMinigame<cLevelledTestMinigame>;
+    }
+    FillMinigameRegistry(game->GetMinigameRegistry(), rows);
+  }
+};
+
+TEST_F(MinigameRegistry, HoldsTheTwentyEightNamesInOrderAndTheFourAliases) {
+  Start();
+  const std::vector<cMinigameRow>& rows = MinigameRows();
+  ASSERT_EQ(rows.size(), 28u);
+  EXPECT_EQ(rows.front().getId().GetString(), "mgame_l08_ropes");
+  EXPECT_EQ(rows[2].getId().GetString(), "mgame_l02_lock_wq");
+  EXPECT_EQ(rows.back().getId().GetString(), "mgame_l36_handle");
+  EXPECT_EQ(GetMgameL30BanketkaId(), cNameId("mgame_l30_banketka"));
+  cGame::cMinigameRegistry& registry = game->GetMinigameRegistry();
+  for (const cMinigameRow& row : rows) EXPECT_EQ(registry.count(row.getId()), 1u) << row.getId().GetString();
+  for (const char* alias : {"mg_bonus_1", "mg_bonus_2", "mg_bonus_3", "mg_bonus_4"})
+    EXPECT_EQ(registry.count(cNameId(alias)), 1u) << alias;
+}
+
+TEST_F(MinigameRegistry, AnAliasBuildsThePlainClassUnderItsOwnName) {
+  AddScene("mgame_l02_lock_wq", kLayout);
+  AddScene("mg_bonus_1", kLayout);
+  Start();
+  RegisterTestLocks();
+  game->StartMinigame(nullptr, "mgame_l02_lock_wq");
+  EXPECT_NE(dynamic_cast<cLevelledTestMinigame*>(cMinigame::GetRunning()), nullptr);
+  delete cMinigame::GetRunning();
+  game->StartMinigame(nullptr, "mg_bonus_1");
+  cMinigame* alias = cMinigame::GetRunning();
+  EXPECT_NE(dynamic_cast<cPlainTestMinigame*>(alias), nullptr);
+  EXPECT_EQ(alias->GetName(), cNameId("mg_bonus_1"));
+  EXPECT_EQ(Record()->mCurrentMinigame, "mg_bonus_1");
+}
+
+struct MissingCase {
+  const char* name;
+  const char* logged;
+};
+
+class MissingMinigame : public Minigame, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingMinigame, IsLoggedAndChangesNothing) {
+  Start();
+  game->StartMinigame(nullptr, GetParam().name);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+  EXPECT_EQ(Record()->mCurrentMinigame, "");
+  EXPECT_NE(LogText().find(GetParam().logged), std::string::npos) << LogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, MissingMinigame,
+    ::testing::Values(MissingCase{"mgame_nowhere", "Minigame 'mgame_nowhere' is not registered"},
+                      MissingCase{"mgame_l08_ropes", "Minigame 'mgame_l08_ropes' is not available"},
+                      MissingCase{"mg_bonus_3", "Minigame 'mg_bonus_3' is not available"}));
+
+TEST_F(MinigameRegistry, ARegisteredMinigameWithoutItsLayoutIsRefused) {
+  Start();
+  RegisterTestLocks();
+  game->StartMinigame(nullptr, "mgame_l02_lock");
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_NE(LogText().find("Minigame 'mgame_l02_lock' has no layout"), std::string::npos);
+}
+
+TEST_F(MinigameRegistry, TheCommandLineStartsATestMinigameThroughIt) {
+  CreateProfile(u"Tester");
+  StartGame({"-minigame", "mgame_test"});
+  ASSERT_NE(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(cMinigame::GetRunning()->GetState(), cPopupWindow::kAppearing);
+  EXPECT_NE(Panel(), nullptr);
+}
+
+}  // namespace
