@@ -154,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Extras, ExtrasMarks,
                          ::testing::Values(MarksCase{"", "", false, false}, MarksCase{"TRUE", "True", false, false},
                                            MarksCase{"yes", "yes", false, false}, MarksCase{"1", "", true, false},
                                            MarksCase{"true", "false", true, false},
-                                           MarksCase{"true", "1", true, true}));
+                                           MarksCase{"true", "1", true, true}),
+                         [](const ::testing::TestParamInfo<MarksCase>& info) {
+                           auto word = [](const std::string& value) { return value.empty() ? std::string("unset") : value; };
+                           return "game_" + word(info.param.gameComplete) + "_bonus_" + word(info.param.bonusComplete);
+                         });
 
 TEST_F(ExtrasScreen, TheWallpaperCarouselTakesSevenStepsAndNoEighth) {
   cExtrasScreen* screen = Open("true", "true");

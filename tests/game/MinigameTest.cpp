@@ -344,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
     Registry, MissingMinigame,
     ::testing::Values(MissingCase{"mgame_nowhere", "Minigame 'mgame_nowhere' is not registered"},
                       MissingCase{"mgame_l08_ropes", "Minigame 'mgame_l08_ropes' is not available"},
-                      MissingCase{"mg_bonus_3", "Minigame 'mg_bonus_3' is not available"}));
+                      MissingCase{"mg_bonus_3", "Minigame 'mg_bonus_3' is not available"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MinigameRegistry, ARegisteredMinigameWithoutItsLayoutIsRefused) {
   Start();
