@@ -280,6 +280,21 @@ TEST_F(Minigame, DeletedWhileAWinWaitsItStillCountsButHiddenItDoesNot) {
   EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << "the win needs the working state";
 }
 
+TEST_F(Minigame, TheHandlersHideTheirWindowAndWinTheirMinigameWhoeverSends) {
+  Start();
+  cMinigame* minigame = Working();
+  cGameObject* info = minigame->FindDescendantByMarker("b_info");
+  info->Connect(cNameId("on_click"), WinMinigameHandler::Make(minigame));
+  info->FireEvent(cNameId("on_click"));
+  EXPECT_TRUE(minigame->IsWon());
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1);
+  info->Connect(cNameId("on_click"), HideWindowHandler::Make(minigame));
+  info->FireEvent(cNameId("on_click"));
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kDisappearing);
+  EXPECT_TRUE(SameDelegate(HideWindowHandler::Make(minigame), HideWindowHandler::Make(minigame)));
+  EXPECT_FALSE(SameDelegate(HideWindowHandler::Make(minigame), WinMinigameHandler::Make(minigame)));
+}
+
 // --- The registry ---
 
 class MinigameRegistry : public Minigame {
