@@ -17,6 +17,7 @@
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptServer.h"
 #include "sources/ProductInfo.h"
+#include "sources/cDiaryButton.h"
 #include "sources/cGame.h"
 #include "sources/cInventory.h"
 
@@ -68,6 +69,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
       cCursor::Instance()->Show(true);
       RegisterMoviePlayer();
       RegisterInventoryType();
+      RegisterDiaryButtonType();
 
       auto game = std::make_unique<cGame>();
       cCursor::Instance()->SetCursor(cNameId("cursor"));

@@ -31,6 +31,50 @@ const char* const kGameScriptFunctionNames[] = {
 const std::size_t kGameScriptFunctionCount =
     sizeof(kGameScriptFunctionNames) / sizeof(kGameScriptFunctionNames[0]);
 
+namespace {
+
+// What a location built for its snapshot must not run: it opens windows, starts a
+// minigame or a sound, or leaves for another location.
+const char* const kStartingFunctionNames[] = {
+    "open_special_url", "game_comics_run", "game_location_run", "game_items_found",
+    "game_restart_loc", "game_movie", "game_minigame_panel", "game_panel", "game_inv_panel",
+    "game_restart", "game_to_main_menu", "game_bonus_found", "game_message_box", "diary_show",
+    "loc_play_snd", "loc_replay_snd", "loc_sub_loc", "loc_game",
+};
+
+int gSnapshotOnlyDepth = 0;
+
+bool IsStartingFunction(const std::string& name) {
+  for (const char* starting : kStartingFunctionNames) {
+    if (name == starting) return true;
+  }
+  return false;
+}
+
+class cSnapshotGuard : public cScriptFunction {
+ public:
+  cSnapshotGuard(const char* name, const cScriptFunctionPtr& inner) : mName(name), mInner(inner) {}
+  const void* GetTarget() const override { return mInner->GetTarget(); }
+  cDelegateId GetId() const override { return mInner->GetId(); }
+  void Invoke(cScriptCall* call) override {
+    if (IsSnapshotOnlyBuild()) {
+      LOG(kLogPlain, "%s: not run while a location is built for its snapshot\n", mName);
+      return;
+    }
+    mInner->Invoke(call);
+  }
+
+ private:
+  const char* mName;
+  cScriptFunctionPtr mInner;
+};
+
+}  // namespace
+
+cSnapshotOnlyScope::cSnapshotOnlyScope() { ++gSnapshotOnlyDepth; }
+cSnapshotOnlyScope::~cSnapshotOnlyScope() { --gSnapshotOnlyDepth; }
+bool IsSnapshotOnlyBuild() { return gSnapshotOnlyDepth > 0; }
+
 void cGameScriptTable::Add(const char* name, const cScriptFunctionPtr& handler) {
   for (std::size_t i = 0; i < kGameScriptFunctionCount; ++i) {
     if (std::strcmp(kGameScriptFunctionNames[i], name) == 0) {
@@ -46,7 +90,10 @@ std::vector<std::string> cGameScriptTable::RegisterAll(cScriptServer* server) co
   for (std::size_t i = 0; i < kGameScriptFunctionCount; ++i) {
     auto found = mHandlers.find(kGameScriptFunctionNames[i]);
     if (found == mHandlers.end()) continue;
-    server->RegisterFunction(found->first, found->second);
+    if (IsStartingFunction(found->first))
+      server->RegisterFunction(found->first, cScriptFunctionPtr(new cSnapshotGuard(kGameScriptFunctionNames[i], found->second)));
+    else
+      server->RegisterFunction(found->first, found->second);
     registered.push_back(found->first);
   }
   return registered;

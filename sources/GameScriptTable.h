@@ -16,11 +16,23 @@ class cScriptServer;
 extern const char* const kGameScriptFunctionNames[];
 extern const std::size_t kGameScriptFunctionCount;
 
+// While a location is built only for its snapshot, the functions that would open a
+// window, start a minigame, switch locations or start a sound log and do nothing.
+class cSnapshotOnlyScope {
+ public:
+  cSnapshotOnlyScope();
+  ~cSnapshotOnlyScope();
+  cSnapshotOnlyScope(const cSnapshotOnlyScope&) = delete;
+  cSnapshotOnlyScope& operator=(const cSnapshotOnlyScope&) = delete;
+};
+bool IsSnapshotOnlyBuild();
+
 class cGameScriptTable {
  public:
   // A name outside the list is a programming error: logged and ignored.
   void Add(const char* name, const cScriptFunctionPtr& handler);
   // Registers what was added, in the list's order; names without a handler are skipped.
+  // The starting functions are registered behind the snapshot-only guard.
   // Returns the names registered, in that order.
   std::vector<std::string> RegisterAll(cScriptServer* server) const;
 

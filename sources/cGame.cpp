@@ -31,11 +31,16 @@
 #include "sources/ProductInfo.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
+#include "sources/IspyScriptFunctions.h"
+#include "sources/StoryScriptFunctions.h"
+#include "sources/LocationScriptFunctions.h"
 #include "sources/cGameLoader.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
+#include "sources/cItemsFoundWindow.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
 
@@ -144,12 +149,16 @@ cGame::~cGame() {
   if (mUrlOpener) mUrlOpener->Stop();
 }
 
-void cGame::OnPanelCreated(cGameObject* panel) {
-  mGamePanel = static_cast<cPopupWindow*>(panel);
-  mDialogs->SetGamePanel(mGamePanel);
+// Tests may hold a window of their own in the panel holder.
+void cGame::OnPanelCreated(cGameObject* panel) { SetGamePanel(dynamic_cast<cGamePanel*>(panel)); }
+
+void cGame::SetGamePanel(cGamePanel* panel) {
+  mGamePanel = panel;
+  mDialogs->SetGamePanel(panel);
 }
 
 void cGame::CloseAll() {
+  if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mGamePanel) mGamePanel->Hide();
   delete mCurrentMinigame;
   mCurrentMinigame = nullptr;
@@ -307,6 +316,7 @@ void cGame::ToMainMenu(cGameObject*) {
   StopGameSounds();
   cSnd::Instance()->GetMusic().StopAll();
   mInGame = false;
+  if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mCurrentLocation) {
     if (cGameProfile* record = cGameProfile::Current()) record->SnapshotLocation(mCurrentLocation);
     mCurrentLocation->Hide();
@@ -536,6 +546,11 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   ResetFrameClock();
 }
 
+void cGame::ShowDiary(cGameObject*) {
+  cGameProfile* record = cGameProfile::Current();
+  if (record && !record->mDiaryPages.empty()) mDiaryHolder.ShowDiary();
+}
+
 void cGame::OnMessageBoxYes(cGameObject*) {
   // Cleared first: the handler may ask the next question.
   if (cGameProfile* record = cGameProfile::Current()) ClearMessageBoxRequest(record);
@@ -594,6 +609,10 @@ void cGame::RegisterScriptFunctions() {
   table.Add("game_restart", MakeDelegate(this, &cGame::RestartFunction));
   table.Add("game_to_main_menu", MakeDelegate(this, &cGame::ToMainMenuFunction));
   table.Add("game_message_box", MakeDelegate(this, &cGame::MessageBoxFunction));
+  AddIspyScriptFunctions(table, *this);
+  AddStoryScriptFunctions(table, *this);
+  AddItemsFoundScriptFunctions(table, *this);
+  AddLocationScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 

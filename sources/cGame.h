@@ -21,6 +21,7 @@
 
 class cDialogManager;
 class cGameLocation;
+class cGamePanel;
 class cGameProfile;
 class cLoadingScreen;
 class cPopupWindow;
@@ -57,6 +58,8 @@ class cGame : public cApplication, public cLocationDirectory {
   // or no layout.
   cPopupWindow* CreateMinigame(const cNameId* name, cGameObject* parent);
   cMinigameRegistry& GetMinigameRegistry() { return mMinigames; }
+  // The diary, when the record holds at least one page (the diary button's handler).
+  void ShowDiary(cGameObject* = nullptr);
   void OnMessageBoxYes(cGameObject* = nullptr);
   void OnMessageBoxNo(cGameObject* = nullptr);
   void StopGameSounds();
@@ -76,6 +79,9 @@ class cGame : public cApplication, public cLocationDirectory {
 
   bool IsInGame() const { return mInGame; }
   void RequestAmbientRefresh() { mAmbientRefresh = true; }
+  // Set by game_mouse_lock and loc_sub_loc: the inventory use counts as handled.
+  void SetMouseLock(bool on) { mMouseLock = on; }
+  bool IsMouseLocked() const { return mMouseLock; }
   bool IsAmbientRefreshRequested() const { return mAmbientRefresh; }
   const std::vector<std::string>& GetAmbientSounds() const { return mAmbientSounds; }
   bool IsGuidePackOpen() const { return mGuidePack; }
@@ -87,6 +93,9 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder& GetMainMenuHolder() { return mMainMenuHolder; }
   cWindowHolder& GetComicsHolder() { return mComicsHolder; }
   cWindowHolder& GetPanelHolder() { return mPanelHolder; }
+  // The panel registers itself while it is built, before its slots are.
+  cGamePanel* GetGamePanel() const { return mGamePanel; }
+  void SetGamePanel(cGamePanel* panel);
   cWindowHolder& GetDiaryHolder() { return mDiaryHolder; }
   cWindowHolder& GetDifficultyHolder() { return mDifficultyHolder; }
   bool IsLocationLoadPending() const { return mLocationLoadPending; }
@@ -138,7 +147,7 @@ class cGame : public cApplication, public cLocationDirectory {
   cWindowHolder mPanelHolder;
   cWindowHolder mDiaryHolder;
   cWindowHolder mDifficultyHolder;
-  cPopupWindow* mGamePanel = nullptr;
+  cGamePanel* mGamePanel = nullptr;
   bool mMouseLock = false;
   bool mAmbientRefresh = false;
   std::unique_ptr<cDialogManager> mDialogs;

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "game_scene/source/cGameScene.h"
-#include "game_scene/source/cModalWindow.h"
-#include "game_scene/source/WindowSupport.h"
+#include "sources/cComicsWindow.h"
 #include "sources/cGameLocation.h"
 #include "sources/cMainMenuGame.h"
 
@@ -52,18 +51,6 @@ void cGameLoader::Complete(cGameObject*) {
   delete this;
 }
 
-namespace {
-
-// A modal window built from the scene resource of its name (none applied when missing).
-cPopupWindow* BuildModalWindow(cNameId name) {
-  auto* window = new cModalWindow(name, nullptr);
-  ApplySceneResource(window, name);
-  window->SetDeleteWhenHidden(true);
-  return window;
-}
-
-}  // namespace
-
 cLocationLoader::cLocationLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
                                  bool loadingWindow)
     : cGameLoader(name, parent, completion, loadingWindow) {
@@ -88,7 +75,7 @@ cComicsLoader::cComicsLoader(cNameId name, cGameObject* parent, const cObjectDel
   Start();
 }
 
-cPopupWindow* cComicsLoader::Build() { return BuildModalWindow(GetName()); }
+cPopupWindow* cComicsLoader::Build() { return new cComicsWindow(GetName(), nullptr); }
 
 cComicPageLoader::cComicPageLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
                                    bool loadingWindow)
@@ -96,4 +83,4 @@ cComicPageLoader::cComicPageLoader(cNameId name, cGameObject* parent, const cObj
   Start();
 }
 
-cPopupWindow* cComicPageLoader::Build() { return BuildModalWindow(GetName()); }
+cPopupWindow* cComicPageLoader::Build() { return new cComicPage(GetName(), nullptr); }

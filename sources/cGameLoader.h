@@ -64,7 +64,7 @@ class cMainMenuLoader final : public cGameLoader {
   cPopupWindow* Build() override;
 };
 
-// The comics window; a modal window of its scene resource until the comics land.
+// The comics window.
 class cComicsLoader final : public cGameLoader {
  public:
   cComicsLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion, bool loadingWindow);
@@ -74,7 +74,7 @@ class cComicsLoader final : public cGameLoader {
   cPopupWindow* Build() override;
 };
 
-// One comic page; a modal window of its scene resource until the comics land.
+// One comic page.
 class cComicPageLoader final : public cGameLoader {
  public:
   cComicPageLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion, bool loadingWindow);

@@ -12,12 +12,15 @@
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptState.h"
 #include "sources/cGame.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
 
 cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
   ApplySceneResource(this, name);
   SetDeleteWhenHidden(true);
+  mContentRoot = this;
+  mObjectRoots.push_back(this);
 }
 
 cGameLocation::~cGameLocation() {
@@ -30,12 +33,15 @@ cGameLocation::~cGameLocation() {
     record->SnapshotLocation(this);
   }
   if (gGame->GetCurrentLocation() == this) gGame->SetCurrentLocation(nullptr);
+  // Objects still fading go with the location; the panel must not touch them later.
+  if (cGamePanel* panel = gGame->GetGamePanel()) panel->DropFadesUnder(this);
 }
 
 void cGameLocation::Bind() {
   if (!gGame || mHandle) return;
   mHandle = gGame->AddLocation(this);
-  if (!GetParent() || GetParent() == cGameScene::Instance()->GetRoot()) gGame->SetCurrentLocation(this);
+  if (!mSnapshotOnly && (!GetParent() || GetParent() == cGameScene::Instance()->GetRoot()))
+    gGame->SetCurrentLocation(this);
   mScript.SetById(GetName());
   // A location seen before comes back as it was left; a new one runs "onLoadLocation".
   if (cGameProfile* record = cGameProfile::Current()) {
@@ -45,6 +51,14 @@ void cGameLocation::Bind() {
     CallFunction("onLoadLocation");
   }
   cWin32Data::Instance()->ResetFrameClock();
+}
+
+cGameObject* cGameLocation::FindObject(const std::string& path) const {
+  if (cGameObject* found = mContentRoot ? mContentRoot->FindByPath(path) : nullptr) return found;
+  for (cGameObject* root : mObjectRoots) {
+    if (cGameObject* found = root->FindByPath(path)) return found;
+  }
+  return nullptr;
 }
 
 void cGameLocation::CallFunction(const std::string& name) {

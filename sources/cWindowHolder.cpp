@@ -2,20 +2,17 @@
 
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/WindowSupport.h"
+#include "sources/cDiaryWindow.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/cGameLoader.h"
+#include "sources/cGamePanel.h"
+#include "sources/cStrategyGuide.h"
 
 namespace {
 
-// The panel and the diary are plain windows of their scene resources until their own
-// classes land.
-cPopupWindow* MakeSceneWindow(cNameId name) {
-  auto* window = new cPopupWindow(name, nullptr);
-  ApplySceneResource(window, name);
-  return window;
-}
-
 cPopupWindow* MakeDifficultyWindow(cNameId name) { return new cDifficultyWindow(name, nullptr); }
+cPopupWindow* MakeDiaryWindow(cNameId name) { return new cDiaryWindow(name, nullptr); }
+cPopupWindow* MakeStrategyGuide(cNameId name) { return new cStrategyGuide(name, nullptr); }
 
 }  // namespace
 
@@ -84,6 +81,7 @@ void cWindowHolder::ShowCreated(cPopupWindow* (*make)(cNameId name)) {
 void cWindowHolder::ShowMainMenu() { ShowLoaded<cMainMenuLoader>(); }
 void cWindowHolder::ShowComics() { ShowLoaded<cComicsLoader>(); }
 void cWindowHolder::ShowComicPage() { ShowLoaded<cComicPageLoader>(); }
-void cWindowHolder::ShowGamePanel() { ShowCreated(&MakeSceneWindow); }
-void cWindowHolder::ShowDiary() { ShowCreated(&MakeSceneWindow); }
+void cWindowHolder::ShowGamePanel() { ShowCreated(&CreateGamePanel); }
+void cWindowHolder::ShowDiary() { ShowCreated(&MakeDiaryWindow); }
 void cWindowHolder::ShowDifficulty() { ShowCreated(&MakeDifficultyWindow); }
+void cWindowHolder::ShowGuide() { ShowCreated(&MakeStrategyGuide); }

@@ -31,6 +31,8 @@ class cWindowHolder {
   void ShowGamePanel();
   void ShowDiary();
   void ShowDifficulty();
+  // The strategy guide; the panel's guide holder calls it.
+  void ShowGuide();
 
   cPopupWindow* GetWindow() const { return mWindow; }
   cNameId GetName() const { return mName; }

@@ -1,8 +1,10 @@
-// Writes the sample particle effect "sparks.ee" (effect "sparkle") and its dot texture
-// "particle_dot.png". Run: make_particles data/game_pack/effects
+// Writes the sample particle effect "sparks.ee" (effect "sparkle"), the item trail
+// "object_trail.ee" and their dot texture "particle_dot.png".
+// Run: make_particles data/game_pack/effects
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/gfx/gfx_image.h"
 #include "support/ParticlesWriter.h"
@@ -13,11 +15,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const std::string bytes = ParticlesBytes({SampleSparkle()});
-  std::ofstream out(folder + "/sparks.ee", std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bool ok = true;
+  for (const auto& [file, effect] : {std::pair{"sparks.ee", SampleSparkle()}, std::pair{"object_trail.ee", SampleObjectTrail()}}) {
+    const std::string bytes = ParticlesBytes({effect});
+    std::ofstream out(folder + "/" + file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ok = ok && static_cast<bool>(out);
+  }
   const std::uint32_t size = 32;
-  const bool ok = static_cast<bool>(out) && platform::WritePng(folder + "/particle_dot.png", ParticleDotImage(size).data(), size, size);
+  ok = ok && platform::WritePng(folder + "/particle_dot.png", ParticleDotImage(size).data(), size, size);
   if (!ok) std::fprintf(stderr, "make_particles: could not write into %s\n", folder.c_str());
   return ok ? 0 : 1;
 }

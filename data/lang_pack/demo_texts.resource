@@ -15,6 +15,16 @@
 			<section name="common">
 				<phrase name="back" text="Back"/>
 			</section>
+			<section name="found">
+				<phrase name="title" text="You found"/>
+				<phrase name="ok" text="OK"/>
+			</section>
+			<section name="game_menu">
+				<phrase name="title" text="Paused"/>
+				<phrase name="game" text="Back to the cove"/>
+				<phrase name="options" text="Options"/>
+				<phrase name="exit" text="Main menu"/>
+			</section>
 		</chapter>
 		<chapter name="ispy">
 			<section name="ispy">
@@ -29,6 +39,18 @@
 			<section name="inventory">
 				<phrase name="key" text="Brass key"/>
 				<phrase name="oil" text="Lamp oil"/>
+				<phrase name="shell" text="Shell"/>
+				<phrase name="starfish" text="Starfish"/>
+				<phrase name="bottle" text="Bottle"/>
+				<phrase name="feather" text="Feather"/>
+			</section>
+			<section name="panel">
+				<phrase name="hint" text="Hint"/>
+				<phrase name="skip" text="Skip"/>
+				<phrase name="menu" text="Menu"/>
+				<phrase name="note" text="Diary"/>
+				<phrase name="exit" text="Exit"/>
+				<phrase name="guide" text="Guide"/>
 			</section>
 		</chapter>
 		<chapter name="default">

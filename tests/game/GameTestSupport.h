@@ -31,6 +31,24 @@
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
+// A gscene of one still motion with the named clips (0.5 s each): for parts whose
+// animations only need to play and end.
+inline std::string ClipsGScene(const std::string& motionName, const std::vector<std::string>& clips) {
+  GSceneWriter w;
+  GSceneMotion motion{};
+  motion.name = w.Name(motionName);
+  motion.keyTimes = w.AddKeyTimes({0.0f, 1.0f});
+  motion.scaleKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}});
+  motion.rotationKeys = {0, 0};
+  motion.translationKeys = w.AddVec3s({{0, 0, 0}, {0, 0, 0}});
+  motion.colorKeys = w.AddVec4s({{1, 1, 1, 1}, {1, 1, 1, 1}});
+  motion.clips.first = w.Count(kGSceneClips);
+  for (const std::string& clip : clips) w.Add(kGSceneClips, GSceneClip{w.Name(clip), 0, 1, 0.5f, 0});
+  motion.clips.end = w.Count(kGSceneClips);
+  w.Add(kGSceneMotions, motion);
+  return w.Bytes();
+}
+
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {

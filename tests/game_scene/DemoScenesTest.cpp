@@ -83,6 +83,8 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
       {"kp_dark", {"dark"}},
       {"dialog_window_keeper", {"keeper", "cloud\\text"}},
       {"movie_player", {"movie", "movie\\subtitle", "movie\\skip"}},
+      {"window_found", {"back", "message", "ok"}},
+      {"window_game_menu", {"back", "game", "options", "exit"}},
   };
   RegisterMoviePlayer();
   for (const auto& entry : scenes) {

@@ -389,6 +389,8 @@ TEST_F(Particles, DrawsAdditivelyWithDepthOffAndNothingWithoutTexture) {
 
 TEST_F(Particles, SampleEffectIsTheWritersOutputAndPlays) {
   EXPECT_EQ(ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/effects/sparks.ee"), ParticlesBytes({SampleSparkle()}));
+  EXPECT_EQ(ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/effects/object_trail.ee"),
+            ParticlesBytes({SampleObjectTrail()}));
   ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(VELMORA_SOURCE_DIR "/data/game_pack/effects"));
   cParticleEffect effect;
   effect.SetEffect(cNameIdPair(cNameId("sparks"), cNameId("sparkle")));

@@ -133,6 +133,31 @@ ParticlesWriterEffect SampleSparkle() {
   return effect;
 }
 
+ParticlesWriterEffect SampleObjectTrail() {
+  ParticlesWriterEmitter dots;
+  dots.steps = 8;
+  dots.duration = 0.5f;
+  dots.loop = true;
+  dots.blend = 1;
+  dots.minLife = 0.3f;
+  dots.maxLife = 0.5f;
+  dots.emission = {{0, 6, 10}};
+  dots.velocityX = {{0, -20.0f, 20.0f}};
+  dots.velocityY = {{0, -20.0f, 20.0f}};
+  dots.size = {{0, 8.0f, 12.0f}, {7, 2.0f, 3.0f}};
+  dots.color = {{0, 1.0f, 0.85f, 0.3f, 0.0f}};
+  dots.alpha = {{0, 1.0f}, {7, 0.0f}};
+  dots.texture = "particle_dot";
+
+  ParticlesWriterSystem point;
+  point.emitters = {dots};
+  ParticlesWriterEffect effect;
+  effect.name = "object_trail";
+  effect.trigger = "main";
+  effect.systems = {point};
+  return effect;
+}
+
 std::vector<std::uint32_t> ParticleDotImage(std::uint32_t size) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
   const float centre = (static_cast<float>(size) - 1.0f) * 0.5f;

@@ -55,5 +55,8 @@ std::string ParticlesBytes(const std::vector<ParticlesWriterEffect>& effects);
 // The sample effect "sparkle" (trigger "play"): a looping ring of rising sparks and a
 // segment of slower, fading dots, both drawing "particle_dot".
 ParticlesWriterEffect SampleSparkle();
+// The trail behind a flying item: effect "object_trail" (trigger "main"), one point
+// shedding small gold dots for as long as it is not stopped.
+ParticlesWriterEffect SampleObjectTrail();
 // The sample's dot: white, its alpha falling off from the centre; size x size pixels.
 std::vector<std::uint32_t> ParticleDotImage(std::uint32_t size);

@@ -1,0 +1,19 @@
+-- The close-up of the chest on the shore: the brass key opens it, and inside lies the
+-- oil for the lamp.
+
+function onLoadLocation(h)
+  loc_set_callback(h, "on_inventory", "use")
+  loc_enable(h, true, "background", "lock")
+end
+
+function use(h, object, item)
+  if object == "lock" and item == "key" then
+    game_mouse_lock()
+    game_update_inventory("key", -1)
+    loc_show(h, true, "lid_open")
+    game_items_found("oil")
+    diary_add_page("page_chest")
+    -- The short form: the group is the current location's name, "demo_shore".
+    game_add_dialog("found_oil")
+  end
+end

@@ -1,0 +1,188 @@
+// The diary: spreads from the record's pages, backgrounds by built spread, turning, the
+// diary button's shake, and the diary's script functions.
+#include <string>
+
+#include "GameTestSupport.h"
+#include "sources/cDiaryButton.h"
+#include "sources/cDiaryWindow.h"
+#include "sources/cGamePanel.h"
+
+namespace {
+
+std::string Part(const char* name) { return std::string("<object name=\"") + name + "\" motion=\"book.book\"/>"; }
+
+const std::string kPages = "<object name=\"pages\">" + Part("page_a") + Part("page_b") + Part("page_c") + "</object>";
+const std::string kLeft = "<object name=\"left\">" + Part("sand") + Part("rock") + "</object>";
+const std::string kRight = "<object name=\"right\">" + Part("sea") + Part("sky") + "</object>";
+const std::string kNav =
+    "<object name=\"nav_l\"/><object name=\"nav_r\"/><object name=\"close\" marker=\"back\"/>";
+
+class Diary : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    WriteFileText(mWork.File("game_pack/models/book.gscene"),
+                  ClipsGScene("book", {"show", "hide", "normal", "mouse_over", "shake"}));
+    AddLocation("room",
+                "function backs(h) diary_set_back(3, \"sand\", \"sea\") end\n"
+                "function far(h) diary_set_back(5000, \"sand\", \"sea\") diary_set_back(-1, \"sand\", \"sea\") end\n"
+                "function pages(h) diary_add_page(\"page_a\") diary_add_page(\"page_b\") diary_add_page(\"page_a\") end\n"
+                "function open(h) diary_show() end\n"
+                "function off(h) game_diary(false) end\n"
+                "function shake(h) game_diary(true, \"shake\") end\n"
+                "function on(h) game_diary(true, \"wobble\") end\n");
+    AddScene("games_panel", "<diary_button name=\"diary\" marker=\"note\" motion=\"book.book\"/>");
+  }
+  void Start(const std::string& diary = kPages + kLeft + kRight + kNav) {
+    AddScene("diary", diary);
+    CreateProfile(u"Tester");
+    RegisterDiaryButtonType();
+    StartGame({"-location", "room"});
+    FinishLoads();
+    Frame();
+  }
+  void Call(const char* function) { game->GetCurrentLocation()->CallFunction(function); }
+  cDiaryWindow* Open() {
+    game->ShowDiary();
+    Frame();
+    return static_cast<cDiaryWindow*>(game->GetDiaryHolder().GetWindow());
+  }
+  static bool Playing(cGameObject* object, const char* clip) {
+    return object->GetAnimationController().IsPlaying(cNameId(clip));
+  }
+  cGameObject* Find(cDiaryWindow* window, const char* path) { return window->FindByPath(path); }
+};
+
+TEST_F(Diary, ThreePagesMakeTwoSpreadsAndTheButtonsShowOnlyWhereThereIsAWayToGo) {
+  Start();
+  Record()->mDiaryPages = {"page_a", "page_b", "page_c"};
+  cDiaryWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsVisible());
+  ASSERT_EQ(window->GetSpreads().size(), 2u);
+  cGameObject* a = Find(window, "left\\page_a");
+  cGameObject* b = Find(window, "right\\page_b");
+  cGameObject* c = Find(window, "left\\page_c");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(window->GetSpreads()[1].leftPage, c);
+  EXPECT_EQ(window->GetSpreads()[1].rightPage, nullptr);
+  EXPECT_FLOAT_EQ(a->GetLocalMatrix().m[3][2], -1000.0f);
+  EXPECT_FALSE(Find(window, "nav_l")->IsVisible());
+  EXPECT_TRUE(Find(window, "nav_r")->IsVisible());
+
+  Find(window, "nav_r")->FireEvent(cNameId("on_click"));
+  EXPECT_EQ(Record()->mDiaryPage, 1);
+  EXPECT_TRUE(Find(window, "nav_l")->IsVisible());
+  EXPECT_FALSE(Find(window, "nav_r")->IsVisible());
+  EXPECT_TRUE(Playing(a, "hide"));
+  EXPECT_TRUE(Playing(b, "hide"));
+  EXPECT_TRUE(Playing(c, "show"));
+
+  // The last spread has no way further: nothing moves.
+  Frame(1.0f);
+  Find(window, "nav_r")->FireEvent(cNameId("on_click"));
+  EXPECT_EQ(Record()->mDiaryPage, 1);
+  EXPECT_FALSE(Playing(c, "show") || Playing(c, "hide"));
+}
+
+TEST_F(Diary, BackgroundsGoByTheSpreadsBuiltAndASharedOneIsLeftAlone) {
+  Start();
+  // The first pair names no page of the pool: it builds no spread and takes no background.
+  Record()->mDiaryPages = {"lost_1", "lost_2", "page_a", "page_b", "page_c"};
+  Record()->mDiaryBackgrounds = {{"sand", "sea"}, {"sand", "sky"}};
+  cDiaryWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->GetSpreads().size(), 2u);
+  cGameObject* sand = Find(window, "left\\sand");
+  cGameObject* sea = Find(window, "right\\sea");
+  cGameObject* sky = Find(window, "right\\sky");
+  EXPECT_EQ(window->GetSpreads()[0].leftBack, sand);
+  EXPECT_EQ(window->GetSpreads()[0].rightBack, sea);
+  EXPECT_EQ(window->GetSpreads()[0].leftPage, Find(window, "left\\page_a"));
+  window->TurnPage(1);
+  EXPECT_FALSE(Playing(sand, "show") || Playing(sand, "hide"));
+  EXPECT_TRUE(Playing(sea, "hide"));
+  EXPECT_TRUE(Playing(sky, "show"));
+}
+
+TEST_F(Diary, ASpreadWithoutABackgroundPairHasNone) {
+  Start();
+  Record()->mDiaryPages = {"page_a", "page_b", "page_c"};
+  Call("backs");
+  Record()->mDiaryBackgrounds.resize(2);
+  Record()->mDiaryBackgrounds[1] = {"rock", "sky"};
+  cDiaryWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetSpreads()[0].leftBack, nullptr);
+  EXPECT_EQ(window->GetSpreads()[0].rightBack, nullptr);
+  EXPECT_EQ(window->GetSpreads()[1].leftBack, Find(window, "left\\rock"));
+  EXPECT_EQ(window->GetSpreads()[1].rightBack, Find(window, "right\\sky"));
+}
+
+TEST_F(Diary, AStoredSpreadOutOfRangeOpensTheNearestEnd) {
+  Start();
+  Record()->mDiaryPages = {"page_a", "page_b", "page_c"};
+  for (const auto& [stored, shown] : {std::pair<int, int>{9, 1}, {-4, 0}}) {
+    Record()->mDiaryPage = stored;
+    cDiaryWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Record()->mDiaryPage, shown) << stored;
+    window->Hide();
+    for (int i = 0; i < 5; ++i) Frame(1.0f);
+    EXPECT_EQ(game->GetDiaryHolder().GetWindow(), nullptr) << "deleted once hidden";
+  }
+}
+
+TEST_F(Diary, ADiaryWithoutItsSidesIsLoggedAndNeverShown) {
+  Start(kPages + kLeft + kNav);
+  Record()->mDiaryPages = {"page_a", "page_b"};
+  game->ShowDiary();
+  cPopupWindow* window = game->GetDiaryHolder().GetWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->IsVisible());
+  EXPECT_NE(LogText().find("Diary 'diary' lacks \"pages\", \"left\" or \"right\": it is not shown"),
+            std::string::npos);
+  Frame();
+  Frame();
+  EXPECT_EQ(game->GetDiaryHolder().GetWindow(), nullptr);
+}
+
+TEST_F(Diary, ScriptsAddPagesOnceAndGrowTheBackgroundsUpToTheCap) {
+  Start();
+  Call("open");
+  EXPECT_EQ(game->GetDiaryHolder().GetWindow(), nullptr) << "no pages, no diary";
+  Call("pages");
+  EXPECT_EQ(Record()->mDiaryPages, (std::vector<std::string>{"page_a", "page_b"}));
+  Call("backs");
+  ASSERT_EQ(Record()->mDiaryBackgrounds.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Record()->mDiaryBackgrounds[i], cGameProfile::cStringPair());
+  EXPECT_EQ(Record()->mDiaryBackgrounds[3], cGameProfile::cStringPair("sand", "sea"));
+  Call("far");
+  EXPECT_EQ(Record()->mDiaryBackgrounds.size(), 4u);
+  EXPECT_NE(LogText().find("diary_set_back: spread 5000 is beyond the last one (1023)"), std::string::npos);
+  Call("open");
+  EXPECT_NE(game->GetDiaryHolder().GetWindow(), nullptr);
+}
+
+TEST_F(Diary, GameDiaryEnablesThePanelsButtonAndShakesItOnlyOnRequest) {
+  Start();
+  game->GetPanelHolder().ShowGamePanel();
+  Frame();
+  ASSERT_NE(game->GetGamePanel(), nullptr);
+  auto* button = dynamic_cast<cDiaryButton*>(game->GetGamePanel()->FindDescendantByMarker("note"));
+  ASSERT_NE(button, nullptr);
+  Call("off");
+  EXPECT_FALSE(button->IsEnabled());
+  Call("on");
+  EXPECT_TRUE(button->IsEnabled());
+  EXPECT_FALSE(Playing(button, "shake"));
+  Call("shake");
+  EXPECT_TRUE(button->IsEnabled());
+  EXPECT_TRUE(Playing(button, "shake"));
+  // Once the shake is over the button shows its state again.
+  for (int i = 0; i < 4 && Playing(button, "shake"); ++i) Frame(0.2f);
+  EXPECT_FALSE(Playing(button, "shake"));
+  EXPECT_EQ(button->GetAnimationController().CurrentAnimation(), cDiaryButton::NormalId());
+}
+
+}  // namespace
