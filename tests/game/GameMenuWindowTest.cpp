@@ -59,6 +59,14 @@ TEST_F(GameMenu, OpensOnceAboveThePlayAndTheOptionsAboveIt) {
   EXPECT_TRUE(options->IsOpen());
 }
 
+TEST_F(GameMenu, AMessageBoxOpenBeforeTheMenuCloses) {
+  ShowMessageOk(u"t", u"m", cObjectDelegatePtr());
+  Frame();
+  ASSERT_TRUE(GetMessageBoxOk()->IsOpen());
+  Open();
+  EXPECT_FALSE(GetMessageBoxOk()->IsOpen());
+}
+
 TEST_F(GameMenu, GameGoesBackToPlay) {
   cGameMenuWindow* menu = Open();
   Click(menu, "game");

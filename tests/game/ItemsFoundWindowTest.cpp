@@ -7,6 +7,7 @@
 
 #include "basic/source/win32/cWin32Input.h"
 #include "graphics/GraphicsTestSupport.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cInventory.h"
 #include "sources/cItemTrail.h"
 #include "sources/cItemsFoundWindow.h"
@@ -182,6 +183,18 @@ TEST_F(ItemsFound, AWindowDestroyedUnclosedDeliversItsItems) {
       EXPECT_TRUE(panel->trails.empty());
     }
   }
+}
+
+// Items found while the in-game menu is open: the menu stays on top of the input.
+TEST_F(ItemsFound, TheInGameMenuStaysAboveANewWindow) {
+  cGameMenuWindow* menu = cGameMenuWindow::Open();
+  Frame();
+  ASSERT_EQ(cGameScene::Instance()->GetModalTop(), menu);
+  cItemsFoundWindow* window = Found();
+  ASSERT_NE(window, nullptr);
+  Frame();
+  EXPECT_EQ(cGameScene::Instance()->GetModalTop(), menu);
+  EXPECT_EQ(cGameScene::Instance()->GetModalCount(), 2);
 }
 
 // No current location to show it in: the window goes at once, and the items with it.

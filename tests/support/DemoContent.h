@@ -20,7 +20,9 @@ std::vector<DemoImage> DemoImages();
 // "plain", the unit collision square "square", and the motions "window", "bar", "gauge",
 // "panel", "speaker", "cat" and "marker".
 std::string DemoGSceneBytes();
-// "inventory": unit quads "key", "oil", "shell", "starfish", "bottle", "feather".
+// "inventory": quads of kItemModelSide units (centred) "key", "oil", "shell", "starfish",
+// "bottle", "feather".
+constexpr float kItemModelSide = 64.0f;
 std::string InventoryGSceneBytes();
 
 struct DemoModel {

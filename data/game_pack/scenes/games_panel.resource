@@ -4,6 +4,7 @@
 		<object name="godown" marker="*" collision="demo.square" local="1024 0 0 0 120 0 0 0 1 512 60 0"/>
 		<object name="inv_panel" motion="demo.bar" local="1 0 0 0 1 0 0 0 1 512 56 0">
 			<geometry name="bar_back" model="demo.ui_panel" local="640 0 0 0 96 0 0 0 1 0 0 4"/>
+			<object name="inv_panel_title" local="1 0 0 0 1 0 0 0 1 -290 30 0"/>
 			<object name="clip_rect" collision="demo.square" local="580 0 0 0 80 0 0 0 1 0 0 0"/>
 			<object name="strip" motion="demo.strip">
 				<inventory name="slot_0" local="1 0 0 0 1 0 0 0 1 -245 0 0">

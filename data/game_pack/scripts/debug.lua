@@ -25,3 +25,8 @@ function restart_next_game()
   game_restart()
   game_to_main_menu()
 end
+
+-- The items-found window with the brass key and the lamp oil, over the current location.
+function items_found()
+  game_items_found("key", "oil")
+end
