@@ -52,13 +52,14 @@ TEST_F(LocationLoad, TheScriptRunsOnTheMainThreadOnceTheLocationIsMapped) {
   EXPECT_FALSE(game->IsLocationLoadPending());
 }
 
-TEST_F(LocationLoad, AMissingLocationIsLoggedAndNoLoaderStarts) {
+TEST_F(LocationLoad, AMissingLocationIsLoggedAndTheGameGoesBackToTheMenu) {
   CreateProfile(u"Tester");
   StartGame({"-location", "cellar"});
   Frame();
-  EXPECT_FALSE(IsSceneLoading());
+  EXPECT_FALSE(game->IsLocationLoadPending());
   EXPECT_NE(LogText().find("Location: cellar not found"), std::string::npos);
   EXPECT_TRUE(Record()->mLocationToRun.empty());
+  EXPECT_FALSE(game->IsInGame());
 }
 
 TEST_F(LocationLoad, TheAmbientListFollowsTheCurrentLocationsLoopedSounds) {
