@@ -18,6 +18,7 @@
 #include "sources/cGameLocation.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
+#include "sources/cItemsFoundWindow.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int GenericCommentCount(cDialogManager* dialogs) {
 void ForgetWrongClickCount() { sGenericComments = 0; }
 
 bool cGameLocation::OnInput() {
-  if (GetState() != kWorking || cGameScene::Instance()->GetRoot()->FindChild("item_found")) return true;
+  if (GetState() != kWorking || cItemsFoundWindow::Current()) return true;
   mInputMissed = false;
   if (mClosing) {
     mHoveredObject = nullptr;
