@@ -11,6 +11,7 @@
 #include "sound/source/dsound/cSnd.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cGameLocationTimers.cpp";
@@ -61,6 +62,11 @@ void cGameLocation::UpdateAmbient(float dt, cLocationRecord& record) {
   } else if (mAmbientVoice && !effects.IsPlaying(mAmbientVoice.Get())) {
     mAmbientVoice.Reset();
   }
+}
+
+void cGameLocation::FadeOutAmbientVoice() {
+  if (mAmbientVoice) cSnd::Instance()->GetEffects().FadeOutSound(mAmbientVoice.Get());
+  mAmbientVoice.Reset();
 }
 
 void cGameLocation::UpdateDelay(float dt, cLocationRecord& record) {
@@ -120,9 +126,15 @@ void cGameLocation::UpdateSparkle(float dt) {
   mSparkleTimer -= dt;
   if (mSparkleTimer >= 0.0f) return;
   mSparkleTimer = RandomRange(2.0f, 3.0f);
-  // The game panel shows the sparkle with its click effect; without a panel the draw is
-  // still made, so the generator's sequence does not depend on it.
-  PickSparkleObject();
+  // The draw is made with or without a panel, so the generator's sequence does not
+  // depend on it.
+  cGameObject* target = PickSparkleObject();
+  cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
+  if (!target || !panel) return;
+  const cMatrix& world = target->GetWorldMatrix();
+  cMatrix place;
+  place.SetTranslation(cVector3(world.m[3][0], world.m[3][1], world.m[3][2]));
+  panel->PlayClickEffect(place);
 }
 
 cGameObject* cGameLocation::FindItem(const std::string& path) const {
@@ -154,8 +166,21 @@ void cGameLocation::ShowItemSpecial(const std::string& path, bool on) {
 void cGameLocation::FadeItem(const std::string& path, bool out) {
   cGameObject* object = FindItem(path);
   if (!object) return;
-  object->SetVisible(!out);
-  object->SetColorOverride(cColor(1.0f, 1.0f, 1.0f, 1.0f));
+  cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
+  if (!panel) {
+    object->SetVisible(!out);
+    object->SetColorOverride(cColor(1.0f, 1.0f, 1.0f, 1.0f));
+    return;
+  }
+  if (out) {
+    object->SetEnabled(false);
+  } else {
+    // Fading in starts from a transparent object.
+    object->SetVisible(true);
+    object->SetColorOverride(cColor(1.0f, 1.0f, 1.0f, 0.0f));
+    object->UpdateHierarchy(false, false);
+  }
+  panel->AddFade(out, object);
 }
 
 bool cGameLocation::IsItemVisible(const std::string& path) const {

@@ -9,6 +9,7 @@
 
 #include "GameTestSupport.h"
 #include "script/source/cScriptState.h"
+#include "sources/cGamePanel.h"
 #include "sound/source/dsound/cSnd.h"
 
 namespace {
@@ -42,6 +43,12 @@ function disable(h) game_disable(true) end
 function show_cellar(h) game_show_object("cellar", false, "lamp", "no_such") end
 function up(h) log("up\n") end
 function mouse_up(h) loc_set_callback(h, "on_mouse_up", "up") end
+function last_up(h)
+  log("last up\n")
+  loc_call(h, "up")
+  loc_game(h, "dice")
+end
+function dying(h) loc_set_callback(h, "on_mouse_up", "last_up") end
 )";
 
 // Built only for its snapshot: everything here that would start something must not run.
@@ -239,6 +246,20 @@ TEST_F(LocationScripts, TheMouseUpFunctionRunsOnceOnAReleaseWhileTheLocationActs
   EXPECT_EQ(RoomRecord().mouseUpFunction, "");
 }
 
+TEST_F(LocationScripts, ADyingLocationRunsItsMouseUpFunctionButOpensNothing) {
+  minigames.push_back({"dice", [](const cNameId*, cGameObject* parent) -> cPopupWindow* {
+    return new cPopupWindow(cNameId("dice"), parent);
+  }});
+  Enter();
+  Run("dying");
+  game->CloseAll();
+  EXPECT_EQ(Count("last up\n"), 1);
+  EXPECT_EQ(Count("up\n"), 1);  // "last up" itself: loc_call was ignored
+  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].runningMinigame, "");
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].mouseUpFunction, "");
+}
+
 TEST_F(LocationScripts, AmbientSoundsArePickedBySeedInTheSilencesAndNotDuringAMovie) {
   Enter();
   Run("ambient");
@@ -328,13 +349,57 @@ TEST_F(LocationScripts, ShowSpecialHidesTheMarksAboveTheEasiestLevel) {
 
 TEST_F(LocationScripts, FadeWithoutAPanelSetsTheVisibilityAtOnce) {
   Enter();
+  cGamePanel* panel = game->GetGamePanel();
+  game->SetGamePanel(nullptr);
   Run("fade");
+  game->SetGamePanel(panel);
   cGameObject* thing = room->FindObject("thing");
   cGameObject* ghost = room->FindObject("ghost");
   EXPECT_FALSE(thing->IsVisible());
   EXPECT_TRUE(ghost->IsVisible());
   EXPECT_TRUE(ghost->HasColorOverride());
   EXPECT_EQ(ghost->GetColorOverride(), cColor(1, 1, 1, 1));
+}
+
+TEST_F(LocationScripts, FadeWithAPanelHandsTheItemsToItsFadeList) {
+  Enter();
+  cGamePanel* panel = game->GetGamePanel();
+  ASSERT_NE(panel, nullptr);
+  Run("fade");
+  cGameObject* thing = room->FindObject("thing");
+  cGameObject* ghost = room->FindObject("ghost");
+  ASSERT_EQ(panel->GetFades().size(), 2u);
+  EXPECT_TRUE(panel->GetFades()[0].fadeOut);
+  EXPECT_EQ(panel->GetFades()[0].object, thing);
+  EXPECT_FALSE(thing->IsEnabled());
+  EXPECT_FALSE(panel->GetFades()[1].fadeOut);
+  EXPECT_EQ(panel->GetFades()[1].object, ghost);
+  EXPECT_TRUE(ghost->IsVisible());
+  EXPECT_EQ(ghost->GetColorOverride(), cColor(1, 1, 1, 0));
+  panel->RestoreAllFades();
+}
+
+TEST_F(LocationScripts, TheSparkleShowsThePanelsClickEffectOnTheEasiestLevelOnly) {
+  Enter();
+  cGamePanel* panel = game->GetGamePanel();
+  ASSERT_NE(panel, nullptr);
+  room->FindObject("thing")->SetEnabled(false);
+  room->FindObject("mover")->SetEnabled(false);
+  cMatrix place;
+  place.SetTranslation(cVector3(7.0f, 9.0f, 0.0f));
+  room->FindObject("box")->SetLocalMatrix(place);
+  Frame(0.0f);
+  const cGameObject* effect = panel->GetClickEffect();
+  Record()->mDifficulty = 1;
+  room->ResetSparkleTimer();
+  Tick(1.5f);
+  EXPECT_NE(effect->GetWorldMatrix().m[3][0], 7.0f);
+  Record()->mDifficulty = 0;
+  Tick(0.5f);  // still 1 - 0.5 left: the hard level stopped the countdown
+  EXPECT_NE(effect->GetWorldMatrix().m[3][0], 7.0f);
+  Tick(0.6f);
+  EXPECT_FLOAT_EQ(effect->GetWorldMatrix().m[3][0], 7.0f);
+  EXPECT_FLOAT_EQ(effect->GetWorldMatrix().m[3][1], 9.0f);
 }
 
 TEST_F(LocationScripts, AddDialogQueuesEachPairOnceTheShortFormUnderTheCurrentLocation) {

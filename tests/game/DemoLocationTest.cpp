@@ -1,0 +1,69 @@
+// The demo locations' scripts over the sample data, in a whole headless session: what
+// the shore sets up when it is first built, and the road to the lighthouse and back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "script/source/cScriptState.h"
+#include "sources/cGame.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+cGameLocation* Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
+
+bool IsCurrent(const char* name) { return Current() && Current()->GetName() == cNameId(name) && Current()->IsOpen(); }
+
+// Calls a function of the current location's script as the game would: handle first.
+void CallCurrent(const char* function, const std::vector<std::string>& texts) {
+  cScriptState* script = Current()->GetScript();
+  script->QueueNumberArg(static_cast<int>(Current()->GetHandle()));
+  for (const std::string& text : texts) script->QueueStringArg(text);
+  script->Call(function);
+}
+
+TEST(DemoLocations, TheShoreSetsUpItsRoundOnceAndTheLighthouseLeadsBack) {
+  GameSession session;
+  session.WaitUntil("the shore", []() { return IsCurrent("demo_shore"); }, 600);
+  cLocationRecord shore;
+  std::vector<std::string> chosen;
+  session.Do([&]() {
+    cGameProfile* record = cGameProfile::Current();
+    shore = record->mLocationRecords[cNameId("demo_shore")];
+    const auto& items = record->mIspyRecords["demo_shore"].chosenItems;
+    chosen.assign(items.begin(), items.end());
+    EXPECT_TRUE(Current()->IsItemEnabled("chest"));
+    EXPECT_TRUE(Current()->IsItemEnabled("path"));
+  });
+  // The path leads up to the lighthouse.
+  session.Do([]() { CallCurrent("click", {"path"}); });
+  session.WaitUntil("the lighthouse", []() { return IsCurrent("demo_lighthouse"); }, 600);
+  // A wrong use changes nothing; the way back finds the shore as it was left.
+  session.Do([]() {
+    CallCurrent("use", {"path_back", "key"});
+    EXPECT_FALSE(Current()->IsItemVisible("lamp_on"));
+    CallCurrent("click", {"path_back"});
+  });
+  session.WaitUntil("the shore again", []() { return IsCurrent("demo_shore"); }, 600);
+  session.Frames(2);
+  EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
+  EXPECT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(CountOf(session.LogText(), "shore: load"), 1);
+  EXPECT_EQ(CountOf(session.LogText(), "lighthouse: run"), 1);
+  EXPECT_EQ(CountOf(session.LogText(), "shore: run"), 2);
+  EXPECT_EQ(shore.clickFunction, "click");
+  EXPECT_EQ(shore.inventoryFunction, "use");
+  EXPECT_EQ(shore.ispyEndFunction, "round_end");
+  EXPECT_EQ(shore.ambientSounds, std::vector<std::string>{"waves"});
+  EXPECT_EQ(shore.musicTrack, "track01ispy");
+  // All five hidden things, both shells among them.
+  std::sort(chosen.begin(), chosen.end());
+  EXPECT_EQ(chosen, (std::vector<std::string>{"bottle", "feather", "shell_a", "shell_b", "starfish"}));
+}
+
+}  // namespace
