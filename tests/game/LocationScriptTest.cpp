@@ -105,10 +105,13 @@ class LocationScripts : public GameFixture {
     ASSERT_NE(room, nullptr);
   }
   void Run(const char* function) { room->CallFunction(function); }
-  // One frame of the game, and the location's timers as its update runs them.
+  // One frame of the game; the location's update runs its timers. A running minigame
+  // keeps the player from acting in the location.
   void Tick(float dt, bool acting = true) {
+    cPopupWindow minigame(cNameId("puzzle"), nullptr);
+    if (!acting) game->SetCurrentMinigame(&minigame);
     Frame(dt);
-    room->UpdateTimers(dt, acting);
+    if (!acting) game->SetCurrentMinigame(nullptr);
   }
   cLocationRecord& RoomRecord() { return Record()->mLocationRecords[cNameId("room")]; }
   int Count(const std::string& text) const {
@@ -262,16 +265,19 @@ TEST_F(LocationScripts, AmbientSoundsArePickedBySeedInTheSilencesAndNotDuringAMo
   Run("ambient");
   // Without acting, no sparkle draws from the generator between the picks.
   EXPECT_EQ(RoomRecord().ambientSounds, (std::vector<std::string>{"s1", "s2", "s3"}));
+  // The countdown ran on in the silent frames of the entry.
+  RoomRecord().ambientCountdown = 0.0f;
   // Under a movie the countdown stands still, so nothing starts.
   game->GetMovieWindow()->Show();
   SRand(1);
   Tick(0.1f, false);
   EXPECT_FALSE(Playing("s1") || Playing("s2") || Playing("s3"));
   EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, 0.0f);
+  // A fresh countdown plays at once, in the frame the movie has gone: the first draw of
+  // seed 1 is 41, 41 mod 3 = 2.
+  SRand(1);
   game->GetMovieWindow()->Hide();
   for (int i = 0; i < 20 && game->GetMovieWindow()->GetState() != cPopupWindow::kHidden; ++i) Frame(0.1f);
-  // A fresh countdown plays at once: the first draw of seed 1 is 41, 41 mod 3 = 2.
-  SRand(1);
   Tick(0.1f, false);
   EXPECT_TRUE(Playing("s3"));
   EXPECT_FALSE(Playing("s1") || Playing("s2"));
@@ -287,8 +293,9 @@ TEST_F(LocationScripts, AmbientSoundsArePickedBySeedInTheSilencesAndNotDuringAMo
   EXPECT_FALSE(Playing("s3"));
   Tick(9.0f, false);
   EXPECT_FALSE(Playing("s1") || Playing("s2") || Playing("s3"));
-  // The next draw of seed 1 is 18467, 18467 mod 3 = 2 again.
-  Tick(1.0f, false);
+  // The next draw of seed 1 is 18467, 18467 mod 3 = 2 again. The silence began a frame
+  // late: the location's update runs before the sound groups let the stopped voice go.
+  Tick(1.1f, false);
   EXPECT_TRUE(Playing("s3"));
 }
 
