@@ -317,7 +317,7 @@ void cGame::ToMainMenu(cGameObject*) {
   mInGame = false;
   if (mGamePanel) mGamePanel->GetIspyManager()->Reset();
   if (mCurrentLocation) {
-    if (cGameProfile* record = cGameProfile::Current()) record->SnapshotLocation(mCurrentLocation);
+    mCurrentLocation->TakeSnapshots();
     mCurrentLocation->Hide();
     mCurrentLocation = nullptr;
   }
@@ -437,10 +437,17 @@ void cGame::UpdateGameFlow() {
 
 void cGame::StartLocationLoad() {
   cGameProfile* record = cGameProfile::Current();
-  // Checked here, so that no loader thread ever meets a missing location.
+  // Checked here, so that no loader thread ever meets a missing location: the game goes
+  // back to where it came from, or to the main menu.
   if (!ResourceExists<cSceneResource>(record->mLocationToRun.c_str())) {
     LOG(kLogError, "Location: %s not found\n", record->mLocationToRun.c_str());
-    record->mLocationToRun.clear();
+    const std::string previous = record->mPreviousLocation;
+    if (!previous.empty() && previous != record->mLocationToRun && ResourceExists<cSceneResource>(previous.c_str())) {
+      record->mLocationToRun = previous;
+    } else {
+      record->mLocationToRun.clear();
+      ToMainMenu();
+    }
     return;
   }
   mLocationLoadPending = true;
@@ -586,7 +593,8 @@ bool cGame::IsOpenLocation(const cGameObject* object) const {
 
 std::vector<cGameObject*> cGame::GetOpenLocationChain() const {
   std::vector<cGameObject*> chain;
-  if (mCurrentLocation) chain.push_back(mCurrentLocation);
+  for (cGameLocation* location = mCurrentLocation; location; location = location->GetOpenSubLocation())
+    chain.push_back(location);
   return chain;
 }
 
@@ -601,6 +609,8 @@ void cGame::RegisterScriptFunctions() {
   cGameScriptTable table;
   table.Add("open_special_url", MakeDelegate(this, &cGame::OpenSpecialUrlFunction));
   table.Add("game_location_run", MakeDelegate(this, &cGame::LocationRunFunction));
+  table.Add("game_get_location", MakeDelegate(this, &cGame::GetLocationFunction));
+  table.Add("game_restart_loc", MakeDelegate(this, &cGame::RestartLocFunction));
   table.Add("game_set_event", MakeDelegate(this, &cGame::SetEventFunction));
   table.Add("game_get_var", MakeDelegate(this, &cGame::GetVarFunction));
   table.Add("game_set_var", MakeDelegate(this, &cGame::SetVarFunction));
@@ -630,14 +640,41 @@ void cGame::OpenSpecialUrlFunction(cScriptCall*) {
 void cGame::LocationRunFunction(cScriptCall* call) {
   cGameProfile* record = cGameProfile::Current();
   if (!record) return;
+  const std::string name = call->state->GetString(1);
+  // A name without a scene is never stored (the save in Leave would keep it for ever).
+  if (!ResourceExists<cSceneResource>(name.c_str())) {
+    LOG(kLogError, "Location: %s not found\n", name.c_str());
+    return;
+  }
   record->mPreviousLocation = record->mLocationToRun;
-  record->mLocationToRun = call->state->GetString(1);
+  record->mLocationToRun = name;
   // The switch happens in the frame, after the script call has returned.
-  if (mCurrentLocation && mCurrentLocation->GetName() != cNameId(record->mLocationToRun)) {
+  if (mCurrentLocation && mCurrentLocation->GetName() != cNameId(name)) {
     mCurrentLocation->SetDeleteWhenHidden(true);
-    mCurrentLocation->Hide();
+    mCurrentLocation->Leave();
     mCurrentLocation = nullptr;
   }
+  mDialogs->CheckClick();
+}
+
+void cGame::GetLocationFunction(cScriptCall* call) {
+  std::uint32_t handle = mCurrentLocation ? mCurrentLocation->GetHandle() : 0;
+  if (call->state->GetArgCount() >= 1) {
+    const cNameId name(call->state->GetString(1));
+    handle = 0;
+    for (const auto& entry : mLocations) {
+      if (entry.second->GetName() == name) {
+        handle = entry.first;
+        break;
+      }
+    }
+  }
+  call->state->PushInt(static_cast<int>(handle));
+  ++call->result_count;
+}
+
+void cGame::RestartLocFunction(cScriptCall* call) {
+  if (cGameProfile* record = cGameProfile::Current()) record->ForgetLocation(call->state->GetString(1));
 }
 
 void cGame::SetEventFunction(cScriptCall* call) {

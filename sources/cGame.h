@@ -106,6 +106,8 @@ class cGame : public cApplication, public cLocationDirectory {
   // Script functions of the game family built so far.
   void OpenSpecialUrlFunction(cScriptCall* call);
   void LocationRunFunction(cScriptCall* call);
+  void GetLocationFunction(cScriptCall* call);
+  void RestartLocFunction(cScriptCall* call);
   void SetEventFunction(cScriptCall* call);
   void GetVarFunction(cScriptCall* call);
   void SetVarFunction(cScriptCall* call);

@@ -5,56 +5,399 @@
 #include <utility>
 
 #include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cSceneLoaderBase.h"
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/object/cSceneResource.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cDirectGraphicsTexture.h"
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptState.h"
+#include "sound/source/dsound/cSnd.h"
 #include "sources/cGame.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
 
-cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
-  ApplySceneResource(this, name);
-  SetDeleteWhenHidden(true);
-  mContentRoot = this;
-  mObjectRoots.push_back(this);
+static const char kLogSource[] = "..\\..\\sources\\cGameLocation.cpp";
+
+// Sections: building and binding, destruction, running and stopping, the frame, the
+// fade, sub-locations and leaving, small operations, the hidden-object choice.
+
+cGameLocation* cGameLocation::sTopLevel = nullptr;
+
+namespace {
+
+// The separate alpha blend operation that keeps the larger alpha (D3DBLENDOP_MAX).
+constexpr std::uint32_t kBlendOpMax = 5;
+// The fill of the fade's render target: black with no alpha, but not zero, so it fills.
+constexpr std::uint32_t kFadeTargetFill = 0x00010101u;
+
+template <class Resource>
+bool HasResource(cNameId name) {
+  cResourcePtr<Resource> resource;
+  resource.SetById(name);
+  return static_cast<bool>(resource);
 }
+
+bool RootHasWindow(const char* name) { return cGameScene::Instance()->GetRoot()->FindChild(name) != nullptr; }
+
+bool IsMinigameRunning() { return gGame && gGame->GetCurrentMinigame(); }
+
+}  // namespace
+
+// --- Building and binding ---------------------------------------------------------------
+
+cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
+  mStepSound.SetByName("step");
+  if (HasResource<cSceneResource>(name)) ApplySceneResource(this, name);
+  else LOG(kLogError, "Location: %s not found\n", name.GetString().c_str());
+  mZoomer = dynamic_cast<cZoomer*>(FindDescendantByMarker("zoomer"));
+  mContentRoot = mZoomer ? static_cast<cGameObject*>(mZoomer) : this;
+  if (mZoomer) mZoomer->SetGate(this);
+  cGameObject* full = FindObject("full_items");
+  if (!full) full = FindByPath("full_items");
+  if (full && full->IsVisible()) full->SetVisible(false);
+  mBackground = FindChild("background");
+  mBack = FindDescendantByMarker("back");
+  if (mBack) {
+    if (!mBack->IsVisible()) mBack->SetVisible(true);
+    mBack->SetEnabled(true);
+  }
+  mFirstFrame = true;
+  mClosing = false;
+  SetDeleteWhenHidden(true);
+  mCreditsTexture.SetByName("credits");
+  if (parent) GetOpenSound().SetByName("window");
+}
+
+void cGameLocation::Bind() {
+  if (!gGame || mHandle) return;
+  cGameProfile* profile = cGameProfile::Current();
+  if (profile) profile->mLocationRecords[GetName()];
+  mParentLocation = dynamic_cast<cGameLocation*>(GetParent());
+  mHandle = gGame->AddLocation(this);
+  // A build for the snapshot alone never becomes the current location.
+  if (!mParentLocation && !mSnapshotOnly) {
+    sTopLevel = this;
+    gGame->SetCurrentLocation(this);
+  }
+  mScript.SetById(GetName());
+  // A location seen before comes back as it was left; a new one runs "onLoadLocation".
+  mObjectRoots.clear();
+  if (profile && profile->ApplySnapshot(this, profile->mLocationSnapshots[GetName()])) {
+    mObjectRoots.push_back(this);
+    if (mContentRoot != this) mObjectRoots.push_back(mContentRoot);
+    for (const std::string& path : profile->mReattachedObjects[GetName()]) {
+      if (cGameObject* object = FindByPath(path)) mObjectRoots.push_back(object);
+    }
+  } else {
+    if (profile) profile->mReattachedObjects[GetName()].clear();
+    if (mContentRoot != this) {
+      AddParentObject(this);
+      mZoomer->SetEnabled(true);
+    }
+    AddParentObject(mContentRoot);
+    CallFunction("onLoadLocation");
+  }
+  // A close-up darkens what lies behind it, unless its scene does so itself.
+  if (mParentLocation && !FindDescendantByMarker("kp_dark")) {
+    const std::size_t before = GetChildren().size();
+    ApplySceneResource(this, cNameId("kp_dark"));
+    for (std::size_t i = before; i < GetChildren().size(); ++i) GetChildren()[i]->SetEnabled(false);
+  }
+  if (mParentLocation) SetSortKey(mParentLocation->GetSortKey() + 1, true);
+  else SetSortKey(0, false);
+  if (profile) profile->SnapshotLocation(this);
+  if (mBack) mBack->Connect(cNameId("on_click"), MakeDelegate(this, &cGameLocation::OnBackClick));
+  cLocationRecord* record = GetRecord();
+  if (mBack) mBack->SetEnabled(!(record && record->exitLocked));
+  mOverExit = false;
+  cWin32Data::Instance()->ResetFrameClock();
+}
+
+void cGameLocation::AddParentObject(cGameObject* object) {
+  if (!object || std::find(mObjectRoots.begin(), mObjectRoots.end(), object) != mObjectRoots.end()) return;
+  mObjectRoots.push_back(object);
+  for (cGameObject* child : object->GetChildren()) child->SetEnabled(false);
+}
+
+// --- Destruction ------------------------------------------------------------------------
 
 cGameLocation::~cGameLocation() {
   mDying = true;
-  if (!gGame || !mHandle) return;
-  // A pending mouse-up function still runs, on a location that opens nothing more.
+  // The chain below goes first, innermost first, while this location is still whole:
+  // a sub-location's destruction writes into its parent.
+  for (std::size_t i = GetChildren().size(); i-- > 0;) {
+    if (i >= GetChildren().size()) continue;
+    if (auto* sub = dynamic_cast<cGameLocation*>(GetChildren()[i])) delete sub;
+  }
+  mOpenSubLocation = nullptr;
+  if (mZoomer) mZoomer->SetGate(nullptr);
+  if (!gGame || !mHandle) {
+    if (sTopLevel == this) sTopLevel = nullptr;
+    return;
+  }
   RunMouseUpFunction();
-  FadeOutAmbientVoice();
+  cGamePanel* panel = Panel();
+  if (panel) panel->RestoreFadesUnder(this);
+  AttachCursor(std::string());
+  if (mAmbientVoice) cSnd::Instance()->GetEffects().FadeOutSound(mAmbientVoice.Get());
+  if (mParentLocation && mParentLocation->mOpenSubLocation == this) mParentLocation->mOpenSubLocation = nullptr;
   gGame->RequestAmbientRefresh();
+  if (panel) panel->DropFadesUnder(this);
   gGame->RemoveLocation(mHandle);
   // The children are still here: the snapshot keeps what the player left.
   if (cGameProfile* record = cGameProfile::Current()) {
     record->mIspyRefresh = true;
     record->SnapshotLocation(this);
   }
+  if (sTopLevel == this) sTopLevel = nullptr;
   if (gGame->GetCurrentLocation() == this) gGame->SetCurrentLocation(nullptr);
   // Objects still fading go with the location; the panel must not touch them later.
   if (cGamePanel* panel = gGame->GetGamePanel()) panel->DropFadesUnder(this);
 }
 
-void cGameLocation::Bind() {
-  if (!gGame || mHandle) return;
-  mHandle = gGame->AddLocation(this);
-  if (!mSnapshotOnly && (!GetParent() || GetParent() == cGameScene::Instance()->GetRoot()))
-    gGame->SetCurrentLocation(this);
-  mScript.SetById(GetName());
-  // A location seen before comes back as it was left; a new one runs "onLoadLocation".
-  if (cGameProfile* record = cGameProfile::Current()) {
-    if (!record->ApplySnapshot(this, record->mLocationSnapshots[GetName()])) CallFunction("onLoadLocation");
-    record->SnapshotLocation(this);
-  } else {
-    CallFunction("onLoadLocation");
-  }
+// --- Running and stopping ---------------------------------------------------------------
+
+void cGameLocation::Run() {
   cWin32Data::Instance()->ResetFrameClock();
+  cGamePanel* panel = Panel();
+  if (panel) panel->HideClickEffect();
+  mPointedObject = nullptr;
+  cLoadingScreen* loading = gGame ? gGame->GetLoadingScreen() : nullptr;
+  if (loading && loading->IsOpen()) {
+    loading->Hide();
+    return;
+  }
+  cPopupWindow::Show();
+  cGameProfile* profile = cGameProfile::Current();
+  if (gGame && gGame->GetCurrentLocation() == this && profile && !profile->mPendingMovie.empty())
+    gGame->PlayMovie(profile->mPendingMovie);
+  else
+    PlayMusic();
+  CallFunction("onRunLocation");
+  if (profile) profile->mIspyRefresh = true;
+  mHoveredObject = nullptr;
+  SetPanelCursor("cursor");
+  mForcedClick = false;
+  mLastClicked = nullptr;
+  ResetSparkleTimer();
+  if (panel) panel->RemoveHintMarkers();
+  if (!gGame) return;
+  gGame->RequestAmbientRefresh();
+  cLocationRecord* record = GetRecord();
+  cPopupWindow* running = gGame->GetCurrentMinigame();
+  if (record && !record->runningMinigame.empty() &&
+      (!running || running->GetName() != cNameId(record->runningMinigame)))
+    gGame->StartMinigame(this, record->runningMinigame);
+}
+
+void cGameLocation::Stop() {
+  AttachCursor(std::string());
+  cGamePanel* panel = Panel();
+  if (panel) {
+    panel->HideClickEffect();
+    if (cGameObject* note = panel->FindDescendantByMarker("note")) note->SetEnabled(true);
+  }
+  if (!IsOpen()) return;
+  cPopupWindow::Hide();
+  if (panel) panel->RestoreFadesUnder(this);
+  CallFunction("onStopLocation");
+  if (cLocationRecord* record = GetRecord()) {
+    if (!record->exitFunction.empty()) CallFunction(record->exitFunction);
+  }
+  mHoveredObject = nullptr;
+  if (panel) panel->RemoveHintMarkers();
+  if (gGame && gGame->GetCurrentLocation()) gGame->GetCurrentLocation()->PlayMusic();
+  SetPanelCursor("cursor");
+  if (mParentLocation) {
+    if (cLocationRecord* parent = mParentLocation->GetRecord()) parent->subLocation.clear();
+  }
+}
+
+// --- The frame --------------------------------------------------------------------------
+
+void cGameLocation::Update(float dt) {
+  if (RootHasWindow("window_game_menu")) return;
+  if (mClosing) {
+    cPopupWindow::Update(dt);
+    if (GetState() == kWorking && gGame && gGame->GetCurrentLocation() && !IsSceneLoading()) Stop();
+    return;
+  }
+  const bool acting = !mOpenSubLocation && !IsMinigameRunning() && IsOpen();
+  UpdateTimers(dt, acting);
+  if (acting) {
+    if (mInputMissed) {
+      SetPanelCursor("cursor");
+      mHoveredObject = nullptr;
+    }
+  } else {
+    mHoveredObject = nullptr;
+  }
+  mInputMissed = true;
+  mFirstFrame = false;
+  cPopupWindow::Update(dt);
+  cLocationRecord* record = GetRecord();
+  if (!mOpenSubLocation && record && !record->subLocation.empty()) {
+    // Reopens, after a load, the close-up that was open when the progress was saved.
+    if (cNameId(record->subLocation) != GetName()) CreateSubLocation();
+    else record->subLocation.clear();
+  }
+}
+
+// --- The fade ---------------------------------------------------------------------------
+
+float cGameLocation::FadeTime() const { return sTopLevel == this ? 0.0f : kFadeSeconds; }
+
+void cGameLocation::SetState(std::int32_t state) {
+  cPopupWindow::SetState(state);
+  if (state != kAppearing && state != kDisappearing) return;
+  mFadeTimer = FadeTime();
+  StepFade(0.0f, state == kAppearing);
+}
+
+void cGameLocation::StepFade(float dt, bool appearing) {
+  const float alpha = appearing ? std::min(std::max(kFadeSeconds - mFadeTimer, 0.0f), kFadeSeconds) / kFadeSeconds
+                                : mFadeTimer / kFadeSeconds;
+  mFadeColor = cColor(1.0f, 1.0f, 1.0f, alpha);
+  mFadeTimer = std::max(mFadeTimer - dt, 0.0f);
+}
+
+bool cGameLocation::IsAppeared(float dt) {
+  StepFade(dt, true);
+  return mFadeTimer == 0.0f && cPopupWindow::IsAppeared(dt);
+}
+
+bool cGameLocation::IsDisappeared(float dt) {
+  StepFade(dt, false);
+  return mFadeTimer == 0.0f && cPopupWindow::IsDisappeared(dt);
+}
+
+void cGameLocation::CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) {
+  if (GetState() == kWorking) {
+    cGameObject::CollectVisible(list, context);
+    return;
+  }
+  // While fading the whole picture is one entry, drawn by Render.
+  list.push_back({context, this});
+  mFadeList.clear();
+  cGameObject::CollectVisible(mFadeList, context);
+}
+
+void cGameLocation::Render() {
+  if (GetState() == kWorking) {
+    cGameObject::Render();
+    return;
+  }
+  RenderFaded();
+}
+
+void cGameLocation::RenderFaded() {
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  cGameScene* scene = cGameScene::Instance();
+  cGameScene::SortForDrawing(mFadeList);
+  graphics->Clear(0, true);
+  graphics->SetSeparateAlphaBlend(true, kBlendOpMax);
+  graphics->PushRenderTarget(kFadeTargetFill);
+  scene->DrawList(mFadeList);
+  graphics->SetSeparateAlphaBlend(false, kBlendOpMax);
+  cDirectGraphicsTexture* picture = graphics->PopRenderTarget();
+  if (!picture) return;
+  picture->Bind(0);
+  graphics->SetWorldTransform(cMatrix::Identity());
+  graphics->GetQuadGeometry().DrawTinted(mFadeColor);
+}
+
+// --- Sub-locations and leaving ----------------------------------------------------------
+
+void cGameLocation::Leave() {
+  if (mStepSound) cSnd::Instance()->GetEffects().Play(mStepSound, false);
+  mClosing = true;
+  SetSortKey(1, false);
+  cGameProfile* profile = cGameProfile::Current();
+  if (profile && !IsNoSaveProfileName(profile->GetName())) profile->Save();
+  if (cGamePanel* panel = Panel()) {
+    if (cPanelIspyManager* ispy = panel->GetIspyManager()) ispy->Reset();
+  }
+}
+
+cGameLocation* cGameLocation::CreateSubLocation() {
+  cLocationRecord* record = GetRecord();
+  if (!record || record->subLocation.empty()) return nullptr;
+  const cNameId name(record->subLocation);
+  // A close-up whose scene is missing is not opened, and not reopened after a load.
+  if (!HasResource<cSceneResource>(name)) {
+    LOG(kLogError, "Location: %s not found\n", record->subLocation.c_str());
+    record->subLocation.clear();
+    return nullptr;
+  }
+  auto* sub = new cGameLocation(name, this);
+  mOpenSubLocation = sub;
+  sub->SetDeleteWhenHidden(true);
+  sub->Bind();
+  sub->Run();
+  cWin32Data::Instance()->ResetFrameClock();
+  return sub;
+}
+
+void cGameLocation::OnSubLocationClosed(cGameObject*) { mOpenSubLocation = nullptr; }
+
+void cGameLocation::CloseAll() {
+  if (!mOpenSubLocation) return;
+  if (cLocationRecord* record = GetRecord()) record->subLocation.clear();
+  cGameLocation* sub = mOpenSubLocation;
+  sub->CloseAll();
+  sub->Stop();
+  mOpenSubLocation = nullptr;
+}
+
+void cGameLocation::OnBackClick(cGameObject*) {
+  if (!mOpenSubLocation && !IsMinigameRunning()) Stop();
+}
+
+bool cGameLocation::AllowZoomerInput() {
+  if (!mOpenSubLocation) return true;
+  if (mZoomer) mZoomer->ZoomOut(cObjectDelegatePtr());
+  return false;
+}
+
+cPopupWindow* cGameLocation::GetNestedWindow() const { return mOpenSubLocation; }
+
+cGameLocation* cGameLocation::GetInnermost() {
+  cGameLocation* location = this;
+  while (location->mOpenSubLocation) location = location->mOpenSubLocation;
+  return location;
+}
+
+bool cGameLocation::PlayMusic() {
+  if (gGame && gGame->GetMovieWindow() && gGame->GetMovieWindow()->IsOpen()) return false;
+  if (mOpenSubLocation) {
+    if (!mOpenSubLocation->IsOpen()) return false;
+    if (mOpenSubLocation->PlayMusic()) return false;
+  }
+  cLocationRecord* record = GetRecord();
+  if (!record || record->musicTrack.empty()) return false;
+  cSoundPtr track;
+  track.SetByName(record->musicTrack.c_str());
+  if (track) cSnd::Instance()->GetMusic().Play(track, true);
+  return true;
+}
+
+void cGameLocation::TakeSnapshots() {
+  cGameProfile* profile = cGameProfile::Current();
+  if (!profile) return;
+  for (cGameLocation* location = this; location; location = location->mOpenSubLocation)
+    profile->SnapshotLocation(location);
+}
+
+// --- Small operations -------------------------------------------------------------------
+
+void cGameLocation::SetExitLock(bool locked) {
+  if (cLocationRecord* record = GetRecord()) record->exitLocked = locked;
+  if (mBack) mBack->SetEnabled(!locked);
 }
 
 cGameObject* cGameLocation::FindObject(const std::string& path) const {
@@ -72,24 +415,13 @@ void cGameLocation::CallFunction(const std::string& name) {
   script->Call(name.c_str());
 }
 
-void cGameLocation::Show() {
-  cWin32Data::Instance()->ResetFrameClock();
-  cLoadingScreen* loading = gGame ? gGame->GetLoadingScreen() : nullptr;
-  if (loading && loading->IsOpen()) {
-    loading->Hide();
-    return;
-  }
-  cPopupWindow::Show();
-  CallFunction("onRunLocation");
-  ResetSparkleTimer();
-  if (gGame) gGame->RequestAmbientRefresh();
+cGamePanel* cGameLocation::Panel() const { return gGame ? gGame->GetGamePanel() : nullptr; }
+
+void cGameLocation::SetPanelCursor(const std::string& name) {
+  if (cGamePanel* panel = Panel()) panel->SetCursorName(name);
 }
 
-void cGameLocation::Hide() {
-  if (!IsOpen()) return;
-  cPopupWindow::Hide();
-  CallFunction("onStopLocation");
-}
+// --- The hidden-object choice -----------------------------------------------------------
 
 std::u16string cGameLocation::GetIspyText(const cGameObject* object) {
   return cTextManager::Instance()->GetText(cTextKey(cNameId("ispy"), cNameId("ispy"), object->GetName()));

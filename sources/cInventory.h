@@ -104,6 +104,8 @@ class cInventoryModel {
   const std::vector<cVector3>& GetPositions() const { return mPositions; }
   int GetScrollOffset() const { return mScrollOffset; }
   const std::string& GetHeldItem() const { return mHeldItem; }
+  // A location object on the cursor is held by its path.
+  void SetHeldItem(const std::string& name) { mHeldItem = name; }
   cInventory* GetHeldSlot() const { return mHeldSlot; }
   cInventory* GetHoveredSlot() const { return mHoveredSlot; }
   void SetHoveredSlot(cInventory* slot) { mHoveredSlot = slot; }

@@ -99,6 +99,8 @@ TEST_F(GameScript, ASwitchLeavesTheLocationAndTheFrameLoadsTheNext) {
   // Handles count on: the hall is the second location, never the first's number again.
   EXPECT_EQ(game->GetCurrentLocation()->GetHandle(), 2u);
   EXPECT_EQ(CountOf(LogText(), "hall: run 2"), 1);
+  // The room left stops once the hall is there, fades out and goes.
+  for (int i = 0; i < 8; ++i) Frame();
   EXPECT_EQ(game->GetLocations().size(), 1u);
 }
 

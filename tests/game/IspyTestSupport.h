@@ -32,7 +32,10 @@ class IspyFixture : public GameFixture {
     AddScene("cove", Item("shell_a", 100, 100) + Item("shell_b", 300, 100) + Item("crab", 500, 100) +
                          Item("gull", 700, 100) + "<object name=\"rocks\">" + Item("stone", 900, 100) + "</object>" +
                          Item("door", 100, 400) + Item("chest", 500, 400));
-    AddScript("cove", "function round_end(h) log(\"round end\\n\") end\n"
+    // A location's objects start disabled; the script makes them clickable.
+    AddScript("cove", "function onLoadLocation(h) loc_enable(h, true, \"shell_a\", \"shell_b\", \"crab\", \"gull\", "
+                      "\"rocks\", \"door\", \"chest\") end\n"
+                      "function round_end(h) log(\"round end\\n\") end\n"
                       "function standby(h) log(\"standby\\n\") end\n");
     std::string fields = "<object name=\"field_1\">";
     for (int i = 1; i <= 3; ++i) fields += "<object name=\"ispy_text_" + std::to_string(i) + "\"/>";

@@ -105,11 +105,8 @@ class LocationScripts : public GameFixture {
     ASSERT_NE(room, nullptr);
   }
   void Run(const char* function) { room->CallFunction(function); }
-  // One frame of the game, and the location's timers as its update runs them.
-  void Tick(float dt, bool acting = true) {
-    Frame(dt);
-    room->UpdateTimers(dt, acting);
-  }
+  // One frame of the game: the location's update runs its timers.
+  void Tick(float dt) { Frame(dt); }
   cLocationRecord& RoomRecord() { return Record()->mLocationRecords[cNameId("room")]; }
   int Count(const std::string& text) const {
     const std::string log = LogText();
@@ -225,10 +222,14 @@ TEST_F(LocationScripts, DelaysThatAreNotFiniteAreRefusedWithALogLine) {
 TEST_F(LocationScripts, TheMouseUpFunctionRunsOnceOnAReleaseWhileTheLocationActs) {
   Enter();
   Run("mouse_up");
+  // While a minigame runs the location does not act.
+  cPopupWindow minigame(cNameId("dice"), nullptr);
+  game->SetCurrentMinigame(&minigame);
   platform::InjectMouseButton(0, true);
-  Tick(0.1f, false);
+  Tick(0.1f);
   platform::InjectMouseButton(0, false);
-  Tick(0.1f, false);
+  Tick(0.1f);
+  game->SetCurrentMinigame(nullptr);
   EXPECT_EQ(Count("up\n"), 0);
   EXPECT_EQ(RoomRecord().mouseUpFunction, "up");
   platform::InjectMouseButton(0, true);
@@ -260,36 +261,41 @@ TEST_F(LocationScripts, ADyingLocationRunsItsMouseUpFunctionButOpensNothing) {
 TEST_F(LocationScripts, AmbientSoundsArePickedBySeedInTheSilencesAndNotDuringAMovie) {
   Enter();
   Run("ambient");
-  // Without acting, no sparkle draws from the generator between the picks.
+  // Above the easiest level no sparkle draws from the generator between the picks.
+  Record()->mDifficulty = 1;
   EXPECT_EQ(RoomRecord().ambientSounds, (std::vector<std::string>{"s1", "s2", "s3"}));
   // Under a movie the countdown stands still, so nothing starts.
   game->GetMovieWindow()->Show();
-  SRand(1);
-  Tick(0.1f, false);
+  const float countdown = RoomRecord().ambientCountdown;
+  Tick(0.1f);
   EXPECT_FALSE(Playing("s1") || Playing("s2") || Playing("s3"));
-  EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, 0.0f);
+  EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, countdown);
   game->GetMovieWindow()->Hide();
   for (int i = 0; i < 20 && game->GetMovieWindow()->GetState() != cPopupWindow::kHidden; ++i) Frame(0.1f);
-  // A fresh countdown plays at once: the first draw of seed 1 is 41, 41 mod 3 = 2.
+  // A countdown run out plays at once: the first draw of seed 1 is 41, 41 mod 3 = 2.
   SRand(1);
-  Tick(0.1f, false);
+  Tick(0.1f);
   EXPECT_TRUE(Playing("s3"));
   EXPECT_FALSE(Playing("s1") || Playing("s2"));
   EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, 10.0f);
   // While it plays the countdown waits; once it has ended, 10 s of silence come first.
-  Tick(5.0f, false);
+  Tick(5.0f);
   EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, 10.0f);
   cSoundPtr s3;
   s3.SetByName("s3");
   cSnd::Instance()->GetEffects().StopSound(s3.Get());
-  Tick(0.1f, false);
-  Tick(0.1f, false);
+  // A stopped voice leaves its group at the group's next update; the one after that
+  // lets the location release it.
+  Tick(0.1f);
+  Tick(0.1f);
   EXPECT_FALSE(Playing("s3"));
-  Tick(9.0f, false);
+  Tick(8.5f);
   EXPECT_FALSE(Playing("s1") || Playing("s2") || Playing("s3"));
-  // The next draw of seed 1 is 18467, 18467 mod 3 = 2 again.
-  Tick(1.0f, false);
-  EXPECT_TRUE(Playing("s3"));
+  // The first draw of seed 2 is 45, 45 mod 3 = 0.
+  SRand(2);
+  Tick(2.0f);
+  EXPECT_TRUE(Playing("s1"));
+  EXPECT_FALSE(Playing("s2") || Playing("s3"));
 }
 
 TEST_F(LocationScripts, SparklesLandOnVisibleEnabledRootChildrenWithoutSkip) {

@@ -7,6 +7,7 @@ function onLoadLocation(h)
   loc_set_callback(h, "on_inventory", "use")
   loc_set_callback(h, "on_ispy_end", "round_end")
   loc_enable(h, true, "chest", "door", "path", "shell_bonus")
+  loc_enable(h, true, "shell_a", "shell_b", "starfish", "bottle", "feather")
   loc_ambient(h, "waves")
   -- Four groups: both shells are one, so all five things are drawn whatever the seed.
   loc_ispy_generate(h, 4)
