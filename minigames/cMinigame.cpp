@@ -226,6 +226,8 @@ void cMinigame::Render() {
   graphics->SetSeparateAlphaBlend(false, platform::D3DBLENDOP_ADD);
   if (cDirectGraphicsTexture* picture = graphics->PopRenderTarget()) picture->Bind(0);
   graphics->SetWorldTransform(cMatrix());
+  // The picture over what lies behind it, as much as the fade has come.
+  graphics->SetAlphaBlend(true);
   graphics->GetQuadGeometry().DrawTinted(mFadeColor);
 }
 

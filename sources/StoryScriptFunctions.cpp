@@ -10,6 +10,7 @@
 #include "sources/cBonusPopup.h"
 #include "sources/cGame.h"
 #include "sources/cGamePanel.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"

@@ -32,6 +32,7 @@
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
 #include "sources/IspyScriptFunctions.h"
+#include "sources/PanelScriptFunctions.h"
 #include "sources/StoryScriptFunctions.h"
 #include "sources/LocationScriptFunctions.h"
 #include "sources/cGameLoader.h"
@@ -149,7 +150,8 @@ cGame::~cGame() {
   if (mUrlOpener) mUrlOpener->Stop();
 }
 
-void cGame::OnPanelCreated(cGameObject* panel) { SetGamePanel(static_cast<cGamePanel*>(panel)); }
+// A window of another kind in the holder (tests put one there) is no game panel.
+void cGame::OnPanelCreated(cGameObject* panel) { SetGamePanel(dynamic_cast<cGamePanel*>(panel)); }
 
 void cGame::SetGamePanel(cGamePanel* panel) {
   mGamePanel = panel;
@@ -622,6 +624,7 @@ void cGame::RegisterScriptFunctions() {
   AddStoryScriptFunctions(table, *this);
   AddItemsFoundScriptFunctions(table, *this);
   AddLocationScriptFunctions(table, *this);
+  AddPanelScriptFunctions(table, *this);
   mScriptFunctions = table.RegisterAll(cScriptServer::Instance());
 }
 

@@ -16,12 +16,12 @@
 #include "resource_man/source/cResourcePtr.h"
 #include "script/source/cScriptCall.h"
 #include "script/source/cScriptResource.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cWindowHolder.h"
 
 class cDialogManager;
 class cGameLocation;
-class cGamePanel;
 class cGameProfile;
 class cLoadingScreen;
 class cPopupWindow;

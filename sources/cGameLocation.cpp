@@ -144,7 +144,7 @@ cGameLocation::~cGameLocation() {
   cGamePanel* panel = Panel();
   if (panel) panel->RestoreFadesUnder(this);
   AttachCursor(std::string());
-  if (mAmbientVoice) cSnd::Instance()->GetEffects().FadeOutSound(mAmbientVoice.Get());
+  FadeOutAmbientVoice();
   if (mParentLocation && mParentLocation->mOpenSubLocation == this) mParentLocation->mOpenSubLocation = nullptr;
   gGame->RequestAmbientRefresh();
   if (panel) panel->DropFadesUnder(this);
@@ -156,8 +156,6 @@ cGameLocation::~cGameLocation() {
   }
   if (sTopLevel == this) sTopLevel = nullptr;
   if (gGame->GetCurrentLocation() == this) gGame->SetCurrentLocation(nullptr);
-  // Objects still fading go with the location; the panel must not touch them later.
-  if (cGamePanel* panel = gGame->GetGamePanel()) panel->DropFadesUnder(this);
 }
 
 // --- Running and stopping ---------------------------------------------------------------

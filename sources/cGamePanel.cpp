@@ -16,6 +16,7 @@
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptState.h"
 #include "sources/cGame.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cGameProfile.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cGamePanel.cpp";
@@ -59,7 +60,7 @@ cGameProfile* Record() { return cGameProfile::Current(); }
 bool Interactive() { return gGame && gGame->IsInteractive(); }
 
 // The in-game menu stops the panel while it exists.
-bool GameMenuOpen() { return false; }
+bool GameMenuOpen() { return cGameMenuWindow::Current() != nullptr; }
 
 void SetShown(cGameObject* object, bool shown) {
   if (object) object->SetVisible(shown);
@@ -243,6 +244,7 @@ void cGamePanel::Update(float dt) {
   UpdateSpecials();
   mInventory.Update(dt);
   UpdateHintMarkers();
+  UpdateTrails(dt);
   UpdateFades(dt);
   cPopupWindow::Update(dt);
   if (Interactive()) {
@@ -507,7 +509,33 @@ void cGamePanel::DropFadesUnder(cGameObject* object) {
   TakeFades(false, [object](const cFadeEntry& entry) { return IsBelow(entry.object, object); });
 }
 
-void cGamePanel::FinishItemTrails() {}
+void cGamePanel::AddItemTrail(std::unique_ptr<cItemTrail> trail) {
+  if (!trail) return;
+  trail->StartParticles();
+  mTrails.push_back(std::move(trail));
+}
+
+void cGamePanel::UpdateTrails(float dt) {
+  for (size_t i = 0; i < mTrails.size();) {
+    cItemTrail* trail = mTrails[i].get();
+    const bool alive = trail->Step(dt);
+    // Delivered once: on arrival, or when the trail ends without arriving.
+    if (!alive || trail->HasArrived()) trail->Deliver(&mInventory);
+    if (alive && trail->GetFade() < cItemTrail::kFadeSeconds && !GetAnimationController().IsPlaying(Ids().gear))
+      GetAnimationController().Play(Ids().gear);
+    if (alive) {
+      ++i;
+      continue;
+    }
+    mTrails.erase(mTrails.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void cGamePanel::FinishItemTrails() {
+  std::vector<std::unique_ptr<cItemTrail>> trails;
+  trails.swap(mTrails);
+  for (const std::unique_ptr<cItemTrail>& trail : trails) trail->Deliver(&mInventory);
+}
 
 void cGamePanel::RemoveHintMarkers() {
   for (cGameObject* marker : mHintMarkers)
@@ -590,6 +618,7 @@ void cGamePanel::GetCursorLabelPosition(float* x, float* y) const {
 
 void cGamePanel::Render() {
   cGameObject::Render();
+  for (const std::unique_ptr<cItemTrail>& trail : mTrails) trail->Draw();
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   if (HasCursorLabel()) {
     float x = 0.0f, y = 0.0f;
@@ -607,7 +636,7 @@ void cGamePanel::Render() {
 // --- Buttons ----------------------------------------------------------------------------
 
 void cGamePanel::OnNoteClick(cGameObject*) {
-  if (gGame) gGame->GetDiaryHolder().ShowDiary();
+  if (gGame) gGame->ShowDiary();
 }
 
 void cGamePanel::OnGuideClick(cGameObject*) {
@@ -616,4 +645,4 @@ void cGamePanel::OnGuideClick(cGameObject*) {
   mGuideHolder.ShowGuide();
 }
 
-void cGamePanel::OpenGameMenu(cGameObject*) {}
+void cGamePanel::OpenGameMenu(cGameObject*) { cGameMenuWindow::Open(); }

@@ -15,6 +15,7 @@
 #include "graphics/source/scene/cModelRefEx.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "sources/cInventory.h"
+#include "sources/cItemTrail.h"
 #include "sources/cWindowHolder.h"
 
 class cGamePanel;
@@ -65,7 +66,7 @@ struct cFadeEntry {
   float Alpha() const;
 };
 
-class cGamePanel : public cPopupWindow, public cInventoryHost {
+class cGamePanel : public cPopupWindow, public cInventoryHost, public cItemTrailHost {
  public:
   // Bar hide times: the pointer left the hover zone; a minigame started.
   static constexpr float kBarHideSeconds = 0.5f;
@@ -101,6 +102,10 @@ class cGamePanel : public cPopupWindow, public cInventoryHost {
   void RestoreFadesUnder(cGameObject* object);
   void DropFadesUnder(cGameObject* object);
   void AddFade(bool fadeOut, cGameObject* object);
+  // cItemTrailHost.
+  void AddItemTrail(std::unique_ptr<cItemTrail> trail) override;
+  cInventoryModel* GetInventoryModel() override { return &mInventory; }
+  const std::vector<std::unique_ptr<cItemTrail>>& GetItemTrails() const { return mTrails; }
   void SetCursorName(const std::string& name);
   void PlayClickEffect(const cMatrix& world);
   void HideClickEffect();
@@ -156,6 +161,7 @@ class cGamePanel : public cPopupWindow, public cInventoryHost {
   void UpdateSpecials();
   void UpdateHintMarkers();
   void UpdateFades(float dt);
+  void UpdateTrails(float dt);
   void UpdateBarTimer(float dt);
   void ApplyHoverRules();
   void CallSpecialHandlers();
@@ -178,6 +184,7 @@ class cGamePanel : public cPopupWindow, public cInventoryHost {
   cGameObject* mMenu = nullptr;
   cGameObject* mGuide = nullptr;
   std::vector<cFadeEntry> mFades;
+  std::vector<std::unique_ptr<cItemTrail>> mTrails;
   std::vector<cGameObject*> mHintMarkers;
   std::vector<cGameObject*> mSpecialHandlers;
   cResourcePtr<cSceneResource> mHintTemplate;

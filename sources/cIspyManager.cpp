@@ -136,10 +136,7 @@ cZoomer* cIspyManager::FindZoomer(cGameLocation* location) {
 }
 
 cGameObject* cIspyManager::FindLocationObject(cGameLocation* location, const std::string& path) {
-  if (!location) return nullptr;
-  if (cGameObject* object = location->FindByPath(path)) return object;
-  cZoomer* zoomer = FindZoomer(location);
-  return zoomer ? zoomer->FindByPath(path) : nullptr;
+  return location ? location->FindObject(path) : nullptr;
 }
 
 cIspyRecord* cIspyManager::TargetRecord() const {

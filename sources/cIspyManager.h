@@ -51,7 +51,7 @@ class cIspyManager : public cPanelIspyManager {
   static std::u16string DisplayText(cNameId name);
   // The location's zoomer (its descendant marked "zoomer"), or null.
   static cZoomer* FindZoomer(cGameLocation* location);
-  // A backslash path below the location, else below its zoomer; null when missing.
+  // A backslash path below the location's content root or one of its object roots.
   static cGameObject* FindLocationObject(cGameLocation* location, const std::string& path);
 
   const std::vector<cGameObject*>& GetEntries() const { return mEntries; }

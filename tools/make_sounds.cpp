@@ -2,12 +2,14 @@
 // (a short two-partial chime), "button.wav" (a click) and "window.wav" (a rising
 // sweep), all 22050 Hz mono, the music track "track00menu.ogg" (an eight-second
 // arpeggio over a bass line, 44100 Hz stereo, Ogg Vorbis), and the demo game's short
-// effects (11025 Hz mono) and its hidden-object track "track01ispy.ogg".
+// effects (11025 Hz mono), its hidden-object track "track01ispy.ogg" and the extras'
+// tracks "track02ispy.ogg" and "track03game.ogg".
 //   make_sounds <output folder>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/SoundWriter.h"
@@ -150,14 +152,11 @@ std::vector<Effect> DemoEffects() {
   };
 }
 
-// Four seconds of a calm two-chord pattern in 6/8 for the hidden-object rounds (22050 Hz
-// mono keeps it small).
-std::vector<std::int16_t> IspyTrack() {
+// Two chords of two seconds each, stepped through in 1/3 s notes over a low pad, 22050 Hz
+// mono: the demo game's short tracks.
+std::vector<std::int16_t> ChordTrack(const int (&chords)[2][3], double seconds) {
   const int rate = 22050;
-  const double seconds = 4.0;
   const int frames = static_cast<int>(rate * seconds);
-  // D minor, then B-flat major; six steps of 1/3 s per bar.
-  const int chords[2][3] = {{-7, -4, 0}, {-11, -7, -4}};
   std::vector<std::int16_t> out(frames);
   for (int i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / rate;
@@ -172,6 +171,13 @@ std::vector<std::int16_t> IspyTrack() {
     out[i] = ToSample(0.3 * fade * (0.7 * lead + 0.3 * pad));
   }
   return out;
+}
+
+// Four seconds of a calm two-chord pattern in 6/8 for the hidden-object rounds: D minor,
+// then B-flat major.
+std::vector<std::int16_t> IspyTrack() {
+  const int chords[2][3] = {{-7, -4, 0}, {-11, -7, -4}};
+  return ChordTrack(chords, 4.0);
 }
 
 std::vector<std::int16_t> Arpeggio() {
@@ -230,5 +236,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("demo effects and track01ispy.ogg %zu bytes\n", ispy.size());
+  // The extras' other two tracks: six seconds each, so that their bars move before the
+  // fade four seconds from the end. F major then D minor; A minor then E major.
+  const int second[2][3] = {{-4, 0, 3}, {-7, -4, 0}};
+  const int third[2][3] = {{0, 3, 7}, {-5, -1, 2}};
+  for (const auto& [name, track] : {std::pair<const char*, std::vector<std::int16_t>>{"track02ispy", ChordTrack(second, 6.0)},
+                                    std::pair<const char*, std::vector<std::int16_t>>{"track03game", ChordTrack(third, 6.0)}}) {
+    std::vector<std::uint8_t> bytes = sound_writer::EncodeVorbis(track, 1, 22050, 0.0f);
+    if (bytes.empty() || !WriteFile(folder + "/" + name + ".ogg", bytes)) {
+      std::fprintf(stderr, "make_sounds: cannot write %s.ogg into %s\n", name, folder.c_str());
+      return 1;
+    }
+    std::printf("%s.ogg %zu bytes\n", name, bytes.size());
+  }
   return 0;
 }

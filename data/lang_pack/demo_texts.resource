@@ -15,6 +15,13 @@
 			<section name="common">
 				<phrase name="back" text="Back"/>
 			</section>
+			<section name="story">
+				<phrase name="comic_end" text="The lamp burns again, and the ships find the cove."/>
+				<phrase name="previous" text="Previous"/>
+				<phrase name="next" text="Next"/>
+				<phrase name="contents" text="Contents"/>
+				<phrase name="close" text="Close"/>
+			</section>
 			<section name="found">
 				<phrase name="title" text="You found"/>
 				<phrase name="ok" text="OK"/>

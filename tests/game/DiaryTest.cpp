@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "game_scene/source/object/cAnimatable.h"
 #include "sources/cDiaryButton.h"
 #include "sources/cDiaryWindow.h"
 #include "sources/cGamePanel.h"
@@ -31,12 +32,13 @@ class Diary : public GameFixture {
                 "function off(h) game_diary(false) end\n"
                 "function shake(h) game_diary(true, \"shake\") end\n"
                 "function on(h) game_diary(true, \"wobble\") end\n");
-    AddScene("games_panel", "<diary_button name=\"diary\" marker=\"note\" motion=\"book.book\"/>");
+    AddScene("games_panel",
+             "<diary_button name=\"diary\" marker=\"note\" motion=\"book.book\" collision=\"samples.l_shape\" "
+             "local=\"1 0 0 0 1 0 0 0 1 500 300 0\"/>");
   }
   void Start(const std::string& diary = kPages + kLeft + kRight + kNav) {
     AddScene("diary", diary);
     CreateProfile(u"Tester");
-    RegisterDiaryButtonType();
     StartGame({"-location", "room"});
     FinishLoads();
     Frame();
@@ -183,6 +185,39 @@ TEST_F(Diary, GameDiaryEnablesThePanelsButtonAndShakesItOnlyOnRequest) {
   for (int i = 0; i < 4 && Playing(button, "shake"); ++i) Frame(0.2f);
   EXPECT_FALSE(Playing(button, "shake"));
   EXPECT_EQ(button->GetAnimationController().CurrentAnimation(), cDiaryButton::NormalId());
+}
+
+TEST_F(Diary, TheDiaryButtonRollsItsHoverBackAndReturnsToItAfterAShake) {
+  Start();
+  game->GetPanelHolder().ShowGamePanel();
+  Frame();
+  auto* button = dynamic_cast<cDiaryButton*>(game->GetGamePanel()->FindDescendantByMarker("note"));
+  ASSERT_NE(button, nullptr);
+  cAnimationController& animation = button->GetAnimationController();
+  ASSERT_FALSE(animation.GetAnimatables().empty());
+  const cAnimatable* motion = animation.GetAnimatables().front();
+  // The scene's own input walk would aim the ray at the real pointer (away from the
+  // button): the button is asked alone.
+  auto point = [&](bool onButton) {
+    cGameScene::Instance()->GetPickRay() = cRay{cVector3(onButton ? 500.5f : 550.0f, 300.5f, -1500.0f), cVector3(0, 0, 3000)};
+    button->OnInput();
+  };
+  point(true);
+  EXPECT_EQ(button->GetState(), cButtonBase::kStateOver);
+  EXPECT_TRUE(Playing(button, "mouse_over"));
+  button->Update(0.1f);
+  const float halfway = motion->GetTime();
+  EXPECT_GT(halfway, 0.0f);
+  point(false);
+  EXPECT_TRUE(Playing(button, "mouse_over")) << "rolled back, not restarted";
+  button->Update(0.05f);
+  EXPECT_LT(motion->GetTime(), halfway);
+
+  animation.Play(cDiaryButton::ShakeId());
+  point(true);
+  EXPECT_TRUE(Playing(button, "shake")) << "a shake plays to its end";
+  for (int i = 0; i < 10 && Playing(button, "shake"); ++i) button->Update(0.1f);
+  EXPECT_TRUE(Playing(button, "mouse_over")) << "then the state's animation";
 }
 
 }  // namespace

@@ -217,14 +217,15 @@ TEST_F(GameFlow, AMissingYesNoBoxNeverAnswersYes) {
 
 TEST_F(GameFlow, TheCheatKeysFillTheHintsOnlyInCheatMode) {
   EnterRoom();
+  // The hint animal refills the charge a little in every frame: a fill is a jump to 1.
   Press(kF4);
-  EXPECT_EQ(Record()->mHintCharge, 0.0f);
+  EXPECT_LT(Record()->mHintCharge, 0.5f);
   cProfileManager::Instance()->SetCheatMode(true);
   Press(kH);
   EXPECT_EQ(Record()->mHintCharge, 1.0f);
   Record()->mHintCharge = 0.0f;
   Press(kF5);  // saves instead
-  EXPECT_EQ(Record()->mHintCharge, 0.0f);
+  EXPECT_LT(Record()->mHintCharge, 0.5f);
 }
 
 TEST_F(GameFlow, BackToTheMainMenuLeavesTheGameAndAsksForTheMenu) {

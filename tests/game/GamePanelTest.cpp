@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "GameSession.h"
 #include "GameTestSupport.h"
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
+#include "graphics/source/directx/cDirectGraphics.h"
 #include "sources/cGamePanel.h"
 #include "support/DemoContent.h"
 
@@ -40,6 +42,9 @@ class GamePanelFixture : public GameFixture {
     WriteFileText(mWork.File("game_pack/models/demo.gscene"), DemoGSceneBytes());
     WriteFileText(mWork.File("game_pack/models/inventory.gscene"), InventoryGSceneBytes());
     AddLocation("room");
+    // No viewport left by an earlier test: the pick ray is the test's own, not the
+    // default camera's from the mouse.
+    StoredViewport() = platform::Viewport{};
   }
   // The game over "room"; the panel comes with the location.
   void Enter(const std::string& panelScene) {
@@ -312,6 +317,102 @@ TEST_F(GamePanelFixture, PointerTestsAnswerForTheExitAndTheBar) {
   EXPECT_TRUE(panel->IsPointerOverControls());
   PointAt(512, 400);
   EXPECT_FALSE(panel->IsPointerOverControls());
+}
+
+// A trail of one key from the middle of the screen to the bar's frame, 300 units away
+// (0.3 s of flight after no start delay: the shrinking form).
+std::unique_ptr<cItemTrail> KeyTrail(cGamePanel* panel, cGameObject* target, std::int32_t count = 1) {
+  const cModelRefEx& model = panel->GetInventory().GetFreeSlots().back()->GetItemModel();
+  cMatrix start;
+  start.SetTranslation(cVector3(target ? target->GetWorldMatrix().m[3][0] : 0.0f, 356.0f, 0.0f));
+  return std::make_unique<cItemTrail>("key", count, model, start, target, true);
+}
+
+TEST_F(GamePanelFixture, ATrailDeliversItsItemOnceOnArrivalAndAHideDuringItsFadeAddsNothing) {
+  Enter(PanelScene());
+  cGameObject* target = panel->FindByPath("inv_panel\\clip_rect");
+  panel->AddItemTrail(KeyTrail(panel, target, 2));
+  ASSERT_EQ(panel->GetItemTrails().size(), 1u);
+  EXPECT_FLOAT_EQ(panel->GetItemTrails()[0]->GetDuration(), 0.3f);
+  panel->Update(0.1f);
+  EXPECT_TRUE(panel->GetInventory().GetBar().empty());
+  panel->Update(0.1f);
+  panel->Update(0.15f);
+  // Arrived and fading: delivered, the panel's "gear" plays, the trail lives on.
+  ASSERT_EQ(panel->GetItemTrails().size(), 1u);
+  EXPECT_TRUE(panel->GetItemTrails()[0]->IsDelivered());
+  ASSERT_EQ(panel->GetInventory().GetBar().size(), 1u);
+  EXPECT_EQ(panel->GetInventory().GetBar()[0]->GetCount(), 2);
+  panel->Hide();
+  EXPECT_TRUE(panel->GetItemTrails().empty());
+  EXPECT_EQ(panel->GetInventory().GetBar()[0]->GetCount(), 2);
+  ASSERT_EQ(Record()->mInventory.size(), 1u);
+  EXPECT_EQ(Record()->mInventory[0].count, 2);
+}
+
+TEST_F(GamePanelFixture, TrailsStillFlyingAreDeliveredWhenThePanelShowsOrHides) {
+  Enter(PanelScene());
+  cGameObject* target = panel->FindByPath("inv_panel\\clip_rect");
+  panel->AddItemTrail(KeyTrail(panel, target));
+  panel->AddItemTrail(KeyTrail(panel, target));
+  panel->Show();
+  EXPECT_TRUE(panel->GetItemTrails().empty());
+  EXPECT_TRUE(panel->GetInventory().Contains("key", 2));
+}
+
+TEST_F(GamePanelFixture, ATrailWithoutATargetDeliversAtOnceAndEnds) {
+  Enter(PanelScene());
+  panel->AddItemTrail(KeyTrail(panel, nullptr));
+  Frame(0.01f);
+  EXPECT_TRUE(panel->GetItemTrails().empty());
+  EXPECT_TRUE(panel->GetInventory().Contains("key", 1));
+}
+
+// A pixel of a frame read back; (x, y) in units of the program's 1024 x 768 screen, y up.
+std::uint32_t ScreenPixel(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height, float x,
+                          float y) {
+  const auto column = static_cast<std::uint32_t>(x * width / 1024.0f);
+  const auto row = static_cast<std::uint32_t>((768.0f - y) * height / 768.0f);
+  return pixels[static_cast<std::size_t>(row) * width + column];
+}
+
+TEST(GamePanelSession, ThePanelShowsOverTheLocationWithItsBarAndItems) {
+  GameSession session;
+  session.WaitForLog("test_location: run", 600);
+  session.WaitUntil("the working panel", []() {
+    cGamePanel* panel = gGame->GetGamePanel();
+    return panel && panel->IsVisible() && panel->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  session.Do([]() {
+    cGamePanel* panel = gGame->GetGamePanel();
+    panel->GetInventory().AddItem("key", 1);
+    panel->SetCursorLabel("key");
+  });
+  // The item fades in over half a second.
+  session.Frames(20);
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t width = 0, height = 0;
+  session.Do([&]() {
+    cDirectGraphics* graphics = cDirectGraphics::Instance();
+    graphics->BeginFrame();
+    cGameScene::Instance()->Render();
+    EXPECT_EQ(GetD3DDevice()->ReadRenderTarget(&pixels, &width, &height), platform::kGfxOk);
+    graphics->EndFrame();
+  });
+  session.Frames(1);
+  EXPECT_EQ(session.Run("-location test_location", 2000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * height);
+  // The bar's frame in its stripes, the key's brass ring in the first slot (at 267, 56;
+  // the ring's left edge 9 units left of its centre at 253), the shore above the bar.
+  for (float y : {40.0f, 56.0f, 72.0f}) {
+    const std::uint32_t bar = ScreenPixel(pixels, width, height, 600.0f, y);
+    EXPECT_TRUE(bar == demo_colors::kPanel || bar == demo_colors::kPanelLight) << std::hex << bar << " at y " << y;
+  }
+  EXPECT_EQ(ScreenPixel(pixels, width, height, 244.0f, 56.0f), demo_colors::kBrass);
+  const std::uint32_t above = ScreenPixel(pixels, width, height, 600.0f, 300.0f);
+  EXPECT_NE(above, demo_colors::kPanel);
+  EXPECT_NE(above, demo_colors::kPanelLight);
 }
 
 }  // namespace

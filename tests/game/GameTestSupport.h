@@ -23,6 +23,7 @@
 #include "platform/input/input.h"
 #include "script/source/cScriptServer.h"
 #include "sound/source/dsound/cSnd.h"
+#include "sources/cDiaryButton.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
@@ -107,6 +108,7 @@ class GameFixture : public ::testing::Test {
   void StartGame(const std::vector<std::string>& tokens = {}) {
     RegisterGSceneResource();
     cGameScene::Instance();
+    RegisterDiaryButtonType();
     cScriptServer::Instance();
     // Before the packs open, as the settings make it in the program: it names the sound files.
     cSnd::Instance();

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IspyMisses,
                                            cMissCase{-1, 8, 0.0f, false}, cMissCase{1, 5, 3.2f, false}),
                          [](const ::testing::TestParamInfo<cMissCase>& info) {
                            const cMissCase& c = info.param;
-                           return "Level" + std::to_string(c.difficulty + 1) + "Misses" + std::to_string(c.misses) +
+                           return LevelName(c.difficulty) + "Misses" + std::to_string(c.misses) +
                                   (c.pause > 0 ? "AfterAPause" : "");
                          });
 

@@ -12,6 +12,11 @@
 #include "sources/cHintAnimal.h"
 #include "sources/cIspyManager.h"
 
+inline std::string LevelName(int difficulty) {
+  static const char* const names[] = {"NoneChosen", "Easy", "Medium", "Hard"};
+  return names[difficulty + 1];
+}
+
 class IspyFixture : public GameFixture {
  protected:
   void SetUp() override {
@@ -52,7 +57,7 @@ class IspyFixture : public GameFixture {
                             "<object name=\"animations\" marker=\"*\">" + cats + "</object>");
     AddScene("hint_ispy", "<object name=\"spark\"/>");
     AddScene("wrong_click", "<object name=\"cross\"/>");
-    AddScene("hint", "<object name=\"arrow\"/>");
+    AddScene("hint", "<geometry name=\"ring\" model=\"demo.ui_marker\" motion=\"demo.marker\"/>");
   }
   static std::string Item(const std::string& name, int x, int y) {
     return "<geometry name=\"" + name + "\" model=\"demo.item_shell\" collision=\"demo.square\" local=\"64 0 0 0 64 0 0 0 1 " +

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_scene/source/cGameScene.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "graphics/source/scene/cParticlesResource.h"
 #include "resource_man/source/cResourceManager.h"
 #include "sources/cInventory.h"
@@ -206,6 +207,60 @@ TEST_F(ItemTrailFixture, ATrailWithoutATargetEndsAtOnce) {
   EXPECT_FALSE(trail->IsEmitting());
   EXPECT_TRUE(trail->Deliver(nullptr));
   EXPECT_EQ(RecordCount("key"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A trail's model on a real device: drawn in front whatever the depth test says, with
+// the fade as its alpha, and the device's depth state left as it was.
+class ItemTrailDraw : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    ASSERT_TRUE(CreateDevice());
+    RegisterGSceneResource();
+    CreateDirectoryRecursive(work.File("models/"));
+    WriteFileText(work.File("models/inventory.gscene"), TestItemModelBytes({{"key", 100.0f, 100.0f}}));
+    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(work.Path()));
+    key.SetModel(cNameIdPair(cNameId("inventory"), cNameId("key")));
+    ASSERT_NE(key.GetNode(), nullptr);
+  }
+  std::uint32_t DrawnCentre(cItemTrail& trail) {
+    mGraphics->BeginFrame();
+    // The nearest depth everywhere: only a draw without the depth test shows.
+    using namespace platform;
+    EXPECT_EQ(GetD3DDevice()->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 0.0f, 0), kGfxOk);
+    ApplyScreenCamera();
+    mGraphics->SetDepthTest(true);
+    trail.Draw();
+    EXPECT_TRUE(mGraphics->GetDepthTest());
+    mGraphics->SetDepthTest(false);
+    const std::uint32_t centre = At(Read(), 512, 384);
+    mGraphics->EndFrame();
+    return centre;
+  }
+
+  TempFolder work;
+  cModelRefEx key;
+};
+
+TEST_F(ItemTrailDraw, TheModelShowsWithTheFadeAsItsAlpha) {
+  cMatrix start;
+  start.SetTranslation(cVector3(512, 384, 0));
+  cGameObject target(cNameId("title"), nullptr);
+  target.SetLocalMatrix(start);
+  target.UpdateHierarchy(true, false);
+  cItemTrail waiting("key", 1, key, start, &target, false);
+  ASSERT_TRUE(waiting.Step(0.1f));
+  EXPECT_EQ(DrawnCentre(waiting), 0xFFFFFFFFu);
+
+  // Already at its target: it arrives at once and fades; half the fade is left.
+  cItemTrail fading("key", 1, key, start, &target, true);
+  ASSERT_TRUE(fading.Step(0.15f));
+  const std::uint32_t grey = DrawnCentre(fading) & 0xFFu;
+  EXPECT_NEAR(static_cast<int>(grey), 0x80, 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basic/source/win32/cWin32Input.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "sources/cInventory.h"
 #include "sources/cItemTrail.h"
 #include "sources/cItemsFoundWindow.h"
@@ -55,11 +56,17 @@ class ItemsFound : public GameFixture {
     Record()->mEvents["on_items_acquired"] = "room.acquired";
   }
 
-  // In place of the panel the location's run showed.
+  // In place of the panel the location's run showed; held by the panel holder alone (the
+  // game's own panel pointer is for the game's panel class).
   TrailPanel* AddPanel() {
-    delete game->GetPanelHolder().GetWindow();
+    cWindowHolder& holder = game->GetPanelHolder();
+    delete holder.GetWindow();
+    game->SetGamePanel(nullptr);
+    cObjectDelegatePtr created = holder.GetCreatedHandler();
+    holder.GetCreatedHandler().Reset(nullptr);
     auto* panel = new TrailPanel();
-    game->GetPanelHolder().SetWindow(panel);
+    holder.SetWindow(panel);
+    holder.GetCreatedHandler() = created;
     return panel;
   }
   // The window the script made, attached under the location by the next frame.
@@ -145,6 +152,8 @@ TEST_F(ItemsFound, AClickBesideThePanelClosesItAndOneOnItDoesNot) {
 }
 
 TEST_F(ItemsFound, ClosingWithoutAPanelPutsTheItemsInTheRecord) {
+  // The location's run made the game's panel: it goes.
+  delete game->GetPanelHolder().GetWindow();
   cItemsFoundWindow* window = Found();
   ASSERT_NE(window, nullptr);
   Record()->mInventory.push_back({"oil", 2});
@@ -183,6 +192,55 @@ TEST_F(ItemsFound, WithoutACurrentLocationTheItemsGoStraightIn) {
   game->SetCurrentLocation(location);
   EXPECT_EQ(cItemsFoundWindow::Current(), nullptr);
   EXPECT_EQ(Inventory(), (Items{{"key", 1}, {"oil", 1}, {"shell", 1}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The drawn column: the items stacked upward from the message object, centred on it as
+// a whole (no fonts here, so the labels take no room).
+class ItemsFoundDraw : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    ASSERT_TRUE(CreateDevice());
+    RegisterGSceneResource();
+    scene = cGameScene::Instance();
+    CreateDirectoryRecursive(work.File("models/"));
+    WriteFileText(work.File("models/inventory.gscene"),
+                  TestItemModelBytes({{"key", 100.0f, 60.0f}, {"oil", 100.0f, 40.0f}}));
+    WriteFileText(work.File("window_found.resource"),
+                  "<resources><resource name=\"window_found\" type=\"resource_scene\">"
+                  "<object name=\"message\" marker=\"*\" local=\"1 0 0 0 1 0 0 0 1 512 300 0\"/>"
+                  "</resource></resources>");
+    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(work.Path()));
+  }
+  void TearDown() override {
+    delete cGameScene::Peek();
+    GraphicsTest::TearDown();
+  }
+  bool White(const std::vector<std::uint32_t>& pixels, int y) const { return At(pixels, 512, 768 - y) == 0xFFFFFFFFu; }
+
+  TempFolder work;
+  cGameScene* scene = nullptr;
+};
+
+TEST_F(ItemsFoundDraw, ItemsStandInAColumnCentredOnTheMessage) {
+  auto* window = new cItemsFoundWindow(cNameId("item_found"), scene->GetRoot());
+  window->AddItem("key");
+  window->AddItem("oil");
+  window->Show();
+  scene->Update(0.0f);
+  mGraphics->BeginFrame();
+  mGraphics->Clear(0xFF000000u, false);
+  scene->Render();
+  const std::vector<std::uint32_t> pixels = Read();
+  mGraphics->EndFrame();
+  // Half the oil's height below the message: the key over 250..310, the oil over 320..360.
+  for (int y : {255, 305, 325, 355}) EXPECT_TRUE(White(pixels, y)) << y;
+  for (int y : {245, 315, 365}) EXPECT_FALSE(White(pixels, y)) << y;
+  delete window;
 }
 
 }  // namespace

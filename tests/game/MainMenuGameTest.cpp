@@ -4,6 +4,7 @@
 
 #include "GameTestSupport.h"
 #include "game_scene/source/cMenuContainer.h"
+#include "sources/cExtrasScreen.h"
 #include "sources/cMainMenuGame.h"
 
 namespace {
@@ -79,6 +80,7 @@ TEST_F(MainMenuGame, TheExtrasButtonOpensOneScreenAfterItsAnimation) {
   menu->OnExtras();
   cPopupWindow* extras = menu->GetExtrasScreen();
   ASSERT_NE(extras, nullptr);
+  EXPECT_NE(dynamic_cast<cExtrasScreen*>(extras), nullptr);
   menu->OnExtras();
   EXPECT_EQ(menu->GetExtrasScreen(), extras);
   Frame();

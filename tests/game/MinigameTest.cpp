@@ -24,11 +24,8 @@ class cLevelledTestMinigame : public cMinigame {
   using cMinigame::cMinigame;
 };
 
-const char kLayout[] =
-    "<geometry name=\"board\" model=\"demo.ui_panel\" motion=\"demo.minigame\" sort=\"7\" "
-    "local=\"600 0 0 0 400 0 0 0 1 512 384 0\"/>"
-    "<button name=\"b_info\" marker=\"*\" model=\"demo.ui_button\" collision=\"demo.square\" "
-    "local=\"60 0 0 0 60 0 0 0 1 880 660 0\"/>";
+// Another name's layout, where only the class matters.
+const char kPlainLayout[] = "<object name=\"board\"/>";
 
 class Minigame : public GameFixture {
  protected:
@@ -36,7 +33,9 @@ class Minigame : public GameFixture {
     GameFixture::SetUp();
     WriteFileText(mWork.File("game_pack/models/demo.gscene"), DemoGSceneBytes());
     AddScene("form", "<object name=\"part\"/>");
-    AddScene("mgame_test", kLayout);
+    // The sample data's test minigame: a board with "win" and the help button "b_info".
+    WriteFileText(mWork.File("game_pack/mgame_test.resource"),
+                  ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/mgame_test.resource"));
     AddScene("games_panel",
              "<geometry name=\"exit\" marker=\"*\" model=\"demo.ui_button\" collision=\"demo.square\" "
              "local=\"100 0 0 0 40 0 0 0 1 960 40 0\"/><object name=\"note\" marker=\"*\"/>");
@@ -281,6 +280,21 @@ TEST_F(Minigame, DeletedWhileAWinWaitsItStillCountsButHiddenItDoesNot) {
   EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << "the win needs the working state";
 }
 
+TEST_F(Minigame, TheHandlersHideTheirWindowAndWinTheirMinigameWhoeverSends) {
+  Start();
+  cMinigame* minigame = Working();
+  cGameObject* info = minigame->FindDescendantByMarker("b_info");
+  info->Connect(cNameId("on_click"), WinMinigameHandler::Make(minigame));
+  info->FireEvent(cNameId("on_click"));
+  EXPECT_TRUE(minigame->IsWon());
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1);
+  info->Connect(cNameId("on_click"), HideWindowHandler::Make(minigame));
+  info->FireEvent(cNameId("on_click"));
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kDisappearing);
+  EXPECT_TRUE(SameDelegate(HideWindowHandler::Make(minigame), HideWindowHandler::Make(minigame)));
+  EXPECT_FALSE(SameDelegate(HideWindowHandler::Make(minigame), WinMinigameHandler::Make(minigame)));
+}
+
 // --- The registry ---
 
 class MinigameRegistry : public Minigame {
@@ -311,8 +325,8 @@ TEST_F(MinigameRegistry, HoldsTheTwentyEightNamesInOrderAndTheFourAliases) {
 }
 
 TEST_F(MinigameRegistry, AnAliasBuildsThePlainClassUnderItsOwnName) {
-  AddScene("mgame_l02_lock_wq", kLayout);
-  AddScene("mg_bonus_1", kLayout);
+  AddScene("mgame_l02_lock_wq", kPlainLayout);
+  AddScene("mg_bonus_1", kPlainLayout);
   Start();
   RegisterTestLocks();
   game->StartMinigame(nullptr, "mgame_l02_lock_wq");
@@ -345,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
     Registry, MissingMinigame,
     ::testing::Values(MissingCase{"mgame_nowhere", "Minigame 'mgame_nowhere' is not registered"},
                       MissingCase{"mgame_l08_ropes", "Minigame 'mgame_l08_ropes' is not available"},
-                      MissingCase{"mg_bonus_3", "Minigame 'mg_bonus_3' is not available"}));
+                      MissingCase{"mg_bonus_3", "Minigame 'mg_bonus_3' is not available"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MinigameRegistry, ARegisteredMinigameWithoutItsLayoutIsRefused) {
   Start();

@@ -83,6 +83,13 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
       {"kp_dark", {"dark"}},
       {"dialog_window_keeper", {"keeper", "cloud\\text"}},
       {"movie_player", {"movie", "movie\\subtitle", "movie\\skip"}},
+      {"diary", {"pages\\page_chest", "pages\\page_lamp", "left\\sand", "right\\sea", "nav_l", "nav_r", "close"}},
+      {"comics", {"shade"}},
+      {"comic_end", {"page\\picture"}},
+      {"bonus_items", {"text"}},
+      {"screen_guide",
+       {"root\\chapter_list\\list_1", "root\\chapter\\text", "root\\chapter\\page_4\\pic_4", "to_list", "ok",
+        "pic_anim"}},
       {"window_found", {"back", "message", "ok"}},
       {"window_game_menu", {"back", "game", "options", "exit"}},
   };

@@ -38,11 +38,15 @@ TEST(SampleSounds, EffectAndMusicTrackDecode) {
     }
     EXPECT_EQ(music->GetDecoder()->GetFormat().channels, 2);
     EXPECT_NEAR(music->GetDecoder()->GetDuration(), 8.0f, 0.01f);
-    cSoundPtr ispy;
-    ispy.SetByName("track01ispy");
-    ASSERT_TRUE(ispy);
-    ASSERT_NE(dynamic_cast<cOggDecoder*>(ispy->GetDecoder()), nullptr);
-    EXPECT_NEAR(ispy->GetDecoder()->GetDuration(), 4.0f, 0.01f);
+    // The demo game's tracks, the extras' two among them.
+    for (const auto& track : {std::pair<const char*, float>{"track01ispy", 4.0f}, {"track02ispy", 6.0f},
+                              {"track03game", 6.0f}}) {
+      cSoundPtr sound;
+      sound.SetByName(track.first);
+      ASSERT_TRUE(sound) << track.first;
+      ASSERT_NE(dynamic_cast<cOggDecoder*>(sound->GetDecoder()), nullptr) << track.first;
+      EXPECT_NEAR(sound->GetDecoder()->GetDuration(), track.second, 0.01f) << track.first;
+    }
     cSoundVoice* voice = snd->GetMusic().Play(music, false);
     ASSERT_NE(voice, nullptr);
     EXPECT_EQ(voice->GetDuration(), music->GetDecoder()->GetDuration());

@@ -121,8 +121,6 @@ constexpr std::uint32_t kNightLight = 0xFF1C2C4Cu;
 constexpr std::uint32_t kBeam = 0xFFB8A858u;
 constexpr std::uint32_t kPaper = 0xFFF0E4C8u;
 constexpr std::uint32_t kInk = 0xFF503820u;
-constexpr std::uint32_t kPanel = 0xFF203048u;
-constexpr std::uint32_t kPanelLight = 0xFF283C58u;
 constexpr std::uint32_t kGrey = 0xFF8C8C94u;
 constexpr std::uint32_t kGreyDark = 0xFF5C5C64u;
 constexpr std::uint32_t kSkin = 0xFFE8B890u;
@@ -401,6 +399,29 @@ std::vector<DemoImage> Pictures() {
   return out;
 }
 
+// The diary, the comics and the guide: the book the diary opens into and the panel's
+// diary button.
+std::vector<DemoImage> Story() {
+  std::vector<DemoImage> out;
+  {
+    Canvas c(256, 192, kClear);
+    c.Rect(4, 8, 252, 188, kWoodDark);
+    c.Rect(12, 14, 126, 182, kPaper);
+    c.Rect(130, 14, 244, 182, kPaper);
+    c.Rect(126, 8, 130, 188, kInk);
+    out.push_back(c.Take("game_pack/textures", "ui_book"));
+  }
+  {
+    Canvas c(64, 64);
+    c.Rect(10, 8, 54, 56, kWoodDark);
+    c.Rect(14, 12, 50, 52, kPaper);
+    c.Rect(30, 12, 34, 52, kInk);
+    c.Rect(40, 4, 46, 24, kRed);  // the ribbon
+    out.push_back(c.Take("game_pack/textures", "ui_diary"));
+  }
+  return out;
+}
+
 std::vector<DemoImage> Wallpapers() {
   std::vector<DemoImage> out;
   const struct {
@@ -426,21 +447,18 @@ struct UnitQuad {
   std::uint32_t vertexBuffer, indexBuffer;
 };
 
-// A square of the given side centred on the origin (a unit quad by default).
-UnitQuad AddUnitQuad(GSceneWriter& w, float side = 1.0f) {
-  const float h = 0.5f * side;
-  const TexturedVertex vertices[4] = {{-h, -h, 0, 0, 1}, {-h, h, 0, 0, 0}, {h, h, 0, 1, 0}, {h, -h, 0, 1, 1}};
+UnitQuad AddUnitQuad(GSceneWriter& w) {
+  const TexturedVertex vertices[4] = {
+      {-0.5f, -0.5f, 0, 0, 1}, {-0.5f, 0.5f, 0, 0, 0}, {0.5f, 0.5f, 0, 1, 0}, {0.5f, -0.5f, 0, 1, 1}};
   return {w.AddVertexBuffer(platform::D3DFVF_XYZ | platform::D3DFVF_TEX1, vertices, sizeof(TexturedVertex), 4),
           w.AddIndexBuffer({0, 1, 2, 0, 2, 3})};
 }
 
-void AddQuadNode(GSceneWriter& w, const UnitQuad& quad, const std::string& name, const char* texture,
-                 float side = 1.0f) {
+void AddQuadNode(GSceneWriter& w, const UnitQuad& quad, const std::string& name, const char* texture) {
   GSceneNode node{};
   node.name = w.Name(name);
   node.kind = kNodeStatic;
-  const float h = 0.5f * side;
-  const float box[6] = {-h, -h, 0.0f, h, h, 0.0f};
+  const float box[6] = {-0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f};
   for (int i = 0; i < 6; ++i) node.box[i] = box[i];
   node.vertexBuffer = quad.vertexBuffer;
   node.vertices = {0, 4};
@@ -559,6 +577,24 @@ void AddMotions(GSceneWriter& w) {
   AddMotion(w, "marker",
             {{{-1, -1, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}, {{0.5f, 0.5f, 0}, kNone, kTransparent}},
             {{"hint", 0, 2, 1.0f}, {"active", 0, 2, 0.4f}, {"ispy_f", 0, 2, 0.6f}});
+  // Diary pages and backgrounds: "show" fades a side in, "hide" out; each rests at its
+  // first frame when posed.
+  AddMotion(w, "book", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}},
+            {{"show", 0, 1, 0.4f}, {"hide", 1, 0, 0.4f}});
+  // The diary button: rests, grows under the pointer, wobbles when the diary has news.
+  AddMotion(w, "note",
+            {{kNone, kNone, kOpaque},
+             {{0.15f, 0.15f, 0}, kNone, kOpaque},
+             {kNone, kNone, kOpaque},
+             {kNone, {5, 0, 0}, kOpaque},
+             {kNone, {-5, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}},
+            {{"normal", 0, 0, 0.1f}, {"mouse_over", 0, 1, 0.2f}, {"shake", 2, 5, 0.5f}});
+  // Small popups stay up for two seconds, then leave by themselves.
+  AddMotion(w, "popup", {{{-0.1f, -0.1f, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}},
+            {{"appear", 0, 1, 0.3f}, {"working", 1, 1, 2.0f}, {"disappear", 1, 0, 0.3f}});
+  // A guide picture grows from its slot to the middle of the book.
+  AddMotion(w, "zoom", {{{-0.7f, -0.7f, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}}, {{"zoom", 0, 1, 0.3f}});
   // The game panel's slot strip steps one slot (70 units) per scroll; its minigame
   // panel fades in and out.
   AddMotion(w, "strip", {{kNone, kNone, kOpaque}, {kNone, {-70, 0, 0}, kOpaque}, {kNone, {-140, 0, 0}, kOpaque}},
@@ -589,7 +625,7 @@ void Put32(std::string& out, std::uint32_t value) {
 
 std::vector<DemoImage> DemoImages() {
   std::vector<DemoImage> out;
-  for (auto part : {Backgrounds, Items, Interface, Pictures, Wallpapers})
+  for (auto part : {Backgrounds, Items, Interface, Pictures, Story, Wallpapers})
     for (DemoImage& image : part()) out.push_back(std::move(image));
   return out;
 }
@@ -618,10 +654,9 @@ std::string DemoGSceneBytes() {
 
 std::string InventoryGSceneBytes() {
   GSceneWriter w;
-  // In screen units, as item views draw them: the found-items window, trails, the cursor.
-  const UnitQuad quad = AddUnitQuad(w, kItemModelSide);
+  const UnitQuad quad = AddUnitQuad(w);
   for (const char* item : {"key", "oil", "shell", "starfish", "bottle", "feather"})
-    AddQuadNode(w, quad, item, (std::string("item_") + item).c_str(), kItemModelSide);
+    AddQuadNode(w, quad, item, (std::string("item_") + item).c_str());
   return w.Bytes();
 }
 

@@ -20,9 +20,7 @@ std::vector<DemoImage> DemoImages();
 // "plain", the unit collision square "square", and the motions "window", "bar", "gauge",
 // "panel", "speaker", "cat" and "marker".
 std::string DemoGSceneBytes();
-// "inventory": quads of kItemModelSide units (centred) "key", "oil", "shell", "starfish",
-// "bottle", "feather".
-constexpr float kItemModelSide = 64.0f;
+// "inventory": unit quads "key", "oil", "shell", "starfish", "bottle", "feather".
 std::string InventoryGSceneBytes();
 
 struct DemoModel {
@@ -48,4 +46,6 @@ constexpr std::uint32_t kBrass = 0xFFD8A830u;
 constexpr std::uint32_t kLampOff = 0xFF707880u;
 constexpr std::uint32_t kLampOn = 0xFFFFE860u;
 constexpr std::uint32_t kNight = 0xFF142038u;
+constexpr std::uint32_t kPanel = 0xFF203048u;
+constexpr std::uint32_t kPanelLight = 0xFF283C58u;
 }  // namespace demo_colors

@@ -6,45 +6,45 @@
 			<geometry name="bar_back" model="demo.ui_panel" local="640 0 0 0 96 0 0 0 1 0 0 4"/>
 			<object name="clip_rect" collision="demo.square" local="580 0 0 0 80 0 0 0 1 0 0 0"/>
 			<object name="strip" motion="demo.strip">
-				<inventory name="slot_0" local="64 0 0 0 64 0 0 0 1 -245 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_0" local="1 0 0 0 1 0 0 0 1 -245 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_1" local="64 0 0 0 64 0 0 0 1 -175 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_1" local="1 0 0 0 1 0 0 0 1 -175 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_2" local="64 0 0 0 64 0 0 0 1 -105 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_2" local="1 0 0 0 1 0 0 0 1 -105 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_3" local="64 0 0 0 64 0 0 0 1 -35 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_3" local="1 0 0 0 1 0 0 0 1 -35 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_4" local="64 0 0 0 64 0 0 0 1 35 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_4" local="1 0 0 0 1 0 0 0 1 35 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_5" local="64 0 0 0 64 0 0 0 1 105 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_5" local="1 0 0 0 1 0 0 0 1 105 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_6" local="64 0 0 0 64 0 0 0 1 175 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_6" local="1 0 0 0 1 0 0 0 1 175 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_7" local="64 0 0 0 64 0 0 0 1 245 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_7" local="1 0 0 0 1 0 0 0 1 245 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_8" local="64 0 0 0 64 0 0 0 1 315 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_8" local="1 0 0 0 1 0 0 0 1 315 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_9" local="64 0 0 0 64 0 0 0 1 385 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="0.015625 0 0 0 0.015625 0 0 0 1 -0.1 -0.25 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_9" local="1 0 0 0 1 0 0 0 1 385 0 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
 				</inventory>
 			</object>
 		</object>
@@ -54,7 +54,9 @@
 		<object name="hint_root" local="1 0 0 0 1 0 0 0 1 90 56 0">
 			<button name="hint" marker="*" model="controls.button" local="120 0 0 0 44 0 0 0 1 0 0 0"/>
 			<text name="hint_text" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\hint" local="1 0 0 0 1 0 0 0 1 -120 -20 -1"/>
-			<text name="skip_text" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\skip" visible="false" local="1 0 0 0 1 0 0 0 1 -120 -20 -1"/>
+			<object name="skip_root" motion="demo.mgame" color="1 1 1 0">
+				<text name="skip_text" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\skip" visible="false" local="1 0 0 0 1 0 0 0 1 -120 -20 -1"/>
+			</object>
 			<object name="gauge" local="1 0 0 0 1 0 0 0 1 -56 28 -1">
 				<geometry name="fill" model="demo.ui_gauge" motion="demo.gauge" local="112 0 0 0 6 0 0 0 1 56 0 0"/>
 			</object>
@@ -74,7 +76,7 @@
 		</object>
 		<button name="menu" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 966 742 0"/>
 		<text name="menu_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\menu" local="1 0 0 0 1 0 0 0 1 846 722 -1"/>
-		<button name="note" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 856 742 0"/>
+		<diary_button name="note" marker="*" model="demo.ui_button" motion="demo.note" local="100 0 0 0 36 0 0 0 1 856 742 0"/>
 		<text name="note_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\note" local="1 0 0 0 1 0 0 0 1 736 722 -1"/>
 		<button name="exit" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 746 742 0"/>
 		<text name="exit_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\exit" local="1 0 0 0 1 0 0 0 1 626 722 -1"/>

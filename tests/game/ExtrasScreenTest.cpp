@@ -1,0 +1,332 @@
+// The extras screen on the sample data's "menu_extra": the locks by the completion marks,
+// the carousels, the music tracks with their progress and end, the bonus chapter and the
+// bonus minigames; and a scene that lacks parts.
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/cMinigame.h"
+#include "resource_man/source/cTextManager.h"
+#include "resource_man/source/cTextsResource.h"
+#include "sound/source/dsound/cSoundGroup.h"
+#include "sound/source/dsound/cSoundVoice.h"
+#include "sources/cExtrasScreen.h"
+#include "support/DemoContent.h"
+#include "tools/SoundWriter.h"
+
+namespace {
+
+cNameId OnClick() { return cNameId("on_click"); }
+
+std::string Wav(float seconds) {
+  const int rate = 8000;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>((i % 40) * 400 - 8000);
+  std::vector<std::uint8_t> bytes = sound_writer::WriteWav(samples, 1, rate);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class ExtrasScreen : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    WriteFileText(mWork.File("game_pack/models/demo.gscene"), DemoGSceneBytes());
+    WriteFileText(mWork.File("game_pack/models/controls.gscene"),
+                  ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/models/controls.gscene"));
+    WriteFileText(mWork.File("game_pack/menu_extra.resource"),
+                  ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/menu_extra.resource"));
+    WriteFileText(mWork.File("game_pack/extras_texts.resource"),
+                  "<texts><resource name=\"extras_texts\" type=\"texts\"><chapter name=\"default\">"
+                  "<section name=\"default\"><phrase name=\"game_nc_title\" text=\"Game?\"/>"
+                  "<phrase name=\"game_nc_message\" text=\"Finish the game.\"/>"
+                  "<phrase name=\"extra_nc_title\" text=\"Extra?\"/>"
+                  "<phrase name=\"extra_nc_message\" text=\"Finish the bonus chapter.\"/>"
+                  "</section></chapter></resource></texts>");
+    WriteFileText(mWork.File("game_pack/track00menu.wav"), Wav(1.0f));
+    WriteFileText(mWork.File("game_pack/track01ispy.wav"), Wav(6.0f));
+    // Sound bytes no decoder takes: the music group makes no voice of them.
+    WriteFileText(mWork.File("game_pack/track02ispy.wav"), "RIFF but nothing a decoder takes");
+    AddScene("form", "<object name=\"part\"/>");
+    AddScene("mgame_l05_dice_wq", "<object name=\"board\"/>");
+    AddScript("main", "function onExtraGame() log(\"main: onExtraGame\\n\") end\n"
+                      "function on_start_game() log(\"main: on_start_game\\n\") end\n");
+    minigames.push_back({"mgame_l05_dice_wq", &MakeMinigame<cMinigame>});
+  }
+
+  // The screen over a profile whose marks read so; shown and working.
+  cExtrasScreen* Open(const std::string& gameComplete, const std::string& bonusComplete) {
+    CreateProfile(u"Tester");
+    if (!gameComplete.empty()) Global()["game_complete"] = gameComplete;
+    if (!bonusComplete.empty()) Global()["extra_game_complete"] = bonusComplete;
+    StartGame({"-form", "form"});
+    cResourcePtr<cTextsResource> texts;
+    texts.SetByName("extras_texts");
+    EXPECT_TRUE(texts);
+    if (texts) cTextManager::Instance()->AddTexts(*texts);
+    auto* screen = new cExtrasScreen(cNameId("menu_extra"), cGameScene::Instance()->GetRoot());
+    screen->Show();
+    Frame();
+    return screen;
+  }
+  std::map<std::string, std::string>& Global() { return Record()->mVariables[cNameId("global")]; }
+  cGameObject* Part(cExtrasScreen* screen, int page, const char* name) { return screen->GetPage(page)->FindChild(name); }
+  // The title of the OK box now open, closed again; "" when none is open.
+  std::string TakeBoxTitle() {
+    if (!IsMessageBoxShown() || GetCurrentMessageBox() != GetMessageBoxOk()) return "";
+    const std::string title = GetMessageBoxOk()->FindDescendantByMarker("title")->GetProperties().Get("text").ToString();
+    CloseMessageBox();
+    Frame();
+    return title;
+  }
+  void WaitForStill(cGameObject* page) {
+    for (int i = 0; i < 50 && page->GetAnimationController().IsAnyPlaying(); ++i) Frame();
+  }
+  std::string Cur(cExtrasScreen* screen, int track) {
+    return screen->GetTrackBar(track)->GetProperties().Get("cur").ToString();
+  }
+  bool Pushed(cExtrasScreen* screen, int button) {
+    return screen->GetPlayButton(button)->FindDescendantByMarker("pushed")->IsVisible();
+  }
+  cSoundVoice* NewestMusic() {
+    const std::vector<cSoundVoice*>& voices = cSnd::Instance()->GetMusic().GetVoices();
+    return voices.empty() ? nullptr : voices.back();
+  }
+};
+
+TEST_F(ExtrasScreen, AFreshProfileLocksEveryPageAndEveryControlTellsWhatIsMissing) {
+  cExtrasScreen* screen = Open("", "");
+  EXPECT_EQ(LogText().find("menu_extra: no"), std::string::npos) << "the sample scene has every part";
+  const char* controls[] = {"left", "right", "install", "button", "play"};
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    screen->SelectPage(screen->GetSectionButton(page));
+    EXPECT_TRUE(screen->GetPage(page)->IsVisible());
+    EXPECT_FALSE(screen->GetSectionButton(page)->IsEnabled());
+    EXPECT_TRUE(screen->GetLockCover()->IsVisible());
+    EXPECT_EQ(screen->GetLockButton()->IsVisible(), page != cExtrasScreen::kConceptArt);
+    const std::string expected = page == cExtrasScreen::kBonusChapter ? "Game?" : "Extra?";
+    screen->GetLockButton()->FireEvent(OnClick());
+    EXPECT_EQ(TakeBoxTitle(), expected);
+    for (const char* name : controls) {
+      cGameObject* control = Part(screen, page, name);
+      if (!control) continue;
+      control->FireEvent(OnClick());
+      EXPECT_EQ(TakeBoxTitle(), expected) << name;
+    }
+    if (page == cExtrasScreen::kMusic) {
+      for (int button = 0; button < cExtrasScreen::kPlayButtonCount; ++button) {
+        screen->GetPlayButton(button)->FireEvent(OnClick());
+        EXPECT_EQ(TakeBoxTitle(), expected);
+      }
+    }
+  }
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) EXPECT_EQ(screen->GetPosition(page), 0);
+  EXPECT_EQ(screen->GetTrackVoice(), nullptr);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+}
+
+struct MarksCase {
+  std::string gameComplete, bonusComplete;
+  bool chapterOpen, allOpen;
+};
+
+class ExtrasMarks : public ExtrasScreen, public ::testing::WithParamInterface<MarksCase> {};
+
+TEST_P(ExtrasMarks, OnlyOneAndTrueCount) {
+  const MarksCase& marks = GetParam();
+  cExtrasScreen* screen = Open(marks.gameComplete, marks.bonusComplete);
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    screen->ShowPage(page);
+    const bool open = page == cExtrasScreen::kBonusChapter ? marks.chapterOpen : marks.allOpen;
+    EXPECT_EQ(screen->GetLockCover()->IsVisible(), !open);
+    EXPECT_EQ(screen->GetLockButton()->IsVisible(), !open && page != cExtrasScreen::kConceptArt);
+  }
+  // An open page's control does its own work, a closed one's shows the box.
+  screen->ShowPage(cExtrasScreen::kWallpapers);
+  Part(screen, cExtrasScreen::kWallpapers, "right")->FireEvent(OnClick());
+  EXPECT_EQ(screen->GetPosition(cExtrasScreen::kWallpapers), marks.allOpen ? 1 : 0);
+  EXPECT_EQ(TakeBoxTitle(), marks.allOpen ? "" : "Extra?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Extras, ExtrasMarks,
+                         ::testing::Values(MarksCase{"", "", false, false}, MarksCase{"TRUE", "True", false, false},
+                                           MarksCase{"yes", "yes", false, false}, MarksCase{"1", "", true, false},
+                                           MarksCase{"true", "false", true, false},
+                                           MarksCase{"true", "1", true, true}),
+                         [](const ::testing::TestParamInfo<MarksCase>& info) {
+                           auto word = [](const std::string& value) { return value.empty() ? std::string("unset") : value; };
+                           return "game_" + word(info.param.gameComplete) + "_bonus_" + word(info.param.bonusComplete);
+                         });
+
+TEST_F(ExtrasScreen, TheWallpaperCarouselTakesSevenStepsAndNoEighth) {
+  cExtrasScreen* screen = Open("true", "true");
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kWallpapers));
+  cGameObject* page = screen->GetPage(cExtrasScreen::kWallpapers);
+  cGameObject* right = Part(screen, cExtrasScreen::kWallpapers, "right");
+  for (int step = 1; step <= 7; ++step) {
+    right->FireEvent(OnClick());
+    EXPECT_TRUE(page->GetAnimationController().IsPlaying(cNameId("move" + std::to_string(step)))) << step;
+    right->FireEvent(OnClick());  // while it moves: ignored
+    EXPECT_EQ(screen->GetPosition(cExtrasScreen::kWallpapers), step);
+    WaitForStill(page);
+  }
+  right->FireEvent(OnClick());
+  EXPECT_EQ(screen->GetPosition(cExtrasScreen::kWallpapers), 7);
+  EXPECT_FALSE(page->GetAnimationController().IsAnyPlaying());
+  // Back one: the last move, backwards.
+  Part(screen, cExtrasScreen::kWallpapers, "left")->FireEvent(OnClick());
+  EXPECT_EQ(screen->GetPosition(cExtrasScreen::kWallpapers), 6);
+  EXPECT_TRUE(page->GetAnimationController().IsPlaying(cNameId("move7")));
+  EXPECT_EQ(screen->GetPosition(cExtrasScreen::kScreensavers), 0) << "each page keeps its own";
+}
+
+TEST_F(ExtrasScreen, ATrackShowsItsProgressFadesBeforeItsEndAndResets) {
+  cExtrasScreen* screen = Open("true", "true");
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kMusic));
+  screen->GetPlayButton(1)->FireEvent(OnClick());
+  cSoundVoice* voice = screen->GetTrackVoice();
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(screen->GetTrackIndex(), 1);
+  EXPECT_TRUE(Pushed(screen, 1));
+  EXPECT_FALSE(Pushed(screen, 0));
+  EXPECT_FALSE(voice->GetCursor().loop) << "a track plays once";
+  // The screen reads the time before the sound service steps it: one frame behind.
+  for (int i = 0; i < 11; ++i) Frame(0.1f);
+  EXPECT_EQ(Cur(screen, 1), "16") << "one second of six";
+  // The current track's button while its voice is held: nothing.
+  screen->GetPlayButton(1)->FireEvent(OnClick());
+  EXPECT_EQ(screen->GetTrackVoice(), voice);
+  for (int i = 0; i < 12 && !screen->IsTrackFading(); ++i) Frame(0.1f);
+  EXPECT_TRUE(screen->IsTrackFading());
+  EXPECT_NEAR(voice->GetPlayedTime(), 2.0f, 0.15f) << "four seconds before the end";
+  for (int i = 0; i < 30 && screen->GetTrackVoice(); ++i) Frame(0.1f);
+  EXPECT_EQ(screen->GetTrackVoice(), nullptr);
+  EXPECT_EQ(Cur(screen, 1), "0");
+  EXPECT_FALSE(Pushed(screen, 1));
+  EXPECT_EQ(screen->GetTrackIndex(), 1);
+  // Over, the same button plays it again.
+  screen->GetPlayButton(1)->FireEvent(OnClick());
+  EXPECT_NE(screen->GetTrackVoice(), nullptr);
+  EXPECT_TRUE(Pushed(screen, 1));
+}
+
+TEST_F(ExtrasScreen, ATrackWithoutAVoiceIsLoggedAndLeavesThePageAsItWas) {
+  cExtrasScreen* screen = Open("true", "true");
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kMusic));
+  screen->GetPlayButton(1)->FireEvent(OnClick());
+  cSoundVoice* voice = screen->GetTrackVoice();
+  ASSERT_NE(voice, nullptr);
+  screen->GetPlayButton(2)->FireEvent(OnClick());
+  EXPECT_EQ(CountOf(LogText(), "menu_extra: track 'track02ispy' cannot be played"), 1);
+  EXPECT_EQ(screen->GetTrackIndex(), 1);
+  EXPECT_EQ(screen->GetTrackVoice(), voice);
+  EXPECT_TRUE(Pushed(screen, 1));
+  EXPECT_FALSE(Pushed(screen, 2));
+  Frame();
+}
+
+TEST_F(ExtrasScreen, TheMusicPageSilencesTheMenuMusicAndAnotherPageBringsItBack) {
+  cExtrasScreen* screen = Open("true", "true");
+  cSoundPtr menuMusic;
+  menuMusic.SetByName("track00menu");
+  cSnd::Instance()->GetMusic().Play(menuMusic, true);  // as the menu plays it
+  ASSERT_NE(NewestMusic(), nullptr);
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kMusic));
+  EXPECT_EQ(NewestMusic()->GetState(), cSoundVoice::kFadingOut);
+  // A track faded out by the menu music is over too.
+  screen->GetPlayButton(1)->FireEvent(OnClick());
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kWallpapers));
+  cSoundVoice* menu = NewestMusic();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetResource()->GetName(), cNameId("track00menu"));
+  EXPECT_EQ(menu->GetState(), cSoundVoice::kFadingIn);
+  for (int i = 0; i < 25; ++i) Frame(0.1f);
+  EXPECT_EQ(screen->GetTrackVoice(), nullptr);
+  EXPECT_FALSE(Pushed(screen, 1));
+  EXPECT_EQ(Cur(screen, 1), "0");
+}
+
+void CountExit(void* count, cGameObject*) { ++*static_cast<int*>(count); }
+
+TEST_F(ExtrasScreen, BackToTheMenuRunsTheOpenersHandler) {
+  cExtrasScreen* screen = Open("", "");
+  int exits = 0;
+  screen->Connect(cNameId("on_exit"), MakeFunctionDelegate(&CountExit, &exits));
+  screen->FindDescendantByMarker("back_to_menu")->FireEvent(OnClick());
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(screen->GetState(), cPopupWindow::kDisappearing);
+}
+
+TEST_F(ExtrasScreen, TheBonusChapterResetsTheRecordOnceKeepingTheMarksAndTheDiary) {
+  cExtrasScreen* screen = Open("true", "");
+  Record()->mDiaryPages = {"page_chest", "page_lamp"};
+  Global()["seen_gull"] = "1";
+  int exits = 0;
+  screen->Connect(cNameId("on_exit"), MakeFunctionDelegate(&CountExit, &exits));
+  Part(screen, cExtrasScreen::kBonusChapter, "play")->FireEvent(OnClick());
+  EXPECT_EQ(exits, 0) << "leaving for the game, not for the menu";
+  EXPECT_EQ(screen->GetState(), cPopupWindow::kDisappearing);
+  EXPECT_EQ(Global()["game_complete"], "true");
+  EXPECT_EQ(Global()["extra_game"], "true");
+  EXPECT_EQ(Global().count("seen_gull"), 0u);
+  EXPECT_EQ(Record()->mDiaryPages, (std::vector<std::string>{"page_chest", "page_lamp"}));
+  EXPECT_EQ(CountOf(LogText(), "main: onExtraGame"), 1);
+  EXPECT_EQ(CountOf(LogText(), "main: on_start_game"), 1) << "the game starts as from the menu";
+
+  // Again, without the restart mark: the progress stays.
+  Global()["seen_gull"] = "1";
+  auto* again = new cExtrasScreen(cNameId("menu_extra"), cGameScene::Instance()->GetRoot());
+  Part(again, cExtrasScreen::kBonusChapter, "play")->FireEvent(OnClick());
+  EXPECT_EQ(Global()["seen_gull"], "1");
+  EXPECT_EQ(CountOf(LogText(), "main: onExtraGame"), 1);
+  // With it: reset again, and the mark goes with the reset.
+  Global()["restart_extra_game"] = "true";
+  auto* third = new cExtrasScreen(cNameId("menu_extra"), cGameScene::Instance()->GetRoot());
+  Part(third, cExtrasScreen::kBonusChapter, "play")->FireEvent(OnClick());
+  EXPECT_EQ(Global().count("seen_gull"), 0u);
+  EXPECT_EQ(Global().count("restart_extra_game"), 0u);
+  EXPECT_EQ(CountOf(LogText(), "main: onExtraGame"), 2);
+}
+
+TEST_F(ExtrasScreen, TheBonusPageStartsTheMinigameOfItsPositionAndStaysOpen) {
+  cExtrasScreen* screen = Open("true", "true");
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kBonusGames));
+  Part(screen, cExtrasScreen::kBonusGames, "right")->FireEvent(OnClick());
+  WaitForStill(screen->GetPage(cExtrasScreen::kBonusGames));
+  Part(screen, cExtrasScreen::kBonusGames, "play")->FireEvent(OnClick());
+  ASSERT_NE(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(cMinigame::GetRunning()->GetName(), cNameId("mgame_l05_dice_wq"));
+  EXPECT_EQ(cMinigame::GetRunning()->GetParent(), cGameScene::Instance()->GetRoot());
+  EXPECT_TRUE(screen->IsOpen());
+  // A position whose minigame is not built yet: logged, nothing starts.
+  delete cMinigame::GetRunning();
+  Part(screen, cExtrasScreen::kBonusGames, "right")->FireEvent(OnClick());
+  Part(screen, cExtrasScreen::kBonusGames, "play")->FireEvent(OnClick());
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_NE(LogText().find("Minigame 'mgame_l07_skulls_wq' is not available"), std::string::npos);
+}
+
+TEST_F(ExtrasScreen, AMissingPartIsLoggedOnceAndSkipped) {
+  // No fourth bar, no lock button, no bonus page.
+  std::string scene = ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/menu_extra.resource");
+  for (const char* cut : {"marker=\"bonus_lock\"", "name=\"play_3\""}) {
+    const std::size_t at = scene.find(cut);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, std::string(cut).size(), "name=\"cut\"");
+  }
+  scene.replace(scene.find("<object name=\"bonus\">"), 21, "<object name=\"gone\">");
+  WriteFileText(mWork.File("game_pack/menu_extra.resource"), scene);
+  cExtrasScreen* screen = Open("true", "true");
+  EXPECT_EQ(CountOf(LogText(), "menu_extra: no 'game_music\\play_3\\track'; skipped"), 1);
+  EXPECT_EQ(CountOf(LogText(), "menu_extra: no 'marker bonus_lock'; skipped"), 1);
+  EXPECT_EQ(CountOf(LogText(), "menu_extra: no 'menu_back\\bonus'; skipped"), 1);
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) screen->ShowPage(page);
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kBonusGames));
+  screen->GetPlayButton(0)->FireEvent(OnClick());
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(CountOf(LogText(), "menu_extra: no 'game_music\\play_3\\track'; skipped"), 1);
+}
+
+}  // namespace

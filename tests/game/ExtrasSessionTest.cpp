@@ -1,0 +1,176 @@
+// The extras screen and the test minigame in the whole program on the sample data: the
+// extras opened by the main menu's button once the story is complete, the minigame's fade
+// read back from its real device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "GameSession.h"
+#include "game_scene/source/cMessageBox.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/cMinigame.h"
+#include "platform/gfx/gfx.h"
+#include "game_scene/source/cPopupWindow.h"
+#include "game_scene/source/object/cText.h"
+#include "game_scene/source/object/cTextVisual.h"
+#include "platform/input/input.h"
+#include "sources/cExtrasScreen.h"
+#include "sources/cGame.h"
+#include "sources/cGameProfile.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 0x1C;
+
+bool IsOpenWindow(const char* path) {
+  auto* window = static_cast<cPopupWindow*>(GameSession::Find(path));
+  return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
+}
+
+cExtrasScreen* Extras() { return dynamic_cast<cExtrasScreen*>(GameSession::Find("menu_extra")); }
+
+std::u16string BoxTitle() {
+  auto* title = dynamic_cast<cText*>(GetMessageBoxOk()->FindDescendantByMarker("title"));
+  return title ? title->GetTextVisual()->GetText() : u"";
+}
+
+TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
+  GameSession session;
+  session.WaitUntil("the name box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  session.TypeText(u"Tester");
+  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Tester"; }, 10);
+  session.Key(kEnter);
+  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  // The story done, the bonus chapter not yet; the menu has opened the extras by itself once.
+  session.Do([]() {
+    cGameProfile::Current()->mVariables[cNameId("global")]["game_complete"] = "true";
+    cGameProfile::Current()->mExtrasShown = true;
+  });
+  session.ClickObject("main_menu\\wq");
+  session.WaitUntil("the extras", []() { return IsOpenWindow("menu_extra") && Extras(); }, 120);
+  session.Do([]() {
+    EXPECT_TRUE(Extras()->GetPage(cExtrasScreen::kScreensavers)->IsVisible());
+    EXPECT_TRUE(Extras()->GetLockCover()->IsVisible());
+  });
+  session.ClickObject("menu_extra\\menu_back\\tab_extra_game");
+  session.Do([]() {
+    EXPECT_TRUE(Extras()->GetPage(cExtrasScreen::kBonusChapter)->IsVisible());
+    EXPECT_FALSE(Extras()->GetLockCover()->IsVisible()) << "the story is complete";
+  });
+  session.ClickObject("menu_extra\\menu_back\\tab_wallpapers");
+  session.ClickObject("menu_extra\\menu_back\\lock");
+  session.WaitUntil("the locked box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxOk() && GetMessageBoxOk()->GetState() == cPopupWindow::kWorking;
+  }, 60);
+  session.Do([]() { EXPECT_EQ(BoxTitle(), u"Locked"); });
+  session.Key(kEnter);
+  session.WaitUntil("the box closed", []() { return !IsMessageBoxShown(); }, 60);
+  session.ClickObject("menu_extra\\menu_back\\to_menu");
+  session.WaitUntil("the menu again", []() { return IsOpenWindow("main_menu") && !Extras(); }, 240);
+  session.ClickObject("main_menu\\exit");
+  session.WaitUntil("the exit question", []() {
+    return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;
+  }, 60);
+  session.Do([]() { platform::InjectKey(kEnter, true); });
+  session.Frames(30);
+  EXPECT_EQ(session.Run("", 3000), 0);
+  EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
+  EXPECT_EQ(session.LogText().find("menu_extra: no"), std::string::npos);
+}
+
+}  // namespace
+
+// The test minigame in the whole program, on its real device: its fade draws the whole
+// minigame as one picture, from nothing to whole.
+namespace {
+
+// The frame drawn now, read back.
+std::vector<std::uint32_t> Picture(std::uint32_t* width, std::uint32_t* height) {
+  gGame->Render();
+  std::vector<std::uint32_t> pixels;
+  EXPECT_EQ(GetD3DDevice()->ReadRenderTarget(&pixels, width, height), platform::kGfxOk);
+  return pixels;
+}
+
+// Two places of the test minigame: the board's centre and the help button in its upper
+// right corner (which tells a picture drawn upside down).
+struct Probe {
+  std::uint32_t centre = 0, corner = 0, cornerFlipped = 0;
+};
+
+Probe Look() {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint32_t> pixels = Picture(&width, &height);
+  Probe probe;
+  if (pixels.size() < 1024u * 768u) return probe;
+  auto at = [&](std::uint32_t x, std::uint32_t y) { return pixels[static_cast<std::size_t>(y) * width + x]; };
+  probe.centre = at(width / 2, height / 2);
+  probe.corner = at(880 * width / 1024, (768 - 660) * height / 768);
+  probe.cornerFlipped = at(880 * width / 1024, 660 * height / 768);
+  return probe;
+}
+
+int Green(std::uint32_t argb) { return static_cast<int>((argb >> 8) & 0xFF); }
+
+TEST(MinigameSession, TheFadeShowsNothingFirstAndTheWholeBoardAtTheEnd) {
+  GameSession session;
+  session.WaitUntil("the name box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  session.TypeText(u"Tester");
+  session.Key(kEnter);
+  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  // The panel comes with a bonus minigame; up before the picture behind is taken.
+  session.Do([]() { gGame->GetPanelHolder().ShowGamePanel(); });
+  session.Frames(20);
+  Probe before, first, middle, whole;
+  session.Do([&]() {
+    before = Look();
+    gGame->GetMinigameRegistry()[cNameId("mgame_test")] = &MakeMinigame<cMinigame>;
+    gGame->StartMinigame(nullptr, "mgame_test");
+  });
+  // The step ran before the frame's update: one fade step has been taken now.
+  session.Do([&]() {
+    ASSERT_NE(cMinigame::GetRunning(), nullptr);
+    EXPECT_EQ(cMinigame::GetRunning()->GetFadeColor().a, 0.0f);
+    first = Look();
+  });
+  session.Frames(6);
+  session.Do([&]() { middle = Look(); });
+  session.WaitUntil("the working minigame",
+                    []() { return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking; },
+                    60);
+  session.Do([&]() {
+    whole = Look();
+    cMinigame::GetRunning()->Hide();
+  });
+  session.WaitUntil("the minigame gone", []() { return !cMinigame::GetRunning(); }, 60);
+  session.Do([]() { gGame->ToMainMenu(); });
+  session.Frames(2);
+  session.Run("", 1000);
+  EXPECT_EQ(first.centre, before.centre) << "the first appearing frame shows nothing of it";
+  EXPECT_EQ(first.corner, before.corner);
+  // Half way, each place is part way from what lay behind to the minigame's own colour.
+  auto between = [](std::uint32_t behind, std::uint32_t mid, std::uint32_t own) {
+    const int low = std::min(Green(behind), Green(own)), high = std::max(Green(behind), Green(own));
+    return Green(mid) > low && Green(mid) < high;
+  };
+  EXPECT_NE(whole.centre, before.centre);
+  EXPECT_TRUE(between(before.centre, middle.centre, whole.centre))
+      << std::hex << before.centre << " " << middle.centre << " " << whole.centre;
+  // The read-back's rows may run either way: the place is where the working frame shows it.
+  const bool rowsFromTop = whole.corner != before.corner;
+  const std::uint32_t cornerBefore = rowsFromTop ? before.corner : before.cornerFlipped;
+  const std::uint32_t cornerMiddle = rowsFromTop ? middle.corner : middle.cornerFlipped;
+  const std::uint32_t cornerWhole = rowsFromTop ? whole.corner : whole.cornerFlipped;
+  EXPECT_NE(cornerWhole, cornerBefore);
+  EXPECT_TRUE(between(cornerBefore, cornerMiddle, cornerWhole))
+      << std::hex << cornerBefore << " " << cornerMiddle << " " << cornerWhole;
+}
+
+}  // namespace
