@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "basic/source/win32/cLog.h"
+#include "basic/source/win32/cNameIdPair.h"
+#include "basic/source/win32/cWin32Data.h"
+#include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "script/source/cScriptCall.h"
 #include "script/source/cScriptState.h"
@@ -18,6 +21,8 @@
 static const char kLogSource[] = "..\\..\\sources\\LocationScriptFunctions.cpp";
 
 namespace {
+
+constexpr int kLeftButton = 512;
 
 cGame& GameOf(void* user) { return *static_cast<cGame*>(user); }
 
@@ -270,12 +275,61 @@ void GetVarFunction(void* user, cScriptCall* call) {
   ++call->result_count;
 }
 
-// --- The location's window ------------------------------------------------------------------
+// --- The location's window and its sub-locations --------------------------------------------
+
+void AttachCursorFunction(void* user, cScriptCall* call) {
+  if (cGameLocation* location = LocationOf(user, call)) location->AttachCursor(call->state->GetString(2));
+}
+
+void ExitLockFunction(void* user, cScriptCall* call) {
+  if (cGameLocation* location = LocationOf(user, call)) location->SetExitLock(call->state->GetBool(2));
+}
+
+void CloseAllFunction(void* user, cScriptCall* call) {
+  if (cGameLocation* location = LocationOf(user, call)) location->CloseAll();
+}
+
+void ForceCheckFunction(void* user, cScriptCall* call) {
+  if (cGameLocation* location = LocationOf(user, call))
+    location->SetForcedClick(cWin32Input::Instance()->IsKeyDown(kLeftButton));
+}
+
+void AddParentFunction(void* user, cScriptCall* call) {
+  cGameLocation* location = LocationOf(user, call);
+  cGameProfile* profile = cGameProfile::Current();
+  if (!location || !profile) return;
+  // Recorded by path, so that a build from the snapshot finds the same roots again.
+  std::vector<std::string>& recorded = profile->mReattachedObjects[location->GetName()];
+  for (const std::string& path : TextsFrom(call, 2)) {
+    cGameObject* object = location->FindByIdPath(cNamePath(path));
+    if (!object || std::find(recorded.begin(), recorded.end(), path) != recorded.end()) continue;
+    recorded.push_back(path);
+    location->AddParentObject(object);
+  }
+}
+
+void SubLocFunction(void* user, cScriptCall* call) {
+  cGameLocation* location = LocationOf(user, call);
+  if (!location || location->IsDying()) return;
+  // The new close-up opens above the innermost one that is open.
+  cGameLocation* owner = location;
+  while (owner->GetOpenSubLocation() && owner->GetOpenSubLocation()->IsOpen()) owner = owner->GetOpenSubLocation();
+  cLocationRecord* record = owner->GetRecord();
+  if (!record) return;
+  record->subLocation = call->state->GetString(2);
+  cGameLocation* sub = owner->CreateSubLocation();
+  if (!sub) return;
+  call->state->PushInt(static_cast<int>(sub->GetHandle()));
+  ++call->result_count;
+  // Building it is not frame time; and an inventory use that opens a close-up is handled.
+  cWin32Data::Instance()->ResetFrameClock();
+  GameOf(user).SetMouseLock(true);
+}
 
 void CloseFunction(void* user, cScriptCall* call) {
   cGameLocation* location = LocationOf(user, call);
   // A top-level location is left through game_location_run.
-  if (location && location != GameOf(user).GetCurrentLocation()) location->Hide();
+  if (location && location != GameOf(user).GetCurrentLocation()) location->Stop();
 }
 
 // --- Game functions ------------------------------------------------------------------------
@@ -373,14 +427,19 @@ void AddLocationScriptFunctions(cGameScriptTable& table, cGame& game) {
       {"loc_stop_snd", &StopSndFunction},
       {"loc_replay_snd", &ReplaySndFunction},
       {"loc_ambient", &AmbientFunction},
+      {"loc_attach_cursor", &AttachCursorFunction},
       {"loc_call", &CallFunction},
+      {"loc_exit_lock", &ExitLockFunction},
       {"loc_set_callback", &SetCallbackFunction},
       {"loc_ispy_generate", &IspyGenerateFunction},
+      {"loc_close_all", &CloseAllFunction},
       {"loc_enable", &EnableFunction},
       {"loc_show", &ShowFunction},
       {"loc_show_special", &ShowSpecialFunction},
       {"loc_fade", &FadeFunction},
+      {"loc_add_parent", &AddParentFunction},
       {"loc_set_state", &SetStateFunction},
+      {"loc_sub_loc", &SubLocFunction},
       {"loc_game", &GameFunction},
       {"loc_restart_ispy", &RestartIspyFunction},
       {"loc_is_visible", &AllItemsFunction<&cGameLocation::IsItemVisible>},
@@ -392,6 +451,7 @@ void AddLocationScriptFunctions(cGameScriptTable& table, cGame& game) {
       {"loc_get_var", &GetVarFunction},
       {"loc_close", &CloseFunction},
       {"loc_get_obj_var", &GetObjVarFunction},
+      {"loc_force_check", &ForceCheckFunction},
       {"loc_play_anim", &PlayAnimFunction},
       {"loc_stop_anim", &StopAnimFunction},
       {"loc_anim_sequence", &AnimSequenceFunction},

@@ -1,5 +1,6 @@
 // The demo locations' scripts over the sample data, in a whole headless session: what
-// the shore sets up when it is first built, and the road to the lighthouse and back.
+// the shore sets up when it is first built, its close-up, and the road to the lighthouse
+// and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +12,19 @@
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
+#include "sources/cLoadingScreen.h"
 #include "support/LogCapture.h"
 
 namespace {
 
 cGameLocation* Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
 
-bool IsCurrent(const char* name) { return Current() && Current()->GetName() == cNameId(name) && Current()->IsOpen(); }
+// The location is the current one and works, no loading screen lies over it, and the
+// location it was reached from has gone.
+bool IsCurrent(const char* name) {
+  return Current() && Current()->GetName() == cNameId(name) && Current()->GetState() == cPopupWindow::kWorking &&
+         gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden && gGame->GetLocations().size() == 1;
+}
 
 // Calls a function of the current location's script as the game would: handle first.
 void CallCurrent(const char* function, const std::vector<std::string>& texts) {
@@ -27,7 +34,7 @@ void CallCurrent(const char* function, const std::vector<std::string>& texts) {
   script->Call(function);
 }
 
-TEST(DemoLocations, TheShoreSetsUpItsRoundOnceAndTheLighthouseLeadsBack) {
+TEST(DemoLocations, TheShoreSetsUpItsRoundOnceOpensTheChestAndTheLighthouseLeadsBack) {
   GameSession session;
   session.WaitUntil("the shore", []() { return IsCurrent("demo_shore"); }, 600);
   cLocationRecord shore;
@@ -40,15 +47,25 @@ TEST(DemoLocations, TheShoreSetsUpItsRoundOnceAndTheLighthouseLeadsBack) {
     EXPECT_TRUE(Current()->IsItemEnabled("chest"));
     EXPECT_TRUE(Current()->IsItemEnabled("path"));
   });
+  // The chest opens its close-up; a click beside it closes it again.
+  session.Frames(5);
+  session.ClickObject("demo_shore\\chest");
+  session.WaitUntil("the chest's close-up", []() {
+    cGameLocation* sub = Current()->GetOpenSubLocation();
+    return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  session.ClickAt(40.0f, 740.0f);
+  session.WaitUntil("the close-up gone", []() { return !Current()->GetOpenSubLocation(); }, 120);
   // The path leads up to the lighthouse.
-  session.Do([]() { CallCurrent("click", {"path"}); });
+  session.ClickObject("demo_shore\\path");
   session.WaitUntil("the lighthouse", []() { return IsCurrent("demo_lighthouse"); }, 600);
   // A wrong use changes nothing; the way back finds the shore as it was left.
   session.Do([]() {
     CallCurrent("use", {"path_back", "key"});
     EXPECT_FALSE(Current()->IsItemVisible("lamp_on"));
-    CallCurrent("click", {"path_back"});
   });
+  session.Frames(5);
+  session.ClickObject("demo_lighthouse\\path_back");
   session.WaitUntil("the shore again", []() { return IsCurrent("demo_shore"); }, 600);
   session.Frames(2);
   EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);

@@ -40,6 +40,16 @@ function fade(h) loc_fade(h, true, "thing") loc_fade(h, false, "ghost") end
 function ambient(h) loc_ambient(h, "s1", "s2", "s3", "s2") end
 function dialogs(h) game_add_dialog("hello") game_add_dialog("shore", "bye") game_add_dialog("hello") end
 function disable(h) game_disable(true) end
+function open(h) log("sub ", loc_sub_loc(h, "closeup"), "\n") end
+function open_again(h) log("sub2 ", loc_sub_loc(h, "closeup2"), "\n") end
+function open_missing(h) local sub = loc_sub_loc(h, "no_scene") log("missing ", tostring(sub), "\n") end
+function show_in(h, sub) loc_show(tonumber(sub), false, "lid") end
+function close_all(h) loc_close_all(h) end
+function close_me(h) loc_close(h) end
+function parent(h) loc_add_parent(h, "shelf", "shelf", "no_such") end
+function lock(h) loc_exit_lock(h, true) end
+function unlock(h) loc_exit_lock(h, false) end
+function attach(h, name) loc_attach_cursor(h, name) end
 function show_cellar(h) game_show_object("cellar", false, "lamp", "no_such") end
 function up(h) log("up\n") end
 function mouse_up(h) loc_set_callback(h, "on_mouse_up", "up") end
@@ -47,6 +57,8 @@ function last_up(h)
   log("last up\n")
   loc_call(h, "up")
   loc_game(h, "dice")
+  local sub = loc_sub_loc(h, "closeup")
+  log("opened ", tostring(sub), "\n")
 end
 function dying(h) loc_set_callback(h, "on_mouse_up", "last_up") end
 )";
@@ -88,8 +100,13 @@ class LocationScripts : public GameFixture {
     AddScene("room",
              "<object name=\"thing\"/><object name=\"mover\" motion=\"moves.mover\"/>"
              "<object name=\"box\"><object name=\"mark\"/><object name=\"mark2\"/></object>"
-             "<object name=\"rock\" skip=\"1\"/><object name=\"ghost\" visible=\"0\"/>");
+             "<object name=\"rock\" skip=\"1\"/><object name=\"ghost\" visible=\"0\"/>"
+             "<object name=\"shelf\"><object name=\"jar\"/></object><object name=\"back\" marker=\"back\"/>");
     AddScript("room", kRoomScript);
+    for (const char* closeup : {"closeup", "closeup2"}) {
+      AddScene(closeup, "<object name=\"background\"/><object name=\"lid\"/>");
+      AddScript(closeup, std::string("function onLoadLocation(h) log(\"") + closeup + ": load\\n\") end\n");
+    }
     AddScene("cellar", "<object name=\"lamp\" visible=\"0\"/>");
     AddScript("cellar", kCellarScript);
     const std::string tone = ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/audio_pack/hint.wav");
@@ -105,14 +122,8 @@ class LocationScripts : public GameFixture {
     ASSERT_NE(room, nullptr);
   }
   void Run(const char* function) { room->CallFunction(function); }
-  // One frame of the game; the location's update runs its timers. A running minigame
-  // keeps the player from acting in the location.
-  void Tick(float dt, bool acting = true) {
-    cPopupWindow minigame(cNameId("puzzle"), nullptr);
-    if (!acting) game->SetCurrentMinigame(&minigame);
-    Frame(dt);
-    if (!acting) game->SetCurrentMinigame(nullptr);
-  }
+  // One frame of the game: the location's update runs its timers.
+  void Tick(float dt) { Frame(dt); }
   cLocationRecord& RoomRecord() { return Record()->mLocationRecords[cNameId("room")]; }
   int Count(const std::string& text) const {
     const std::string log = LogText();
@@ -228,10 +239,14 @@ TEST_F(LocationScripts, DelaysThatAreNotFiniteAreRefusedWithALogLine) {
 TEST_F(LocationScripts, TheMouseUpFunctionRunsOnceOnAReleaseWhileTheLocationActs) {
   Enter();
   Run("mouse_up");
+  // While a minigame runs the location does not act.
+  cPopupWindow minigame(cNameId("dice"), nullptr);
+  game->SetCurrentMinigame(&minigame);
   platform::InjectMouseButton(0, true);
-  Tick(0.1f, false);
+  Tick(0.1f);
   platform::InjectMouseButton(0, false);
-  Tick(0.1f, false);
+  Tick(0.1f);
+  game->SetCurrentMinigame(nullptr);
   EXPECT_EQ(Count("up\n"), 0);
   EXPECT_EQ(RoomRecord().mouseUpFunction, "up");
   platform::InjectMouseButton(0, true);
@@ -255,52 +270,139 @@ TEST_F(LocationScripts, ADyingLocationRunsItsMouseUpFunctionButOpensNothing) {
   game->CloseAll();
   EXPECT_EQ(Count("last up\n"), 1);
   EXPECT_EQ(Count("up\n"), 1);  // "last up" itself: loc_call was ignored
+  EXPECT_EQ(Count("opened nil"), 1);
+  EXPECT_EQ(Count("closeup: load"), 0);
   EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
   EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].runningMinigame, "");
   EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].mouseUpFunction, "");
 }
 
+TEST_F(LocationScripts, SubLocationsOpenAboveTheInnermostOpenOneAndTheirHandlesWork) {
+  Enter();
+  game->SetMouseLock(false);
+  Run("open");
+  cGameLocation* closeup = room->GetOpenSubLocation();
+  ASSERT_NE(closeup, nullptr);
+  EXPECT_EQ(Count("sub " + std::to_string(closeup->GetHandle()) + "\n"), 1) << LogText();
+  EXPECT_EQ(RoomRecord().subLocation, "closeup");
+  EXPECT_TRUE(game->IsMouseLocked());
+  EXPECT_TRUE(closeup->IsOpen());
+  // Asked of the room again, the next one opens inside the close-up.
+  Run("open_again");
+  cGameLocation* inner = closeup->GetOpenSubLocation();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetParentLocation(), closeup);
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("closeup")].subLocation, "closeup2");
+  // A close-up's handle works with the location functions.
+  room->GetScript()->QueueNumberArg(static_cast<int>(room->GetHandle()));
+  room->GetScript()->QueueStringArg(std::to_string(closeup->GetHandle()));
+  room->GetScript()->Call("show_in");
+  EXPECT_FALSE(closeup->FindObject("lid")->IsVisible());
+  Run("open_missing");
+  EXPECT_EQ(Count("missing nil"), 1);
+  // Closing all of them leaves only the room; the old handles name nothing any more.
+  const std::string stale = std::to_string(closeup->GetHandle());
+  Run("close_all");
+  EXPECT_EQ(RoomRecord().subLocation, "");
+  EXPECT_EQ(room->GetOpenSubLocation(), nullptr);
+  for (int i = 0; i < 20 && game->GetLocations().size() > 1; ++i) Frame(0.1f);
+  EXPECT_EQ(game->GetLocations().size(), 1u);
+  ClearLog();
+  room->GetScript()->QueueNumberArg(static_cast<int>(room->GetHandle()));
+  room->GetScript()->QueueStringArg(stale);
+  room->GetScript()->Call("show_in");
+  EXPECT_EQ(LogText(), "Location not found.\n");
+}
+
+TEST_F(LocationScripts, CloseStopsACloseUpButLeavesTheCurrentLocation) {
+  Enter();
+  Run("close_me");
+  EXPECT_TRUE(room->IsOpen());
+  Run("open");
+  cGameLocation* closeup = room->GetOpenSubLocation();
+  ASSERT_NE(closeup, nullptr);
+  closeup->CallFunction("close_me");  // the close-up's script has no such function
+  EXPECT_TRUE(closeup->IsOpen());
+  room->GetScript()->QueueNumberArg(static_cast<int>(closeup->GetHandle()));
+  room->GetScript()->Call("close_me");
+  EXPECT_FALSE(closeup->IsOpen());
+}
+
+TEST_F(LocationScripts, AddParentAddsARootOnceAndRecordsItsPathOnce) {
+  Enter();
+  room->FindObject("shelf\\jar")->SetEnabled(true);
+  Run("parent");
+  Run("parent");
+  const std::vector<cGameObject*>& roots = room->GetObjectRoots();
+  EXPECT_EQ(std::count(roots.begin(), roots.end(), room->FindByPath("shelf")), 1);
+  EXPECT_EQ(Record()->mReattachedObjects[cNameId("room")], std::vector<std::string>{"shelf"});
+  EXPECT_FALSE(room->FindObject("jar")->IsEnabled());
+  EXPECT_EQ(room->FindObject("jar"), room->FindByPath("shelf\\jar"));
+}
+
+TEST_F(LocationScripts, ExitLockAndTheCursorObject) {
+  Enter();
+  Run("lock");
+  EXPECT_TRUE(RoomRecord().exitLocked);
+  EXPECT_FALSE(room->GetBack()->IsEnabled());
+  Run("unlock");
+  EXPECT_FALSE(RoomRecord().exitLocked);
+  EXPECT_TRUE(room->GetBack()->IsEnabled());
+  room->GetScript()->QueueNumberArg(static_cast<int>(room->GetHandle()));
+  room->GetScript()->QueueStringArg("thing");
+  room->GetScript()->Call("attach");
+  EXPECT_EQ(room->GetCursorObject(), room->FindObject("thing"));
+  room->GetScript()->QueueNumberArg(static_cast<int>(room->GetHandle()));
+  room->GetScript()->QueueStringArg("");
+  room->GetScript()->Call("attach");
+  EXPECT_EQ(room->GetCursorObject(), nullptr);
+}
+
 TEST_F(LocationScripts, AmbientSoundsArePickedBySeedInTheSilencesAndNotDuringAMovie) {
   Enter();
   Run("ambient");
-  // Without acting, no sparkle draws from the generator between the picks.
+  // Above the easiest level no sparkle draws from the generator between the picks.
+  Record()->mDifficulty = 1;
   EXPECT_EQ(RoomRecord().ambientSounds, (std::vector<std::string>{"s1", "s2", "s3"}));
   // The countdown ran on in the silent frames of the entry.
   RoomRecord().ambientCountdown = 0.0f;
   // Under a movie the countdown stands still, so nothing starts.
   game->GetMovieWindow()->Show();
-  SRand(1);
-  Tick(0.1f, false);
+  const float countdown = RoomRecord().ambientCountdown;
+  Tick(0.1f);
   EXPECT_FALSE(Playing("s1") || Playing("s2") || Playing("s3"));
-  EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, 0.0f);
-  // A fresh countdown plays at once, in the frame the movie has gone: the first draw of
-  // seed 1 is 41, 41 mod 3 = 2.
-  SRand(1);
+  EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, countdown);
   game->GetMovieWindow()->Hide();
   for (int i = 0; i < 20 && game->GetMovieWindow()->GetState() != cPopupWindow::kHidden; ++i) Frame(0.1f);
-  Tick(0.1f, false);
+  // A countdown run out plays at once: the first draw of seed 1 is 41, 41 mod 3 = 2.
+  SRand(1);
+  Tick(0.1f);
   EXPECT_TRUE(Playing("s3"));
   EXPECT_FALSE(Playing("s1") || Playing("s2"));
   EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, 10.0f);
   // While it plays the countdown waits; once it has ended, 10 s of silence come first.
-  Tick(5.0f, false);
+  Tick(5.0f);
   EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, 10.0f);
   cSoundPtr s3;
   s3.SetByName("s3");
   cSnd::Instance()->GetEffects().StopSound(s3.Get());
-  Tick(0.1f, false);
-  Tick(0.1f, false);
+  // A stopped voice leaves its group at the group's next update; the one after that
+  // lets the location release it.
+  Tick(0.1f);
+  Tick(0.1f);
   EXPECT_FALSE(Playing("s3"));
-  Tick(9.0f, false);
+  Tick(8.5f);
   EXPECT_FALSE(Playing("s1") || Playing("s2") || Playing("s3"));
-  // The next draw of seed 1 is 18467, 18467 mod 3 = 2 again. The silence began a frame
-  // late: the location's update runs before the sound groups let the stopped voice go.
-  Tick(1.1f, false);
-  EXPECT_TRUE(Playing("s3"));
+  // The first draw of seed 2 is 45, 45 mod 3 = 0.
+  SRand(2);
+  Tick(2.0f);
+  EXPECT_TRUE(Playing("s1"));
+  EXPECT_FALSE(Playing("s2") || Playing("s3"));
 }
 
 TEST_F(LocationScripts, SparklesLandOnVisibleEnabledRootChildrenWithoutSkip) {
   Enter();
+  room->GetBack()->SetEnabled(false);
   Frame(0.0f);  // the hierarchy takes the tree flags
   // thing, mover, box: seed 1 draws 41, 18467 and 6334, i.e. 2, 2 and 1 modulo 3.
   SRand(1);
@@ -385,6 +487,7 @@ TEST_F(LocationScripts, TheSparkleShowsThePanelsClickEffectOnTheEasiestLevelOnly
   ASSERT_NE(panel, nullptr);
   room->FindObject("thing")->SetEnabled(false);
   room->FindObject("mover")->SetEnabled(false);
+  room->GetBack()->SetEnabled(false);
   cMatrix place;
   place.SetTranslation(cVector3(7.0f, 9.0f, 0.0f));
   room->FindObject("box")->SetLocalMatrix(place);
