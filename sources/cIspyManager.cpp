@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
@@ -14,6 +15,7 @@
 #include "game_scene/source/cProfileManager.h"
 #include "game_scene/source/object/cCollisionShape.h"
 #include "game_scene/source/object/cSceneResource.h"
+#include "game_scene/source/object/cVisual.h"
 #include "game_scene/source/object/cZoomer.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "resource_man/source/cTextManager.h"
@@ -22,6 +24,7 @@
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
+#include "sources/cItemTrail.h"
 
 static const char kLogSource[] = "..\\..\\sources\\cIspyManager.cpp";
 
@@ -442,10 +445,16 @@ void cIspyManager::ClearList() {
   mPanel->GetAnimationController().Stop(Ids().complete);
 }
 
-// The panel carries no item trails yet: a find arrives at once.
-void cIspyManager::StartTrail(cGameObject* source, cGameObject* entry) { (void)source, (void)entry; }
+// A copy of the source's model flies to the entry; it carries no item for the bar.
+void cIspyManager::StartTrail(cGameObject* source, cGameObject* entry) {
+  cModelRefEx model;
+  if (cVisual* visual = source->GetVisual()) {
+    if (cModelRef* shown = visual->GetModel()) model.Assign(*shown);
+  }
+  mPanel->AddItemTrail(std::make_unique<cItemTrail>(std::string(), 0, model, source->GetWorldMatrix(), entry, false));
+}
 
-bool cIspyManager::HasItemTrails() const { return false; }
+bool cIspyManager::HasItemTrails() const { return !mPanel->GetItemTrails().empty(); }
 
 void cIspyManager::EnableInventoryPanel(bool enabled) {
   if (cGameObject* bar = mPanel->GetInvPanel()) bar->SetEnabled(enabled);

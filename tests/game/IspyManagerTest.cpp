@@ -47,6 +47,12 @@ TEST_F(IspyManager, TheLastFindEndsTheRoundAndCallsTheLocationsEndFunction) {
   ispy->OnItemFound(Object("crab"));
   EXPECT_TRUE(ispy->IsComplete());
   EXPECT_FALSE(ispy->IsListActive());
+  ASSERT_EQ(panel->GetItemTrails().size(), 1u);
+  EXPECT_EQ(panel->GetItemTrails()[0]->GetTarget(), ispy->GetEntries()[0]);
+  Frame();
+  EXPECT_EQ(LogText().find("round end"), std::string::npos) << "the crab is still on its way";
+  for (int i = 0; i < 50 && !panel->GetItemTrails().empty(); ++i) Frame();
+  ASSERT_TRUE(panel->GetItemTrails().empty());
   Frame();
   EXPECT_NE(LogText().find("round end"), std::string::npos);
   EXPECT_EQ(Record()->mIspyRecords.count("cove"), 0u);
@@ -66,6 +72,7 @@ TEST_F(IspyManager, TextsBeyondTheLastEntryAreNotShownAndTheirFindsMoveNoEntry) 
   EXPECT_TRUE(panel->FindByPath("ispy_panel\\panels\\field_2")->IsVisible());
   ispy->OnItemFound(Object("shell_a"));
   ispy->OnItemFound(Object("gull"));
+  EXPECT_TRUE(panel->GetItemTrails().empty()) << "with no entry to fly to, nothing travels";
   EXPECT_EQ(EntryText(0), "Crab");
   EXPECT_EQ(EntryAlpha(0), 1.0f);
   EXPECT_EQ(ispy->GetClickables().size(), 1u);
