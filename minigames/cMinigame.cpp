@@ -11,6 +11,7 @@
 #include "graphics/source/directx/cDirectGraphicsTexture.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGame.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
 
@@ -29,7 +30,7 @@ cNameId WinId() {
   return id;
 }
 
-cPopupWindow* GamePanel() { return gGame ? gGame->GetPanelHolder().GetWindow() : nullptr; }
+cPopupWindow* GamePanel() { return gGame ? gGame->GetGamePanel() : nullptr; }
 
 cGameObject* PanelPart(const char* marker) {
   cPopupWindow* panel = GamePanel();
