@@ -17,6 +17,7 @@
 #include "script/source/cScriptState.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sources/cGame.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
@@ -41,8 +42,6 @@ bool HasResource(cNameId name) {
   resource.SetById(name);
   return static_cast<bool>(resource);
 }
-
-bool RootHasWindow(const char* name) { return cGameScene::Instance()->GetRoot()->FindChild(name) != nullptr; }
 
 bool IsMinigameRunning() { return gGame && gGame->GetCurrentMinigame(); }
 
@@ -219,7 +218,7 @@ void cGameLocation::Stop() {
 // --- The frame --------------------------------------------------------------------------
 
 void cGameLocation::Update(float dt) {
-  if (RootHasWindow("window_game_menu")) return;
+  if (cGameMenuWindow::Current()) return;
   if (mClosing) {
     cPopupWindow::Update(dt);
     if (GetState() == kWorking && gGame && gGame->GetCurrentLocation() && !IsSceneLoading()) Stop();

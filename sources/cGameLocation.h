@@ -35,6 +35,9 @@ using cIspyGroups = std::map<std::u16string, std::vector<cIspyCandidate>>;
 
 // low + Rand() mod (high - low); low when both are equal. The main thread's generator.
 int RandomIntRange(int low, int high);
+// The number of generic wrong-click comments is counted once per run; a new dialogue
+// table (a test's) counts again.
+void ForgetWrongClickCount();
 
 class cGameLocation : public cPopupWindow, public cZoomerGate {
  public:

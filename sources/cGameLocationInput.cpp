@@ -18,6 +18,7 @@
 #include "sources/cGameLocation.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
+#include "sources/cItemsFoundWindow.h"
 
 namespace {
 
@@ -40,19 +41,22 @@ void QueueDialog(const std::string& group, const std::string& name) {
   if (std::find(queue.begin(), queue.end(), entry) == queue.end()) queue.push_back(entry);
 }
 
-// The generic comments "wrong_0", "wrong_1", ... counted once they exist.
+// The generic comments "wrong_0", "wrong_1", ...: counted once they exist.
+int sGenericComments = 0;
+
 int GenericCommentCount(cDialogManager* dialogs) {
-  static int count = 0;
-  if (count == 0 && dialogs) {
-    for (int n = 0; dialogs->HasDialog(kWrongClickGroup, "wrong_" + std::to_string(n)); ++n) ++count;
+  if (sGenericComments == 0 && dialogs) {
+    for (int n = 0; dialogs->HasDialog(kWrongClickGroup, "wrong_" + std::to_string(n)); ++n) ++sGenericComments;
   }
-  return count;
+  return sGenericComments;
 }
 
 }  // namespace
 
+void ForgetWrongClickCount() { sGenericComments = 0; }
+
 bool cGameLocation::OnInput() {
-  if (GetState() != kWorking || cGameScene::Instance()->GetRoot()->FindChild("item_found")) return true;
+  if (GetState() != kWorking || cItemsFoundWindow::Current()) return true;
   mInputMissed = false;
   if (mClosing) {
     mHoveredObject = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/sys/sys.h"
 #include "script/source/cScriptState.h"
 #include "sound/source/dsound/cSnd.h"
+#include "sources/cGameLoader.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ class LocationLoad : public GameFixture {
   void NoteThread(cScriptCall* call) {
     notes += call->state->GetString(1) + (platform::CurrentThreadId() == mainThread ? " main; " : " worker; ");
     notes += game->GetLocations().empty() ? "unmapped; " : "mapped; ";
+  }
+  void RegisterNoteThread() {
+    cScriptServer::Instance()->RegisterFunction("note_thread", MakeDelegate(this, &LocationLoad::NoteThread));
   }
   void Enter() {
     CreateProfile(u"Tester");
@@ -52,13 +56,14 @@ TEST_F(LocationLoad, TheScriptRunsOnTheMainThreadOnceTheLocationIsMapped) {
   EXPECT_FALSE(game->IsLocationLoadPending());
 }
 
-TEST_F(LocationLoad, AMissingLocationIsLoggedAndNoLoaderStarts) {
+TEST_F(LocationLoad, AMissingLocationIsLoggedAndTheGameGoesBackToTheMenu) {
   CreateProfile(u"Tester");
   StartGame({"-location", "cellar"});
   Frame();
-  EXPECT_FALSE(IsSceneLoading());
+  EXPECT_FALSE(game->IsLocationLoadPending());
   EXPECT_NE(LogText().find("Location: cellar not found"), std::string::npos);
   EXPECT_TRUE(Record()->mLocationToRun.empty());
+  EXPECT_FALSE(game->IsInGame());
 }
 
 TEST_F(LocationLoad, TheAmbientListFollowsTheCurrentLocationsLoopedSounds) {
@@ -81,6 +86,33 @@ TEST_F(LocationLoad, TheAmbientListFollowsTheCurrentLocationsLoopedSounds) {
   EXPECT_TRUE(game->GetAmbientSounds().empty());
   Frame();
   EXPECT_FALSE(Playing("hint"));
+}
+
+TEST_F(LocationLoad, ALocationAndAComicPageLoadAtOnceAndBothComplete) {
+  AddScene("page_1", "<object name=\"picture\"/>");
+  AddScene("item_found", "<object name=\"ok\" marker=\"*\"/>");
+  // A window from the location's top level meets a scene that another load also fills.
+  AddScript("room", "note_thread(\"top\")\ngame_items_found(\"key\")\n"
+                    "function onLoadLocation(h) note_thread(\"load\") end\n");
+  CreateProfile(u"Tester");
+  StartGame({"-location", "room"});
+  RegisterNoteThread();
+  cGameObject* page = nullptr;
+  struct cPageSink {
+    cGameObject** page;
+    void Done(cGameObject* object) { *page = object; }
+  } sink{&page};
+  Frame();
+  EXPECT_TRUE(game->IsLocationLoadPending());
+  // The page starts while the location's task is alive: both hold the loading flag.
+  new cComicPageLoader(cNameId("page_1"), cGameScene::Instance()->GetRoot(), MakeDelegate(&sink, &cPageSink::Done),
+                       false);
+  FinishLoads();
+  Frame();
+  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_NE(page, nullptr);
+  EXPECT_EQ(notes.substr(0, 10), "top main; ");
+  EXPECT_FALSE(game->IsLocationLoadPending());
 }
 
 }  // namespace
