@@ -143,7 +143,7 @@ cGameLocation::~cGameLocation() {
   cGamePanel* panel = Panel();
   if (panel) panel->RestoreFadesUnder(this);
   AttachCursor(std::string());
-  FadeOutAmbientVoice();
+  if (mAmbientVoice) cSnd::Instance()->GetEffects().FadeOutSound(mAmbientVoice.Get());
   if (mParentLocation && mParentLocation->mOpenSubLocation == this) mParentLocation->mOpenSubLocation = nullptr;
   gGame->RequestAmbientRefresh();
   if (panel) panel->DropFadesUnder(this);

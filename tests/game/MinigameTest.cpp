@@ -278,6 +278,12 @@ TEST_F(Minigame, DeletedWhileAWinWaitsItStillCountsButHiddenItDoesNot) {
   minigame->Hide();
   delete minigame;
   EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << "the win needs the working state";
+
+  // Gone with its parent while shown, unwon: the game keeps no pointer to it.
+  minigame = Working();
+  ASSERT_EQ(game->GetCurrentMinigame(), minigame);
+  delete minigame;
+  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
 }
 
 TEST_F(Minigame, TheHandlersHideTheirWindowAndWinTheirMinigameWhoeverSends) {
