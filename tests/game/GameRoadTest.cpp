@@ -22,7 +22,7 @@ bool IsOpenWindow(const char* path) {
   return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
 }
 
-TEST(GameRoad, NoProfileToTheTestLocationThroughTheMenusAndTheLoadingScreen) {
+TEST(GameRoad, NoProfileToTheShoreThroughTheMenusAndTheLoadingScreen) {
   GameSession session;
   // No profile yet: the menu asks for a name.
   session.WaitUntil("the name box", []() {
@@ -41,7 +41,7 @@ TEST(GameRoad, NoProfileToTheTestLocationThroughTheMenusAndTheLoadingScreen) {
   double shown = 0;
   session.WaitUntil("the loading screen", [&]() { return gGame->GetLoadingScreen()->IsOpen(); }, 120);
   session.Do([&]() { shown = session.GameSeconds(); });
-  session.WaitForLog("test_location: run", 400);
+  session.WaitForLog("shore: run", 400);
   double ran = 0;
   int chosen = -1;
   std::string story;
@@ -57,7 +57,7 @@ TEST(GameRoad, NoProfileToTheTestLocationThroughTheMenusAndTheLoadingScreen) {
   EXPECT_EQ(session.Run("", 2000), 0);
   EXPECT_EQ(session.Failure(), "") << session.LogText();
   EXPECT_GE(ran - shown, cLoadingScreen::kMinimumSeconds);
-  EXPECT_EQ(CountOf(session.LogText(), "test_location: load"), 1);
+  EXPECT_EQ(CountOf(session.LogText(), "shore: load"), 1);
   // Easy was chosen, the profile exists on disk.
   EXPECT_EQ(chosen, 0);
   EXPECT_EQ(story, "begun");

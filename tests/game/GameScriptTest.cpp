@@ -1,6 +1,7 @@
 // The game family's script functions built so far, called from a location's script as
 // the game's scripts call them.
 #include <string>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "sources/GameScriptTable.h"
@@ -151,6 +152,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFixture, ATooLongAddressIsRefused) {
   WriteFileText(mWork.File("url.txt"), "https://example.org/" + std::string(3000, 'a'));
   EXPECT_EQ(FindSpecialUrl(), "");
+}
+
+// The scripts' whole interface, in the order the game registers it.
+TEST_F(GameScript, EveryGameFunctionIsRegisteredInTheTablesOrder) {
+  const std::vector<std::string> expected = {
+      "open_special_url", "game_comics_run", "game_location_run", "game_add_items",
+      "game_set_interactives", "game_remove_interactives", "game_add_dialog", "game_set_event",
+      "game_items_found", "game_update_inventory", "game_in_inventory", "game_get_location",
+      "game_get_var", "game_set_var", "game_mouse_lock", "game_restart_loc", "game_disable",
+      "game_movie", "game_enable_object", "game_show_object", "game_minigame_panel",
+      "game_add_hint", "game_remove_hint", "game_panel", "game_panel_special", "game_inv_panel",
+      "game_diary", "game_restart", "game_music", "game_hints_show", "game_set_hint",
+      "game_to_main_menu", "game_bonus_max", "game_bonus_found", "game_set_item_count",
+      "game_set_ispy_field", "game_release_inventory", "game_message_box",
+      "game_special_handlers", "diary_add_page", "diary_set_back", "diary_show", "loc_play_snd",
+      "loc_stop_snd", "loc_replay_snd", "loc_ambient", "loc_attach_cursor", "loc_call",
+      "loc_exit_lock", "loc_set_callback", "loc_ispy_generate", "loc_close_all", "loc_enable",
+      "loc_show", "loc_show_special", "loc_fade", "loc_add_parent", "loc_set_state",
+      "loc_sub_loc", "loc_game", "loc_restart_ispy", "loc_is_visible", "loc_is_enabled",
+      "loc_is_animation", "loc_set_delay", "loc_anim_wait", "loc_set_var", "loc_get_var",
+      "loc_close", "loc_get_obj_var", "loc_force_check", "loc_play_anim", "loc_stop_anim",
+      "loc_anim_sequence", "loc_anim_sequence_abort",
+  };
+  ASSERT_EQ(expected.size(), 75u);
+  EXPECT_EQ(game->GetScriptFunctions(), expected);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 -- The demo game's main script: the game-wide functions that the game calls by name.
 
--- A new game, or a restart: the story begins at the test location.
+-- A new game, or a restart: the story begins on the shore.
 function on_start_game()
   game_set_var("global", "story", "begun")
   game_bonus_max(1)
+  game_set_item_count("oil", 1)
   diary_set_back(0, "sand", "sea")
-  game_location_run("test_location")
+  -- The hint's road: the chest on the shore opens its close-up, where the key fits the lock.
+  game_add_hint("demo_shore", 1, "open", "chest", "demo_chest")
+  game_add_hint("demo_chest", 1, "use", "lock", "key", 1)
+  game_location_run("demo_shore")
 end
 
 -- The last comic page has been clicked away: the lamp burns, the story is over.
