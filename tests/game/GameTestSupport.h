@@ -121,7 +121,12 @@ class GameFixture : public ::testing::Test {
   void Frame(float dt = 0.1f) { game->Update(dt); }
   // Frames until no loader task is left (the worker needs wall-clock time), at most 5 s.
   void FinishLoads(float dt = 0.1f) {
-    for (int i = 0; i < 5000 && (IsSceneLoading() || cGameScene::Instance()->GetQueuedCount() > 0); ++i) {
+    // A location's completion can wait for the frame after the scene's flag has cleared.
+    auto busy = [this]() {
+      return IsSceneLoading() || cGameScene::Instance()->GetQueuedCount() > 0 ||
+             (game && game->IsLocationLoadPending());
+    };
+    for (int i = 0; i < 5000 && busy(); ++i) {
       SleepMs(1);
       Frame(dt);
     }

@@ -109,7 +109,7 @@ TEST_F(LocationLoad, ALocationAndAComicPageLoadAtOnceAndBothComplete) {
                        false);
   FinishLoads();
   Frame();
-  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  ASSERT_NE(game->GetCurrentLocation(), nullptr) << LogText();
   EXPECT_NE(page, nullptr);
   EXPECT_EQ(notes.substr(0, 10), "top main; ");
   EXPECT_FALSE(game->IsLocationLoadPending());
