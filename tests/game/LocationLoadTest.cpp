@@ -64,6 +64,8 @@ TEST_F(LocationLoad, AMissingLocationIsLoggedAndTheGameGoesBackToTheMenu) {
   EXPECT_NE(LogText().find("Location: cellar not found"), std::string::npos);
   EXPECT_TRUE(Record()->mLocationToRun.empty());
   EXPECT_FALSE(game->IsInGame());
+  // The main menu's load ends here, so that its flag does not reach the next test.
+  FinishLoads();
 }
 
 TEST_F(LocationLoad, TheAmbientListFollowsTheCurrentLocationsLoopedSounds) {
@@ -107,6 +109,11 @@ TEST_F(LocationLoad, ALocationAndAComicPageLoadAtOnceAndBothComplete) {
   // The page starts while the location's task is alive: both hold the loading flag.
   new cComicPageLoader(cNameId("page_1"), cGameScene::Instance()->GetRoot(), MakeDelegate(&sink, &cPageSink::Done),
                        false);
+  // The loading flag is one for both tasks: the first to end clears it, so wait for each.
+  for (int i = 0; i < 5000 && (game->IsLocationLoadPending() || !page); ++i) {
+    SleepMs(1);
+    Frame();
+  }
   FinishLoads();
   Frame();
   ASSERT_NE(game->GetCurrentLocation(), nullptr) << LogText();
