@@ -146,6 +146,8 @@ class cGameLocation : public cPopupWindow, public cZoomerGate {
   void RunMouseUpFunction();
   // Run restarts the sparkle countdown.
   void ResetSparkleTimer() { mSparkleTimer = 1.0f; }
+  // The destructor lets the ambient sound now playing fade out.
+  void FadeOutAmbientVoice();
   // The object the next sparkle lands on: one of the visible, enabled children of the
   // object roots without "skip", drawn with the main generator; null when there is none.
   cGameObject* PickSparkleObject();

@@ -64,6 +64,11 @@ void cGameLocation::UpdateAmbient(float dt, cLocationRecord& record) {
   }
 }
 
+void cGameLocation::FadeOutAmbientVoice() {
+  if (mAmbientVoice) cSnd::Instance()->GetEffects().FadeOutSound(mAmbientVoice.Get());
+  mAmbientVoice.Reset();
+}
+
 void cGameLocation::UpdateDelay(float dt, cLocationRecord& record) {
   if (record.delay >= 0.0f) {
     // A running delay decides; an awaited animation waits until it has run out.

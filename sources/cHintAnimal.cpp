@@ -265,7 +265,7 @@ bool cHintAnimal::RequestHint() {
     QueueNoHints();
     return false;
   }
-  cGameObject* object = cIspyManager::FindLocationObject(active, found.hintObject);
+  cGameObject* object = active->FindObject(found.hintObject);
   if (!object) return false;
   bool given = false;
   switch (found.action) {
@@ -282,7 +282,7 @@ bool cHintAnimal::RequestHint() {
       break;
   }
   // A zoomed-in view zooms out first; the handler asks again once it has.
-  cZoomer* zoomer = cIspyManager::FindZoomer(active);
+  cZoomer* zoomer = active->GetZoomer();
   if (zoomer && !zoomer->ZoomOut(mPanel->GetRepeatHintHandler())) return given;
   // The marker exists only once it has its place, so a zoom in between leaks none.
   cGameObject* marker = new cGameObject(Ids().hint, nullptr);

@@ -133,15 +133,6 @@ std::u16string cIspyManager::DisplayText(cNameId name) {
   return cTextManager::Instance()->GetText(cTextKey(Ids().ispy, Ids().ispy, name));
 }
 
-cZoomer* cIspyManager::FindZoomer(cGameLocation* location) {
-  cGameObject* zoomer = location ? location->FindDescendantByMarker("zoomer") : nullptr;
-  return zoomer && zoomer->GetTypeId() == cNameId("zoomer") ? static_cast<cZoomer*>(zoomer) : nullptr;
-}
-
-cGameObject* cIspyManager::FindLocationObject(cGameLocation* location, const std::string& path) {
-  return location ? location->FindObject(path) : nullptr;
-}
-
 cIspyRecord* cIspyManager::TargetRecord() const {
   cGameProfile* record = cGameProfile::Current();
   cGameLocation* location = TargetLocation();
@@ -223,7 +214,7 @@ void cIspyManager::BuildList() {
     LOG(kLogPlain, "ispy object %s missing in %s, skipped\n", name.c_str(), location->GetName().GetString().c_str());
   };
   for (const std::string& path : record->chosenItems) {
-    cGameObject* object = FindLocationObject(location, path);
+    cGameObject* object = location->FindObject(path);
     if (!object) {
       missing(path);
       continue;
@@ -369,7 +360,7 @@ void cIspyManager::OnItemFound(cGameObject* object) {
   }
   cGameLocation* location = TargetLocation();
   cGameObject* source = object;
-  if (cGameObject* full = FindLocationObject(location, "full_items")) {
+  if (cGameObject* full = location ? location->FindObject("full_items") : nullptr) {
     if (cGameObject* child = full->FindChildById(object->GetName())) source = child;
   }
   // Without an entry to fly to, the find is delivered at once: nothing travels.
@@ -474,7 +465,8 @@ bool cIspyManager::ShowHint() {
   cGameObject* object = *usable;
   mHintEffect->SetVisible(true);
   mHintEffect->GetAnimationController().Play(Ids().hint);
-  cZoomer* zoomer = FindZoomer(TargetLocation());
+  cGameLocation* location = TargetLocation();
+  cZoomer* zoomer = location ? location->GetZoomer() : nullptr;
   // While the zoomer moves, the effect waits for it: the delegate asks again at the end.
   if (!zoomer || zoomer->ZoomIn(WorldPosition(object), mHintDelegate)) mHintEffect->SetWorldMatrix(object->GetWorldMatrix());
   return true;

@@ -14,7 +14,6 @@
 #include "sound/source/dsound/cSoundResource.h"
 
 class cGameLocation;
-class cZoomer;
 struct cIspyRecord;
 
 class cIspyManager : public cPanelIspyManager {
@@ -49,10 +48,6 @@ class cIspyManager : public cPanelIspyManager {
   static cGameLocation* TargetLocation();
   // The localized name of a hidden object, empty when the texts have none.
   static std::u16string DisplayText(cNameId name);
-  // The location's zoomer (its descendant marked "zoomer"), or null.
-  static cZoomer* FindZoomer(cGameLocation* location);
-  // A backslash path below the location's content root or one of its object roots.
-  static cGameObject* FindLocationObject(cGameLocation* location, const std::string& path);
 
   const std::vector<cGameObject*>& GetEntries() const { return mEntries; }
   const std::vector<cGameObject*>& GetClickables() const { return mClickables; }

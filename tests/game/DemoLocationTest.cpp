@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,38 @@ TEST(DemoLocations, TheShoreSetsUpItsRoundOnceOpensTheChestAndTheLighthouseLeads
   session.Frames(5);
   session.ClickObject("demo_lighthouse\\path_back");
   session.WaitUntil("the shore again", []() { return IsCurrent("demo_shore"); }, 600);
+  // The key on the chest's lock (until the round hands it over, a test step does).
+  session.Frames(5);
+  session.ClickObject("demo_shore\\chest");
+  session.WaitUntil("the chest again", []() {
+    cGameLocation* sub = Current()->GetOpenSubLocation();
+    return sub && sub->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  std::list<cGameProfile::cStringPair> dialogues;
+  std::vector<std::string> pages;
+  bool lidOpen = false;
+  session.Do([&]() {
+    cGameLocation* chest = Current()->GetOpenSubLocation();
+    cGameProfile::Current()->UpdateInventory("key", 1, true);
+    cScriptState* script = chest->GetScript();
+    script->QueueNumberArg(static_cast<int>(chest->GetHandle()));
+    script->QueueStringArg("lock");
+    script->QueueStringArg("key");
+    script->Call("use");
+    lidOpen = chest->IsItemVisible("lid_open");
+    dialogues = cGameProfile::Current()->mDialogQueue;
+    pages = cGameProfile::Current()->mDiaryPages;
+  });
   session.Frames(2);
   EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
   EXPECT_EQ(session.Failure(), "") << session.LogText();
   EXPECT_EQ(CountOf(session.LogText(), "shore: load"), 1);
   EXPECT_EQ(CountOf(session.LogText(), "lighthouse: run"), 1);
   EXPECT_EQ(CountOf(session.LogText(), "shore: run"), 2);
+  EXPECT_TRUE(lidOpen);
+  EXPECT_NE(std::find(dialogues.begin(), dialogues.end(), cGameProfile::cStringPair("demo_shore", "found_oil")),
+            dialogues.end());
+  EXPECT_NE(std::find(pages.begin(), pages.end(), "page_chest"), pages.end());
   EXPECT_EQ(shore.clickFunction, "click");
   EXPECT_EQ(shore.inventoryFunction, "use");
   EXPECT_EQ(shore.ispyEndFunction, "round_end");

@@ -210,6 +210,7 @@ TEST_F(IspyManager, CheatKeysEndTheListOrFindTheFirstObject) {
   Frame();
   ispy->OnClick(target);
   platform::InjectKey(61, false);
+  cProfileManager::Instance()->SetCheatMode(false);
   EXPECT_TRUE(ispy->GetClickables().empty());
   EXPECT_EQ(Record()->mIspyRecords.count("cove"), 0u);
   EXPECT_FALSE(ispy->IsShown());

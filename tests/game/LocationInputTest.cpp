@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "game_scene/source/object/cCameraObject.h"
 #include "sources/cGamePanel.h"
 #include "support/DemoContent.h"
 
@@ -64,6 +65,9 @@ class LocationInput : public GameFixture {
     CreateProfile(u"Tester");
     RegisterInventoryType();
     StartGame({"-location", "yard"});
+    // The tests aim the pick ray themselves: the camera, once a device exists in this
+    // process, would aim it from the mouse.
+    cGameScene::Instance()->GetDefaultCamera()->SetEnabled(false);
     FinishLoads();
     Frame();
     Frame();

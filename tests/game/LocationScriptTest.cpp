@@ -364,8 +364,6 @@ TEST_F(LocationScripts, AmbientSoundsArePickedBySeedInTheSilencesAndNotDuringAMo
   // Above the easiest level no sparkle draws from the generator between the picks.
   Record()->mDifficulty = 1;
   EXPECT_EQ(RoomRecord().ambientSounds, (std::vector<std::string>{"s1", "s2", "s3"}));
-  // The countdown ran on in the silent frames of the entry.
-  RoomRecord().ambientCountdown = 0.0f;
   // Under a movie the countdown stands still, so nothing starts.
   game->GetMovieWindow()->Show();
   const float countdown = RoomRecord().ambientCountdown;

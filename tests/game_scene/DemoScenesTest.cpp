@@ -77,7 +77,7 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
       {"window_difficulty", {"back", "easy", "medium", "ok"}},
       {"test_location", {"background"}},
       {"demo_shore",
-       {"background", "door", "chest", "path", "shell_a", "shell_b", "starfish", "bottle", "feather", "shell_bonus"}},
+       {"background", "door", "chest", "path", "shell_a", "shell_b", "starfish", "bottle", "feather", "full_items", "shell_bonus"}},
       {"demo_chest", {"background", "lock", "lid_open", "back"}},
       {"demo_lighthouse", {"background", "lamp", "lamp_on", "path_back"}},
       {"kp_dark", {"dark"}},

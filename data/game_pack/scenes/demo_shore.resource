@@ -9,6 +9,7 @@
 		<geometry name="starfish" model="demo.item_starfish" collision="demo.square" ispy="2" local="80 0 0 0 80 0 0 0 1 330 380 0"/>
 		<geometry name="bottle" model="demo.item_bottle" collision="demo.square" ispy="3" local="70 0 0 0 70 0 0 0 1 660 300 0"/>
 		<geometry name="feather" model="demo.item_feather" collision="demo.square" ispy="2" local="64 0 0 0 64 0 0 0 1 120 400 0"/>
+		<object name="full_items"/>
 		<geometry name="shell_bonus" model="demo.item_shell" collision="demo.square" color="1 0.85 0.6 1" local="44 0 0 0 44 0 0 0 1 250 452 0"/>
 	</resource>
 </resources>
