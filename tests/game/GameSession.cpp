@@ -36,6 +36,11 @@ bool ClientPoint(cGameObject* object, float* x, float* y) {
   if (bounds.IsEmpty()) return false;
   cVector3 centre((bounds.min.x + bounds.max.x) * 0.5f, (bounds.min.y + bounds.max.y) * 0.5f,
                   (bounds.min.z + bounds.max.z) * 0.5f);
+  // Bounds without end (an inventory slot has no shape of its own): its origin.
+  if (bounds.max.x - bounds.min.x > 1e30f) {
+    const cMatrix& world = object->GetWorldMatrix();
+    centre = cVector3(world.m[3][0], world.m[3][1], world.m[3][2]);
+  }
   cCamera& camera = cGameScene::Instance()->GetDefaultCamera()->GetCamera();
   platform::GfxVector4 clip;
   platform::Vec3Transform(&clip, &centre, &camera.GetViewProjection());
@@ -125,25 +130,38 @@ void GameSession::PressAndReleaseLeftButton() {
 }
 
 void GameSession::ClickObject(const std::string& path) {
-  mSteps.push_back([this, path]() {
-    cGameObject* object = Find(path);
+  ClickFound(path, [path]() { return Find(path); });
+}
+
+void GameSession::ClickFound(const std::string& what, std::function<cGameObject*()> find) {
+  PointAt(what, std::move(find));
+  PressAndReleaseLeftButton();
+}
+
+void GameSession::HoverObject(const std::string& path) {
+  PointAt(path, [path]() { return Find(path); });
+  Frames(1);
+}
+
+void GameSession::PointAt(const std::string& what, std::function<cGameObject*()> find) {
+  mSteps.push_back([this, what, find]() {
+    cGameObject* object = find();
     if (!object) {
-      Fail("no object " + path);
+      Fail("no object " + what);
       return true;
     }
     if (!object->IsVisibleInTree() || !object->IsEnabledInTree()) {
-      Fail("not clickable: " + path);
+      Fail("not clickable: " + what);
       return true;
     }
     float x = 0, y = 0;
     if (!ClientPoint(object, &x, &y)) {
-      Fail("no bounds: " + path);
+      Fail("no bounds: " + what);
       return true;
     }
     platform::InjectCursorPosition(x, y);
     return true;
   });
-  PressAndReleaseLeftButton();
 }
 
 void GameSession::Key(std::uint8_t scanCode) {

@@ -34,6 +34,10 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   // Clicks the centre of an object found by its path from the scene root (names joined
   // by backslashes); fails when it is missing, hidden or disabled.
   void ClickObject(const std::string& path);
+  // The same for an object only known when the step runs (e.g. the slot an item landed in).
+  void ClickFound(const std::string& what, std::function<cGameObject*()> find);
+  // The pointer to the object's centre, no button.
+  void HoverObject(const std::string& path);
   void Key(std::uint8_t scanCode);
   void TypeText(const std::u16string& text);
   void Do(std::function<void()> action);
@@ -62,6 +66,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
 
  private:
   void PressAndReleaseLeftButton();
+  void PointAt(const std::string& what, std::function<cGameObject*()> find);
   // One step: called once per frame until it answers true.
   using Step = std::function<bool()>;
   void Fail(const std::string& why) {
