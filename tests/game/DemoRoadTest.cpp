@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
@@ -142,6 +143,18 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   EXPECT_EQ(held[0].itemName, "key");
   EXPECT_EQ(CountOf(session.LogText(), "shore: load"), 1);
   EXPECT_EQ(CountOf(session.LogText(), "shore: key on door"), 1);
+}
+
+
+TEST(DemoRoad, TheShoreWithoutAProfilePlaysForThePlayerProfileAndItsSlotFile) {
+  GameSession session;
+  session.WaitUntil("the shore", []() { return IsCurrent("demo_shore"); }, 600);
+  std::u16string name;
+  session.Do([&]() { name = cGameProfile::Current()->GetName(); });
+  EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(name, u"Player");
+  EXPECT_TRUE(FileExists(session.DataRoot() + "Nimbrel/Kelvarin_OskamereWQ/slot0.slot"));
 }
 
 }  // namespace
