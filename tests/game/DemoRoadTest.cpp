@@ -1,5 +1,6 @@
 // "Lantern Cove" played by the scripted player, headless on the sample data: from the
-// first profile through the round, the key's wrong use and into the chest's close-up.
+// first profile through the round, the key's wrong use, the chest's close-up and the
+// lighthouse to the story's end and back to the main menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -131,7 +132,44 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   }, 120);
   session.ClickFound("the key's slot", []() { return SlotOf("key"); });
   session.WaitUntil("the key held again", []() { return Panel()->GetHeldItem() == "key"; }, 30);
-  // The road stops here for now: the key used on the lock does not yet open the chest.
+  session.ClickObject("demo_shore\\demo_chest\\lock");
+  session.WaitUntil("the oil found", []() { return Working(cItemsFoundWindow::Current()); }, 120);
+  session.ClickObject("demo_shore\\item_found\\ok");
+  session.WaitUntil("the oil in the bar", []() { return SlotOf("oil") && !cItemsFoundWindow::Current(); }, 200);
+  ClickThroughDialogue(session, 2);
+  bool lidOpen = false;
+  session.Do([&]() { lidOpen = Current()->GetOpenSubLocation()->FindObject("lid_open")->IsVisible(); });
+
+  // A click beside the close-up closes it; the path leads up to the lighthouse.
+  session.ClickAt(60.0f, 368.0f);
+  session.WaitUntil("the shore again", []() { return !Current()->GetOpenSubLocation() && IsCurrent("demo_shore"); }, 120);
+  session.ClickObject("demo_shore\\path");
+  session.WaitUntil("the lighthouse", []() { return IsCurrent("demo_lighthouse"); }, 600);
+  std::string stored;
+  session.Do([&]() { stored = cGameProfile::Current()->mLocationToRun; });
+
+  // The oil lights the lamp; the comic page ends the story and the menu comes back.
+  session.HoverObject("games_panel\\goup");
+  session.Frames(40);
+  session.ClickFound("the oil's slot", []() { return SlotOf("oil"); });
+  session.WaitUntil("the oil held", []() { return Panel()->GetHeldItem() == "oil"; }, 30);
+  session.ClickObject("demo_lighthouse\\lamp");
+  session.WaitUntil("the comics", []() { return Working(gGame->GetComicsHolder().GetWindow()); }, 300);
+  session.Frames(60);
+  session.ClickAt(512.0f, 384.0f);
+  session.WaitUntil("the main menu", []() { return IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+  // What the slot file keeps of the story at its end.
+  std::string complete;
+  std::vector<std::string> pages;
+  bool bagEmpty = false, roundGone = false, noDialogue = false;
+  session.Do([&]() {
+    cGameProfile* record = cGameProfile::Current();
+    complete = record->Variable("global", "game_complete");
+    pages = record->mDiaryPages;
+    bagEmpty = record->mInventory.empty();
+    roundGone = record->mIspyRecords.count("demo_shore") == 0;
+    noDialogue = record->mDialogQueue.empty();
+  });
   session.Frames(2);
   EXPECT_EQ(session.Run("", 6000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
@@ -143,6 +181,13 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   EXPECT_EQ(held[0].itemName, "key");
   EXPECT_EQ(CountOf(session.LogText(), "shore: load"), 1);
   EXPECT_EQ(CountOf(session.LogText(), "shore: key on door"), 1);
+  EXPECT_TRUE(lidOpen);
+  EXPECT_EQ(stored, "demo_lighthouse");
+  EXPECT_EQ(complete, "true");
+  EXPECT_EQ(pages, (std::vector<std::string>{"page_chest", "page_lamp"}));
+  EXPECT_TRUE(bagEmpty);
+  EXPECT_TRUE(roundGone);
+  EXPECT_TRUE(noDialogue);
 }
 
 

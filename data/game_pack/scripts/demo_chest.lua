@@ -7,6 +7,7 @@ function onLoadLocation(h)
 end
 
 function use(h, object, item)
+  log("chest: ", item, " on ", object, "\n")
   if object == "lock" and item == "key" then
     game_mouse_lock()
     game_update_inventory("key", -1)

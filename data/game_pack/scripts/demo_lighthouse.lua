@@ -18,6 +18,7 @@ function click(h, object)
 end
 
 function use(h, object, item)
+  log("lighthouse: ", item, " on ", object, "\n")
   if object == "lamp" and item == "oil" then
     game_mouse_lock()
     game_update_inventory("oil", -1)
