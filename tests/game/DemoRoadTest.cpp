@@ -74,13 +74,7 @@ void ClickThroughDialogue(GameSession& session, int lines) {
 TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   GameSession session;
   // A first profile, the menu, the difficulty, the loading screen.
-  session.WaitUntil("the name box", []() {
-    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
-  }, 300);
-  session.TypeText(u"Tester");
-  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Tester"; }, 10);
-  session.Key(kEnter);
-  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 180);
+  session.NameFirstProfile(u"Tester");
   session.ClickObject("main_menu\\start");
   session.WaitUntil("the difficulty window", []() { return IsOpenWindow("window_difficulty"); }, 120);
   session.Frames(2);

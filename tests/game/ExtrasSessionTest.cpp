@@ -39,13 +39,7 @@ std::u16string BoxTitle() {
 
 TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
   GameSession session;
-  session.WaitUntil("the name box", []() {
-    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
-  }, 300);
-  session.TypeText(u"Tester");
-  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Tester"; }, 10);
-  session.Key(kEnter);
-  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  session.NameFirstProfile(u"Tester");
   // The story done, the bonus chapter not yet; the menu has opened the extras by itself once.
   session.Do([]() {
     cGameProfile::Current()->mVariables[cNameId("global")]["game_complete"] = "true";
@@ -119,12 +113,7 @@ int Green(std::uint32_t argb) { return static_cast<int>((argb >> 8) & 0xFF); }
 
 TEST(MinigameSession, TheFadeShowsNothingFirstAndTheWholeBoardAtTheEnd) {
   GameSession session;
-  session.WaitUntil("the name box", []() {
-    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
-  }, 300);
-  session.TypeText(u"Tester");
-  session.Key(kEnter);
-  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  session.NameFirstProfile(u"Tester");
   // The panel comes with a bonus minigame; up before the picture behind is taken.
   session.Do([]() { gGame->GetPanelHolder().ShowGamePanel(); });
   session.Frames(20);

@@ -25,15 +25,9 @@ bool IsOpenWindow(const char* path) {
 TEST(GameRoad, NoProfileToTheShoreThroughTheMenusAndTheLoadingScreen) {
   GameSession session;
   // No profile yet: the menu asks for a name.
-  session.WaitUntil("the name box", []() {
-    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
-  }, 300);
-  session.TypeText(u"Tester");
-  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Tester"; }, 10);
-  session.Key(kEnter);
+  session.NameFirstProfile(u"Tester");
   session.WaitUntil("the profile", []() { return cGameProfile::Current() && cGameProfile::Current()->GetName() == u"Tester"; },
-                    60);
-  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+                    1);
   session.ClickObject("main_menu\\start");
   session.WaitUntil("the difficulty window", []() { return IsOpenWindow("window_difficulty"); }, 120);
   session.Frames(2);
@@ -65,13 +59,7 @@ TEST(GameRoad, NoProfileToTheShoreThroughTheMenusAndTheLoadingScreen) {
 
 TEST(GameRoad, AFirstProfileThenTheExitQuestionEndsTheProgramAndLeavesItsFiles) {
   GameSession session;
-  session.WaitUntil("the name box", []() {
-    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
-  }, 300);
-  session.TypeText(u"Kira");
-  session.WaitUntil("the typed name", []() { return GetMessageInputText() == u"Kira"; }, 10);
-  session.Key(kEnter);
-  session.WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 120);
+  session.NameFirstProfile(u"Kira");
   session.ClickObject("main_menu\\exit");
   session.WaitUntil("the exit question", []() {
     return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;

@@ -12,6 +12,8 @@
 #include "basic/source/win32/cThread.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMessageBox.h"
+#include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/cSceneLoaderBase.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "graphics/source/directx/cDirectGraphics.h"
@@ -195,6 +197,20 @@ void GameSession::Do(std::function<void()> action) {
     action();
     return true;
   });
+}
+
+void GameSession::NameFirstProfile(const std::u16string& name) {
+  constexpr std::uint8_t kEnterKey = 0x1C;
+  WaitUntil("the name box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  TypeText(name);
+  WaitUntil("the typed name", [name]() { return GetMessageInputText() == name; }, 10);
+  Key(kEnterKey);
+  WaitUntil("the working menu", []() {
+    auto* menu = dynamic_cast<cPopupWindow*>(Find("main_menu"));
+    return menu && menu->GetState() == cPopupWindow::kWorking && !IsMessageBoxShown();
+  }, 180);
 }
 
 cGameObject* GameSession::Find(const std::string& path) {

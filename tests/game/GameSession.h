@@ -41,6 +41,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void Key(std::uint8_t scanCode);
   void TypeText(const std::u16string& text);
   void Do(std::function<void()> action);
+  // The first start: waits for the name box, types the name, Enter, waits for the menu.
+  void NameFirstProfile(const std::u16string& name);
 
   // Runs the application main with the command line until the steps are done (or one
   // failed, or the frame budget is spent); the program's exit code.
