@@ -1,6 +1,9 @@
 // Runs the game program itself, headless, as a user would start it.
 #include "ProgramTest.h"
 
+#include <filesystem>
+#include <iterator>
+
 namespace {
 
 class GameProgramTest : public ProgramTest {
@@ -14,6 +17,29 @@ TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsWithZero) {
   EXPECT_EQ(WaitFor(pid, std::chrono::milliseconds(1500)), -1) << "ended by itself";
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
+}
+
+// The file of that name anywhere under the folder; empty when there is none.
+std::string FindFile(const std::string& folder, const std::string& name) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.path().filename() == name) return entry.path().string();
+  return std::string();
+}
+
+TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
+  pid_t pid = StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", {}, {"-location", "demo_shore"});
+  ASSERT_TRUE(WaitUntilStarted(pid));
+  std::string log;
+  for (int i = 0; i < 600 && log.find("shore: run") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string path = FindFile(data_.Path(), "log.txt");
+    std::ifstream file(path);
+    log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(log.find("shore: run"), std::string::npos) << log;
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
+  EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
 }
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {

@@ -34,6 +34,11 @@ class ProgramTest : public ::testing::Test {
   }
   pid_t StartIn(const TempFolder& work, const std::vector<std::string>& extra = {},
                 const std::vector<std::string>& arguments = {}) {
+    return StartAt(work.Path(), extra, arguments);
+  }
+  // Started in that folder, as `tools/setup.sh run` starts the game in `data/`.
+  pid_t StartAt(const std::string& folder, const std::vector<std::string>& extra = {},
+                const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> env = extra;
     for (const std::string& entry : std::vector<std::string>{
         "XDG_DATA_HOME=" + data_.Path(), "XDG_RUNTIME_DIR=" + runtime_.Path(),
@@ -60,7 +65,7 @@ class ProgramTest : public ::testing::Test {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::string previous = CurrentFolder();
-    EXPECT_EQ(chdir(work.Path().c_str()), 0);
+    EXPECT_EQ(chdir(folder.c_str()), 0);
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
     EXPECT_EQ(chdir(previous.c_str()), 0);
