@@ -66,12 +66,7 @@ TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
   session.WaitUntil("the box closed", []() { return !IsMessageBoxShown(); }, 60);
   session.ClickObject("menu_extra\\menu_back\\to_menu");
   session.WaitUntil("the menu again", []() { return IsOpenWindow("main_menu") && !Extras(); }, 240);
-  session.ClickObject("main_menu\\exit");
-  session.WaitUntil("the exit question", []() {
-    return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;
-  }, 60);
-  session.Do([]() { platform::InjectKey(kEnter, true); });
-  session.Frames(30);
+  session.QuitFromTheMainMenu();
   EXPECT_EQ(session.Run("", 3000), 0);
   EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
   EXPECT_EQ(session.LogText().find("menu_extra: no"), std::string::npos);

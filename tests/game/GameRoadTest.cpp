@@ -60,13 +60,7 @@ TEST(GameRoad, NoProfileToTheShoreThroughTheMenusAndTheLoadingScreen) {
 TEST(GameRoad, AFirstProfileThenTheExitQuestionEndsTheProgramAndLeavesItsFiles) {
   GameSession session;
   session.NameFirstProfile(u"Kira");
-  session.ClickObject("main_menu\\exit");
-  session.WaitUntil("the exit question", []() {
-    return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;
-  }, 60);
-  // Enter answers yes, and the program ends in that frame: the frames after it never run.
-  session.Do([]() { platform::InjectKey(kEnter, true); });
-  session.Frames(30);
+  session.QuitFromTheMainMenu();
   EXPECT_EQ(session.Run("", 2000), 0);
   EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
   const std::string settings = session.DataRoot() + "Nimbrel/Kelvarin_OskamereWQ/";

@@ -199,6 +199,15 @@ void GameSession::Do(std::function<void()> action) {
   });
 }
 
+void GameSession::QuitFromTheMainMenu() {
+  ClickObject("main_menu\\exit");
+  WaitUntil("the exit question", []() {
+    return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;
+  }, 60);
+  Do([]() { platform::InjectKey(0x1C, true); });
+  Frames(30);
+}
+
 void GameSession::NameFirstProfile(const std::u16string& name) {
   constexpr std::uint8_t kEnterKey = 0x1C;
   WaitUntil("the name box", []() {

@@ -43,6 +43,9 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void Do(std::function<void()> action);
   // The first start: waits for the name box, types the name, Enter, waits for the menu.
   void NameFirstProfile(const std::u16string& name);
+  // "exit" on the main menu and Enter on its question: the program ends in that frame,
+  // so the steps after it are left.
+  void QuitFromTheMainMenu();
 
   // Runs the application main with the command line until the steps are done (or one
   // failed, or the frame budget is spent); the program's exit code.
