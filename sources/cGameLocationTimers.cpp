@@ -129,7 +129,7 @@ void cGameLocation::UpdateSparkle(float dt) {
   // The draw is made with or without a panel, so the generator's sequence does not
   // depend on it.
   cGameObject* target = PickSparkleObject();
-  cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
+  cGamePanel* panel = Panel();
   if (!target || !panel) return;
   const cMatrix& world = target->GetWorldMatrix();
   cMatrix place;
@@ -166,7 +166,7 @@ void cGameLocation::ShowItemSpecial(const std::string& path, bool on) {
 void cGameLocation::FadeItem(const std::string& path, bool out) {
   cGameObject* object = FindItem(path);
   if (!object) return;
-  cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
+  cGamePanel* panel = Panel();
   if (!panel) {
     object->SetVisible(!out);
     object->SetColorOverride(cColor(1.0f, 1.0f, 1.0f, 1.0f));

@@ -28,7 +28,6 @@ namespace {
 constexpr std::uint8_t kEnter = 0x1C;
 
 bool Working(cPopupWindow* window) { return window && window->GetState() == cPopupWindow::kWorking; }
-bool IsOpenWindow(const char* path) { return Working(static_cast<cPopupWindow*>(GameSession::Find(path))); }
 
 cGameLocation* Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
 cGamePanel* Panel() { return gGame ? gGame->GetGamePanel() : nullptr; }
@@ -76,7 +75,7 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   // A first profile, the menu, the difficulty, the loading screen.
   session.NameFirstProfile(u"Tester");
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the difficulty window", []() { return IsOpenWindow("window_difficulty"); }, 120);
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 120);
   session.Frames(2);
   session.ClickObject("window_difficulty\\ok");
   int shownFrame = 0, runFrame = 0;
@@ -151,7 +150,7 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   session.WaitUntil("the comics", []() { return Working(gGame->GetComicsHolder().GetWindow()); }, 300);
   session.Frames(60);
   session.ClickAt(512.0f, 384.0f);
-  session.WaitUntil("the main menu", []() { return IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
   // What the slot file keeps of the story at its end.
   std::string complete;
   std::vector<std::string> pages;

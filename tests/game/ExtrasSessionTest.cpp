@@ -25,11 +25,6 @@ namespace {
 
 constexpr std::uint8_t kEnter = 0x1C;
 
-bool IsOpenWindow(const char* path) {
-  auto* window = static_cast<cPopupWindow*>(GameSession::Find(path));
-  return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
-}
-
 cExtrasScreen* Extras() { return dynamic_cast<cExtrasScreen*>(GameSession::Find("menu_extra")); }
 
 std::u16string BoxTitle() {
@@ -46,7 +41,7 @@ TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
     cGameProfile::Current()->mExtrasShown = true;
   });
   session.ClickObject("main_menu\\wq");
-  session.WaitUntil("the extras", []() { return IsOpenWindow("menu_extra") && Extras(); }, 120);
+  session.WaitUntil("the extras", []() { return GameSession::IsOpenWindow("menu_extra") && Extras(); }, 120);
   session.Do([]() {
     EXPECT_TRUE(Extras()->GetPage(cExtrasScreen::kScreensavers)->IsVisible());
     EXPECT_TRUE(Extras()->GetLockCover()->IsVisible());
@@ -65,7 +60,7 @@ TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
   session.Key(kEnter);
   session.WaitUntil("the box closed", []() { return !IsMessageBoxShown(); }, 60);
   session.ClickObject("menu_extra\\menu_back\\to_menu");
-  session.WaitUntil("the menu again", []() { return IsOpenWindow("main_menu") && !Extras(); }, 240);
+  session.WaitUntil("the menu again", []() { return GameSession::IsOpenWindow("main_menu") && !Extras(); }, 240);
   session.QuitFromTheMainMenu();
   EXPECT_EQ(session.Run("", 3000), 0);
   EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();

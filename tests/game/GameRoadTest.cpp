@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::uint8_t kEnter = 0x1C;
 
-bool IsOpenWindow(const char* path) {
-  auto* window = static_cast<cPopupWindow*>(GameSession::Find(path));
-  return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
-}
-
 TEST(GameRoad, NoProfileToTheShoreThroughTheMenusAndTheLoadingScreen) {
   GameSession session;
   // No profile yet: the menu asks for a name.
@@ -29,7 +24,7 @@ TEST(GameRoad, NoProfileToTheShoreThroughTheMenusAndTheLoadingScreen) {
   session.WaitUntil("the profile", []() { return cGameProfile::Current() && cGameProfile::Current()->GetName() == u"Tester"; },
                     1);
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the difficulty window", []() { return IsOpenWindow("window_difficulty"); }, 120);
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 120);
   session.Frames(2);
   session.ClickObject("window_difficulty\\ok");
   double shown = 0;

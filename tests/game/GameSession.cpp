@@ -216,15 +216,17 @@ void GameSession::NameFirstProfile(const std::u16string& name) {
   TypeText(name);
   WaitUntil("the typed name", [name]() { return GetMessageInputText() == name; }, 10);
   Key(kEnterKey);
-  WaitUntil("the working menu", []() {
-    auto* menu = dynamic_cast<cPopupWindow*>(Find("main_menu"));
-    return menu && menu->GetState() == cPopupWindow::kWorking && !IsMessageBoxShown();
-  }, 180);
+  WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 180);
 }
 
 cGameObject* GameSession::Find(const std::string& path) {
   if (!cGameScene::IsCreated()) return nullptr;
   return cGameScene::Instance()->GetRoot()->FindByPath(path);
+}
+
+bool GameSession::IsOpenWindow(const std::string& path) {
+  auto* window = dynamic_cast<cPopupWindow*>(Find(path));
+  return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
 }
 
 // Through the engine's files: the log's path is written the engine's way.

@@ -60,6 +60,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   double GameSeconds() const { return mFrames * static_cast<double>(kFrameSeconds); }
   // Object lookup for steps and checks; null when missing.
   static cGameObject* Find(const std::string& path);
+  // Whether the window at that path is open and done appearing.
+  static bool IsOpenWindow(const std::string& path);
   const std::string& DataRoot() const { return mDataRoot; }
 
   // The loop's side.
