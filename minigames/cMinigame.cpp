@@ -7,8 +7,6 @@
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cProfileManager.h"
-#include "graphics/source/directx/cDirectGraphics.h"
-#include "graphics/source/directx/cDirectGraphicsTexture.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGame.h"
 #include "sources/cGamePanel.h"
@@ -19,9 +17,6 @@ namespace {
 
 constexpr int kF3 = 0x3D;
 constexpr int kLeftButton = 512;
-// The fading picture starts transparent; red, green and blue of 1 keep the blend's
-// maximum from reading an untouched pixel as black.
-constexpr std::uint32_t kFadeTargetFill = 0x00010101;
 
 cMinigame* gRunning = nullptr;
 
@@ -218,18 +213,7 @@ void cMinigame::Render() {
     cGameObject::Render();
     return;
   }
-  cDirectGraphics* graphics = cDirectGraphics::Instance();
-  cGameScene::SortForDrawing(mDrawList);
-  graphics->Clear(0, true);
-  graphics->SetSeparateAlphaBlend(true, platform::D3DBLENDOP_MAX);
-  graphics->PushRenderTarget(kFadeTargetFill);
-  cGameScene::Instance()->DrawList(mDrawList);
-  graphics->SetSeparateAlphaBlend(false, platform::D3DBLENDOP_ADD);
-  if (cDirectGraphicsTexture* picture = graphics->PopRenderTarget()) picture->Bind(0);
-  graphics->SetWorldTransform(cMatrix());
-  // The picture over what lies behind it, as much as the fade has come.
-  graphics->SetAlphaBlend(true);
-  graphics->GetQuadGeometry().DrawTinted(mFadeColor);
+  cGameScene::Instance()->DrawAsPicture(mDrawList, mFadeColor);
 }
 
 // --- Handlers ---------------------------------------------------------------------------

@@ -11,8 +11,6 @@
 #include "game_scene/source/cSceneLoaderBase.h"
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/object/cSceneResource.h"
-#include "graphics/source/directx/cDirectGraphics.h"
-#include "graphics/source/directx/cDirectGraphicsTexture.h"
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptState.h"
 #include "sound/source/dsound/cSnd.h"
@@ -30,11 +28,6 @@ static const char kLogSource[] = "..\\..\\sources\\cGameLocation.cpp";
 cGameLocation* cGameLocation::sTopLevel = nullptr;
 
 namespace {
-
-// The separate alpha blend operation that keeps the larger alpha (D3DBLENDOP_MAX).
-constexpr std::uint32_t kBlendOpMax = 5;
-// The fill of the fade's render target: black with no alpha, but not zero, so it fills.
-constexpr std::uint32_t kFadeTargetFill = 0x00010101u;
 
 template <class Resource>
 bool HasResource(cNameId name) {
@@ -289,23 +282,7 @@ void cGameLocation::Render() {
     cGameObject::Render();
     return;
   }
-  RenderFaded();
-}
-
-void cGameLocation::RenderFaded() {
-  cDirectGraphics* graphics = cDirectGraphics::Instance();
-  cGameScene* scene = cGameScene::Instance();
-  cGameScene::SortForDrawing(mFadeList);
-  graphics->Clear(0, true);
-  graphics->SetSeparateAlphaBlend(true, kBlendOpMax);
-  graphics->PushRenderTarget(kFadeTargetFill);
-  scene->DrawList(mFadeList);
-  graphics->SetSeparateAlphaBlend(false, kBlendOpMax);
-  cDirectGraphicsTexture* picture = graphics->PopRenderTarget();
-  if (!picture) return;
-  picture->Bind(0);
-  graphics->SetWorldTransform(cMatrix::Identity());
-  graphics->GetQuadGeometry().DrawTinted(mFadeColor);
+  cGameScene::Instance()->DrawAsPicture(mFadeList, mFadeColor);
 }
 
 // --- Sub-locations and leaving ----------------------------------------------------------

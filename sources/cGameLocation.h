@@ -192,8 +192,6 @@ class cGameLocation : public cPopupWindow, public cZoomerGate {
   bool ClickBeside();
   void DeliverClick(cGameObject* target);
   void QueueWrongClick(const std::string& held, const std::string& target);
-  // The fade draw: the location's picture through a render target.
-  void RenderFaded();
   void StepFade(float dt, bool appearing);
   float FadeTime() const;
   cGamePanel* Panel() const;

@@ -12,6 +12,7 @@
 #include "resource_man/source/cResourceManager.h"
 #include "graphics/source/directx/cCamera.h"
 #include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cDirectGraphicsTexture.h"
 #include "graphics/source/directx/cLightSet.h"
 
 // Sections: construction and destruction, the frame (input, update, render), the
@@ -152,6 +153,30 @@ void cGameScene::DrawList(const std::vector<cRenderItem>& list) {
     }
     item.object->Render();
   }
+}
+
+void cGameScene::DrawAsPicture(std::vector<cRenderItem>& list, const cColor& tint) {
+  // The target starts transparent; red, green and blue of 1 keep the blend's maximum
+  // from reading an untouched pixel as black.
+  constexpr std::uint32_t kPictureFill = 0x00010101u;
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  SortForDrawing(list);
+  graphics->Clear(0, true);
+  // The picture keeps the largest alpha drawn into each pixel, not the last one.
+  graphics->SetSeparateAlphaBlend(true, platform::D3DBLENDOP_MAX);
+  graphics->PushRenderTarget(kPictureFill);
+  DrawList(list);
+  graphics->SetSeparateAlphaBlend(false, platform::D3DBLENDOP_ADD);
+  cDirectGraphicsTexture* picture = graphics->PopRenderTarget();
+  if (!picture) return;
+  picture->Bind(0);
+  graphics->SetWorldTransform(cMatrix());
+  // Over what lies behind it, as much as the fade has come, whatever blend state the
+  // last object drawn left.
+  graphics->SetAlphaBlend(true);
+  graphics->GetQuadGeometry().DrawTinted(tint);
+  // As every model leaves its stages: an untextured model drawn next keeps what is bound.
+  UnbindTexture(0);
 }
 
 // --- The deferred queue -----------------------------------------------------------------

@@ -42,6 +42,9 @@ class cGameScene : public cSingleton<cGameScene> {
   void Render();
   // Draws a list, switching camera and lights only where they change.
   void DrawList(const std::vector<cRenderItem>& list);
+  // Draws the list (sorted first) into a render target and that picture, tinted by the
+  // colour, over what lies behind it: a window that fades as one picture.
+  void DrawAsPicture(std::vector<cRenderItem>& list, const cColor& tint);
 
   // The queue holds a share of the handler but none of the object or the parent. An
   // object destroyed before its action runs takes the action with it; when the parent

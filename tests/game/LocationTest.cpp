@@ -4,7 +4,10 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cProfile.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/gfx/gfx.h"
 #include "sources/cGamePanel.h"
 #include "support/DemoContent.h"
 
@@ -278,6 +281,63 @@ TEST_F(Location, AStoredMissingLocationFallsBackToThePreviousOne) {
   Frame();
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->GetName(), cNameId("pier"));
+}
+
+// A close-up fading in over its location on a real device: the close-up is one picture,
+// blended over the location as far as the fade has come, whatever blend state the frame
+// found (the last object drawn may have switched blending off).
+class CloseUpFade : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraCloseUpTest", false));
+    ASSERT_TRUE(cDirectGraphics::Instance()->CreateDevice(VideoMode(), cRect(0, 0, 1024, 768), RequestedShaderVersions()));
+    WriteFileText(mWork.File("game_pack/models/demo.gscene"), DemoGSceneBytes());
+    const std::string plain = "<geometry model=\"demo.plain\" ";
+    AddScene("harbour", plain + "name=\"background\" color=\"1 0 0 1\" local=\"1024 0 0 0 768 0 0 0 1 512 384 0\"/>");
+    AddScene("cabin", plain + "name=\"lid\" color=\"0 0 1 1\" local=\"200 0 0 0 200 0 0 0 1 512 384 0\"/>");
+    for (const char* name : {"harbour", "cabin"}) AddScript(name, "");
+  }
+  // The frame drawn now, with blending switched off beforehand: its centre, and in
+  // *corner a place beside the close-up's lid.
+  std::uint32_t Centre(std::uint32_t* corner = nullptr) {
+    cDirectGraphics::Instance()->SetAlphaBlend(false);
+    game->Render();
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t width = 0, height = 0;
+    EXPECT_EQ(GetD3DDevice()->ReadRenderTarget(&pixels, &width, &height), platform::kGfxOk);
+    if (pixels.size() < static_cast<std::size_t>(width) * height || width < 200) return 0;
+    if (corner) *corner = pixels[100 * static_cast<std::size_t>(width) + 100];
+    return pixels[static_cast<std::size_t>(height / 2) * width + width / 2];
+  }
+};
+
+TEST_F(CloseUpFade, TheCloseUpBlendsInAsOnePictureWhateverBlendStateItFinds) {
+  CreateProfile(u"Tester");
+  StartGame({"-location", "harbour"});
+  FinishLoads();
+  Frame();
+  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(Centre(), 0xFFFF0000u) << "the harbour alone";
+  Record()->mLocationRecords[cNameId("harbour")].subLocation = "cabin";
+  cGameLocation* cabin = game->GetCurrentLocation()->CreateSubLocation();
+  ASSERT_NE(cabin, nullptr);
+  ASSERT_EQ(cabin->GetState(), cPopupWindow::kAppearing);
+  EXPECT_EQ(Centre(), 0xFFFF0000u) << "nothing of the close-up yet";
+  // The fade colour follows its timer one frame behind.
+  Frame(cGameLocation::kFadeSeconds / 2);
+  Frame(0.0f);
+  const std::uint32_t half = Centre();
+  const std::uint32_t red = (half >> 16) & 0xFF, blue = half & 0xFF;
+  EXPECT_GT(red, 0x40u) << std::hex << half;
+  EXPECT_LT(red, 0xC0u) << std::hex << half;
+  EXPECT_GT(blue, 0x40u) << std::hex << half;
+  EXPECT_LT(blue, 0xC0u) << std::hex << half;
+  for (int i = 0; i < 10 && cabin->GetState() != cPopupWindow::kWorking; ++i) Frame();
+  std::uint32_t corner = 0;
+  EXPECT_EQ(Centre(&corner), 0xFF0000FFu) << "the whole close-up";
+  // The picture of the last fade frame tints nothing drawn after it.
+  EXPECT_EQ(corner, 0xFFFF0000u) << std::hex << corner;
 }
 
 }  // namespace
