@@ -56,6 +56,12 @@ void cWindowHolder::OnLoaded(cGameObject* window) {
 }
 
 bool cWindowHolder::ShowExisting() {
+  // A window on its way out (hidden this frame, deleted at the next update) is
+  // forgotten: the request builds a new one.
+  if (mWindow && mWindow->HasFlags(cGameObject::kDeleteLater)) {
+    mWindow->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+    mWindow = nullptr;
+  }
   if (!mWindow) return false;
   mWindow->Show();
   if (mShown) mShown->Invoke(mWindow);

@@ -82,6 +82,36 @@ TEST_F(WindowHolders, AfterItsWindowWasDeletedTheNextShowMakesANewOne) {
   EXPECT_EQ(notes, "created loose state 0; shown loose state 0; ");
 }
 
+// A window that hid this frame is marked for deletion and goes at the next update: a
+// request meanwhile builds a new window, which the holder keeps once the old one has gone.
+TEST_F(WindowHolders, ARequestToAWindowOnItsWayOutBuildsANewOne) {
+  const struct {
+    const char* name;
+    void (cWindowHolder::*show)();
+  } cases[] = {{"window_difficulty", &cWindowHolder::ShowDifficulty}, {"comics", &cWindowHolder::ShowComics}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    holder = std::make_unique<cWindowHolder>();
+    holder->Init(c.name, scene->GetRoot(), false);
+    (holder.get()->*c.show)();
+    FinishLoads();
+    Frame();
+    cPopupWindow* old = holder->GetWindow();
+    ASSERT_NE(old, nullptr);
+    old->Hide();
+    Frame();
+    ASSERT_TRUE(old->HasFlags(cGameObject::kDeleteLater));
+    (holder.get()->*c.show)();
+    FinishLoads();
+    Frame();
+    cPopupWindow* fresh = holder->GetWindow();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->IsOpen());
+    EXPECT_EQ(scene->GetRoot()->FindChild(c.name), fresh) << "the old one has gone";
+    holder.reset();
+  }
+}
+
 TEST_F(WindowHolders, ABackgroundWindowHearsItsHandlersAttachedAndBeforeItIsShown) {
   holder->Init("comics", scene->GetRoot(), false);
   holder->ShowComics();
