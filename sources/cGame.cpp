@@ -325,6 +325,8 @@ void cGame::ToMainMenu(cGameObject*) {
   }
   if (mGamePanel && mGamePanel->GetState() == cPopupWindow::kWorking) mGamePanel->Hide();
   if (mDialogs->IsBlocking()) mDialogs->Clear();
+  // Modal above everything, it would hide the menu and keep its input.
+  mLoadingScreen->Close();
   mMainMenuHolder.ShowMainMenu();
 }
 

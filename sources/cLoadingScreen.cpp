@@ -17,6 +17,14 @@ void cLoadingScreen::Show() {
 
 void cLoadingScreen::Hide() { mReadyToClose = true; }
 
+void cLoadingScreen::Close() {
+  mCountdown = 0.0f;
+  mReadyToClose = true;
+  if (!IsOpen()) return;
+  GetAnimationController().StopAll();
+  cModalWindow::Hide();
+}
+
 void cLoadingScreen::Update(float dt) {
   // Once it has worked, its closing waits for nothing but the time.
   if (GetState() == kWorking) SetAnimationMissing(true);

@@ -16,6 +16,8 @@ class cLoadingScreen : public cModalWindow {
   void Show() override;
   // Only notes that the screen may close; it stays until its time is up.
   void Hide() override;
+  // Closes now, without waiting for its time: the game went back to the menus.
+  void Close();
 
   float GetCountdown() const { return mCountdown; }
   bool IsReadyToClose() const { return mReadyToClose; }

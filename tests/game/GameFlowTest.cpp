@@ -245,6 +245,28 @@ TEST_F(GameFlow, BackToTheMainMenuLeavesTheGameAndAsksForTheMenu) {
   EXPECT_TRUE(game->GetLocations().empty());
 }
 
+// A saved game whose location has lost its scene: the game goes back to the menu, and
+// the loading screen that covered the entry goes with the game.
+TEST_F(GameFlow, AContinuedGameWhoseLocationIsGoneComesBackToAMenuThatWorks) {
+  CreateProfile(u"Tester");
+  Record()->mDifficulty = 0;
+  Record()->mLocationToRun = "cellar";
+  StartFromMenu();
+  ASSERT_TRUE(game->GetLoadingScreen()->IsOpen());
+  cPopupWindow* menu = nullptr;
+  for (int i = 0; i < 100 && !(menu && menu->GetState() == cPopupWindow::kWorking); ++i) {
+    FinishLoads();
+    Frame();
+    menu = game->GetMainMenuHolder().GetWindow();
+  }
+  EXPECT_NE(LogText().find("Location: cellar not found"), std::string::npos);
+  EXPECT_FALSE(game->IsInGame());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetState(), cPopupWindow::kWorking);
+  EXPECT_EQ(game->GetLoadingScreen()->GetState(), cPopupWindow::kHidden);
+  EXPECT_EQ(cGameScene::Instance()->GetModalTop(), menu);
+}
+
 // A dialogue whose window holds "lock" plays in the game's frame and keeps the game from
 // being clicked; going to the main menu removes its window and keeps its queue entry.
 TEST_F(GameFlow, ALockedDialogueHoldsTheGameUntilTheMainMenuClearsIt) {
