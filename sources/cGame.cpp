@@ -462,11 +462,15 @@ void cGame::StartLocationLoad() {
 void cGame::UpdateAmbientSounds() {
   if (!mAmbientRefresh || !mCurrentLocation || IsSceneLoading()) return;
   mAmbientRefresh = false;
+  // The looped sounds of every open location down the chain, the close-ups included.
   std::vector<std::string> wanted;
   cGameProfile* record = cGameProfile::Current();
-  if (record && mCurrentLocation->IsOpen()) {
-    auto found = record->mLocationRecords.find(mCurrentLocation->GetName());
-    if (found != record->mLocationRecords.end()) wanted = found->second.loopedSounds;
+  for (cGameLocation* location = mCurrentLocation; record && location && location->IsOpen();
+       location = location->GetOpenSubLocation()) {
+    auto found = record->mLocationRecords.find(location->GetName());
+    if (found == record->mLocationRecords.end()) continue;
+    for (const std::string& name : found->second.loopedSounds)
+      if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) wanted.push_back(name);
   }
   std::vector<std::string> old;
   old.swap(mAmbientSounds);

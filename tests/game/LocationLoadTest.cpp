@@ -90,6 +90,30 @@ TEST_F(LocationLoad, TheAmbientListFollowsTheCurrentLocationsLoopedSounds) {
   EXPECT_FALSE(Playing("hint"));
 }
 
+TEST_F(LocationLoad, AnOpenCloseUpsLoopedSoundsPlayBesideItsLocationsUntilItCloses) {
+  AddScene("closeup", "<object name=\"lid\"/>");
+  AddScript("closeup", "");
+  WriteFileText(mWork.File("game_pack/drip.wav"), ReadFileText(mWork.File("game_pack/hint.wav")));
+  Enter();
+  cGameLocation* room = game->GetCurrentLocation();
+  Record()->mLocationRecords[cNameId("room")].loopedSounds = {"hint"};
+  Record()->mLocationRecords[cNameId("closeup")].loopedSounds = {"drip", "hint"};
+  Record()->mLocationRecords[cNameId("room")].subLocation = "closeup";
+  cGameLocation* closeup = room->CreateSubLocation();
+  ASSERT_NE(closeup, nullptr);
+  Frame();
+  EXPECT_EQ(game->GetAmbientSounds(), (std::vector<std::string>{"hint", "drip"}));
+  EXPECT_TRUE(Playing("drip"));
+  room->CloseAll();
+  for (int i = 0; i < 20 && game->GetLocations().size() > 1; ++i) Frame();
+  ASSERT_EQ(game->GetLocations().size(), 1u);
+  Frame();
+  EXPECT_EQ(game->GetAmbientSounds(), std::vector<std::string>{"hint"});
+  Frame();
+  EXPECT_FALSE(Playing("drip"));
+  EXPECT_TRUE(Playing("hint"));
+}
+
 TEST_F(LocationLoad, ALocationAndAComicPageLoadAtOnceAndBothComplete) {
   AddScene("page_1", "<object name=\"picture\"/>");
   AddScene("item_found", "<object name=\"ok\" marker=\"*\"/>");
