@@ -405,6 +405,8 @@ void cGame::UpdateMovieEnd() {
   mMovieWindow->GetAnimationController().StopAll();
   mMovieWindow->Hide();
   cCursor::Instance()->Show(true);
+  // The movie faded the music out: the location's track comes back.
+  if (mCurrentLocation) mCurrentLocation->PlayMusic();
   SetShown(mCurrentLocation, true);
   FireEvent("on_movie_played");
 }

@@ -56,6 +56,22 @@ TEST_F(LocationLoad, TheScriptRunsOnTheMainThreadOnceTheLocationIsMapped) {
   EXPECT_FALSE(game->IsLocationLoadPending());
 }
 
+// The movie fades the music out; once it has ended the location's track plays again.
+TEST_F(LocationLoad, TheLocationsMusicComesBackWhenAMovieEnds) {
+  Enter();
+  Record()->mLocationRecords[cNameId("room")].musicTrack = "hint";
+  cSoundPtr track;
+  track.SetByName("hint");
+  ASSERT_TRUE(track);
+  game->PlayMovie("intro_sample");
+  ASSERT_TRUE(game->GetMovieWindow()->IsOpen());
+  EXPECT_FALSE(cSnd::Instance()->GetMusic().IsPlaying(track.Get()));
+  // Without a "movie" animation the movie ends in its first working frame.
+  for (int i = 0; i < 4 && game->GetMovieWindow()->IsOpen(); ++i) Frame();
+  ASSERT_FALSE(game->GetMovieWindow()->IsOpen());
+  EXPECT_TRUE(cSnd::Instance()->GetMusic().IsPlaying(track.Get()));
+}
+
 TEST_F(LocationLoad, AMissingLocationIsLoggedAndTheGameGoesBackToTheMenu) {
   CreateProfile(u"Tester");
   StartGame({"-location", "cellar"});
