@@ -299,6 +299,8 @@ void cGame::StartNewGame(cGameObject*) {
     EnterGame();
   }
   if (record->mLocationToRun.empty() || restart) {
+    // The bar of the previous game shows the new record's items from the start.
+    if (mGamePanel) mGamePanel->GetInventory().SyncFromProfile();
     if (cScriptState* main = GetMainScript()) main->Call("on_start_game");
   }
 }

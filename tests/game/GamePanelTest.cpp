@@ -385,6 +385,20 @@ TEST_F(GamePanelFixture, ATrailWithoutATargetDeliversAtOnceAndEnds) {
   EXPECT_TRUE(panel->GetInventory().Contains("key", 1));
 }
 
+// A new game over the panel of the previous one: its bar shows the fresh record at once,
+// not at the next sync.
+TEST_F(GamePanelFixture, ANewGameEmptiesThePreviousGamesBarAtOnce) {
+  AddScene("window_difficulty", "<object name=\"ok\" marker=\"*\"/>");
+  Enter(PanelScene());
+  panel->GetInventory().AddItem("key", 1);
+  ASSERT_TRUE(panel->GetInventory().Contains("key", 1));
+  Record()->mRestartRequest = true;
+  game->StartNewGame();
+  EXPECT_TRUE(Record()->mInventory.empty());
+  EXPECT_TRUE(panel->GetInventory().GetBar().empty());
+  EXPECT_FALSE(panel->GetInventory().Contains("key", 1));
+}
+
 // A pixel of a frame read back; (x, y) in units of the program's 1024 x 768 screen, y up.
 std::uint32_t ScreenPixel(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height, float x,
                           float y) {
