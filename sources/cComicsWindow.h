@@ -16,6 +16,8 @@ class cComicsWindow : public cModalWindow {
   void Update(float dt) override;
 
   cWindowHolder& GetPageHolder() { return mPageHolder; }
+  // A page is open: its own parts are no pages.
+  bool IsShowingPage() const { return mPageHolder.GetWindow() != nullptr; }
   const std::string& GetCurrentPage() const { return mCurrentPage; }
 
  private:

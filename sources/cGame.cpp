@@ -29,6 +29,7 @@
 #include "script/source/cScriptState.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sources/ProductInfo.h"
+#include "sources/cComicsWindow.h"
 #include "sources/cDifficultyWindow.h"
 #include "sources/GameScriptTable.h"
 #include "sources/IspyScriptFunctions.h"
@@ -349,8 +350,9 @@ void cGame::OnLocationLoadDone(cGameObject* location) {
 
 bool cGame::IsInteractive() const {
   if (mDialogs->IsBlocking()) return false;
-  if (const cPopupWindow* comics = const_cast<cWindowHolder&>(mComicsHolder).GetWindow()) {
-    if (!comics->GetChildren().empty()) return false;
+  if (const cPopupWindow* window = mComicsHolder.GetWindow()) {
+    const auto* comics = dynamic_cast<const cComicsWindow*>(window);
+    if (comics && comics->IsShowingPage()) return false;
   } else if (mMovieWindow->IsVisible()) {
     return false;
   }

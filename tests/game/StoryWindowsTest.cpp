@@ -68,6 +68,24 @@ TEST_F(Comics, QueuedPagesOpenOneAfterAnotherAndTheEndFiresOnce) {
   EXPECT_TRUE(game->IsInteractive());
 }
 
+// The comics window's own parts (its "frame") are no page: between pages the game is
+// interactive again.
+TEST_F(Comics, OnlyAnOpenPageHoldsTheGame) {
+  game->GetCurrentLocation()->CallFunction("run");
+  EXPECT_EQ(OpenPage(), "page_1");
+  EXPECT_FALSE(game->IsInteractive());
+  platform::InjectMouseButton(0, true);
+  Frame();
+  platform::InjectMouseButton(0, false);
+  // Until the page clicked away has gone; the next one lands a frame later at the soonest.
+  for (int i = 0; i < 10 && Window()->GetPageHolder().GetWindow(); ++i) Frame();
+  ASSERT_EQ(Window()->GetPageHolder().GetWindow(), nullptr);
+  ASSERT_FALSE(Window()->GetChildren().empty());
+  EXPECT_TRUE(game->IsInteractive());
+  EXPECT_EQ(OpenPage(), "page_2");
+  EXPECT_FALSE(game->IsInteractive());
+}
+
 TEST_F(Comics, WithTheEndUnboundTheWindowStillCloses) {
   game->GetCurrentLocation()->CallFunction("unbound");
   EXPECT_EQ(OpenPage(), "page_1");
