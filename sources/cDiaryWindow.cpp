@@ -31,6 +31,13 @@ cGameObject* NamedChild(cGameObject* parent, const std::string& name) {
   return parent ? parent->FindChild(name) : nullptr;
 }
 
+cGameObject* FindNamed(const std::vector<cGameObject*>& objects, const std::string& name) {
+  const cNameId id(name);
+  for (cGameObject* object : objects)
+    if (object->GetName() == id) return object;
+  return nullptr;
+}
+
 }  // namespace
 
 cNameId cDiaryWindow::ShowId() {
@@ -88,8 +95,9 @@ void cDiaryWindow::Show() {
       spread.leftBack = NamedChild(mLeft, backs.first);
       spread.rightBack = NamedChild(mRight, backs.second);
     }
-    spread.leftPage = mPages->FindChild(pages[k]);
-    if (k + 1 < pages.size()) spread.rightPage = mPages->FindChild(pages[k + 1]);
+    // From the pool: a page a show before put on a side is only queued back to "pages".
+    spread.leftPage = FindNamed(mPagePool, pages[k]);
+    if (k + 1 < pages.size()) spread.rightPage = FindNamed(mPagePool, pages[k + 1]);
     if (!spread.leftPage && !spread.rightPage) continue;
     if (spread.leftPage) {
       spread.leftPage->SetLocalMatrix(behind);

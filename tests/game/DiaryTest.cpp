@@ -87,6 +87,27 @@ TEST_F(Diary, ThreePagesMakeTwoSpreadsAndTheButtonsShowOnlyWhereThereIsAWayToGo)
   EXPECT_FALSE(Playing(c, "show") || Playing(c, "hide"));
 }
 
+// Shown again while open, with a page added meanwhile: the spreads are built anew from
+// pages the first show put on the sides.
+TEST_F(Diary, ASecondShowOfTheOpenDiaryLaysOutEverySpreadAgain) {
+  Start();
+  Record()->mDiaryPages = {"page_a", "page_b"};
+  cDiaryWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->GetSpreads().size(), 1u);
+  Record()->mDiaryPages.push_back("page_c");
+  Record()->mDiaryPage = 1;
+  game->ShowDiary();
+  EXPECT_EQ(game->GetDiaryHolder().GetWindow(), window);
+  ASSERT_EQ(window->GetSpreads().size(), 2u);
+  Frame();
+  EXPECT_EQ(window->GetSpreads()[0].leftPage, Find(window, "left\\page_a"));
+  EXPECT_EQ(window->GetSpreads()[0].rightPage, Find(window, "right\\page_b"));
+  EXPECT_EQ(window->GetSpreads()[1].leftPage, Find(window, "left\\page_c"));
+  EXPECT_NE(window->GetSpreads()[0].rightPage, nullptr);
+  EXPECT_TRUE(Find(window, "nav_l")->IsVisible());
+}
+
 TEST_F(Diary, BackgroundsGoByTheSpreadsBuiltAndASharedOneIsLeftAlone) {
   Start();
   // The first pair names no page of the pool: it builds no spread and takes no background.
