@@ -214,29 +214,34 @@ void cInventoryModel::RemoveItem(cInventory* slot) {
   UpdateArrows();
 }
 
-void cInventoryModel::AddItem(const std::string& name, int delta) {
+bool cInventoryModel::PlaceItem(const std::string& name, int delta) {
   for (cInventory* slot : mBar) {
     if (slot->GetItemName() != name) continue;
     slot->AddCount(delta);
     if (slot == mHeldSlot && slot->GetCount() <= 0) SelectItem(nullptr);
-    UpdateArrows();
-    return;
+    return true;
   }
-  if (!mFreeSlots.empty()) {
-    cInventory* slot = mFreeSlots.back();
-    SetTranslation(slot, mBar.empty() ? Position(0) : Translation(mBar.back()) + Step());
-    mBar.push_back(slot);
-    mFreeSlots.pop_back();
-    slot->SetItem(name);
-    slot->AddCount(delta);
-    RemoveItem(nullptr);
-  } else if (cGameProfile* record = cGameProfile::Current()) {
-    // A full bar keeps the item in the record, for the next sync to show.
-    LogMessage("Inventory full: %s kept in the record only\n", name.c_str());
-    std::int32_t count = delta;
-    for (const cInventoryRecord& entry : record->mInventory)
-      if (entry.itemName == name) count += entry.count;
-    record->UpdateInventory(name, count, count <= 0);
+  if (mFreeSlots.empty()) return false;
+  cInventory* slot = mFreeSlots.back();
+  SetTranslation(slot, mBar.empty() ? Position(0) : Translation(mBar.back()) + Step());
+  mBar.push_back(slot);
+  mFreeSlots.pop_back();
+  slot->SetItem(name);
+  slot->AddCount(delta);
+  RemoveItem(nullptr);
+  return true;
+}
+
+void cInventoryModel::AddItem(const std::string& name, int delta) {
+  if (!PlaceItem(name, delta)) {
+    if (cGameProfile* record = cGameProfile::Current()) {
+      // A full bar keeps the item in the record, for the next sync to show.
+      LogMessage("Inventory full: %s kept in the record only\n", name.c_str());
+      std::int32_t count = delta;
+      for (const cInventoryRecord& entry : record->mInventory)
+        if (entry.itemName == name) count += entry.count;
+      record->UpdateInventory(name, count, count <= 0);
+    }
   }
   UpdateArrows();
 }
@@ -265,15 +270,15 @@ void cInventoryModel::SyncFromProfile() {
   }
   if (record) record->mInventory = placed;
   for (cInventory* slot : old) {
-    if (slot == mHeldSlot) {
-      mHeldSlot = nullptr;
-      mHeldItem.clear();
-    }
+    // Dropped as a right click drops it: the selection or the model on the cursor goes too.
+    if (slot == mHeldSlot) SelectItem(nullptr);
     slot->SetItem("");
     if (!ContainsSlot(mFreeSlots, slot)) mFreeSlots.push_back(slot);
   }
+  // The records are back in place before their items are: an item with no free slot
+  // left stays in the record as it is.
   if (record) record->mInventory.insert(record->mInventory.begin(), left.begin(), left.end());
-  for (const cInventoryRecord& entry : left) AddItem(entry.itemName, entry.count);
+  for (const cInventoryRecord& entry : left) PlaceItem(entry.itemName, entry.count);
   RemoveItem(nullptr);
   mHeldWithSelection = false;
   UpdateArrows();

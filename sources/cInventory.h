@@ -113,6 +113,9 @@ class cInventoryModel {
   cInventoryHost* GetHost() const { return mHost; }
 
  private:
+  // Adds to the bar only: the slot showing the item, else a free one; false when the
+  // bar is full.
+  bool PlaceItem(const std::string& name, int delta);
   cVector3 Position(size_t index) const;
   cVector3 Step() const;
   bool IsMovePlaying() const;

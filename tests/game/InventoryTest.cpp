@@ -147,6 +147,48 @@ TEST_F(InventoryFixture, FullBarKeepsTheItemInTheRecordForTheNextSync) {
   EXPECT_TRUE(model->Contains("feather", 3));
 }
 
+TEST_F(InventoryFixture, SyncsOfAFullBarLeaveTheCountOfAnItemKeptInTheRecord) {
+  for (int i = 0; i < 10; ++i) model->AddItem("item" + std::to_string(i), 1);
+  model->AddItem("feather", 3);
+  for (int sync = 0; sync < 3; ++sync) {
+    model->SyncFromProfile();
+    std::int32_t feathers = 0;
+    for (const cInventoryRecord& entry : record->mInventory)
+      if (entry.itemName == "feather") feathers += entry.count;
+    EXPECT_EQ(feathers, 3) << "after sync " << sync;
+    EXPECT_EQ(record->mInventory.size(), 11u);
+    EXPECT_EQ(model->GetBar().size(), 10u);
+  }
+}
+
+// The held item's slot loses its item in a sync: nothing of it stays selected or on the
+// cursor, with a selection child or without one.
+TEST_F(InventoryFixture, ASyncThatDropsTheHeldSlotLetsGoOfItsItem) {
+  for (bool withSelection : {true, false}) {
+    SCOPED_TRACE(withSelection ? "selection" : "cursor model");
+    record->mInventory.clear();
+    model->SyncFromProfile();
+    model->AddItem("key", 1);
+    model->AddItem("oil", 1);
+    cInventory* key = model->GetBar()[0];
+    std::unique_ptr<cGameObject> gone;
+    if (!withSelection) {
+      gone.reset(key->GetSelection());
+      gone->SetParent(nullptr);
+      key->OnLoaded();
+    }
+    model->SelectItem(key);
+    ASSERT_EQ(model->GetHeldSlot(), key);
+    EXPECT_EQ(host.cursorModel, withSelection ? nullptr : &key->GetItemModel());
+    record->mInventory = {{"oil", 1}};
+    model->SyncFromProfile();
+    EXPECT_EQ(model->GetHeldSlot(), nullptr);
+    EXPECT_EQ(model->GetHeldItem(), "");
+    EXPECT_EQ(host.cursorModel, nullptr);
+    if (key->GetSelection()) EXPECT_FALSE(key->GetSelection()->IsVisible());
+  }
+}
+
 TEST_F(InventoryFixture, ScrollingPastEightSlotsAndBack) {
   for (int i = 0; i < 8; ++i) model->AddItem("item" + std::to_string(i), 1);
   EXPECT_FALSE(Enabled("moveright"));
