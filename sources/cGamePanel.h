@@ -87,6 +87,7 @@ class cGamePanel : public cPopupWindow, public cInventoryHost, public cItemTrail
 
   // cInventoryHost.
   cGameObject* GetPanelObject() override { return this; }
+  cGameObject* GetScrollButton(bool right) override { return right ? mMoveRight : mMoveLeft; }
   void SetCursorModel(const cModelRefEx* model) override;
   void SetCursorLabel(const std::string& item) override;
 

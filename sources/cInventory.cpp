@@ -373,11 +373,9 @@ void cInventoryModel::ScrollRight() {
 }
 
 void cInventoryModel::UpdateArrows() {
-  cGameObject* panel = mHost->GetPanelObject();
-  if (!panel) return;
   const int size = static_cast<int>(mBar.size());
-  if (cGameObject* left = panel->FindChild("moveleft")) left->SetEnabled(mScrollOffset > 0);
-  if (cGameObject* right = panel->FindChild("moveright"))
+  if (cGameObject* left = mHost->GetScrollButton(false)) left->SetEnabled(mScrollOffset > 0);
+  if (cGameObject* right = mHost->GetScrollButton(true))
     right->SetEnabled(size > sVisibleSlots && mScrollOffset + sVisibleSlots < size);
 }
 

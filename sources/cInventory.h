@@ -61,8 +61,13 @@ class cInventory : public cGameObject {
 class cInventoryHost {
  public:
   virtual ~cInventoryHost() = default;
-  // The object the "move" animations play on and the arrow buttons live under.
+  // The object the "move" animations play on.
   virtual cGameObject* GetPanelObject() { return nullptr; }
+  // The scroll buttons the bar enables, as the panel bound them.
+  virtual cGameObject* GetScrollButton(bool right) {
+    (void)right;
+    return nullptr;
+  }
   // The held item follows the cursor; null clears it.
   virtual void SetCursorModel(const cModelRefEx* model) { (void)model; }
   virtual void SetCursorLabel(const std::string& item) { (void)item; }

@@ -88,6 +88,26 @@ TEST_F(GamePanelFixture, TheDescriptionsSlotsJoinThePanelsBarAsFreeSlots) {
   EXPECT_EQ(LogText().find("is missing"), std::string::npos) << LogText();
 }
 
+// The scroll arrows are the panel's by their markers, wherever its scene hangs them: the
+// bar enables the ones the panel's clicks go to.
+TEST_F(GamePanelFixture, TheBarEnablesTheArrowsThePanelFindsByMarker) {
+  std::string scene = PanelScene();
+  const std::string arrows = "<object name=\"moveleft\" marker=\"*\"/><object name=\"moveright\" marker=\"*\"/>";
+  scene.replace(scene.find(arrows), arrows.size(), "<object name=\"arrows\">" + arrows + "</object>");
+  Enter(scene);
+  cGameObject* left = panel->FindByPath("arrows\\moveleft");
+  cGameObject* right = panel->FindByPath("arrows\\moveright");
+  ASSERT_TRUE(left && right);
+  EXPECT_FALSE(left->IsEnabled());
+  EXPECT_FALSE(right->IsEnabled());
+  for (int i = 0; i < 9; ++i) panel->GetInventory().AddItem("item" + std::to_string(i), 1);
+  EXPECT_TRUE(right->IsEnabled());
+  right->FireEvent(cNameId("on_click"));
+  EXPECT_EQ(panel->GetInventory().GetScrollOffset(), 1);
+  EXPECT_TRUE(left->IsEnabled());
+  EXPECT_FALSE(right->IsEnabled());
+}
+
 TEST_F(GamePanelFixture, APanelWithoutItsPartsLogsEachOnceAndStillRuns) {
   Enter("<object name=\"thing\"/>");
   for (const char* part : {"'inv_panel'", "'inv_panel\\clip_rect'", "'special'", "'moveleft'", "'moveright'",

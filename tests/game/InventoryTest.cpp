@@ -49,6 +49,7 @@ class InventoryFixture : public GameFixture {
 
   struct Host : cInventoryHost {
     cGameObject* GetPanelObject() override { return panel; }
+    cGameObject* GetScrollButton(bool right) override { return panel->FindChild(right ? "moveright" : "moveleft"); }
     void SetCursorModel(const cModelRefEx* model) override { cursorModel = model; }
     cGameObject* panel = nullptr;
     const cModelRefEx* cursorModel = nullptr;
