@@ -57,7 +57,8 @@ bool StartEngine() {
   platform::ShowAppWindow(window->GetWindow(), false);
   cGameScene* scene = cGameScene::Instance();
   const std::string pack = ModuleTitle() + "_data.dat";
-  if (!cResourceManager::Instance()->OpenContainer(pack)) {
+  // A container opens on any path, also one that holds nothing: the pack is looked for first.
+  if (!HasFiles(pack) || !cResourceManager::Instance()->OpenContainer(pack)) {
     LOG(kLogPlain, "Dimshade: data pack '%s' missing\n", pack.c_str());
     return false;
   }

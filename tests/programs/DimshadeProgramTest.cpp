@@ -27,4 +27,18 @@ TEST_F(DimshadeProgramTest, PreviewEndsAtOnceAndAnUnknownSwitchIsRefused) {
   EXPECT_EQ(WaitFor(Start({}, {"/x"}), std::chrono::seconds(20)), 2);
 }
 
+// A copy of the program in a folder of its own, without the pack that should lie beside
+// it: it says so (its log goes to the error stream) and ends at once.
+TEST_F(DimshadeProgramTest, WithoutItsPackBesideItItSaysSoAndEnds) {
+  const std::string copy = work_.File("Dimshade");
+  WriteFileText(copy, ReadFileText(kFolder + "/Dimshade"));
+  ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+  program_ = copy;
+  errorOutput_ = work_.File("errors.txt");
+  EXPECT_EQ(WaitFor(Start({}, {"/s"}), std::chrono::seconds(20)), 0);
+  const std::string errors = ReadFileText(errorOutput_);
+  EXPECT_NE(errors.find("Dimshade: data pack 'Dimshade_data.dat' missing"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("scene 'screen_svr_scene' missing"), std::string::npos) << errors;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -67,7 +68,13 @@ class ProgramTest : public ::testing::Test {
     std::string previous = CurrentFolder();
     EXPECT_EQ(chdir(folder.c_str()), 0);
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    // What the program writes to its error stream lands in the file, when one is named.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorOutput_.empty())
+      posix_spawn_file_actions_addopen(&actions, 2, errorOutput_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(chdir(previous.c_str()), 0);
     EXPECT_EQ(error, 0);
     if (error == 0) started_.push_back(pid);
@@ -134,6 +141,8 @@ class ProgramTest : public ::testing::Test {
 
   std::string program_;
   std::string lockName_;
+  // Where the next programs started write their error stream; empty: the test's own.
+  std::string errorOutput_;
   std::vector<pid_t> started_;
   TempFolder work_, data_, runtime_;
 };
