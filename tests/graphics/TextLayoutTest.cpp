@@ -150,6 +150,26 @@ TEST_F(TextTest, MissingFontIdFallsBackToTheLowestIdAndLogs) {
   EXPECT_GT(grid->GetRefCount(), 0);
 }
 
+// A font whose container closed is gone from the table's view (as when the packs are
+// written and closed); once a container brings a font of that name again, the id finds it.
+TEST_F(TextTest, TheTableFindsNoFontAfterItsContainerClosedAndTheNextOneOfItsName) {
+  OpenGridFont();
+  cDirectGraphicsText* text = cDirectGraphicsText::Instance();
+  ASSERT_NE(text->GetFont(0), nullptr);
+  ASSERT_TRUE(cResourceManager::Instance()->CloseContainer(mTemp.File("fonts0")));
+  ASSERT_EQ(text->GetFont(0), nullptr);
+  cTextLayout layout;
+  layout.SetFont(0);
+  EXPECT_EQ(layout.GetFont(), nullptr);
+  OpenFolder({{"grid.font", GridFont("grid_glyphs").Bytes()}, {"grid_glyphs.png", GridImageBytes()}});
+  cFontResource* again = text->GetFont(0);
+  ASSERT_NE(again, nullptr);
+  layout.SetFont(0);
+  EXPECT_EQ(layout.GetFont(), again);
+  layout.Build(cRect(0, 0, 100, 20), u"AB");
+  EXPECT_EQ(layout.GetTriangleCount(), 4u);
+}
+
 TEST_F(TextTest, NoFontsAtAllGiveAnEmptyLayout) {
   cTextLayout layout;
   layout.SetFont(0);
