@@ -189,6 +189,26 @@ TEST_F(ControlText, FrameTakesTheSizeOfItsLaidOutTextKey) {
   EXPECT_GT(glyphPixels, 50) << "the text stands inside the box";
 }
 
+// A key with no text behind it, or none at all, lays out no glyph: the frame measures it
+// as nothing, whatever it measured before.
+TEST_F(ControlText, AFrameWithoutATextMeasuresNothing) {
+  for (const char* key : {"", "menu\\no\\such_key"}) {
+    SCOPED_TRACE(key);
+    auto* frame = new cFrame(cNameId("note"), scene->GetRoot());
+    Geometry("cc", "controls.plain", 0, 0, 1, 1, frame);
+    auto* text = new cText(cNameId("text"), frame);
+    text->GetProperties().Get("font_id").SetInt(1);
+    frame->OnLoaded();
+    frame->SetTextId("menu\\options\\window");
+    ASSERT_GT(frame->GetWidth(), 0.0f);
+    frame->SetTextId(key);
+    EXPECT_EQ(text->GetTextSize(), cVector3());
+    EXPECT_EQ(frame->GetWidth(), 0.0f);
+    EXPECT_EQ(frame->GetHeight(), 0.0f);
+    delete frame;
+  }
+}
+
 constexpr std::uint8_t kScanA = 0x1E, kScanB = 0x30, kScanEnter = 0x1C, kScanQ = 0x10;
 
 class EditBoxText : public ControlText {

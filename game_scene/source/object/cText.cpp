@@ -13,5 +13,7 @@ cTextVisual* cText::GetTextVisual() const { return static_cast<cTextVisual*>(Get
 
 cVector3 cText::GetTextSize() const {
   const cBox& bounds = GetTextVisual()->GetLayout().GetBounds();
+  // No glyph laid out (an empty or unknown text): nothing to measure.
+  if (bounds.IsEmpty()) return cVector3();
   return bounds.max - bounds.min;
 }

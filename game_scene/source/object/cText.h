@@ -12,7 +12,7 @@ class cText : public cGameObject {
   cText(cNameId name, cGameObject* parent);
   cNameId GetTypeId() const override;
 
-  // The size of the laid-out text's bounds (maximum minus minimum corner).
+  // The size of the laid-out text's bounds (maximum minus minimum corner); 0 for no glyph.
   cVector3 GetTextSize() const;
   // The visual made by the constructor.
   cTextVisual* GetTextVisual() const;
