@@ -144,6 +144,43 @@ TEST_F(Zoomers, DraggingWhileZoomedInStaysInsideThePicture) {
   }
 }
 
+// A zoomer whose parent stands away from the origin: the zoom centres the world point in
+// the parent's view, and a drag moves the picture by the cursor's way, without a jump.
+TEST_F(Zoomers, UnderAParentAwayFromTheOriginZoomAndDragHitTheirPoints) {
+  auto* holder = new cGameObject(cNameId("holder"), scene->GetRoot());
+  cMatrix moved;
+  moved.SetTranslation(cVector3(200, 100, 0));
+  holder->SetLocalMatrix(moved);
+  auto* zoomer = new cZoomer(cNameId("zoomer"), holder);
+  auto update = [&](float dt) {
+    zoomer->Update(dt);
+    holder->UpdateHierarchy(false, false);
+  };
+  update(0.016f);
+  const cVector3 picture(120 / 0.46875f, 80 / 0.41666667f, 0);
+  const cVector3 point = Shown(zoomer, picture.x, picture.y);
+  EXPECT_NEAR(point.x, 320.0f, 0.01f);
+  EXPECT_NEAR(point.y, 180.0f, 0.01f);
+  zoomer->ZoomIn(point, cObjectDelegatePtr());
+  for (int i = 0; i < 1000 && zoomer->IsAnimating(); ++i) update(1.0f / 64);
+  const cVector3 centred = Shown(zoomer, picture.x, picture.y);
+  EXPECT_NEAR(centred.x, 200.0f + 240.0f, 0.01f);
+  EXPECT_NEAR(centred.y, 100.0f + 160.0f, 0.01f);
+  Frame(false, 400, 300, {zoomer}, 1.0f);
+  const cVector3 start = zoomer->GetPosition();
+  Frame(true, 400, 300, {zoomer});
+  Frame(true, 400, 300, {zoomer});
+  EXPECT_FLOAT_EQ(zoomer->GetPosition().x, start.x) << "holding still moves nothing";
+  EXPECT_FLOAT_EQ(zoomer->GetPosition().y, start.y);
+  Frame(true, 370, 290, {zoomer});
+  zoomer->UpdateHierarchy(false, false);
+  const cVector3 dragged = Shown(zoomer, picture.x, picture.y);
+  EXPECT_NEAR(dragged.x, centred.x - 30, 0.01f);
+  EXPECT_NEAR(dragged.y, centred.y - 10, 0.01f);
+  Frame(false, 370, 290, {zoomer}, 1.0f);
+  delete holder;
+}
+
 TEST_F(Zoomers, DoubleClickTogglesUnlessTheGateOrTheAnimationSaysNo) {
   cZoomer* zoomer = Loaded();
   struct Gate : cZoomerGate {

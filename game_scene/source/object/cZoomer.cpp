@@ -34,8 +34,13 @@ cNameId cZoomer::GetTypeId() const {
 }
 
 cVector3 cZoomer::GetPosition() const {
-  const cMatrix& world = GetWorldMatrix();
-  return cVector3(world.m[3][0], world.m[3][1], 0.0f);
+  const cMatrix& local = GetLocalMatrix();
+  return cVector3(local.m[3][0], local.m[3][1], 0.0f);
+}
+
+cVector3 cZoomer::ToParentSpace(const cVector3& point) {
+  cGameObject* parent = GetParent();
+  return parent ? TransformPoint(point, parent->GetInverseWorldMatrix()) : point;
 }
 
 // --- Zooming ------------------------------------------------------------------------------
@@ -135,14 +140,17 @@ void cZoomer::Update(float dt) {
 bool cZoomer::OnInput() {
   if (mGate && !mGate->AllowInput()) return false;
   if (mAnimating) return false;
+  // The drag moves the position, which lies in the parent's space; the zoom takes the
+  // world point.
   const cVector3 cursor = GetCursorPoint();
+  const cVector3 dragPoint = ToParentSpace(cursor);
   if (!mZoomedOut) {
     if (LeftButtonWentDown()) {
-      mDragAnchor = cursor;
+      mDragAnchor = dragPoint;
     } else if (IsLeftButtonDown()) {
       const cVector3 position = GetPosition();
-      Place(cVector3(position.x + cursor.x - mDragAnchor.x, position.y + cursor.y - mDragAnchor.y, 0.0f));
-      mDragAnchor = cursor;
+      Place(cVector3(position.x + dragPoint.x - mDragAnchor.x, position.y + dragPoint.y - mDragAnchor.y, 0.0f));
+      mDragAnchor = dragPoint;
     }
   }
   if (IsLeftButtonDown() && IsInputDown(kRightMouseButton)) {

@@ -40,7 +40,8 @@ class cZoomer : public cGameObject {
   bool IsZoomedOut() const { return mZoomedOut; }
   bool IsAnimating() const { return mAnimating; }
   const cVector3& GetScale() const { return mScale; }
-  // The translation of the world matrix, z dropped.
+  // The translation of the local matrix (in the parent's space, as the 480 x 320 view
+  // is), z dropped.
   cVector3 GetPosition() const;
 
  private:
@@ -48,6 +49,8 @@ class cZoomer : public cGameObject {
   float StartMove(const cVector3& point, float duration);
   // Bounds the position for the current scale and writes the local matrix.
   void Place(cVector3 position);
+  // A world point in the parent's space, where the position lies.
+  cVector3 ToParentSpace(const cVector3& point);
 
   cObjectDelegatePtr mHandler;
   cVector3 mScale = kOverviewScale;
