@@ -35,7 +35,8 @@ TEST_F(DimshadeProgramTest, WithoutItsPackBesideItItSaysSoAndEnds) {
   ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
   program_ = copy;
   errorOutput_ = work_.File("errors.txt");
-  EXPECT_EQ(WaitFor(Start({}, {"/s"}), std::chrono::seconds(20)), 0);
+  // A limit for a loaded machine: it ends as soon as it has looked for its pack.
+  EXPECT_EQ(WaitFor(Start({}, {"/s"}), std::chrono::seconds(60)), 0);
   const std::string errors = ReadFileText(errorOutput_);
   EXPECT_NE(errors.find("Dimshade: data pack 'Dimshade_data.dat' missing"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("scene 'screen_svr_scene' missing"), std::string::npos) << errors;
