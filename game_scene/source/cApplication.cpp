@@ -48,7 +48,7 @@ cApplication::cApplication() {
   resources->OpenContainer("splash");
   mHasContent = ApplyConfig();
   if (!mHasContent)
-    LOG(kLogError, "The game's data is missing: no resource \"config\" in \"game_pack\" under \"%s\"\n",
+    LOG(kLogError, "No game data: the content packs hold no resource \"config\" (looked in \"%s\")\n",
         GetCurrentFolder().c_str());
 }
 

@@ -77,7 +77,7 @@ TEST_F(GameProgramTest, WithoutItsDataItSaysSoAndEndsNonZero) {
   EXPECT_EQ(WaitFor(pid, std::chrono::seconds(30)), 5);
   std::ifstream file(FindFile(data_.Path(), "log.txt"));
   const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(log.find("The game's data is missing"), std::string::npos) << log;
+  EXPECT_NE(log.find("No game data"), std::string::npos) << log;
 }
 
 }  // namespace
