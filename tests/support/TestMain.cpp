@@ -14,6 +14,19 @@ const char* __lsan_default_suppressions() {
 }
 }
 
+namespace {
+
+// A fatal failure ends the test, also when it happens in a helper: an assertion macro
+// only returns from the function it is in, and a test that went on would use what the
+// helper failed to make. The framework catches the exception as a failure already told.
+class EndTestOnFatalFailure : public ::testing::EmptyTestEventListener {
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (result.fatally_failed()) throw ::testing::AssertionException(result);
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -21,5 +34,7 @@ int main(int argc, char** argv) {
   // non-JIT driver renders the same pixels.
   setenv("GALLIUM_DRIVER", "softpipe", 0);
   ::testing::InitGoogleTest(&argc, argv);
+  // After the printer, so the failure is told before the test is left.
+  ::testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure);
   return RUN_ALL_TESTS();
 }
