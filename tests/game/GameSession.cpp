@@ -148,6 +148,15 @@ void GameSession::RightClick() {
   });
 }
 
+bool GameSession::AimAt(cGameObject* object) {
+  float x = 0, y = 0;
+  if (!object || !ClientPoint(object, &x, &y)) return false;
+  platform::InjectCursorPosition(x, y);
+  return true;
+}
+
+void GameSession::SetLeftButton(bool down) { platform::InjectMouseButton(0, down); }
+
 void GameSession::ClickHidden(const std::string& path) {
   PointAt(path, [path]() { return Find(path); }, false);
   PressAndReleaseLeftButton();
