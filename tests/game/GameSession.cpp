@@ -66,7 +66,7 @@ GameSession::GameSession() {
   CreateDirectoryRecursive(mDataRoot);
   CreateDirectoryRecursive(mFolder.File("runtime/"));
   // Its own single-instance lock, so sessions and program tests may run side by side.
-  setenv("XDG_RUNTIME_DIR", mFolder.File("runtime").c_str(), 1);
+  mEnvironment.Set("XDG_RUNTIME_DIR", mFolder.File("runtime").c_str());
   platform::SetAudioMode(platform::AudioMode::PullOnly);
   platform::SetCounterSource(&SessionCounter);
   platform::ResetInputForTests();
@@ -147,6 +147,15 @@ void GameSession::RightClick() {
     return true;
   });
 }
+
+bool GameSession::AimAt(cGameObject* object) {
+  float x = 0, y = 0;
+  if (!object || !ClientPoint(object, &x, &y)) return false;
+  platform::InjectCursorPosition(x, y);
+  return true;
+}
+
+void GameSession::SetLeftButton(bool down) { platform::InjectMouseButton(0, down); }
 
 void GameSession::ClickHidden(const std::string& path) {
   PointAt(path, [path]() { return Find(path); }, false);

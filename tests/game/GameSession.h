@@ -12,6 +12,7 @@
 
 #include "basic/source/win32/cAppInterface.h"
 #include "sources/ApplicationMain.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 class cGame;
@@ -48,6 +49,11 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void ReleaseLeft();
   // The right button down for one frame, up the next.
   void RightClick();
+  // For steps that decide frame by frame (a minigame's driver inside WaitUntil): the
+  // pointer to the centre of the object's world bounds, shown or not (false without
+  // bounds), and the left button, both taking effect at this frame's poll.
+  static bool AimAt(cGameObject* object);
+  static void SetLeftButton(bool down);
   // Clicks the centre of an object shown or not (a part a minigame hit-tests where it
   // stands, hidden or not); fails only when it is missing or has no bounds.
   void ClickHidden(const std::string& path);
@@ -94,6 +100,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   }
 
   TempFolder mFolder;
+  ScopedEnvironment mEnvironment;
   std::string mDataRoot;
   std::string mPreviousAppData;
   std::deque<Step> mSteps;

@@ -10,6 +10,7 @@
 #include "platform/gfx/gfx.h"
 #include "sources/cGamePanel.h"
 #include "support/DemoContent.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -253,7 +254,10 @@ TEST_P(LocationLeave, LeavingSavesTheProfileUnlessItBearsTheNoSaveName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, LocationLeave,
-                         ::testing::Values(cSaveCase{u"Tester", true}, cSaveCase{kNoSaveProfileName, false}));
+                         ::testing::Values(cSaveCase{u"Tester", true}, cSaveCase{kNoSaveProfileName, false}),
+                         [](const ::testing::TestParamInfo<cSaveCase>& info) {
+                           return std::string(info.param.saved ? "saved" : "never_saved");
+                         });
 
 TEST_F(Location, ASwitchToAMissingLocationIsRefusedAndNeverSaved) {
   Enter();

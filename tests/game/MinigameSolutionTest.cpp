@@ -1,6 +1,7 @@
 // Every registered minigame is won in the program, headless, by its scripted solution;
 // and every minigame that has its factory has a solution row (a lost registration, or a
 // minigame built without its row, fails here).
+#include <memory>
 #include <set>
 #include <string>
 
@@ -27,6 +28,36 @@ bool AddMinigameSolution(const MinigameSolution& row) {
 }
 
 const std::vector<MinigameSolution>& MinigameSolutions() { return Rows(); }
+
+void DriveMinigame(GameSession& session, const std::string& what, std::function<bool(cClickQueue& clicks)> decide,
+                   int maxFrames) {
+  struct State {
+    cClickQueue clicks;
+    int phase = 0;  // 0 nothing under way, 1 aimed, 2 pressed
+  };
+  auto state = std::make_shared<State>();
+  session.WaitUntil(what, [state, decide]() {
+    switch (state->phase) {
+      case 1:
+        GameSession::SetLeftButton(true);
+        state->phase = 2;
+        return false;
+      case 2:
+        GameSession::SetLeftButton(false);
+        state->phase = 0;
+        return false;
+      default:
+        break;
+    }
+    if (!state->clicks.empty()) {
+      GameSession::AimAt(state->clicks.front());
+      state->clicks.pop_front();
+      state->phase = 1;
+      return false;
+    }
+    return decide(state->clicks);
+  }, maxFrames);
+}
 
 cGameObject* MinigamePart(const std::string& path) {
   cMinigame* running = cMinigame::GetRunning();

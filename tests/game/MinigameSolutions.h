@@ -6,6 +6,8 @@
 // object gone (MinigameSolutionTest.cpp).
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +29,13 @@ inline void PrintTo(const MinigameSolution& row, std::ostream* out) { *out << ro
 // True, so that a row can be added by a file-scope constant.
 bool AddMinigameSolution(const MinigameSolution& row);
 const std::vector<MinigameSolution>& MinigameSolutions();
+
+// Steps that decide as they go: each frame a pending click goes on (the pointer to the
+// object, then the button down, then up, one frame each); with no click pending,
+// decide() may queue more and answers whether the drive is over. Fails after maxFrames.
+using cClickQueue = std::deque<cGameObject*>;
+void DriveMinigame(GameSession& session, const std::string& what, std::function<bool(cClickQueue& clicks)> decide,
+                   int maxFrames);
 
 // The running minigame's part at that path below it (none when it is not running).
 cGameObject* MinigamePart(const std::string& path);

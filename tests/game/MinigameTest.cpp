@@ -73,6 +73,7 @@ class Minigame : public GameFixture {
     minigames.push_back({"mgame_test", &MakeMinigame<cPlainTestMinigame>});
     minigames.push_back({"mgame_needy", &MakeMinigame<cNeedyTestMinigame>});
     minigames.push_back({"mgame_levels", &MakeMinigame<cLevelTestMinigame>});
+    minigames.push_back({"mgame_unbuilt", nullptr});
   }
   void Start() {
     CreateProfile(u"Tester");
@@ -622,8 +623,8 @@ TEST_P(MissingMinigame, IsLoggedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Registry, MissingMinigame,
     ::testing::Values(MissingCase{"mgame_nowhere", "Minigame 'mgame_nowhere' is not registered"},
-                      MissingCase{"mgame_l08_ropes", "Minigame 'mgame_l08_ropes' is not available"},
-                      MissingCase{"mg_bonus_3", "Minigame 'mg_bonus_3' is not available"}),
+                      // Registered, its class not built (as each of the 28 names was once).
+                      MissingCase{"mgame_unbuilt", "Minigame 'mgame_unbuilt' is not available"}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MinigameRegistry, ARegisteredMinigameWithoutItsLayoutIsRefused) {
