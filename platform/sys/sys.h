@@ -84,7 +84,7 @@ void DebugOutput(const char* text);
 // Folders, returned with '/' separators and no trailing separator.
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& path);
-// $XDG_DATA_HOME, else ~/.local/share; empty when neither can be found.
+// $XDG_DATA_HOME when it is absolute, else ~/.local/share; empty when neither can be found.
 std::string AppDataFolder();
 // The running program's file, with links resolved; empty when it cannot be found.
 std::string ProgramPath();

@@ -126,7 +126,7 @@ InstanceLock::~InstanceLock() { Release(); }
 InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
   const char* runtime = getenv("XDG_RUNTIME_DIR");
-  std::string folder = runtime && *runtime ? std::string(runtime) : AppDataFolder();
+  std::string folder = runtime && runtime[0] == '/' ? std::string(runtime) : AppDataFolder();
   if (folder.empty()) {
     SetLastError(ENOENT);
     return Result::kFailed;
@@ -216,8 +216,9 @@ bool SetCurrentFolder(const std::string& path) {
 }
 
 std::string AppDataFolder() {
+  // The XDG rules: a relative path in the variable is invalid and ignored.
   const char* data = getenv("XDG_DATA_HOME");
-  if (data && *data) return data;
+  if (data && data[0] == '/') return data;
   const char* home = getenv("HOME");
   if (!home || !*home) {
     const passwd* user = getpwuid(getuid());
