@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -161,7 +164,14 @@ void Translate(const SDL_Event& event) {
 }
 
 std::atomic<bool> gTerminationRequested{false};
-extern "C" void OnTerminationRequest(int) { gTerminationRequested = true; }
+// The first termination signal caught; the program ends by it once it has saved.
+std::atomic<int> gTerminationSignal{0};
+// Only sets flags: the main loop does the closing and saving, never the handler.
+extern "C" void OnTerminationRequest(int signal) {
+  int none = 0;
+  gTerminationSignal.compare_exchange_strong(none, signal);
+  gTerminationRequested = true;
+}
 
 // Moves every SDL event into the queue; true when the queue then holds a message.
 bool Pump() {
@@ -413,8 +423,29 @@ static void WakeWaiter() {
 
 // SDL leaves the signals alone once they are caught here.
 void CatchTerminationRequests() {
-  std::signal(SIGTERM, OnTerminationRequest);
-  std::signal(SIGINT, OnTerminationRequest);
+  struct sigaction action {};
+  action.sa_handler = OnTerminationRequest;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+int CaughtTerminationSignal() { return gTerminationSignal.load(); }
+
+void EndByCaughtTerminationSignal() {
+  const int signal = gTerminationSignal.load();
+  if (signal == 0) return;
+  // The default action, so that whoever started the program sees how it ended.
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal);
+  pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(signal);
+  _exit(128 + signal);
 }
 
 void PostQuitMessage(int exitCode) {
