@@ -101,5 +101,8 @@ bool DeleteFile(const std::string& path);
 
 // Ends the process at once, running no exit handlers.
 [[noreturn]] void ExitProcessNow(int code);
+// Ends the process at once by the signal's default action, so that its status is the one
+// the system gives for that signal. Safe inside a signal handler.
+[[noreturn]] void EndBySignal(int signal);
 
 }  // namespace platform

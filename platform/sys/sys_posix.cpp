@@ -285,4 +285,17 @@ bool DeleteFile(const std::string& path) {
 
 void ExitProcessNow(int code) { _exit(code); }
 
+void EndBySignal(int signal) {
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // for a signal whose default action does not end the process
+}
+
 }  // namespace platform

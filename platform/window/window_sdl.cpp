@@ -6,9 +6,7 @@
 
 #include <atomic>
 #include <csignal>
-#include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -434,18 +432,8 @@ int CaughtTerminationSignal() { return gTerminationSignal.load(); }
 
 void EndByCaughtTerminationSignal() {
   const int signal = gTerminationSignal.load();
-  if (signal == 0) return;
   // The default action, so that whoever started the program sees how it ended.
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signal);
-  pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+  if (signal != 0) EndBySignal(signal);
 }
 
 void PostQuitMessage(int exitCode) {

@@ -311,6 +311,7 @@ TEST_F(MenuWindows, AProfileThatCannotBeReadIsReportedAndKept) {
   OpenMenu();
   cModalWindow* box = Box();
   ASSERT_EQ(box, GetMessageBoxOk());
+  ASSERT_FALSE(Key("profile_unreadable_title").empty());
   EXPECT_EQ(Text(box, "title"), Key("profile_unreadable_title"));
   EXPECT_EQ(Text(box, "message"), Key("profile_unreadable_message"));
   ClickPart(box, "ok");

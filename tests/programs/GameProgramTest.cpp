@@ -9,6 +9,8 @@ namespace {
 class GameProgramTest : public ProgramTest {
  protected:
   GameProgramTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Velmora") {}
+  // Starts the game on the sample shore for a first player; the log once the shore runs.
+  std::string StartOnTheShore(pid_t* pid);
 };
 
 TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsByTheSignal) {
@@ -26,16 +28,21 @@ std::string FindFile(const std::string& folder, const std::string& name) {
   return std::string();
 }
 
-TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
-  pid_t pid = StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", {}, {"-location", "demo_shore"});
-  ASSERT_TRUE(WaitUntilStarted(pid));
+std::string GameProgramTest::StartOnTheShore(pid_t* pid) {
+  *pid = StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", {}, {"-location", "demo_shore"});
+  if (!WaitUntilStarted(*pid)) return std::string();
   std::string log;
   for (int i = 0; i < 600 && log.find("shore: run") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string path = FindFile(data_.Path(), "log.txt");
-    std::ifstream file(path);
+    std::ifstream file(FindFile(data_.Path(), "log.txt"));
     log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
+  return log;
+}
+
+TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
+  pid_t pid = 0;
+  const std::string log = StartOnTheShore(&pid);
   EXPECT_NE(log.find("shore: run"), std::string::npos) << log;
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGTERM);
@@ -44,14 +51,8 @@ TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
 
 // A hang-up (the terminal or the session went) saves as a close does, then ends by it.
 TEST_F(GameProgramTest, AHangupSavesThePlayerAndTheSettingsThenEndsByTheSignal) {
-  pid_t pid = StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", {}, {"-location", "demo_shore"});
-  ASSERT_TRUE(WaitUntilStarted(pid));
-  std::string log;
-  for (int i = 0; i < 600 && log.find("shore: run") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream file(FindFile(data_.Path(), "log.txt"));
-    log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  pid_t pid = 0;
+  const std::string log = StartOnTheShore(&pid);
   ASSERT_NE(log.find("shore: run"), std::string::npos) << log;
   ASSERT_EQ(FindFile(data_.Path(), "config.xml"), "") << "the settings are written only at the end";
   kill(pid, SIGHUP);
