@@ -28,9 +28,11 @@ class cApplication : public cAppInterface {
   bool Run();
   // True when "-pack" failed to write an archive; the program then ends with an error.
   bool IsPackFailed() const { return mPackFailed; }
+  // Applies the open packs' resource "config" (fonts, cursors, text tables, the title); the
+  // constructor runs it once the packs are open.
+  static void ApplyConfig();
 
  private:
-  static void ApplyConfig();
   static void ApplyFonts(const cXmlNode* element);
   static void ApplyCursors(const cXmlNode* element);
   static void ApplyTexts(const cXmlNode* element);
