@@ -28,9 +28,12 @@ class cApplication : public cAppInterface {
   bool Run();
   // True when "-pack" failed to write an archive; the program then ends with an error.
   bool IsPackFailed() const { return mPackFailed; }
+  // False when the content packs hold no resource "config": the program was started
+  // without its data, and can show nothing.
+  bool HasContent() const { return mHasContent; }
   // Applies the open packs' resource "config" (fonts, cursors, text tables, the title); the
-  // constructor runs it once the packs are open.
-  static void ApplyConfig();
+  // constructor runs it once the packs are open. False when there is no "config" to apply.
+  static bool ApplyConfig();
 
  private:
   static void ApplyFonts(const cXmlNode* element);
@@ -40,4 +43,5 @@ class cApplication : public cAppInterface {
   void Pack();
 
   bool mPackFailed = false;
+  bool mHasContent = false;
 };
