@@ -11,6 +11,7 @@
 #include "platform/sys/files.h"
 #include "support/FileFaults.h"
 #include "support/TempFolder.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -170,7 +171,10 @@ TEST_P(OversizedCount, ShortFileIsRefused) {
 }
 
 // 7 is one more byte than a string could take; the others would need gigabytes.
-INSTANTIATE_TEST_SUITE_P(Counts, OversizedCount, ::testing::Values(7u, 0x7FFFFFFFu, 0xFFFFFFFFu));
+INSTANTIATE_TEST_SUITE_P(Counts, OversizedCount, ::testing::Values(7u, 0x7FFFFFFFu, 0xFFFFFFFFu),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                           return "count_" + std::to_string(info.param);
+                         });
 
 TEST(StreamEncoding, StringThatFitsExactlyIsRead) {
   cCheckedMemoryStream stream;

@@ -13,8 +13,10 @@ class GameProgramTest : public ProgramTest {
   std::string StartOnTheShore(pid_t* pid);
 };
 
+const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
+
 TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsByTheSignal) {
-  pid_t pid = Start();
+  pid_t pid = StartAt(kData);
   ASSERT_TRUE(WaitUntilStarted(pid));
   EXPECT_EQ(WaitFor(pid, std::chrono::milliseconds(1500)), -1) << "ended by itself";
   kill(pid, SIGTERM);
@@ -29,7 +31,7 @@ std::string FindFile(const std::string& folder, const std::string& name) {
 }
 
 std::string GameProgramTest::StartOnTheShore(pid_t* pid) {
-  *pid = StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", {}, {"-location", "demo_shore"});
+  *pid = StartAt(kData, {}, {"-location", "demo_shore"});
   if (!WaitUntilStarted(*pid)) return std::string();
   std::string log;
   for (int i = 0; i < 600 && log.find("shore: run") == std::string::npos; ++i) {
@@ -62,7 +64,7 @@ TEST_F(GameProgramTest, AHangupSavesThePlayerAndTheSettingsThenEndsByTheSignal) 
 }
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
-  pid_t first = Start();
+  pid_t first = StartAt(kData);
   ASSERT_TRUE(WaitUntilStarted(first));
   // In a folder of its own, so that only its own log could be found there.
   TempFolder secondWork;
@@ -86,6 +88,15 @@ TEST_F(GameProgramTest, FailuresToStartEndNonZero) {
   pid = Start({"MESA_GL_VERSION_OVERRIDE=2.1"});
   EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 4);
   EXPECT_TRUE(FileExists(config));
+}
+
+TEST_F(GameProgramTest, WithoutItsDataItSaysSoAndEndsNonZero) {
+  // The work folder holds no content packs.
+  pid_t pid = Start();
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(30)), 5);
+  std::ifstream file(FindFile(data_.Path(), "log.txt"));
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("No game data"), std::string::npos) << log;
 }
 
 }  // namespace
