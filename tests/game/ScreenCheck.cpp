@@ -8,6 +8,7 @@
 
 #include "basic/source/win32/Strings.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cGameObject.h"
 #include "game_scene/source/object/cModelVisual.h"
@@ -144,6 +145,19 @@ Rect BoundsRect(const cRenderItem& item) {
   return rect;
 }
 
+// The window an object belongs to: its nearest window ancestor, or itself.
+const cGameObject* WindowOf(const cGameObject* object) {
+  for (const cGameObject* o = object; o; o = o->GetParent())
+    if (dynamic_cast<const cPopupWindow*>(o)) return o;
+  return nullptr;
+}
+
+bool IsWithin(const cGameObject* object, const cGameObject* ancestor) {
+  for (const cGameObject* o = object; o; o = o->GetParent())
+    if (o == ancestor) return true;
+  return false;
+}
+
 std::string Quoted(const cTextVisual* visual) { return "\"" + WideToUtf8String(visual->GetText()) + "\""; }
 
 }  // namespace
@@ -158,6 +172,9 @@ std::vector<std::string> VisibleTexts() {
 std::vector<std::string> VisibleTextFaults() {
   std::vector<std::string> faults;
   const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+  // A window over others may hide them on purpose: while a modal window is open only its
+  // own texts must stay uncovered; otherwise a text must not be covered within its window.
+  const cGameObject* modal = cGameScene::Instance()->GetModalTop();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const cRenderItem& item = list[i];
     cTextVisual* visual = TextOf(item.object);
@@ -167,6 +184,9 @@ std::vector<std::string> VisibleTextFaults() {
     if (!broken.empty()) faults.push_back(name + ": the word \"" + broken + "\" is broken over two lines");
 
     const Rect rect = TextRect(item, visual);
+    // A text wholly off the screen (a bar slid away) shows nothing; one cut by its edge does.
+    const bool off = rect.x1 < 0.0f || rect.y1 < 0.0f || rect.x0 > kScreenWidth || rect.y0 > kScreenHeight;
+    if (off) continue;
     if (rect.x0 < -1.0f || rect.y0 < -1.0f || rect.x1 > kScreenWidth + 1.0f || rect.y1 > kScreenHeight + 1.0f) {
       char where[128];
       std::snprintf(where, sizeof where, ": stands at (%.0f, %.0f)-(%.0f, %.0f), past the screen", rect.x0, rect.y0,
@@ -175,11 +195,17 @@ std::vector<std::string> VisibleTextFaults() {
     }
 
     const float cx = (rect.x0 + rect.x1) * 0.5f, cy = (rect.y0 + rect.y1) * 0.5f;
-    for (std::size_t j = i + 1; j < list.size(); ++j) {
+    const cGameObject* window = WindowOf(item.object);
+    const bool checked = modal ? IsWithin(item.object, modal) : true;
+    for (std::size_t j = i + 1; checked && j < list.size(); ++j) {
       cGameObject* later = list[j].object;
+      // The text's own parts (a selection frame) belong to it.
+      if (IsWithin(later, item.object)) continue;
+      if (!modal && WindowOf(later) != window) continue;
       if (later->GetSortKey() >= kPointerSortKey) continue;
       if (!dynamic_cast<cModelVisual*>(later->GetVisual())) continue;
-      if (later->GetEffectiveColor().a < 0.5f) continue;
+      // A veil (the extras' lock cover) lets the text show through.
+      if (later->GetEffectiveColor().a < 0.9f) continue;
       if (!BoundsRect(list[j]).Contains(cx, cy)) continue;
       faults.push_back(name + ": covered by " + PathOf(later) + ", drawn after it");
       break;

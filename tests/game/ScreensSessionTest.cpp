@@ -92,6 +92,7 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   GameSession session;
   Screens screens(session);
   session.NameFirstProfile(u"Tester");
+  session.WaitUntil("the name box gone", []() { return !ShownWindow("window_create"); }, 120);
   screens.LookAt("main menu", "main_menu\\title");
 
   session.ClickObject("main_menu\\option");
@@ -172,15 +173,15 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   }
   session.WaitUntil("the dialogue's end", []() { return !gGame->GetDialogManager()->HasWindows(); }, 200);
 
+
+  session.ClickAt(60.0f, 368.0f);
+  session.WaitUntil("the shore again", []() { return !Current()->GetOpenSubLocation() && IsCurrent("demo_shore"); }, 120);
   // The chest gave the diary its first page.
   screens.Click("note");
   session.WaitUntil("the diary", []() { return Working(ShownWindow("diary")); }, 300);
   screens.Look("diary");
   session.ClickFound("the diary's back", []() { return Shown("diary")->FindDescendantByMarker("back"); });
   session.WaitUntil("the diary closed", []() { return !ShownWindow("diary"); }, 120);
-
-  session.ClickAt(60.0f, 368.0f);
-  session.WaitUntil("the shore again", []() { return !Current()->GetOpenSubLocation() && IsCurrent("demo_shore"); }, 120);
   session.ClickObject("demo_shore\\path");
   session.WaitUntil("the lighthouse", []() { return IsCurrent("demo_lighthouse"); }, 600);
   screens.Look("lighthouse");
