@@ -402,6 +402,13 @@ void cScriptState::PushBool(bool value) { PushInt(value ? 1 : 0); }
 // Up to the first zero byte, as Lua's pushstring would take it.
 void cScriptState::PushString(const std::string& text) { mPending.push_back({true, 0, std::string(text.c_str())}); }
 
+void cScriptState::PushValue(lua_State* lua, const PendingValue& value) {
+  if (value.isText)
+    lua_pushlstring(lua, value.text.data(), value.text.size());
+  else
+    lua_pushinteger(lua, value.number);
+}
+
 int cScriptState::RunNative(lua_State* lua, cScriptFunction& handler) {
   // Inside a coroutine the arguments sit on the coroutine's stack, not the state's
   // main one. Nothing between the two swaps can raise a Lua error, so the state never
@@ -427,12 +434,7 @@ int cScriptState::PushResults(lua_State* lua, int resultCount) {
     LogNoRoom(count);
     return 0;
   }
-  for (const PendingValue& value : mPending) {
-    if (value.isText)
-      lua_pushlstring(lua, value.text.data(), value.text.size());
-    else
-      lua_pushinteger(lua, value.number);
-  }
+  for (const PendingValue& value : mPending) PushValue(lua, value);
   mPending.clear();
   int top = lua_gettop(lua);
   return resultCount < 0 ? 0 : (resultCount > top ? top : resultCount);
@@ -464,12 +466,7 @@ int cScriptState::RunCall(lua_State* lua) {
   }
   lua_getfield(lua, LUA_GLOBALSINDEX, run->functionName);
   if (!lua_isfunction(lua, -1)) return 0;
-  for (const PendingValue& value : *run->arguments) {
-    if (value.isText)
-      lua_pushlstring(lua, value.text.data(), value.text.size());
-    else
-      lua_pushinteger(lua, value.number);
-  }
+  for (const PendingValue& value : *run->arguments) PushValue(lua, value);
   lua_call(lua, count, 0);
   return 0;
 }

@@ -98,6 +98,8 @@ class cScriptState {
   // Runs a C function under lua_cpcall and the time budget.
   int ProtectedRun(NativeFunction function, void* data);
   static int RunCall(lua_State* lua);
+  // May raise out of memory: called only where no C++ object of a native call lives.
+  static void PushValue(lua_State* lua, const PendingValue& value);
   // The checks of "using" and its script's text, read into mIncludeText.
   bool ReadIncluded(cNameId name, const char* nameText);
   static int RepeatText(lua_State* lua);
