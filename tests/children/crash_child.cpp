@@ -1,5 +1,6 @@
 // A program that installs the crash handler and faults on request, for the crash tests.
-// crash_child <null|divide|abort|recursion> <application-data root> [gone]
+// crash_child <null|divide|abort|recursion|refault> <application-data root> [gone]
+// "refault" divides by zero and faults again inside the handler, after the report.
 // The log folder is the current folder; "gone" removes it before the fault.
 #include <unistd.h>
 
@@ -38,6 +39,13 @@ class cRecursingThread : public cThread {
   }
 };
 
+// The handler's own filter, then a fault of another kind on the same thread.
+int FaultAfterReport(const platform::CrashContext& context) {
+  CrashHandlerFilter(context);
+  WriteNull(nullptr);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +60,10 @@ int main(int argc, char** argv) {
   std::string mode = argv[1];
   if (mode == "null") WriteNull(nullptr);
   if (mode == "divide") return Divide(1, 0);
+  if (mode == "refault") {
+    CrashSetCallback(&FaultAfterReport);
+    return Divide(1, 0);
+  }
   if (mode == "abort") std::abort();
   if (mode == "recursion") {
     cRecursingThread thread;
