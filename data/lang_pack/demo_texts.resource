@@ -73,6 +73,18 @@
 				<phrase name="wallpaper_path_message" text="The wallpaper was saved in "/>
 				<phrase name="screensaver_path_title" text="Screensaver"/>
 				<phrase name="screensaver_path_message" text="The screensaver was saved in "/>
+				<phrase name="game_over_title" text="Game over"/>
+				<phrase name="game_over_message" text="Stop here and keep your score? No starts again."/>
+			</section>
+		</chapter>
+		<chapter name="minigame">
+			<section name="minigame">
+				<phrase name="mgame_l05_rest" text="Numbers left:"/>
+				<phrase name="level" text="Level"/>
+				<phrase name="best" text="Best"/>
+				<phrase name="menu" text="Menu"/>
+				<phrase name="replay" text="Again"/>
+				<phrase name="shake" text="Shake"/>
 			</section>
 		</chapter>
 	</resource>

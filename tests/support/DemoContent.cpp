@@ -8,6 +8,7 @@
 #include "basic/source/win32/Folders.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/gfx_image.h"
+#include "support/DemoMotion.h"
 #include "support/GSceneWriter.h"
 
 // Sections: drawing, pictures, models, files.
@@ -477,44 +478,6 @@ void AddQuadNode(GSceneWriter& w, const UnitQuad& quad, const std::string& name,
   w.Add(kGSceneNodes, node);
 }
 
-struct Key {
-  GSceneVec3 scale, translation;
-  GSceneVec4 color;
-};
-struct Clip {
-  const char* name;
-  float start, end, seconds;
-};
-
-// A motion over keys at times 0, 1, 2, ...; scale keys add to the object's own scale,
-// translation keys move it, colour keys replace its colour.
-void AddMotion(GSceneWriter& w, const char* name, const std::vector<Key>& keys, const std::vector<Clip>& clips) {
-  GSceneMotion motion{};
-  motion.name = w.Name(name);
-  std::vector<float> times;
-  std::vector<GSceneVec3> scales, translations;
-  std::vector<GSceneVec4> colors;
-  for (const Key& key : keys) {
-    times.push_back(static_cast<float>(times.size()));
-    scales.push_back(key.scale);
-    translations.push_back(key.translation);
-    colors.push_back(key.color);
-  }
-  motion.keyTimes = w.AddKeyTimes(times);
-  motion.scaleKeys = w.AddVec3s(scales);
-  motion.rotationKeys = {0, 0};
-  motion.translationKeys = w.AddVec3s(translations);
-  motion.colorKeys = w.AddVec4s(colors);
-  motion.clips.first = w.Count(kGSceneClips);
-  for (const Clip& clip : clips) w.Add(kGSceneClips, GSceneClip{w.Name(clip.name), clip.start, clip.end, clip.seconds, 0});
-  motion.clips.end = w.Count(kGSceneClips);
-  w.Add(kGSceneMotions, motion);
-}
-
-constexpr GSceneVec3 kNone{0, 0, 0};
-constexpr GSceneVec4 kOpaque{1, 1, 1, 1};
-constexpr GSceneVec4 kTransparent{1, 1, 1, 0};
-
 void AddMotions(GSceneWriter& w) {
   // Windows grow from 90 % and fade in; the motion sits on a container of scale 1.
   AddMotion(w, "window", {{{-0.1f, -0.1f, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}},
@@ -626,6 +589,38 @@ void Put32(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
+void AddMotion(GSceneWriter& w, const char* name, const std::vector<Key>& keys, const std::vector<Clip>& clips,
+               const std::vector<float>& turns) {
+  GSceneMotion motion{};
+  motion.name = w.Name(name);
+  std::vector<float> times;
+  std::vector<GSceneVec3> scales, translations;
+  std::vector<GSceneVec4> colors;
+  for (const Key& key : keys) {
+    times.push_back(static_cast<float>(times.size()));
+    scales.push_back(key.scale);
+    translations.push_back(key.translation);
+    colors.push_back(key.color);
+  }
+  motion.keyTimes = w.AddKeyTimes(times);
+  motion.scaleKeys = w.AddVec3s(scales);
+  motion.rotationKeys = {0, 0};
+  if (!turns.empty()) {
+    std::vector<GSceneVec4> quaternions;
+    for (float degrees : turns) {
+      const float half = degrees * 3.14159265358979f / 360.0f;
+      quaternions.push_back({0, 0, std::sin(half), std::cos(half)});
+    }
+    motion.rotationKeys = w.AddVec4s(quaternions);
+  }
+  motion.translationKeys = w.AddVec3s(translations);
+  motion.colorKeys = w.AddVec4s(colors);
+  motion.clips.first = w.Count(kGSceneClips);
+  for (const Clip& clip : clips) w.Add(kGSceneClips, GSceneClip{w.Name(clip.name), clip.start, clip.end, clip.seconds, 0});
+  motion.clips.end = w.Count(kGSceneClips);
+  w.Add(kGSceneMotions, motion);
+}
+
 std::vector<DemoImage> DemoImages() {
   std::vector<DemoImage> out;
   for (auto part : {Backgrounds, Items, Interface, Pictures, Story, Wallpapers})
@@ -666,7 +661,8 @@ std::string InventoryGSceneBytes() {
 
 std::vector<DemoModel> DemoModels() {
   return {{"game_pack/models", "demo.gscene", DemoGSceneBytes()},
-          {"game_pack/models", "inventory.gscene", InventoryGSceneBytes()}};
+          {"game_pack/models", "inventory.gscene", InventoryGSceneBytes()},
+          {"game_pack/models", "mg.gscene", MinigameGSceneBytes()}};
 }
 
 std::string BmpBytes(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height) {
