@@ -40,20 +40,35 @@ MINIGAME_NAME(GetMgameL36HandleId, "mgame_l36_handle")
 
 #undef MINIGAME_NAME
 
+// Every minigame file's registration function, as the build found them.
+#define MINIGAME_REGISTRATION(Class) void RegisterMinigame_##Class(cMinigameFactories& factories);
+#include "MinigameRegistrations.inc"
+#undef MINIGAME_REGISTRATION
+
+void cMinigameFactories::Add(cNameId (*getId)(), cGame::cMinigameFactory factory) {
+  for (cMinigameRow& row : mRows) {
+    if (row.getId == getId) row.factory = factory;
+  }
+}
+
 const std::vector<cMinigameRow>& MinigameRows() {
-  // A minigame's factory takes the place of its nullptr as the minigame is built.
-  static const std::vector<cMinigameRow> rows = {
-      {&GetMgameL08RopesId, nullptr},    {&GetMgameL02LockId, nullptr},     {&GetMgameL02LockWqId, nullptr},
-      {&GetMgameL09MapId, nullptr},      {&GetMgameL10DoorId, nullptr},     {&GetMgameL05DiceId, nullptr},
-      {&GetMgameL05DiceWqId, nullptr},   {&GetMgameL07SkullsId, nullptr},   {&GetMgameL07SkullsWqId, nullptr},
-      {&GetMgameL10CoffinId, nullptr},   {&GetMgameL13ScalesId, nullptr},   {&GetMgameL16CastleId, nullptr},
-      {&GetMgameL18ZaborId, nullptr},    {&GetMgameL22SundukId, nullptr},   {&GetMgameL26PicsId, nullptr},
-      {&GetMgameL27BooksId, nullptr},    {&GetMgameL28VeerId, nullptr},     {&GetMgameL35ChestId, nullptr},
-      {&GetMgameL30BanketkaId, nullptr}, {&GetMgameL17CrabId, nullptr},     {&GetMgameL23SpiderId, nullptr},
-      {&GetMgameL23SpiderWqId, nullptr}, {&GetMgameL28ZavalId, nullptr},    {&GetMgameL34MeduzaId, nullptr},
-      {&GetMgameL40ShipId, nullptr},     {&GetMgameL33GlinaId, nullptr},    {&GetMgameL36RopesId, nullptr},
-      {&GetMgameL36HandleId, nullptr},
-  };
+  static const std::vector<cMinigameRow> rows = [] {
+    std::vector<cMinigameRow> out;
+    for (cNameId (*getId)() :
+         {&GetMgameL08RopesId,    &GetMgameL02LockId,     &GetMgameL02LockWqId, &GetMgameL09MapId,
+          &GetMgameL10DoorId,     &GetMgameL05DiceId,     &GetMgameL05DiceWqId, &GetMgameL07SkullsId,
+          &GetMgameL07SkullsWqId, &GetMgameL10CoffinId,   &GetMgameL13ScalesId, &GetMgameL16CastleId,
+          &GetMgameL18ZaborId,    &GetMgameL22SundukId,   &GetMgameL26PicsId,   &GetMgameL27BooksId,
+          &GetMgameL28VeerId,     &GetMgameL35ChestId,    &GetMgameL30BanketkaId, &GetMgameL17CrabId,
+          &GetMgameL23SpiderId,   &GetMgameL23SpiderWqId, &GetMgameL28ZavalId,  &GetMgameL34MeduzaId,
+          &GetMgameL40ShipId,     &GetMgameL33GlinaId,    &GetMgameL36RopesId,  &GetMgameL36HandleId})
+      out.push_back({getId, nullptr});
+    cMinigameFactories factories(out);
+#define MINIGAME_REGISTRATION(Class) RegisterMinigame_##Class(factories);
+#include "MinigameRegistrations.inc"
+#undef MINIGAME_REGISTRATION
+    return out;
+  }();
   return rows;
 }
 

@@ -1,18 +1,22 @@
 // The minigame registry's contents: each registration name with the factory of its
-// class, joined as each minigame is built, and the four bonus aliases. A name without a
-// factory yet is registered all the same, so starting it is logged, never a crash.
+// class, and the four bonus aliases. Each minigame registers its own factory from its
+// own file (REGISTER_MINIGAME below); the build lists those files' registrations, so
+// no shared table is edited when a minigame joins. A name without a factory yet is
+// registered all the same, so starting it is logged, never a crash.
 #pragma once
 
 #include <new>
 #include <vector>
 
+#include "minigames/cMinigame.h"
 #include "sources/cGame.h"
 
-// A factory of one class: null when the memory is not there; a throwing constructor
-// frees it. The name is the one the factory was found under, an alias's own included.
+// A factory of one class: null when the memory is not there or the layout lacks a part
+// the class needs (logged); a throwing constructor frees it. The name is the one the
+// factory was found under, an alias's own included.
 template <typename Minigame>
 cPopupWindow* MakeMinigame(const cNameId* name, cGameObject* parent) {
-  return new (std::nothrow) Minigame(*name, parent);
+  return AcceptMinigame(new (std::nothrow) Minigame(*name, parent));
 }
 
 // One registration name: its id getter (interned once, on the first call) and factory.
@@ -21,7 +25,24 @@ struct cMinigameRow {
   cGame::cMinigameFactory factory;
 };
 
-// The 28 names in registration order, with the factories built so far.
+// What a registration fills: the factory of the row with that getter.
+class cMinigameFactories {
+ public:
+  explicit cMinigameFactories(std::vector<cMinigameRow>& rows) : mRows(rows) {}
+  void Add(cNameId (*getId)(), cGame::cMinigameFactory factory);
+
+ private:
+  std::vector<cMinigameRow>& mRows;
+};
+
+// In the minigame's own .cpp, at file scope: REGISTER_MINIGAME(cMgLock, GetMgameL02LockId).
+// The build finds the line and calls the function it defines (MinigameRegistrations.inc).
+#define REGISTER_MINIGAME(Class, getter)                                 \
+  void RegisterMinigame_##Class(cMinigameFactories& factories) {         \
+    factories.Add(&getter, &MakeMinigame<Class>);                        \
+  }
+
+// The 28 names in registration order, with the factories registered.
 const std::vector<cMinigameRow>& MinigameRows();
 // Each row's id with its factory (the last one of a name wins), then "mg_bonus_1" to
 // "mg_bonus_4" with the factories of the plain lock, skulls, dice and spider rows.

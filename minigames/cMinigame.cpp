@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/cCursor.h"
@@ -15,6 +16,8 @@
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
 
+static const char kLogSource[] = "..\\..\\minigames\\cMinigame.cpp";
+
 namespace {
 
 constexpr int kF3 = 0x3D;
@@ -27,6 +30,11 @@ cMinigame* gRunning = nullptr;
 
 cNameId WinId() {
   static const cNameId id("win");
+  return id;
+}
+
+cNameId SkipId() {
+  static const cNameId id("on_skip_mg");
   return id;
 }
 
@@ -46,24 +54,61 @@ void SetEnabledIfPresent(cGameObject* object, bool enabled) {
 cMinigame* cMinigame::GetRunning() { return gRunning; }
 
 cMinigame::cMinigame(cNameId name, cGameObject* parent) : cPopupWindow(name, parent) {
+  mPreviousRunning = gRunning;
   gRunning = this;
   ApplySceneResource(this, name);
-  SetSortKey(1, false);
+  LiftSortKeys(parent);
   mHelpShown = false;
   ConnectChild(cNameId("b_info"), cNameId("on_click"), MakeDelegate(this, &cMinigame::OnInfoClick));
-  if (cPopupWindow* panel = GamePanel()) panel->Connect(cNameId("on_skip_mg"), MakeDelegate(this, &cMinigame::OnSkip));
-  if (cGameProfile* record = cGameProfile::Current()) record->mCurrentMinigame = name.GetString();
+  if (cPopupWindow* panel = GamePanel()) {
+    cObjectDelegatePtr& skip = panel->GetEventEntry(SkipId());
+    mPreviousSkip = skip;
+    skip = MakeDelegate(this, &cMinigame::OnSkip);
+  }
+  if (cGameProfile* record = cGameProfile::Current()) {
+    mPreviousName = record->mCurrentMinigame;
+    record->mCurrentMinigame = name.GetString();
+  }
   SetDeleteWhenHidden(true);
+}
+
+// A minigame covers whatever of its location is open: a close-up lies over the location,
+// so the minigame lies over that. Its subtree keeps the layout's order among itself.
+void cMinigame::LiftSortKeys(cGameObject* parent) {
+  std::int32_t base = 1;
+  if (auto* location = dynamic_cast<cGameLocation*>(parent)) base = cPopupWindow::GetTopChild(location)->GetSortKey() + 1;
+  struct Lift {
+    static void Children(cGameObject* object, std::int32_t by) {
+      for (cGameObject* child : object->GetChildren()) {
+        child->SetSortKey(child->GetSortKey() + by, false);
+        Children(child, by);
+      }
+    }
+  };
+  SetSortKey(base, false);
+  Lift::Children(this, base);
 }
 
 cMinigame::~cMinigame() {
   // Deleted while a win waits (the game closing at exit): the win still counts.
   FinishWin();
-  if (cPopupWindow* panel = GamePanel()) panel->Connect(cNameId("on_skip_mg"), cObjectDelegatePtr());
-  if (cGameProfile* record = cGameProfile::Current()) record->mCurrentMinigame.clear();
+  // A minigame started while this one faded out owns the running pointer, the record's
+  // name and the skip by now: those are its own.
+  if (gRunning == this) {
+    if (cPopupWindow* panel = GamePanel()) panel->GetEventEntry(SkipId()) = mRefused ? mPreviousSkip : cObjectDelegatePtr();
+    if (cGameProfile* record = cGameProfile::Current()) record->mCurrentMinigame = mRefused ? mPreviousName : std::string();
+    gRunning = mRefused ? mPreviousRunning : nullptr;
+  }
   // The game must not keep a minigame that is gone, however it went.
   if (gGame && gGame->GetCurrentMinigame() == this) gGame->SetCurrentMinigame(nullptr);
-  if (gRunning == this) gRunning = nullptr;
+}
+
+cPopupWindow* AcceptMinigame(cMinigame* minigame) {
+  if (!minigame || minigame->IsComplete()) return minigame;
+  LOG(kLogPlain, "Minigame '%s' lacks '%s'\n", minigame->GetName().GetString().c_str(), minigame->GetMissingPart().c_str());
+  minigame->Refuse();
+  delete minigame;
+  return nullptr;
 }
 
 // --- Showing and hiding -----------------------------------------------------------------
@@ -78,10 +123,15 @@ void cMinigame::Show() {
   if (cGameProfile* record = cGameProfile::Current()) record->mHintCharge = 0.0f;
   SetEnabledIfPresent(PanelPart("note"), false);
   mWinPending = false;
-  if (gGame && gGame->GetCurrentLocation()) {
-    cPopupWindow* window = cPopupWindow::GetTopChild(gGame->GetCurrentLocation());
-    SetEnabledIfPresent(window->FindDescendantByMarker("back"), false);
-  }
+  // A "back" that was off already (a locked exit) is not this minigame's to give back.
+  cGameObject* back = BackButton();
+  mTakenBack = back && back->IsEnabled() ? back : nullptr;
+  SetEnabledIfPresent(back, false);
+}
+
+cGameObject* cMinigame::BackButton() {
+  if (!gGame || !gGame->GetCurrentLocation()) return nullptr;
+  return cPopupWindow::GetTopChild(gGame->GetCurrentLocation())->FindDescendantByMarker("back");
 }
 
 void cMinigame::Hide() {
@@ -96,10 +146,9 @@ void cMinigame::Hide() {
     if (GetParent()) record->mLocationRecords[GetParent()->GetName()].runningMinigame.clear();
   }
   SetEnabledIfPresent(PanelPart("note"), true);
-  if (gGame && gGame->GetCurrentLocation()) {
-    cPopupWindow* window = cPopupWindow::GetTopChild(gGame->GetCurrentLocation());
-    SetEnabledIfPresent(window->FindDescendantByMarker("back"), true);
-  }
+  cGameObject* back = BackButton();
+  if (back && back == mTakenBack) back->SetEnabled(true);
+  mTakenBack = nullptr;
 }
 
 void cMinigame::SetState(std::int32_t state) {
@@ -170,8 +219,11 @@ void cMinigame::OnInfoClick(cGameObject*) {
 // --- Input ------------------------------------------------------------------------------
 
 bool cMinigame::IsCursorOnExitButton() {
-  // Hidden or not: the button counts where it stands.
-  cGameObject* exit = PanelPart("exit");
+  // The button counts where it stands, shown or not; but a hidden panel (the levelled
+  // games hide it and bring a "menu" of their own) has no exit to click.
+  cPopupWindow* panel = GamePanel();
+  if (!panel || !panel->IsVisibleInTree()) return false;
+  cGameObject* exit = panel->FindDescendantByMarker("exit");
   return exit && exit->GetCollisionShape().localBounds.IntersectsRay(exit->GetLocalPickRay());
 }
 

@@ -6,6 +6,8 @@
 // At most one exists at a time. Main thread only.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "basic/source/cColor.h"
@@ -53,6 +55,30 @@ class cMinigame : public cPopupWindow {
   // The minigame that exists, if any.
   static cMinigame* GetRunning();
 
+  // Parts a minigame cannot do without, looked up by its constructor: the first one
+  // missing (or a list with too few or too many entries) makes the minigame incomplete,
+  // and its factory refuses it (AcceptMinigame). A derived constructor that found its
+  // minigame incomplete stops before it changes anything outside the object.
+  template <typename Part>
+  Part* Need(Part* part, const char* name) {
+    if (!part) Lack(name);
+    return part;
+  }
+  // At least `least` and at most `most` entries.
+  template <typename List>
+  const List& NeedCount(const List& parts, std::size_t least, std::size_t most, const char* name) {
+    if (parts.size() < least || parts.size() > most) Lack(name);
+    return parts;
+  }
+  void Lack(const std::string& part) {
+    if (mMissingPart.empty()) mMissingPart = part;
+  }
+  bool IsComplete() const { return mMissingPart.empty(); }
+  const std::string& GetMissingPart() const { return mMissingPart; }
+  // Undoes what the constructor did outside the object (the running minigame, the
+  // record's name, the skip binding), so the refused one leaves the game as it found it.
+  void Refuse() { mRefused = true; }
+
   const cColor& GetFadeColor() const { return mFadeColor; }
   float GetFadeTimer() const { return mFadeTimer; }
   float GetWinCountdown() const { return mWinCountdown; }
@@ -63,9 +89,10 @@ class cMinigame : public cPopupWindow {
   const std::vector<cRenderItem>& GetDrawList() const { return mDrawList; }
 
  private:
-  // The panel's "note" and the open location's "back", off while shown.
-  void EnableGameButtons(bool enabled);
+  void LiftSortKeys(cGameObject* parent);
   bool IsCursorOnExitButton();
+  // The window whose "back" a minigame takes: the open location's innermost close-up.
+  static cGameObject* BackButton();
 
   std::vector<cRenderItem> mDrawList;
   float mFadeTimer = 0.0f;
@@ -75,7 +102,19 @@ class cMinigame : public cPopupWindow {
   bool mWinPending = false;
   bool mCursorOverExit = false;
   bool mWon = false;
+  // Set only when Show turned an enabled "back" off, so Hide gives back only that one.
+  cGameObject* mTakenBack = nullptr;
+  // What the constructor replaced, restored when the minigame is refused.
+  cMinigame* mPreviousRunning = nullptr;
+  std::string mPreviousName;
+  cObjectDelegatePtr mPreviousSkip;
+  std::string mMissingPart;
+  bool mRefused = false;
 };
+
+// A factory's last step: an incomplete minigame is logged with the part it lacks,
+// deleted, and none is returned.
+cPopupWindow* AcceptMinigame(cMinigame* minigame);
 
 // Hides the window it was made for, whoever sends the event (the levelled minigames'
 // "menu" buttons, the close buttons of game windows).

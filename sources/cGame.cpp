@@ -313,6 +313,8 @@ void cGame::EnterGame(cGameObject*) {
 }
 
 void cGame::ToMainMenu(cGameObject*) {
+  // A game left is not won: hidden, the minigame's pending win never fires.
+  if (mCurrentMinigame) mCurrentMinigame->Hide();
   FireEvent("on_main_menu");
   StopGameSounds();
   cSnd::Instance()->GetMusic().StopAll();
@@ -544,8 +546,10 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   }
   cPopupWindow* minigame = nullptr;
   if (location) {
-    if (cGameProfile* record = cGameProfile::Current()) record->mLocationRecords[location->GetName()].runningMinigame = name;
     minigame = CreateMinigame(&id, location);
+    // Only a minigame that was built is one the location runs again.
+    cGameProfile* record = cGameProfile::Current();
+    if (minigame && record) record->mLocationRecords[location->GetName()].runningMinigame = name;
   } else {
     mPanelHolder.ShowGamePanel();
     minigame = CreateMinigame(&id, SceneRoot());

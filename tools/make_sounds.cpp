@@ -149,6 +149,18 @@ std::vector<Effect> DemoEffects() {
       // The keeper's two "voices": a hummed phrase each.
       {"keeper_1", Tones(0.4, {{0, 0.2, 180, 220, 0.35, 2, 0.4}, {0.18, 0.22, 220, 165, 0.35, 3, 0.4}})},
       {"keeper_2", Tones(0.35, {{0, 0.15, 200, 200, 0.35, 2, 0.4}, {0.14, 0.21, 240, 260, 0.35, 3, 0.4}})},
+      // The lock's four hooters: four notes of a major chord, low to high.
+      {"hooter_blue", Tones(0.3, {{0, 0.3, 262, 262, 0.35, 3, 0.3}})},
+      {"hooter_red", Tones(0.3, {{0, 0.3, 330, 330, 0.35, 3, 0.3}})},
+      {"hooter_green", Tones(0.3, {{0, 0.3, 392, 392, 0.35, 3, 0.3}})},
+      {"hooter_yellow", Tones(0.3, {{0, 0.3, 523, 523, 0.35, 3, 0.3}})},
+      // Dice rattling in the barrel: four dry knocks.
+      {"shake_dices", Tones(0.3, {{0, 0.04, 900, 700, 0.35, 25, 0.5},
+                                  {0.07, 0.04, 1000, 750, 0.35, 25, 0.5},
+                                  {0.15, 0.04, 850, 650, 0.35, 25, 0.5},
+                                  {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
+      // The spider's shot: a quick falling whistle.
+      {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
   };
 }
 

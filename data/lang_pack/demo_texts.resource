@@ -22,6 +22,17 @@
 				<phrase name="contents" text="Contents"/>
 				<phrase name="close" text="Close"/>
 			</section>
+			<section name="credits">
+				<phrase name="title" text="Lantern Cove"/>
+				<phrase name="made" text="A sample game for the Velmora engine"/>
+				<phrase name="engine_role" text="Engine and game"/>
+				<phrase name="engine" text="The Velmora developers"/>
+				<phrase name="pictures_role" text="Pictures, sounds and music"/>
+				<phrase name="pictures" text="Made by our own generators"/>
+				<phrase name="fonts_role" text="Letters"/>
+				<phrase name="fonts" text="DejaVu Sans"/>
+				<phrase name="thanks" text="Thank you for playing"/>
+			</section>
 			<section name="found">
 				<phrase name="title" text="You found"/>
 				<phrase name="ok" text="OK"/>
@@ -73,6 +84,18 @@
 				<phrase name="wallpaper_path_message" text="The wallpaper was saved in "/>
 				<phrase name="screensaver_path_title" text="Screensaver"/>
 				<phrase name="screensaver_path_message" text="The screensaver was saved in "/>
+				<phrase name="game_over_title" text="Game over"/>
+				<phrase name="game_over_message" text="Stop here and keep your score? No starts again."/>
+			</section>
+		</chapter>
+		<chapter name="minigame">
+			<section name="minigame">
+				<phrase name="mgame_l05_rest" text="Numbers left:"/>
+				<phrase name="level" text="Level"/>
+				<phrase name="best" text="Best"/>
+				<phrase name="menu" text="Menu"/>
+				<phrase name="replay" text="Again"/>
+				<phrase name="shake" text="Shake"/>
 			</section>
 		</chapter>
 	</resource>

@@ -37,7 +37,9 @@ constexpr std::size_t kMaxDumpStack = 256 * 1024;
 std::atomic<CrashCallback> gCallback{nullptr};
 struct sigaction gPrevious[kSignalCount];
 bool gInstalled = false;
-std::atomic<bool> gReporting{false};
+// The thread reporting a crash (its kernel thread id, 0 while none) and its signal.
+std::atomic<long> gReportingThread{0};
+volatile sig_atomic_t gCrashSignal = 0;
 char gProgramPath[4096];
 long gZoneOffset = 0;  // seconds east of UTC at installation
 
@@ -213,11 +215,31 @@ void FillRegisters(CrashContext* context, const ucontext_t* uc) {
 #endif
 }
 
+// Ends the process with the signal's default action, so its status is the system's.
+[[noreturn]] void EndWithSignal(int signal) {
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // not reached: the default action of every crash signal ends the process
+}
+
 void OnCrashSignal(int signal, siginfo_t* info, void* systemContext) {
-  // One crash is reported at a time; a second crashing thread waits for the end.
-  if (gReporting.exchange(true)) {
+  // One crash is reported at a time: a second crashing thread waits for the end, while a
+  // fault inside the report, on the reporting thread, ends the process at once with the
+  // crash's signal (what was written stays written; waiting would hang the process).
+  const long self = syscall(SYS_gettid);
+  long reporting = 0;
+  if (!gReportingThread.compare_exchange_strong(reporting, self)) {
+    if (reporting == self) EndWithSignal(gCrashSignal);
     for (;;) pause();
   }
+  gCrashSignal = signal;
   CrashContext context;
   context.signal = signal;
   context.signalCode = info ? info->si_code : 0;
@@ -240,13 +262,7 @@ void OnCrashSignal(int signal, siginfo_t* info, void* systemContext) {
 
   CrashCallback callback = gCallback.load();
   if (callback) callback(context);
-
-  // The default action ends the process, so its status is the system's.
-  struct sigaction fallback = {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal, &fallback, nullptr);
-  raise(signal);
+  EndWithSignal(signal);
 }
 
 }  // namespace

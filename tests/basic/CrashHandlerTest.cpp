@@ -47,8 +47,16 @@ cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool lo
     execv(program.c_str(), const_cast<char* const*>(arguments));
     _exit(91);
   }
+  // A handler that hangs fails the test instead of the whole run.
   int status = 0;
-  waitpid(child, &status, 0);
+  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+    if (waited == 2000) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   cChildResult result;
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   result.errors = ReadFileText(errors);
@@ -121,9 +129,11 @@ TEST_P(CrashHandlerTest, WritesReportAndDumpThenEndsWithTheSignal) {
   const std::regex stackLine(R"([0-9A-F]{4}:[0-9A-F]{8,} \((0x[0-9A-F]{8,} ?){4}\) \S+.*)");
   ASSERT_LT(at + 8, lines.size());
   EXPECT_TRUE(std::regex_match(lines[at + 8], stackLine)) << lines[at + 8];
-  // Frames of the program are named from its symbol table.
+  // Frames of the program are named from its symbol table, as the source spells them
+  // (each faulting function of the child is in an anonymous namespace).
   if (std::string(c.faultModule) == "crash_child") {
     EXPECT_NE(report.find("()+"), std::string::npos) << report;
+    EXPECT_NE(lines[at + 1].find(", (anonymous namespace)::"), std::string::npos) << lines[at + 1];
   }
 
   std::vector<fs::path> dumps = Dumps(folder.File("log"));
@@ -157,6 +167,16 @@ TEST(CrashHandler, StackOverflowIsAnnouncedOnTheDebuggerOutput) {
   const std::string bang(33, '!');
   EXPECT_NE(result.errors.find(bang + "\nEXCEPTION_STACK_OVERFLOW occurred\n" + bang + "\n"), std::string::npos)
       << result.errors;
+}
+
+TEST(CrashHandler, AFaultInsideTheHandlerEndsWithTheCrashSignalAndKeepsTheReport) {
+  TempFolder folder;
+  cChildResult result = RunChild(folder, "refault", false);
+  EXPECT_EQ(result.signal, SIGFPE) << result.errors;  // not hung, not the second fault's
+  const std::string report = ReadFileText(folder.File("log/crash_child_crash.txt"));
+  EXPECT_NE(report.find("crash_child caused an EXCEPTION_INT_DIVIDE_BY_ZERO"), std::string::npos) << report;
+  EXPECT_NE(report.find("Stack trace (DBGHELP.dll):\n"), std::string::npos) << report;
+  EXPECT_EQ(Dumps(folder.File("log")).size(), 1u);
 }
 
 TEST(CrashHandler, WithoutTheLogFolderTheDumpGoesToTheDataRootAndNoReportIsWritten) {

@@ -300,12 +300,13 @@ TEST_F(ExtrasScreen, TheBonusPageStartsTheMinigameOfItsPositionAndStaysOpen) {
   EXPECT_EQ(cMinigame::GetRunning()->GetName(), cNameId("mgame_l05_dice_wq"));
   EXPECT_EQ(cMinigame::GetRunning()->GetParent(), cGameScene::Instance()->GetRoot());
   EXPECT_TRUE(screen->IsOpen());
-  // A position whose minigame is not built yet: logged, nothing starts.
+  // A position whose minigame cannot start (its layout is not in this pack): logged,
+  // nothing starts.
   delete cMinigame::GetRunning();
   Part(screen, cExtrasScreen::kBonusGames, "right")->FireEvent(OnClick());
   Part(screen, cExtrasScreen::kBonusGames, "play")->FireEvent(OnClick());
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
-  EXPECT_NE(LogText().find("Minigame 'mgame_l07_skulls_wq' is not available"), std::string::npos);
+  EXPECT_NE(LogText().find("Minigame 'mgame_l07_skulls_wq' has no layout"), std::string::npos);
 }
 
 TEST_F(ExtrasScreen, AMissingPartIsLoggedOnceAndSkipped) {

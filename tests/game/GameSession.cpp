@@ -66,7 +66,7 @@ GameSession::GameSession() {
   CreateDirectoryRecursive(mDataRoot);
   CreateDirectoryRecursive(mFolder.File("runtime/"));
   // Its own single-instance lock, so sessions and program tests may run side by side.
-  setenv("XDG_RUNTIME_DIR", mFolder.File("runtime").c_str(), 1);
+  mEnvironment.Set("XDG_RUNTIME_DIR", mFolder.File("runtime").c_str());
   platform::SetAudioMode(platform::AudioMode::PullOnly);
   platform::SetCounterSource(&SessionCounter);
   platform::ResetInputForTests();
@@ -109,6 +109,11 @@ void GameSession::WaitForLog(const std::string& text, int maxFrames) {
 }
 
 void GameSession::ClickAt(float x, float y) {
+  PointTo(x, y);
+  PressAndReleaseLeftButton();
+}
+
+void GameSession::PointTo(float x, float y) {
   mSteps.push_back([x, y]() {
     int clientWidth = 0, clientHeight = 0;
     platform::GetClientSize(cWin32Data::Instance()->GetWindow(), &clientWidth, &clientHeight);
@@ -116,19 +121,51 @@ void GameSession::ClickAt(float x, float y) {
     platform::InjectCursorPosition(x * clientWidth / screen.Width(), (screen.Height() - y) * clientHeight / screen.Height());
     return true;
   });
+}
+
+void GameSession::PressLeft() {
+  mSteps.push_back([]() {
+    platform::InjectMouseButton(0, true);
+    return true;
+  });
+}
+
+void GameSession::ReleaseLeft() {
+  mSteps.push_back([]() {
+    platform::InjectMouseButton(0, false);
+    return true;
+  });
+}
+
+void GameSession::RightClick() {
+  mSteps.push_back([]() {
+    platform::InjectMouseButton(1, true);
+    return true;
+  });
+  mSteps.push_back([]() {
+    platform::InjectMouseButton(1, false);
+    return true;
+  });
+}
+
+bool GameSession::AimAt(cGameObject* object) {
+  float x = 0, y = 0;
+  if (!object || !ClientPoint(object, &x, &y)) return false;
+  platform::InjectCursorPosition(x, y);
+  return true;
+}
+
+void GameSession::SetLeftButton(bool down) { platform::InjectMouseButton(0, down); }
+
+void GameSession::ClickHidden(const std::string& path) {
+  PointAt(path, [path]() { return Find(path); }, false);
   PressAndReleaseLeftButton();
 }
 
 // One frame with the left button down, the next with it up.
 void GameSession::PressAndReleaseLeftButton() {
-  mSteps.push_back([]() {
-    platform::InjectMouseButton(0, true);
-    return true;
-  });
-  mSteps.push_back([]() {
-    platform::InjectMouseButton(0, false);
-    return true;
-  });
+  PressLeft();
+  ReleaseLeft();
 }
 
 void GameSession::ClickObject(const std::string& path) {
@@ -145,14 +182,14 @@ void GameSession::HoverObject(const std::string& path) {
   Frames(1);
 }
 
-void GameSession::PointAt(const std::string& what, std::function<cGameObject*()> find) {
-  mSteps.push_back([this, what, find]() {
+void GameSession::PointAt(const std::string& what, std::function<cGameObject*()> find, bool shownOnly) {
+  mSteps.push_back([this, what, find, shownOnly]() {
     cGameObject* object = find();
     if (!object) {
       Fail("no object " + what);
       return true;
     }
-    if (!object->IsVisibleInTree() || !object->IsEnabledInTree()) {
+    if (shownOnly && (!object->IsVisibleInTree() || !object->IsEnabledInTree())) {
       Fail("not clickable: " + what);
       return true;
     }

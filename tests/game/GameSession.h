@@ -12,6 +12,7 @@
 
 #include "basic/source/win32/cAppInterface.h"
 #include "sources/ApplicationMain.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 class cGame;
@@ -38,6 +39,24 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void ClickFound(const std::string& what, std::function<cGameObject*()> find);
   // The pointer to the object's centre, no button.
   void HoverObject(const std::string& path);
+
+  // Pointer and buttons one at a time (minigames: drags, held buttons, right clicks). A
+  // drag is HoverObject(from), PressLeft(), PointTo(...) once per frame, ReleaseLeft().
+  // The pointer to the point (scene units, y up), one frame.
+  void PointTo(float x, float y);
+  // The left button down (held until ReleaseLeft), one frame; then up, one frame.
+  void PressLeft();
+  void ReleaseLeft();
+  // The right button down for one frame, up the next.
+  void RightClick();
+  // For steps that decide frame by frame (a minigame's driver inside WaitUntil): the
+  // pointer to the centre of the object's world bounds, shown or not (false without
+  // bounds), and the left button, both taking effect at this frame's poll.
+  static bool AimAt(cGameObject* object);
+  static void SetLeftButton(bool down);
+  // Clicks the centre of an object shown or not (a part a minigame hit-tests where it
+  // stands, hidden or not); fails only when it is missing or has no bounds.
+  void ClickHidden(const std::string& path);
   void Key(std::uint8_t scanCode);
   void TypeText(const std::u16string& text);
   void Do(std::function<void()> action);
@@ -73,7 +92,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
 
  private:
   void PressAndReleaseLeftButton();
-  void PointAt(const std::string& what, std::function<cGameObject*()> find);
+  void PointAt(const std::string& what, std::function<cGameObject*()> find, bool shownOnly = true);
   // One step: called once per frame until it answers true.
   using Step = std::function<bool()>;
   void Fail(const std::string& why) {
@@ -81,6 +100,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   }
 
   TempFolder mFolder;
+  ScopedEnvironment mEnvironment;
   std::string mDataRoot;
   std::string mPreviousAppData;
   std::deque<Step> mSteps;

@@ -1,12 +1,17 @@
 // The minigame base on a small test minigame of our own ("mgame_test": a board with the
 // "win" animation and a help button): the fades, won, skipped and left through the
 // panel's exit button, the game's bookkeeping; and the registry's names and aliases.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "game_scene/source/WindowSupport.h"
 #include "sources/cDialogManager.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
+#include "minigames/MinigameSupport.h"
+#include "minigames/cLevelPanel.h"
 #include "minigames/cMinigame.h"
 #include "support/DemoContent.h"
 
@@ -24,6 +29,28 @@ class cLevelledTestMinigame : public cMinigame {
   using cMinigame::cMinigame;
 };
 
+// Needs a "board" and two or three "piece_" children.
+class cNeedyTestMinigame : public cMinigame {
+ public:
+  cNeedyTestMinigame(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
+    Need(FindChild("board"), "board");
+    std::vector<cGameObject*> pieces;
+    FindNumberedChildren(pieces, "piece_", 1);
+    NeedCount(pieces, 2, 3, "piece_");
+  }
+};
+
+// The levelled scheme on the test board, with the game panel's guide switched off.
+class cLevelTestMinigame : public cMinigame {
+ public:
+  cLevelTestMinigame(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
+    mLevels.Attach(this, &cGameProfile::mLockBonusLevel, true);
+  }
+  void Restart(cGameObject*) { ++restarts; }
+  cLevelPanel mLevels;
+  int restarts = 0;
+};
+
 // Another name's layout, where only the class matters.
 const char kPlainLayout[] = "<object name=\"board\"/>";
 
@@ -38,11 +65,15 @@ class Minigame : public GameFixture {
                   ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/mgame_test.resource"));
     AddScene("games_panel",
              "<geometry name=\"exit\" marker=\"*\" model=\"demo.ui_button\" collision=\"demo.square\" "
-             "local=\"100 0 0 0 40 0 0 0 1 960 40 0\"/><object name=\"note\" marker=\"*\"/>");
+             "local=\"100 0 0 0 40 0 0 0 1 960 40 0\"/><object name=\"note\" marker=\"*\"/>"
+             "<object name=\"hint\" marker=\"*\"/><object name=\"guide_root\" marker=\"*\"/>");
     AddScene("room", "<object name=\"thing\"/><button name=\"back\" marker=\"*\"/>");
     AddScript("main", "function complete() log(\"main: complete\\n\") end\n"
                       "function won() log(\"main: won\\n\") end\n");
     minigames.push_back({"mgame_test", &MakeMinigame<cPlainTestMinigame>});
+    minigames.push_back({"mgame_needy", &MakeMinigame<cNeedyTestMinigame>});
+    minigames.push_back({"mgame_levels", &MakeMinigame<cLevelTestMinigame>});
+    minigames.push_back({"mgame_unbuilt", nullptr});
   }
   void Start() {
     CreateProfile(u"Tester");
@@ -301,6 +332,234 @@ TEST_F(Minigame, TheHandlersHideTheirWindowAndWinTheirMinigameWhoeverSends) {
   EXPECT_FALSE(SameDelegate(HideWindowHandler::Make(minigame), WinMinigameHandler::Make(minigame)));
 }
 
+// A second minigame started while the first one fades out: the first one's end takes
+// nothing of the second's.
+TEST_F(Minigame, OneFadingOutLeavesTheNextOneItsNameSkipAndPanel) {
+  Start();
+  cMinigame* first = Working();
+  first->Hide();
+  cMinigame* second = StartBonus();
+  ASSERT_NE(second, first);
+  Frames(0.7f);
+  EXPECT_EQ(cMinigame::GetRunning(), second);
+  EXPECT_EQ(Record()->mCurrentMinigame, "mgame_test") << "the panel's minigame mode stays on";
+  ASSERT_TRUE(Panel()->HasHandler(cNameId("on_skip_mg")));
+  Record()->mHintCharge = 1.0f;
+  Panel()->FireEvent(cNameId("on_skip_mg"));
+  EXPECT_TRUE(second->IsWon());
+}
+
+TEST_F(Minigame, ALockedBackStaysLockedAfterTheMinigame) {
+  Start();
+  cGameLocation* room = Room();
+  cGameObject* back = room->FindDescendantByMarker("back");
+  back->SetEnabled(false);
+  game->StartMinigame(room, "mgame_test");
+  Frames(0.6f);
+  cMinigame::GetRunning()->Hide();
+  EXPECT_FALSE(back->IsEnabled()) << "not the minigame's to give back";
+}
+
+TEST_F(Minigame, TheMainMenuHidesTheRunningMinigameSoItsWinNeverArrives) {
+  AddScene("main_menu", "<object name=\"start\" marker=\"*\"/>");
+  Start();
+  game->StartMinigame(Room(), "mgame_test");
+  cMinigame* minigame = cMinigame::GetRunning();
+  Frames(0.6f);
+  minigame->Win();
+  game->ToMainMenu();
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kDisappearing);
+  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+  FinishLoads();
+  Frames(2.0f);
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 0);
+}
+
+TEST_F(Minigame, ItsSubtreeLiesAboveWhatOfItsLocationIsOpen) {
+  Start();
+  cGameLocation* room = Room();
+  room->SetSortKey(4, true);  // as deep as a close-up lies
+  game->StartMinigame(room, "mgame_test");
+  cMinigame* minigame = cMinigame::GetRunning();
+  EXPECT_EQ(minigame->GetSortKey(), 5);
+  EXPECT_EQ(minigame->FindChild("board")->GetSortKey(), 12) << "the layout's own order, lifted";
+  EXPECT_EQ(minigame->FindChild("b_info")->GetSortKey(), 5);
+}
+
+TEST_F(Minigame, TheExitButtonOfAHiddenPanelEndsNothing) {
+  Start();
+  cMinigame* minigame = Working();
+  Panel()->SetVisible(false);
+  Frame();
+  AimAtExit();
+  LeftClick();
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  EXPECT_FALSE(minigame->IsCursorOverExit());
+}
+
+// --- Incomplete layouts ---
+
+struct IncompleteCase {
+  const char* label;
+  const char* layout;
+  const char* lacks;
+};
+
+void PrintTo(const IncompleteCase& c, std::ostream* out) { *out << c.label; }
+
+class IncompleteMinigame : public Minigame, public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(IncompleteMinigame, IsRefusedOnceAndLeavesNothingBehind) {
+  AddScene("mgame_needy", GetParam().layout);
+  AddScene("mgame_levels", GetParam().layout);
+  Start();
+  cGameLocation* room = Room();
+  game->StartMinigame(room, "mgame_needy");
+  game->StartMinigame(room, "mgame_levels");
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+  EXPECT_EQ(Record()->mCurrentMinigame, "");
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].runningMinigame, "") << "the room would retry it";
+  EXPECT_EQ(room->FindChild("mgame_needy"), nullptr);
+  EXPECT_FALSE(Panel()->HasHandler(cNameId("on_skip_mg")));
+  EXPECT_TRUE(Panel()->IsVisible()) << "the levelled one stopped before it hid the panel";
+  EXPECT_TRUE(cGameScene::Instance()->GetModalStack().empty());
+  const std::string line = std::string("Minigame 'mgame_needy' lacks '") + GetParam().lacks + "'";
+  EXPECT_EQ(CountOf(LogText(), line), 1) << LogText();
+  EXPECT_EQ(CountOf(LogText(), "Minigame 'mgame_levels' lacks 'cur_lvl'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, IncompleteMinigame,
+    ::testing::Values(IncompleteCase{"NoBoard", "<object name=\"piece_1\"/><object name=\"piece_2\"/>", "board"},
+                      IncompleteCase{"TooFewPieces", "<object name=\"board\"/><object name=\"piece_1\"/>", "piece_"},
+                      IncompleteCase{"TooManyPieces",
+                                     "<object name=\"board\"/><object name=\"piece_1\"/><object name=\"piece_2\"/>"
+                                     "<object name=\"piece_3\"/><object name=\"piece_4\"/>",
+                                     "piece_"},
+                      IncompleteCase{"NothingAtAll", "<object name=\"other\"/>", "board"}),
+    [](const ::testing::TestParamInfo<IncompleteCase>& info) { return std::string(info.param.label); });
+
+TEST_F(Minigame, ARefusedOneLeavesTheRunningOneAsItWas) {
+  AddScene("mgame_needy", "<object name=\"board\"/>");
+  Start();
+  cMinigame* running = Working();
+  game->StartMinigame(nullptr, "mgame_needy");
+  EXPECT_EQ(cMinigame::GetRunning(), running);
+  EXPECT_EQ(Record()->mCurrentMinigame, "mgame_test");
+  Record()->mHintCharge = 1.0f;
+  Panel()->FireEvent(cNameId("on_skip_mg"));
+  EXPECT_TRUE(running->IsWon()) << "the skip still reaches it";
+}
+
+// --- The levelled scheme ---
+
+class LevelledMinigame : public Minigame {
+ protected:
+  void SetUp() override {
+    Minigame::SetUp();
+    AddScene("mgame_levels",
+             "<object name=\"board\"/><text name=\"cur\" marker=\"cur_lvl\" font_id=\"1\" text=\"\"/>"
+             "<text name=\"max\" marker=\"max_lvl\" font_id=\"1\" text=\"\"/>"
+             "<button name=\"menu\" marker=\"menu\" model=\"demo.ui_button\" collision=\"demo.square\"/>");
+  }
+  cLevelTestMinigame* StartLevels() {
+    game->StartMinigame(nullptr, "mgame_levels");
+    return dynamic_cast<cLevelTestMinigame*>(cMinigame::GetRunning());
+  }
+  static std::u16string Shown(cMinigame* minigame, const char* marker) {
+    auto* text = dynamic_cast<cTextVisual*>(minigame->FindDescendantByMarker(marker)->GetVisual());
+    return text ? text->GetText() : u"(no text)";
+  }
+};
+
+TEST_F(LevelledMinigame, ShowsTheLevelAndTheBestAsNumbersAndRaisesOnlyTheBest) {
+  Start();
+  Record()->mLockBonusLevel = 3;
+  cLevelTestMinigame* minigame = StartLevels();
+  ASSERT_NE(minigame, nullptr);
+  EXPECT_EQ(Shown(minigame, "cur_lvl"), u"0");
+  EXPECT_EQ(Shown(minigame, "max_lvl"), u"3");
+  minigame->mLevels.ShowLevel(2);
+  minigame->mLevels.Raise(2);
+  EXPECT_EQ(Shown(minigame, "cur_lvl"), u"2");
+  EXPECT_EQ(Shown(minigame, "max_lvl"), u"3");
+  EXPECT_EQ(Record()->mLockBonusLevel, 3);
+  minigame->mLevels.Raise(4);
+  EXPECT_EQ(Shown(minigame, "max_lvl"), u"4");
+  EXPECT_EQ(Record()->mLockBonusLevel, 4);
+  EXPECT_TRUE(minigame->HasFlags(cGameObject::kModal));
+  EXPECT_FALSE(Panel()->IsVisible());
+}
+
+TEST_F(LevelledMinigame, TheGameOverBoxWinsOnYesAndRestartsOnNo) {
+  Start();
+  cLevelTestMinigame* minigame = StartLevels();
+  Frames(0.6f);
+  minigame->mLevels.AskGameOver(MakeDelegate(minigame, &cLevelTestMinigame::Restart));
+  ASSERT_EQ(GetCurrentMessageBox(), GetMessageBoxYesNo());
+  GetMessageBoxYesNo()->FireEvent(cNameId("on_no"));
+  EXPECT_EQ(minigame->restarts, 1);
+  EXPECT_FALSE(minigame->IsWon());
+  CloseMessageBox();
+  Frames(0.6f);
+  minigame->mLevels.AskGameOver(MakeDelegate(minigame, &cLevelTestMinigame::Restart));
+  GetMessageBoxYesNo()->FireEvent(cNameId("on_yes"));
+  EXPECT_TRUE(minigame->IsWon());
+  EXPECT_EQ(minigame->restarts, 1);
+}
+
+TEST_F(LevelledMinigame, TheGuideButtonsComeBackAsTheyWereAndMenuLeaves) {
+  Start();
+  game->GetPanelHolder().ShowGamePanel();
+  cGameObject* hint = PanelPart("hint");
+  cGameObject* guide = PanelPart("guide_root");
+  ASSERT_TRUE(hint->IsEnabled());
+  ASSERT_TRUE(guide->IsVisible());
+  cLevelTestMinigame* minigame = StartLevels();
+  EXPECT_FALSE(hint->IsEnabled());
+  EXPECT_FALSE(guide->IsVisible());
+  Frames(0.6f);
+  minigame->FindDescendantByMarker("menu")->FireEvent(cNameId("on_click"));
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kDisappearing);
+  Frames(1.0f);
+  ASSERT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_TRUE(hint->IsEnabled());
+  EXPECT_TRUE(guide->IsVisible());
+  EXPECT_TRUE(cGameScene::Instance()->GetModalStack().empty());
+
+  // Off before: off after (built here: showing the panel turns its hint on).
+  hint->SetEnabled(false);
+  const cNameId levels("mgame_levels");
+  delete MakeMinigame<cLevelTestMinigame>(&levels, cGameScene::Instance()->GetRoot());
+  EXPECT_FALSE(hint->IsEnabled());
+  EXPECT_TRUE(guide->IsVisible());
+}
+
+TEST(MinigameSupport, ShufflesDrawsAndComparesAsTheMinigamesNeed) {
+  SRand(7);
+  std::vector<int> values = {1, 2, 3, 4, 5, 6};
+  ShuffleWithRand(values);
+  SRand(7);
+  std::vector<int> again = {1, 2, 3, 4, 5, 6};
+  ShuffleWithRand(again);
+  EXPECT_EQ(values, again) << "the same seed deals the same";
+  std::vector<int> sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  // z first, then y, then x.
+  SRand(3);
+  const float first = static_cast<float>(Rand()) / 32767.0f;
+  SRand(3);
+  const cVector3 p = RandomPointInBox(cVector3(0, 0, 10), cVector3(1, 1, 20));
+  EXPECT_FLOAT_EQ(p.z, 10.0f + 10.0f * first);
+  EXPECT_TRUE(IsBetween(2, 1, 3));
+  EXPECT_TRUE(IsBetween(2, 3, 1));
+  EXPECT_FALSE(IsBetween(1, 1, 3)) << "strictly";
+  SRand(1);
+}
+
 // --- The registry ---
 
 class MinigameRegistry : public Minigame {
@@ -364,8 +623,8 @@ TEST_P(MissingMinigame, IsLoggedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Registry, MissingMinigame,
     ::testing::Values(MissingCase{"mgame_nowhere", "Minigame 'mgame_nowhere' is not registered"},
-                      MissingCase{"mgame_l08_ropes", "Minigame 'mgame_l08_ropes' is not available"},
-                      MissingCase{"mg_bonus_3", "Minigame 'mg_bonus_3' is not available"}),
+                      // Registered, its class not built (as each of the 28 names was once).
+                      MissingCase{"mgame_unbuilt", "Minigame 'mgame_unbuilt' is not available"}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MinigameRegistry, ARegisteredMinigameWithoutItsLayoutIsRefused) {

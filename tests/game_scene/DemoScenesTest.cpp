@@ -3,7 +3,9 @@
 // collisions and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -228,3 +230,36 @@ TEST_F(DemoScenes, LoadingScreenShowsTheNightSea) {
 }
 
 }  // namespace
+
+// The minigames' layouts, whoever adds one: everything a layout names exists.
+TEST_F(DemoScenes, EveryMinigameLayoutNamesOnlyWhatExists) {
+  int layouts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/game_pack/scenes")) {
+    const std::string name = entry.path().stem().string();
+    if (name.rfind("mgame_", 0) != 0 && name.rfind("mg_bonus_", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    ++layouts;
+    cGameObject* object = Build(name.c_str());
+    ASSERT_NE(object, nullptr);
+    delete object;
+  }
+  EXPECT_GT(layouts, 0);
+  EXPECT_EQ(CountOf(log.Text(), "Not found creator"), 0) << log.Text();
+}
+
+// Turning pieces turn about their own origin, a quarter per step of "quarter".
+TEST_F(DemoScenes, TheMinigameQuarterStepTurnsAPieceAboutItsOrigin) {
+  auto* piece = new cGameObject(cNameId("piece"), scene->GetRoot());
+  cMatrix local;
+  local.SetTranslationScale(cVector3(300, 200, 0), cVector3(50, 50, 1));
+  piece->SetLocalMatrix(local);
+  piece->SetMotion({cNameId("mg"), cNameId("quarter")});
+  piece->GetAnimationController().Play(cNameId("rotation_1"));
+  for (int i = 0; i < 10; ++i) scene->Update(0.1f);
+  const cMatrix& turned = piece->GetLocalMatrix();
+  EXPECT_NEAR(turned.m[0][0], 0.0f, 1e-3f);
+  EXPECT_NEAR(std::fabs(turned.m[0][1]), 50.0f, 1e-3f) << "a quarter turn, scale kept";
+  EXPECT_NEAR(turned.m[3][0], 300.0f, 1e-3f);
+  EXPECT_NEAR(turned.m[3][1], 200.0f, 1e-3f);
+  delete piece;
+}

@@ -131,6 +131,8 @@ TEST_F(Particles, EmittersThatCannotRunAreLeftOutOthersMended) {
       {"its emission curve is empty", [](ParticlesWriterEmitter& e) { e.emission.clear(); }},
       {"its life range is not valid", [](ParticlesWriterEmitter& e) { e.maxLife = NAN; }},
       {"its life range is not valid", [](ParticlesWriterEmitter& e) { e.minLife = 2.0f; }},
+      // Positive and finite, yet N / duration is infinite.
+      {"its steps per second are not finite", [](ParticlesWriterEmitter& e) { e.duration = 1e-40f; }},
   };
   for (const Case& c : refused) {
     ParticlesWriterEmitter bad = SteadyEmitter();
@@ -310,6 +312,58 @@ TEST_F(Particles, EmittersNeverHoldMoreQuadsThanTheSharedIndicesReach) {
   effect.Update(0.5f);
   EXPECT_EQ(emitter.GetParticles().size(), cParticleEmitter::kMaxParticles);
   EXPECT_EQ(emitter.GetVertexBuffer().GetCount(), cParticleEmitter::kMaxParticles * 4);
+}
+
+TEST_F(Particles, EffectsWhoseParticlesWouldHoldTooManySamplesAreLeftOut) {
+  // Each emitter may hold its peak rate times its longest life (plus two), each particle
+  // N samples; the effect's sum is held to the budget.
+  struct Case {
+    const char* name;
+    std::int32_t steps;
+    std::int32_t perStep;  // particles per step, at a 1 s emission
+    float life;
+    int emitters;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"at most N x the quad limit", 1024, 1000000, 100.0f, 1, false},
+      {"within the budget", 64, 100, 1.0f, 5, true},  // 5 x 64 x 6402
+      {"past it by the emitter count", 64, 100, 1.0f, 6, false},
+      {"past it by the life", 64, 100, 1.5f, 5, false},
+  };
+  for (const Case& c : cases) {
+    ParticlesWriterEmitter e = SteadyEmitter();
+    e.steps = c.steps;
+    e.emission = {{0, c.perStep, c.perStep}};
+    e.minLife = e.maxLife = c.life;
+    ParticlesWriterEffect effect = OneEmitter(e, "big");
+    effect.systems[0].emitters.assign(static_cast<std::size_t>(c.emitters), e);
+    mLog.Clear();
+    cParticlesResource* resource = Open({effect, OneEmitter(SteadyEmitter(), "kept")});
+    ParticlesHandle handle;
+    handle.Set(cNameId("effects"));
+    EXPECT_EQ(resource->FindEffect(cNameId("big")) != nullptr, c.kept) << c.name;
+    EXPECT_NE(resource->FindEffect(cNameId("kept")), nullptr) << c.name;
+    EXPECT_EQ(mLog.Text().find("Particles \"effects\": effect \"big\" is left out: its particles would hold") ==
+                  std::string::npos,
+              c.kept)
+        << c.name;
+  }
+}
+
+TEST_F(Particles, AnEmitterNeverHoldsMoreThanItsPeakRateForItsLongestLife) {
+  // 50 a second for 1 s: at most 52 at once, however long a frame; reused, never grown.
+  Open({OneEmitter(SteadyEmitter())});
+  cParticleEffect effect;
+  effect.SetEffect(cNameIdPair(cNameId("effects"), cNameId("fx")));
+  effect.Play(cNameId("play"));
+  cParticleEmitter& emitter = FirstEmitter(effect);
+  EXPECT_EQ(emitter.GetDescription().capacity, 52u);
+  for (float dt : {0.0f, 0.3f, 0.9f, 5.0f}) {
+    effect.Play(cNameId("play"));
+    for (int frame = 0; frame < 20; ++frame) effect.Update(dt);
+    EXPECT_LE(emitter.GetParticles().size(), 52u) << dt;
+  }
 }
 
 struct DrawnVertex {

@@ -87,6 +87,12 @@ TEST(PvrReader, RefusesWhatItCannotLoad) {
   odd.width = 12;
   PvrHeader manySurfaces = make(52, 0x16, 8);
   manySurfaces.surfaces = 17;
+  // Two 4 x 4 L8 surfaces of 16 bytes each, told to lie 15 bytes apart: they would share
+  // bytes and a level would be read twice.
+  PvrHeader overlapping = make(52, 0x16, 8);
+  overlapping.surfaces = 2, overlapping.dataSize = 15;
+  PvrHeader sixteenSurfaces = make(52, 0x16, 8);
+  sixteenSurfaces.surfaces = 16, sixteenSurfaces.dataSize = 16;
   const Case cases[] = {
       {"header size 40", make(40, 0x12, 32), std::string(64, '\0')},
       {"RGB 555", make(52, 0x14, 16), std::string(32, '\0')},
@@ -95,6 +101,8 @@ TEST(PvrReader, RefusesWhatItCannotLoad) {
       {"cube map", make(52, 0x12 | kCubeMap, 32), std::string(64 * 6, '\0')},
       {"17 levels", make(52, 0x16 | kMipMaps, 8, 16), std::string(64, '\0')},
       {"17 surfaces", manySurfaces, std::string(16 * 17, '\0')},
+      {"surfaces that share bytes", overlapping, std::string(32, '\0')},
+      {"more surfaces than the bytes hold", sixteenSurfaces, std::string(16 * 15 + 8, '\0')},
       {"level past the data", make(52, 0x12, 32), std::string(63, '\0')},
       {"too wide", wide, std::string(16385 * 4, '\0')},
       {"PVRTC of 12 pixels", odd, std::string(64, '\0')},

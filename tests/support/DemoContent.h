@@ -25,6 +25,9 @@ std::string DemoGSceneBytes();
 constexpr float kItemModelSide = 64.0f;
 std::string InventoryGSceneBytes();
 
+// "mg": the sample minigames' motions (tests/support/MinigameContent.cpp).
+std::string MinigameGSceneBytes();
+
 struct DemoModel {
   std::string folder, file;
   std::string bytes;

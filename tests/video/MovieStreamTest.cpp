@@ -374,6 +374,60 @@ TEST_F(MovieStreamTest, DamagedFilesEndTheirStreamsWithoutHarm) {
   }
 }
 
+// The movie with one byte of a Theora data page changed, the page chosen as the first
+// that ends after `seconds`; its checksum then fails and libogg drops the whole page.
+std::vector<std::uint8_t> WithDamagedTheoraPage(const std::vector<std::uint8_t>& movie, double seconds,
+                                                const MovieParams& params) {
+  std::vector<std::uint8_t> out = movie;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(movie.size()));
+  std::memcpy(buffer, movie.data(), movie.size());
+  ogg_sync_wrote(&sync, static_cast<long>(movie.size()));
+  ogg_page page;
+  int theora = -1;
+  std::size_t at = 0;
+  while (ogg_sync_pageout(&sync, &page) == 1) {
+    const std::size_t length = static_cast<std::size_t>(page.header_len + page.body_len);
+    if (ogg_page_bos(&page) && page.body_len >= 7 && std::memcmp(page.body, "\x80theora", 7) == 0)
+      theora = ogg_page_serialno(&page);
+    const ogg_int64_t granule = ogg_page_granulepos(&page);
+    // Granule: the last keyframe's number above the shift of 6, the frames since below it.
+    const double frame = granule < 0 ? -1.0 : static_cast<double>((granule >> 6) + (granule & 63));
+    if (ogg_page_serialno(&page) == theora && !ogg_page_bos(&page) && frame / params.framesPerSecond > seconds) {
+      out[at + static_cast<std::size_t>(page.header_len) + static_cast<std::size_t>(page.body_len) / 2] ^= 0x40;
+      break;
+    }
+    at += length;
+  }
+  ogg_sync_clear(&sync);
+  return out;
+}
+
+TEST_F(MovieStreamTest, ADamagedPageSkipsToTheNextAndThePictureGoesOn) {
+  ASSERT_TRUE(CreateDevice());
+  MovieParams params;
+  params.seconds = 6;
+  params.noise = 60;  // frames large enough to need many pages
+  params.sound = false;
+  const std::vector<std::uint8_t> good = movie_writer::WriteMovie(params);
+  const std::vector<std::uint8_t> damaged = WithDamagedTheoraPage(good, 2.0, params);
+  ASSERT_NE(good, damaged);
+  auto movie = Open(damaged);
+  movie->Rewind(mCursor);
+  std::unique_ptr<cDirectGraphicsTexture> texture(movie->CreateTexture());
+  ASSERT_TRUE(texture);
+  cTheoraStream* stream = nullptr;
+  for (double t = 0; t < 5.5; t += 1.0 / params.framesPerSecond) {
+    ShowAt(*movie, mCursor, texture.get(), t);
+    stream = cMovieStream::GetOggFile(mCursor)->GetTheora();
+    ASSERT_TRUE(stream->HasMoreVideo()) << "the picture ended at " << t;
+  }
+  // Well past the hole, frames still come in their time.
+  EXPECT_GT(stream->GetDecodedFrames(), static_cast<std::uint32_t>(4 * params.framesPerSecond));
+  EXPECT_NE(mLog.Text().find("Ogg stream: packets missing, skipped to the next page"), std::string::npos);
+}
+
 // The movie with its Theora identification header changed: the coded frame in
 // macroblocks, the picture's size and offset. The page's checksum is set anew, so only
 // the header's values are wrong.

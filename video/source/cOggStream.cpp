@@ -48,6 +48,12 @@ int cOggStream::NextPacket(ogg_packet* packet) {
   if (!mHasStream) return 0;
   if (!mValid) return -1;  // ended already, and said so once
   int result = ogg_stream_packetout(&mStream, packet);
+  if (result < 0 && mHeaderCount >= 3) {
+    // A damaged or lost page: libogg reports the hole once and goes on with the packets
+    // of the next good page, so the stream does too.
+    LOG(kLogLocated, "Ogg stream: packets missing, skipped to the next page\n");
+    result = ogg_stream_packetout(&mStream, packet);
+  }
   if (result < 0) {
     LOG(kLogLocated, "Ogg stream: packets missing, the stream ends\n");
     mValid = false;

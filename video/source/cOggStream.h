@@ -35,7 +35,8 @@ class cOggStream {
   bool ReadChunk();
   // Hands every complete page to the stream.
   void TakePages();
-  // 1 packet, 0 none yet, -1 a gap in the packet sequence (the stream is then invalid).
+  // 1 packet, 0 none yet, -1 a gap among the headers (the stream is then invalid); a gap
+  // after them is skipped.
   int NextPacket(ogg_packet* packet);
 
   bool mValid = false;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "basic/source/win32/CrashDemangle.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cLog.h"
 
@@ -149,6 +150,9 @@ bool AddSymbol(cTextBuilder& line, std::uintptr_t address, bool blankAfterBareNa
   const char* name = nullptr;
   std::uintptr_t displacement = 0;
   if (!platform::CrashFindSymbol(address, &name, &displacement)) return true;
+  // Shown as written in the source; a name the reader does not take stays mangled.
+  static char readable[kTextSize];
+  if (CrashDemangle(name, readable, sizeof readable)) name = readable;
   line.Add(", ");
   if (std::strlen(name) > (line.used < 718 ? 718 - line.used : 0)) {
     line.Add(name);  // cut at the buffer's end; the line ends here

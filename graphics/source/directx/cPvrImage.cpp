@@ -127,13 +127,23 @@ bool ReadPvr(const unsigned char* data, std::uint64_t size, cPvrImage& image) {
 
   const std::uint64_t levelsPerSurface = 1 + ((flags & kMipMaps) ? static_cast<std::uint64_t>(mipCount) : 0);
   if (levelsPerSurface * surfaces > cPvrImage::kMaxLevels) return false;
+  // The bytes of one surface's level chain. Each surface must hold its chain within its
+  // data size, and the file must hold every surface: surfaces never share bytes, so no
+  // level is read (and decoded) twice.
+  std::uint64_t chainBytes = 0;
+  for (std::uint64_t l = 0, w = width, h = height; l < levelsPerSurface; ++l) {
+    chainBytes += StoredLevelSize(type, bits, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    w = std::max<std::uint64_t>(w / 2, 1);
+    h = std::max<std::uint64_t>(h / 2, 1);
+  }
+  const std::uint64_t surfaceBytes = surfaces > 1 ? std::uint64_t{surfaceSize} : chainBytes;
+  if (surfaceBytes < chainBytes || surfaceBytes * surfaces > size - headerSize) return false;
   image.formatCode = pixel->formatCode;
   for (std::uint32_t s = 0; s < surfaces; ++s) {
-    std::uint64_t offset = headerSize + static_cast<std::uint64_t>(s) * surfaceSize;
+    std::uint64_t offset = headerSize + s * surfaceBytes;
     std::uint32_t w = width, h = height;
     for (std::uint64_t l = 0; l < levelsPerSurface; ++l) {
       const std::uint64_t bytes = StoredLevelSize(type, bits, w, h);
-      if (offset > size || bytes > size - offset) return false;
       if (!ConvertLevel(type, data + offset, bytes, w, h, image.levels[image.levelCount])) return false;
       ++image.levelCount;
       offset += bytes;

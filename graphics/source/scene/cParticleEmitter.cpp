@@ -141,7 +141,7 @@ void cParticleEmitter::Reset() {
   mCarry = 0.0f;
   mRate = 0;
   mLoop = mDescription.loop;
-  const std::uint32_t pool = PoolEstimate(mDescription);
+  const std::uint32_t pool = std::min(PoolEstimate(mDescription), Capacity());
   if (mParticles.size() >= pool) return;
   mParticles.resize(pool);
   for (Particle& particle : mParticles) {
@@ -201,8 +201,8 @@ void cParticleEmitter::Emit(std::uint32_t count) {
     Spawn(particle);
     --count;
   }
-  // The rest grows the vector, up to what the shared quad indices reach.
-  const std::size_t room = kMaxParticles - std::min<std::size_t>(mParticles.size(), kMaxParticles);
+  // The rest grows the vector, up to the emitter's capacity.
+  const std::size_t room = Capacity() - std::min<std::size_t>(mParticles.size(), Capacity());
   const std::size_t grow = std::min<std::size_t>(count, room);
   const std::size_t first = mParticles.size();
   mParticles.resize(first + grow);
@@ -222,11 +222,13 @@ void cParticleEmitter::WriteQuads(float dt) {
     p.age += dt;
     if (p.IsDead()) continue;
     mAlive = true;
+    // age < life keeps s below N, except by float rounding; a life too short for its
+    // samples (not finite) holds the last one.
     const float s = p.samplesPerSecond * p.age;
-    // age < life keeps s below N, except by float rounding.
-    const std::int32_t a = std::min(static_cast<std::int32_t>(s), n - 1);
-    const std::int32_t b = a + 1 == n ? a : a + 1;
-    const float f = s - static_cast<float>(a);
+    const bool held = !(s < static_cast<float>(n - 1));
+    const std::int32_t a = held ? n - 1 : static_cast<std::int32_t>(s);
+    const std::int32_t b = held ? a : a + 1;
+    const float f = held ? 0.0f : s - static_cast<float>(a);
     const float size = p.size.empty() ? 1.0f : p.size[a] + (p.size[b] - p.size[a]) * f;
     const float spin = p.spin.empty() ? 0.0f : p.spin[a] + (p.spin[b] - p.spin[a]) * f;
     const cVector3 velocity = p.velocity.empty() ? cVector3() : p.velocity[a] + (p.velocity[b] - p.velocity[a]) * f;

@@ -3,6 +3,7 @@
 // quad each into its own dynamic vertex buffer, drawn with one indexed call. Main thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -37,8 +38,9 @@ std::vector<float> SampleCurve(const std::vector<ParticleRangePoint>& points, st
 
 class cParticleEmitter {
  public:
-  // Particles one emitter may hold: the shared quad indices reach 16,384 quads.
-  static constexpr std::uint32_t kMaxParticles = 16384;
+  // Particles one emitter may hold: the shared quad indices reach 16,384 quads. The
+  // description's capacity is the emitter's own bound, at most this.
+  static constexpr std::uint32_t kMaxParticles = ParticleEmitterDesc::kMaxParticles;
 
   cParticleEmitter(const ParticleEmitterDesc& description, cParticleSystem* system);
 
@@ -49,7 +51,8 @@ class cParticleEmitter {
   // Ends the emission; live particles go on and die out.
   void StopEmission();
 
-  // The pool a start grows to: 80 % of the estimated population, at most kMaxParticles.
+  // The pool a start grows to: 80 % of the estimated population, at most kMaxParticles
+  // (and at most the description's capacity, which Reset applies).
   static std::uint32_t PoolEstimate(const ParticleEmitterDesc& description);
 
   const ParticleEmitterDesc& GetDescription() const { return mDescription; }
@@ -62,6 +65,7 @@ class cParticleEmitter {
   std::int32_t GetRate() const { return mRate; }
 
  private:
+  std::uint32_t Capacity() const { return std::min(mDescription.capacity, kMaxParticles); }
   void Spawn(Particle& particle);
   void Emit(std::uint32_t count);
   void WriteQuads(float dt);

@@ -109,6 +109,7 @@ void ReadEmitter(cReader& in, ParticleEmitterDesc& e, std::string textureNames[3
 const char* Refusal(const ParticleEmitterDesc& e) {
   if (e.steps < 1 || e.steps > ParticleEmitterDesc::kMaxSteps) return "its step count is out of range";
   if (!std::isfinite(e.duration) || e.duration <= 0.0f) return "its emission duration is not positive";
+  if (!std::isfinite(static_cast<float>(e.steps) / e.duration)) return "its steps per second are not finite";
   if (e.emission.empty()) return "its emission curve is empty";
   if (!std::isfinite(e.minLife) || !std::isfinite(e.maxLife) || e.minLife > e.maxLife)
     return "its life range is not valid";
@@ -135,6 +136,26 @@ void Mend(ParticleEmitterDesc& e) {
     if (p.minimum > p.maximum) std::swap(p.minimum, p.maximum);
   }
   if (e.blend < 0 || e.blend > 4) e.blend = ParticleEmitterDesc::kBlendCurrent;
+}
+
+// The most particles alive at once: the peak rate for the longest life, and the one
+// particle the carried fraction may add, plus one for rounding.
+std::uint32_t Capacity(const ParticleEmitterDesc& e) {
+  std::int32_t peak = 0;
+  for (const ParticleCountPoint& p : e.emission) peak = std::max(peak, p.maximum);
+  const double perSecond = std::floor(static_cast<double>(peak) * e.steps / e.duration);
+  const double alive = std::ceil(perSecond * std::max(0.0f, e.maxLife)) + 2.0;
+  return alive >= ParticleEmitterDesc::kMaxParticles ? ParticleEmitterDesc::kMaxParticles
+                                                     : static_cast<std::uint32_t>(alive);
+}
+
+// The curve samples the effect's particles may hold at once.
+std::uint64_t SampleDemand(const ParticleEffectDesc& effect) {
+  std::uint64_t samples = 0;
+  for (const ParticleSystemDesc& system : effect.systems)
+    for (const ParticleEmitterDesc& e : system.emitters)
+      samples += static_cast<std::uint64_t>(e.steps) * e.capacity;
+  return samples;
 }
 
 }  // namespace
@@ -212,12 +233,23 @@ bool cParticlesResource::Read(cStream& stream) {
           continue;
         }
         Mend(emitter);
+        emitter.capacity = Capacity(emitter);
         emitter.texture.SetById(cNameId(names[0]));
         emitter.effect.Set(cNameId(names[1]));
         system.emitters.push_back(std::move(emitter));
       }
     }
-    if (in.ok()) mEffects.emplace(name, std::move(effect));  // the first record of a name wins
+    if (!in.ok()) break;
+    const std::uint64_t demand = SampleDemand(effect);
+    if (demand > ParticleEmitterDesc::kEffectSampleBudget) {
+      SetLogLocation(kLogLocated, kLogSource, 3);
+      LogMessage("Particles \"%s\": effect \"%s\" is left out: its particles would hold %llu curve samples, "
+                 "more than %llu\n",
+                 NameText(mName).c_str(), NameText(name).c_str(), static_cast<unsigned long long>(demand),
+                 static_cast<unsigned long long>(ParticleEmitterDesc::kEffectSampleBudget));
+      continue;
+    }
+    mEffects.emplace(name, std::move(effect));  // the first record of a name wins
   }
   return in.ok();
 }

@@ -39,6 +39,11 @@ struct ParticleEmitterDesc {
   static constexpr std::int32_t kBlendAdditive = 1;
   // Curve resolution accepted: every particle holds four arrays of N samples.
   static constexpr std::int32_t kMaxSteps = 1024;
+  // Particles one emitter may hold: the shared quad indices reach 16,384 quads.
+  static constexpr std::uint32_t kMaxParticles = 16384;
+  // Curve samples (N for each particle an emitter may hold) one whole effect may ask
+  // for: a sample is at most 36 bytes, so an effect stays within about 75 MB.
+  static constexpr std::uint64_t kEffectSampleBudget = std::uint64_t{1} << 21;
 
   std::int32_t steps = 1;  // N
   float duration = 1.0f;   // emission seconds
@@ -57,6 +62,9 @@ struct ParticleEmitterDesc {
   cResourcePtr<cTextureResource> texture;
   ShaderHandle effect;  // only for shaders, which are never on here
   std::int32_t unused2 = 0;
+  // Particles the emitter may hold at once, from its peak rate and longest life; set
+  // when the file is read, and never exceeded by the runtime.
+  std::uint32_t capacity = kMaxParticles;
 };
 
 struct ParticleSystemDesc {

@@ -1,0 +1,124 @@
+<resources>
+	<resource name="mgame_l05_dice_wq" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<text name="1" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 112 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<text name="2" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 212 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<text name="3" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 312 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<text name="4" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 412 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<text name="5" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 512 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<text name="6" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 612 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<text name="7" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 712 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<text name="8" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 812 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<text name="9" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" motion="mg.pop" local="1 0 0 0 1 0 0 0 1 912 640 -10">
+			<geometry name="red" model="demo.plain" color="0.9 0.2 0.2 1" local="60 0 0 0 8 0 0 0 1 0 -30 0"/>
+			<geometry name="green" model="demo.plain" color="0.2 0.9 0.3 1" local="60 0 0 0 8 0 0 0 1 0 -30 -1"/>
+		</text>
+		<object name="dice_random_1" collision="demo.square" local="90 0 0 0 90 0 0 0 1 250 440 -10">
+			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="dice_random_2" collision="demo.square" local="90 0 0 0 90 0 0 0 1 380 440 -10">
+			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="dice_random_3" collision="demo.square" local="90 0 0 0 90 0 0 0 1 510 440 -10">
+			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="dice_random_4" collision="demo.square" local="90 0 0 0 90 0 0 0 1 640 440 -10">
+			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="dice_random_5" collision="demo.square" local="90 0 0 0 90 0 0 0 1 770 440 -10">
+			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="dice_1" collision="demo.square" local="90 0 0 0 90 0 0 0 1 400 250 -10">
+			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="dice_2" collision="demo.square" local="90 0 0 0 90 0 0 0 1 512 250 -10">
+			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="dice_3" collision="demo.square" local="90 0 0 0 90 0 0 0 1 624 250 -10">
+			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+		</object>
+		<geometry name="barrel" model="demo.plain" color="0.55 0.35 0.15 1" motion="mg.barrel" local="90 0 0 0 150 0 0 0 1 120 440 -10"/>
+		<object name="levels" motion="demo.mgame">
+			<geometry name="strip" model="demo.plain" color="0.1 0.15 0.25 0.9" local="1024 0 0 0 56 0 0 0 1 512 740 -20"/>
+			<text name="level_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\level" local="1 0 0 0 1 0 0 0 1 180 740 -30"/>
+			<text name="cur" marker="cur_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" local="1 0 0 0 1 0 0 0 1 260 740 -30"/>
+			<text name="best_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\best" local="1 0 0 0 1 0 0 0 1 420 740 -30"/>
+			<text name="max" marker="max_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" local="1 0 0 0 1 0 0 0 1 500 740 -30"/>
+			<button name="menu" marker="menu" model="demo.ui_button" collision="demo.square" local="120 0 0 0 40 0 0 0 1 880 740 -30"/>
+			<text name="menu_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\menu" local="1 0 0 0 1 0 0 0 1 880 740 -40"/>
+		</object>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 680 -30"/>
+	</resource>
+</resources>

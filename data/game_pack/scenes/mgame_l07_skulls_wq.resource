@@ -1,0 +1,75 @@
+<resources>
+	<resource name="mgame_l07_skulls_wq" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<object name="top" collision="demo.square" local="300 0 0 0 300 0 0 0 1 280 420 -5">
+			<geometry name="red_1_1" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 0.3 -1"/>
+			<geometry name="blue_1_1" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 0.3 -1"/>
+			<geometry name="red_1_2" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 0.3 -1"/>
+			<geometry name="blue_1_2" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 0.3 -1"/>
+			<geometry name="red_1_3" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 0.3 -1"/>
+			<geometry name="blue_1_3" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 0.3 -1"/>
+			<geometry name="red_2_1" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 0.0 -1"/>
+			<geometry name="blue_2_1" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 0.0 -1"/>
+			<geometry name="red_2_2" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 0.0 -1"/>
+			<geometry name="blue_2_2" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 0.0 -1"/>
+			<geometry name="red_2_3" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 0.0 -1"/>
+			<geometry name="blue_2_3" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 0.0 -1"/>
+			<geometry name="red_3_1" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 -0.3 -1"/>
+			<geometry name="blue_3_1" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 -0.3 -1"/>
+			<geometry name="red_3_2" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 -0.3 -1"/>
+			<geometry name="blue_3_2" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 -0.3 -1"/>
+			<geometry name="red_3_3" model="demo.plain" color="0.85 0.2 0.2 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 -0.3 -1"/>
+			<geometry name="blue_3_3" model="demo.plain" color="0.2 0.35 0.9 1" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 -0.3 -1"/>
+		</object>
+		<object name="click" collision="demo.square" local="300 0 0 0 300 0 0 0 1 744 420 -5">
+			<object name="1_1" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 0.3 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="1_2" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 0.3 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="1_3" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 0.3 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="2_1" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 0.0 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="2_2" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 0.0 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="2_3" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 0.0 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="3_1" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 -0.3 -0.3 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="3_2" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 0.0 -0.3 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="3_3" collision="demo.square" local="0.26667 0 0 0 0.26667 0 0 0 1 0.3 -0.3 -1">
+				<geometry name="red" model="demo.plain" color="0.85 0.2 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+		</object>
+		<geometry name="schema_blind" model="demo.plain" color="0.3 0.3 0.35 1" local="320 0 0 0 320 0 0 0 1 280 420 -30"/>
+		<geometry name="blind" model="demo.plain" color="0.3 0.3 0.35 1" local="320 0 0 0 320 0 0 0 1 744 420 -30"/>
+		<object name="levels" motion="demo.mgame">
+			<geometry name="strip" model="demo.plain" color="0.1 0.15 0.25 0.9" local="1024 0 0 0 56 0 0 0 1 512 740 -20"/>
+			<text name="level_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\level" local="1 0 0 0 1 0 0 0 1 180 740 -30"/>
+			<text name="cur" marker="cur_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" local="1 0 0 0 1 0 0 0 1 260 740 -30"/>
+			<text name="best_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\best" local="1 0 0 0 1 0 0 0 1 420 740 -30"/>
+			<text name="max" marker="max_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" local="1 0 0 0 1 0 0 0 1 500 740 -30"/>
+			<button name="menu" marker="menu" model="demo.ui_button" collision="demo.square" local="120 0 0 0 40 0 0 0 1 880 740 -30"/>
+			<text name="menu_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\menu" local="1 0 0 0 1 0 0 0 1 880 740 -40"/>
+		</object>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 680 -30"/>
+	</resource>
+</resources>

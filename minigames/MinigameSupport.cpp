@@ -1,0 +1,41 @@
+#include "minigames/MinigameSupport.h"
+
+#include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/WindowSupport.h"
+#include "game_scene/source/object/ControlInput.h"
+#include "graphics/source/directx/cMatrix.h"
+#include "minigames/cMinigame.h"
+
+bool PuzzleClick(const cMinigame& minigame) {
+  return minigame.GetState() == cPopupWindow::kWorking && !minigame.IsWon() &&
+         cWin32Input::Instance()->IsKeyPressed(kLeftMouseButton);
+}
+
+void ShowIfPresent(cGameObject* object, bool shown) {
+  if (object) object->SetVisible(shown);
+}
+
+void PoseAtEnd(cGameObject* object, const char* clip) {
+  const cNameId id(clip);
+  object->GetAnimationController().Play(id);
+  object->GetAnimationController().SetTime(id, 1.0f);
+}
+
+cVector3 RandomPointInBox(const cVector3& a, const cVector3& b) {
+  auto draw = [](float from, float to) { return from + (to - from) * (static_cast<float>(Rand()) / 32767.0f); };
+  const float z = draw(a.z, b.z);
+  const float y = draw(a.y, b.y);
+  const float x = draw(a.x, b.x);
+  return {x, y, z};
+}
+
+void RotateAboutZ(cGameObject* object, float angle) {
+  cMatrix rotation, turned;
+  platform::MatrixRotationZ(&rotation, angle);
+  platform::MatrixMultiply(&turned, &rotation, &object->GetWorldMatrix());
+  object->SetWorldMatrix(turned);
+}
+
+void SetShownNumber(cGameObject* object, std::int32_t value) {
+  if (object) SetObjectString(object, "text", IntToString(value));
+}

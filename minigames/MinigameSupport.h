@@ -1,0 +1,51 @@
+// Small helpers the minigames share: the guard of a puzzle click, posing a clip at its
+// end, the shuffle and points drawn from the engine's generator, a few vector tests, and
+// numbers written into texts. Free functions; main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "basic/source/win32/Strings.h"
+#include "graphics/source/directx/cVector3.h"
+
+class cGameObject;
+class cMinigame;
+
+// The puzzle takes a click: working, not won, and the left button went down this frame.
+bool PuzzleClick(const cMinigame& minigame);
+
+// Shows or hides a part that may be missing.
+void ShowIfPresent(cGameObject* object, bool shown);
+
+// Plays the clip and sets it at its end at once: the object shows the clip's last pose.
+void PoseAtEnd(cGameObject* object, const char* clip);
+
+// For i = 1 .. n - 1, element i swaps with element Rand() % (i + 1): the engine's 15-bit
+// generator, which the game seeds, so a seeded run deals the same way every time.
+template <typename T>
+void ShuffleWithRand(std::vector<T>& values) {
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    const std::size_t j = static_cast<std::size_t>(Rand()) % (i + 1);
+    std::swap(values[i], values[j]);
+  }
+}
+
+// A point of the box from a to b: each coordinate a + (b - a) x Rand() / 32767, drawn
+// z first, then y, then x.
+cVector3 RandomPointInBox(const cVector3& a, const cVector3& b);
+
+// Strictly between a and b, in either order.
+inline bool IsBetween(float v, float a, float b) { return (a < v && v < b) || (b < v && v < a); }
+
+inline float Vec3Dot(const cVector3& a, const cVector3& b) { return a.Dot(b); }
+
+// Turns the object about the view axis through its own origin by the signed angle
+// (radians, counter-clockwise): its world matrix becomes RotationZ(angle) x world.
+void RotateAboutZ(cGameObject* object, float angle);
+
+// A number into the object's "text" as its decimal string: the text object takes text
+// only, so a number written as an integer would never show.
+void SetShownNumber(cGameObject* object, std::int32_t value);

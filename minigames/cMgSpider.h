@@ -1,0 +1,73 @@
+// The spider: in each wave flies come in from outside the screen and are caught in the
+// web one after the other, at least a second apart; then the player clicks them in the
+// order they were caught, and for each the spider turns, shoots and eats it. A wrong
+// click lets them all go and the wave starts again. Wave k has k + 3 flies; won after
+// four waves. Owned by its parent; the levelled variant is cMgSpiderWq.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/source/directx/cVector3.h"
+#include "minigames/cMinigame.h"
+#include "sound/source/dsound/cSoundResource.h"
+
+class cMgSpider : public cMinigame {
+ public:
+  static constexpr float kFlightSpeed = 100.0f;
+  static constexpr float kCatchInner = 250.0f;
+  static constexpr float kCatchPause = 1.0f;
+
+  cMgSpider(cNameId name, cGameObject* parent) : cMgSpider(name, parent, false) {}
+
+  bool OnInput() override;
+  void Update(float dt) override;
+  void Show() override;
+
+  // Sends the fly in from a random region outside the screen towards a point of the web.
+  void PlaceFly(cGameObject* fly);
+  // A new wave of level + 3 flies.
+  void Scatter();
+
+  const std::vector<cGameObject*>& GetFlies() const { return mFlies; }
+  const std::vector<cGameObject*>& GetCaughtOrder() const { return mCaughtOrder; }
+  std::size_t GetAirborneCount() const { return mAirborne.size(); }
+  std::int32_t GetLevel() const { return mLevel; }
+  std::int32_t GetEaten() const { return mEaten; }
+  // Idle: no fly in the air, no attack, no growth to wait for.
+  bool IsWaitingForClick();
+  // Minus the spider's world Y axis, in the view plane.
+  cVector3 Facing() const;
+
+ protected:
+  cMgSpider(cNameId name, cGameObject* parent, bool levelled);
+  // A click on a caught fly that is not the next one due.
+  virtual void OnWrongFly();
+  // The last fly of the wave eaten (the level already counted).
+  virtual void OnWaveDone();
+  void NewRingTarget(cVector3& target) const;
+
+  struct Airborne {
+    cGameObject* fly;
+    cVector3 target;
+  };
+  std::vector<cGameObject*> mFlies;
+  std::vector<Airborne> mAirborne;
+  std::vector<cGameObject*> mCaughtOrder;
+  cGameObject* mSpider = nullptr;
+  cVector3 mAttackDirection;
+  float mWebTimer = 0.0f;
+  std::string mGrowAnimation;
+  std::int32_t mEaten = 0;
+  std::int32_t mLevel = 0;
+  bool mTurning = false;
+  bool mShooting = false;
+  bool mAttacking = false;
+  cSoundPtr mShotSound;
+  // The variant's flies fly deeper, are caught further out and face more exactly.
+  float mPlaneZ = -500.0f;
+  float mCatchOuter = 300.0f;
+  float mFacingLimit = 0.9499f;
+  std::int32_t mWavesToWin = 4;
+};

@@ -1,0 +1,29 @@
+#include "minigames/cMgSpiderWq.h"
+
+#include "minigames/MinigameRegistry.h"
+#include "sources/cGameProfile.h"
+
+REGISTER_MINIGAME(cMgSpiderWq, GetMgameL23SpiderWqId)
+
+cMgSpiderWq::cMgSpiderWq(cNameId name, cGameObject* parent) : cMgSpider(name, parent, true) {
+  if (!IsComplete()) return;
+  mLevels.Attach(this, &cGameProfile::mSpiderBonusLevel, true);
+}
+
+void cMgSpiderWq::OnWrongFly() { mLevels.AskGameOver(MakeDelegate(this, &cMgSpiderWq::Restart)); }
+
+void cMgSpiderWq::OnWaveDone() {
+  if (mLevel == mWavesToWin) {
+    Win();
+    return;
+  }
+  mLevels.ShowLevel(mLevel);
+  mLevels.Raise(mLevel);
+  Scatter();
+}
+
+void cMgSpiderWq::Restart(cGameObject*) {
+  mLevels.ShowLevel(0);
+  mLevel = 0;
+  Scatter();
+}

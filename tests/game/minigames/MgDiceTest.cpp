@@ -1,0 +1,101 @@
+// The dice and their levelled variant: won in the program by picking triples that sum to
+// a number left; the variant through two levels, a sum matching nothing, No (level 0,
+// the best kept) and Yes (the win); and the edges of a turn in a game fixture.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "../GameTestSupport.h"
+#include "../MinigameSolutions.h"
+#include "game_scene/source/object/cTextVisual.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/cMgDice.h"
+#include "minigames/cMgDiceWq.h"
+
+namespace {
+
+cMgDice* Dice() { return dynamic_cast<cMgDice*>(cMinigame::GetRunning()); }
+
+bool TurnReady(cMgDice* dice) {
+  return dice && !dice->IsWon() && dice->IsPlayersTurn() && !dice->BarrelMoves() && dice->GetPicked() == 0;
+}
+
+// Three table dice whose pips sum to a number left (or, with match false, to none).
+std::vector<cGameObject*> Triple(cMgDice* dice, bool match) {
+  const std::vector<std::int32_t>& faces = dice->GetTableFaces();
+  const std::vector<std::int32_t>& targets = dice->GetTargetNumbers();
+  const std::vector<cGameObject*>& table = dice->GetTableDice();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t j = i + 1; j < table.size(); ++j)
+      for (std::size_t k = j + 1; k < table.size(); ++k) {
+        const std::int32_t sum = faces[i] + faces[j] + faces[k] + 3;
+        if ((std::find(targets.begin(), targets.end(), sum) != targets.end()) == match) return {table[i], table[j], table[k]};
+      }
+  return {};
+}
+
+void Queue(cClickQueue& clicks, const std::vector<cGameObject*>& objects) {
+  for (cGameObject* object : objects) clicks.push_back(object);
+}
+
+void SolveDice(GameSession& session, const std::string&) {
+  DriveMinigame(session, "six numbers cleared", [](cClickQueue& clicks) {
+    cMgDice* dice = Dice();
+    if (!dice || dice->IsWon()) return true;
+    if (!TurnReady(dice)) return false;
+    std::vector<cGameObject*> triple = Triple(dice, true);
+    // No three match: a sum of nothing only costs the throw.
+    if (triple.empty()) triple = Triple(dice, false);
+    Queue(clicks, triple);
+    return false;
+  }, 4000);
+}
+
+std::u16string Shown(const char* marker) {
+  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
+  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
+  return text ? text->GetText() : u"(none)";
+}
+
+cGameObject* BoxAnswer(const char* marker) {
+  cModalWindow* box = GetCurrentMessageBox();
+  return box && box == GetMessageBoxYesNo() && box->GetState() == cPopupWindow::kWorking
+             ? box->FindDescendantByMarker(marker)
+             : nullptr;
+}
+
+// Level 2 by clearing (a miss on the way is answered No), then a sum of nothing: No,
+// level 0 with the best kept; then another: Yes, the win.
+void SolveDiceLevels(GameSession& session, const std::string&) {
+  auto stage = std::make_shared<int>(0);
+  DriveMinigame(session, "two levels, No, then Yes", [stage](cClickQueue& clicks) {
+    cMgDiceWq* dice = dynamic_cast<cMgDiceWq*>(Dice());
+    if (!dice) return false;
+    if (*stage == 3) return dice->IsWon();
+    if (cGameObject* no = BoxAnswer("no")) {
+      if (*stage == 0) {
+        clicks.push_back(no);
+      } else if (*stage == 1) {
+        clicks.push_back(no);
+        *stage = 2;
+      } else {
+        clicks.push_back(BoxAnswer("yes"));
+        *stage = 3;
+      }
+      return false;
+    }
+    if (!TurnReady(dice)) return false;
+    if (*stage == 2 && (Shown("cur_lvl") != u"0" || cGameProfile::Current()->mDiceBonusLevel < 2)) return false;
+    if (*stage == 0 && dice->GetLevel() >= 2) *stage = 1;
+    std::vector<cGameObject*> triple = Triple(dice, *stage == 0);
+    if (triple.empty()) triple = Triple(dice, *stage != 0);
+    Queue(clicks, triple);
+    return false;
+  }, 6000);
+}
+
+const bool kRows = AddMinigameSolution({"mgame_l05_dice", &SolveDice, 4000}) &&
+                   AddMinigameSolution({"mg_bonus_3", &SolveDice, 4000}) &&
+                   AddMinigameSolution({"mgame_l05_dice_wq", &SolveDiceLevels, 6000});
+
+}  // namespace

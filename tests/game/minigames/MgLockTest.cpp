@@ -1,0 +1,92 @@
+// The lock and its levelled variant: won in the program by repeating the sequence; the
+// variant through two levels, a wrong hooter, No (level 0, the best kept) and Yes (the
+// win); and the edges of a turn in a game fixture.
+#include <string>
+
+#include "../GameTestSupport.h"
+#include "../MinigameSolutions.h"
+#include "game_scene/source/WindowSupport.h"
+#include "game_scene/source/object/cTextVisual.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/cMgLock.h"
+#include "minigames/cMgLockWq.h"
+
+namespace {
+
+const char* const kClicks[] = {"purple_click", "red_click", "green_click", "yellow_click"};
+
+cMgLock* Lock() { return dynamic_cast<cMgLock*>(cMinigame::GetRunning()); }
+
+bool LightGlows() { return cMinigame::GetRunning()->GetAnimationController().IsPlaying(cNameId("light")); }
+
+// The player's turn of a stage of that length: the demonstration over, nothing glowing.
+bool PlayersTurn(std::int32_t length) {
+  cMgLock* lock = Lock();
+  return lock && !lock->IsWon() && lock->GetStageLength() == length && !lock->IsDemonstrating() &&
+         lock->GetPosition() == 0 && !LightGlows();
+}
+
+// Clicks the hooter the sequence asks for at that place, or (wrong) the next one.
+void ClickHooter(GameSession& session, std::size_t index, bool wrong = false) {
+  session.ClickFound("the hooter due", [index, wrong]() -> cGameObject* {
+    cMgLock* lock = Lock();
+    if (!lock || index >= lock->GetSequence().size()) return nullptr;
+    const std::int32_t colour = (lock->GetSequence()[index] + (wrong ? 1 : 0)) % cMgLock::kColours;
+    return lock->FindChild(kClicks[colour]);
+  });
+  // A wrong one sets the red lamps flashing until the box is answered.
+  if (!wrong) session.WaitUntil("the hooter's light to end", []() { return !LightGlows(); }, 60);
+}
+
+void PlayStage(GameSession& session, std::int32_t length) {
+  session.WaitUntil("the turn of stage " + std::to_string(length), [length]() { return PlayersTurn(length); }, 300);
+  for (std::int32_t k = 0; k < length; ++k) ClickHooter(session, static_cast<std::size_t>(k));
+}
+
+void SolveLock(GameSession& session, const std::string&) {
+  for (std::int32_t length = 1; length <= cMgLock::kStagesToWin; ++length) PlayStage(session, length);
+}
+
+std::u16string Shown(const char* marker) {
+  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
+  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
+  return text ? text->GetText() : u"(none)";
+}
+
+cGameObject* BoxAnswer(const char* marker) {
+  cModalWindow* box = GetCurrentMessageBox();
+  return box && box == GetMessageBoxYesNo() && box->GetState() == cPopupWindow::kWorking
+             ? box->FindDescendantByMarker(marker)
+             : nullptr;
+}
+
+void AnswerBox(GameSession& session, const char* marker) {
+  session.WaitUntil("the game-over box", [marker]() { return BoxAnswer(marker) != nullptr; }, 120);
+  session.ClickFound(std::string("the box's ") + marker, [marker]() { return BoxAnswer(marker); });
+}
+
+// Two levels, a wrong hooter, No: level 0 with the best kept; one level, a wrong hooter,
+// Yes: the win, the best still 2.
+void SolveLockLevels(GameSession& session, const std::string&) {
+  PlayStage(session, 1);
+  PlayStage(session, 2);
+  session.WaitUntil("the turn of stage 3", []() { return PlayersTurn(3); }, 300);
+  ClickHooter(session, 0, true);
+  AnswerBox(session, "no");
+  session.WaitUntil("level 0 and the best kept", []() {
+    return Shown("cur_lvl") == u"0" && Shown("max_lvl") == u"2" && cGameProfile::Current()->mLockBonusLevel == 2;
+  }, 60);
+  PlayStage(session, 1);
+  session.WaitUntil("the turn of stage 2", []() { return PlayersTurn(2); }, 300);
+  ClickHooter(session, 0, true);
+  AnswerBox(session, "yes");
+  session.WaitUntil("the win with the best of 2", []() {
+    return Lock() && Lock()->IsWon() && cGameProfile::Current()->mLockBonusLevel == 2;
+  }, 60);
+}
+
+const bool kRows = AddMinigameSolution({"mgame_l02_lock", &SolveLock, 1500}) &&
+                   AddMinigameSolution({"mg_bonus_1", &SolveLock, 1500}) &&
+                   AddMinigameSolution({"mgame_l02_lock_wq", &SolveLockLevels, 1500});
+
+}  // namespace

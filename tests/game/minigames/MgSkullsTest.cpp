@@ -1,0 +1,65 @@
+// The skulls and their levelled variant: won in the program by clicking every cell that
+// differs from the pattern; the variant through two grids, then the cheat key; and the
+// covers and edges in a game fixture.
+#include <string>
+
+#include "../GameTestSupport.h"
+#include "../MinigameSolutions.h"
+#include "game_scene/source/cProfileManager.h"
+#include "game_scene/source/object/cTextVisual.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/cMgSkulls.h"
+#include "minigames/cMgSkullsWq.h"
+
+namespace {
+
+cMgSkulls* Skulls() { return dynamic_cast<cMgSkulls*>(cMinigame::GetRunning()); }
+
+// The first playing cell that differs from the pattern; the first cell when none does
+// (a start equal to the pattern: one click breaks it, the next one wins).
+cGameObject* CellToClick(cMgSkulls* skulls) {
+  const cMgSkulls::Grid& target = skulls->GetTargetGrid();
+  const cMgSkulls::Grid& current = skulls->GetCurrentGrid();
+  for (std::size_t r = 0; r < target.size(); ++r)
+    for (std::size_t c = 0; c < target[r].size(); ++c)
+      if ((target[r][c] == cMgSkulls::kRed) != (current[r][c] == cMgSkulls::kRed)) return skulls->GetCells()[r][c];
+  return skulls->GetCells()[0][0];
+}
+
+// Clicks cells until the grid is solved that many times (the plain game: once, the win).
+void SolveGrids(GameSession& session, int grids) {
+  DriveMinigame(session, "the grids solved", [grids](cClickQueue& clicks) {
+    cMgSkulls* skulls = Skulls();
+    if (!skulls) return false;
+    auto* levelled = dynamic_cast<cMgSkullsWq*>(skulls);
+    const int level = levelled ? levelled->GetLevel() : (skulls->IsWon() ? 1 : 0);
+    if (level >= grids) return true;
+    if (skulls->IsWon() || skulls->GetStartDelay() > 0.0f) return false;
+    clicks.push_back(CellToClick(skulls));
+    return false;
+  }, 600);
+}
+
+void SolveSkulls(GameSession& session, const std::string&) { SolveGrids(session, 1); }
+
+std::u16string Shown(const char* marker) {
+  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
+  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
+  return text ? text->GetText() : u"(none)";
+}
+
+// Two grids (the texts follow), then the cheat key: the variant has no end of its own.
+void SolveSkullsLevels(GameSession& session, const std::string&) {
+  SolveGrids(session, 2);
+  session.WaitUntil("level and best at 2", []() {
+    return Shown("cur_lvl") == u"2" && Shown("max_lvl") == u"2" && cGameProfile::Current()->mSkullsBonusLevel == 2;
+  }, 30);
+  session.Do([]() { cProfileManager::Instance()->SetCheatMode(true); });
+  session.Key(0x3D);
+}
+
+const bool kRows = AddMinigameSolution({"mgame_l07_skulls", &SolveSkulls, 600}) &&
+                   AddMinigameSolution({"mg_bonus_2", &SolveSkulls, 600}) &&
+                   AddMinigameSolution({"mgame_l07_skulls_wq", &SolveSkullsLevels, 900});
+
+}  // namespace

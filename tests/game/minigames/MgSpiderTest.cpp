@@ -1,0 +1,79 @@
+// The spider and its levelled variant: won in the program by clicking the flies in the
+// order they were caught; the variant through two waves, a wrong fly, No (level 0, the
+// best kept) and Yes (the win); and the turn and the edges in a game fixture.
+#include <memory>
+#include <string>
+
+#include "../GameTestSupport.h"
+#include "../MinigameSolutions.h"
+#include "game_scene/source/object/cTextVisual.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/cMgSpider.h"
+#include "minigames/cMgSpiderWq.h"
+
+namespace {
+
+cMgSpider* Spider() { return dynamic_cast<cMgSpider*>(cMinigame::GetRunning()); }
+
+// The caught fly at that place of the catching order, by its web.
+cGameObject* CaughtWeb(cMgSpider* spider, std::size_t index) {
+  const std::vector<cGameObject*>& caught = spider->GetCaughtOrder();
+  return index < caught.size() ? caught[index]->FindChild("web") : nullptr;
+}
+
+bool ReadyForFly(cMgSpider* spider) {
+  return spider && spider->IsWaitingForClick() &&
+         spider->GetEaten() < static_cast<std::int32_t>(spider->GetCaughtOrder().size());
+}
+
+void SolveSpider(GameSession& session, const std::string&) {
+  DriveMinigame(session, "four waves eaten", [](cClickQueue& clicks) {
+    cMgSpider* spider = Spider();
+    if (!spider) return false;
+    if (spider->IsWon()) return true;
+    if (ReadyForFly(spider)) clicks.push_back(CaughtWeb(spider, static_cast<std::size_t>(spider->GetEaten())));
+    return false;
+  }, 6000);
+}
+
+std::u16string Shown(const char* marker) {
+  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
+  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
+  return text ? text->GetText() : u"(none)";
+}
+
+cGameObject* BoxAnswer(const char* marker) {
+  cModalWindow* box = GetCurrentMessageBox();
+  return box && box == GetMessageBoxYesNo() && box->GetState() == cPopupWindow::kWorking
+             ? box->FindDescendantByMarker(marker)
+             : nullptr;
+}
+
+// Two waves, then the fly after the one due: No, level 0 with the best kept; then the
+// same again: Yes, the win.
+void SolveSpiderLevels(GameSession& session, const std::string&) {
+  auto stage = std::make_shared<int>(0);
+  DriveMinigame(session, "two waves, No, then Yes", [stage](cClickQueue& clicks) {
+    cMgSpider* spider = Spider();
+    if (!spider) return false;
+    if (*stage == 3) return spider->IsWon();
+    if (BoxAnswer("no")) {
+      clicks.push_back(BoxAnswer(*stage == 1 ? "no" : "yes"));
+      *stage = *stage == 1 ? 2 : 3;
+      return false;
+    }
+    if (!ReadyForFly(spider)) return false;
+    if (*stage == 0 && spider->GetLevel() >= 2) *stage = 1;
+    if (*stage == 2 && (Shown("cur_lvl") != u"0" || cGameProfile::Current()->mSpiderBonusLevel < 2)) return false;
+    const std::size_t due = static_cast<std::size_t>(spider->GetEaten());
+    const bool wrong = *stage != 0 && due + 1 < spider->GetCaughtOrder().size();
+    clicks.push_back(CaughtWeb(spider, wrong ? due + 1 : due));
+    return false;
+  }, 6000);
+}
+
+const bool kRows = AddMinigameSolution({"mgame_l23_spider", &SolveSpider, 6000}) &&
+                   AddMinigameSolution({"mg_bonus_4", &SolveSpider, 6000}) &&
+                   AddMinigameSolution({"mgame_l23_spider_wq", &SolveSpiderLevels, 6000});
+
+}  // namespace

@@ -1,0 +1,64 @@
+// "mg": the motions of the sample minigames (no nodes: their parts are the demo model's
+// quads). Each minigame adds the motions its layout names here.
+#include <vector>
+
+#include "support/DemoContent.h"
+#include "support/DemoMotion.h"
+#include "support/GSceneWriter.h"
+
+namespace {
+
+// Turning pieces: "quarter" steps a quarter turn per clip ("rotation_N" and "rotate_N"
+// both name step N), "turn" is one full turn.
+void AddTurns(GSceneWriter& w) {
+  const std::vector<Key> still(5, Key{kNone, kNone, kOpaque});
+  AddMotion(w, "quarter", still,
+            {{"rotation_1", 0, 1, 0.3f}, {"rotation_2", 1, 2, 0.3f}, {"rotation_3", 2, 3, 0.3f}, {"rotation_4", 3, 4, 0.3f},
+             {"rotate_1", 0, 1, 0.3f}, {"rotate_2", 1, 2, 0.3f}, {"rotate_3", 2, 3, 0.3f}, {"rotate_4", 3, 4, 0.3f}},
+            {0, 90, 180, 270, 360});
+  AddMotion(w, "turn", still, {{"rotate", 0, 4, 2.0f}}, {0, 90, 180, 270, 360});
+}
+
+// The lock: lights and lamps swell and settle.
+void AddLock(GSceneWriter& w) {
+  AddMotion(w, "light", {{kNone, kNone, kOpaque}, {{0.3f, 0.3f, 0}, kNone, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"light", 0, 2, 0.4f}});
+}
+
+// The dice: the barrel shakes from side to side and hops as it throws; a cleared
+// number pops.
+void AddDice(GSceneWriter& w) {
+  AddMotion(w, "barrel",
+            {{kNone, kNone, kOpaque}, {kNone, {-12, 0, 0}, kOpaque}, {kNone, {12, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {0, 30, 0}, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"shake", 0, 3, 0.4f}, {"move", 3, 5, 0.3f}});
+  AddMotion(w, "pop", {{kNone, kNone, kOpaque}, {{0.4f, 0.4f, 0}, kNone, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"show", 0, 2, 0.3f}});
+}
+
+// The spider: grows a step a wave, steps while it turns, lunges as it shoots; flies buzz.
+void AddSpider(GSceneWriter& w) {
+  AddMotion(w, "spider",
+            {{{-0.4f, -0.4f, 0}, kNone, kOpaque},
+             {{-0.3f, -0.3f, 0}, kNone, kOpaque},
+             {{-0.2f, -0.2f, 0}, kNone, kOpaque},
+             {{-0.1f, -0.1f, 0}, kNone, kOpaque},
+             {kNone, kNone, kOpaque}},
+            {{"grow_1", 0, 1, 0.3f}, {"grow_2", 1, 2, 0.3f}, {"grow_3", 2, 3, 0.3f}, {"grow_4", 3, 4, 0.3f}});
+  AddMotion(w, "legs", {{kNone, kNone, kOpaque}, {kNone, {0, 6, 0}, kOpaque}, {kNone, kNone, kOpaque},
+                        {kNone, {0, 40, 0}, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"go", 0, 2, 0.25f}, {"shot", 2, 4, 0.3f}});
+  AddMotion(w, "buzz", {{kNone, kNone, kOpaque}, {kNone, {3, 3, 0}, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"fly", 0, 2, 0.2f}});
+}
+
+}  // namespace
+
+std::string MinigameGSceneBytes() {
+  GSceneWriter w;
+  AddTurns(w);
+  AddLock(w);
+  AddDice(w);
+  AddSpider(w);
+  return w.Bytes();
+}
