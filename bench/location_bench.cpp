@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BareGl.h"
 #include "BenchFrames.h"
 #include "basic/source/cFileStream.h"
 #include "game_scene/source/cCursor.h"
@@ -51,16 +52,7 @@ struct BareQuad {
                      "void main(){ t = p; gl_Position = vec4(p * 0.002 - 1.0, 0.0, 1.0); }\n";
     const char* fs = "#version 330 core\nin vec2 t; uniform sampler2D s; out vec4 c;\n"
                      "void main(){ c = texture(s, t); }\n";
-    auto compile = [](GLenum kind, const char* source) {
-      GLuint shader = glCreateShader(kind);
-      glShaderSource(shader, 1, &source, nullptr);
-      glCompileShader(shader);
-      return shader;
-    };
-    program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
-    glLinkProgram(program);
+    program = bench::LinkBare(vs, fs);
     const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
