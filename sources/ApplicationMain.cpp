@@ -32,6 +32,7 @@ std::string GetBuildTime() { return std::string(__DATE__) + " " + __TIME__; }
 constexpr int kExitPackFailed = 1;
 constexpr int kExitNoWindow = 2;
 constexpr int kExitNoDevice = 4;
+constexpr int kExitNoContent = 5;
 
 }  // namespace
 
@@ -72,9 +73,18 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
       RegisterDiaryButtonType();
 
       auto game = std::make_unique<cGame>();
-      cCursor::Instance()->SetCursor(cNameId("cursor"));
-      if (game->Run()) cWin32Data::Instance()->Run(driver ? driver->Attach(game.get()) : game.get());
-      if (game->IsPackFailed()) result = kExitPackFailed;
+      if (!game->HasContent()) {
+        // Nothing could be shown: say why instead of leaving a black screen.
+        platform::ShowAppWindow(cWin32Data::Instance()->GetWindow(), false);
+        platform::ShowErrorBox("Error",
+                               "The game's data is missing. Start the game in the folder that holds "
+                               "its data (\"game_pack\").");
+        result = kExitNoContent;
+      } else {
+        cCursor::Instance()->SetCursor(cNameId("cursor"));
+        if (game->Run()) cWin32Data::Instance()->Run(driver ? driver->Attach(game.get()) : game.get());
+        if (game->IsPackFailed()) result = kExitPackFailed;
+      }
 
       game->CloseAll();
       SaveGameProfileAtExit();

@@ -468,6 +468,12 @@ bool cIspyManager::ShowHint() {
   cGameLocation* location = TargetLocation();
   cZoomer* zoomer = location ? location->GetZoomer() : nullptr;
   // While the zoomer moves, the effect waits for it: the delegate asks again at the end.
-  if (!zoomer || zoomer->ZoomIn(WorldPosition(object), mHintDelegate)) mHintEffect->SetWorldMatrix(object->GetWorldMatrix());
+  if (!zoomer || zoomer->ZoomIn(WorldPosition(object), mHintDelegate)) {
+    // Only the object's place: its world matrix also carries its size, which would
+    // scale the effect's own size a second time.
+    cMatrix place;
+    place.SetTranslation(WorldPosition(object));
+    mHintEffect->SetWorldMatrix(place);
+  }
   return true;
 }

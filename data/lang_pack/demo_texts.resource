@@ -22,6 +22,17 @@
 				<phrase name="contents" text="Contents"/>
 				<phrase name="close" text="Close"/>
 			</section>
+			<section name="credits">
+				<phrase name="title" text="Lantern Cove"/>
+				<phrase name="made" text="A sample game for the Velmora engine"/>
+				<phrase name="engine_role" text="Engine and game"/>
+				<phrase name="engine" text="The Velmora developers"/>
+				<phrase name="pictures_role" text="Pictures, sounds and music"/>
+				<phrase name="pictures" text="Made by our own generators"/>
+				<phrase name="fonts_role" text="Letters"/>
+				<phrase name="fonts" text="DejaVu Sans"/>
+				<phrase name="thanks" text="Thank you for playing"/>
+			</section>
 			<section name="found">
 				<phrase name="title" text="You found"/>
 				<phrase name="ok" text="OK"/>

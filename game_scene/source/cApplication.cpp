@@ -46,13 +46,16 @@ cApplication::cApplication() {
   resources->OpenContainer(GetLanguagePack());
   resources->OpenContainer("audio_pack");
   resources->OpenContainer("splash");
-  ApplyConfig();
+  mHasContent = ApplyConfig();
+  if (!mHasContent)
+    LOG(kLogError, "No game data: the content packs hold no resource \"config\" (looked in \"%s\")\n",
+        GetCurrentFolder().c_str());
 }
 
-void cApplication::ApplyConfig() {
+bool cApplication::ApplyConfig() {
   cResourcePtr<cXmlResource> config;
   config.SetByName("config");
-  if (!config || !config->GetRoot()) return;
+  if (!config || !config->GetRoot()) return false;
   const cNameId fonts("fonts"), cursors("cursors"), texts("texts"), title("title");
   for (const cXmlNode* element = config->GetRoot()->GetFirstChild(); element; element = element->GetNext()) {
     if (element->GetName() == fonts) {
@@ -65,6 +68,7 @@ void cApplication::ApplyConfig() {
       cWin32Data::Instance()->SetCaption(GetAttributeString(element, cNameId("name"), "game"));
     }
   }
+  return true;
 }
 
 void cApplication::ApplyFonts(const cXmlNode* element) {

@@ -28,9 +28,13 @@ class cApplication : public cAppInterface {
   bool Run();
   // True when "-pack" failed to write an archive; the program then ends with an error.
   bool IsPackFailed() const { return mPackFailed; }
+  // False when the content packs hold no resource "config": the program was started
+  // without its data, and can show nothing.
+  bool HasContent() const { return mHasContent; }
 
  private:
-  static void ApplyConfig();
+  // False when there is no "config" to apply.
+  static bool ApplyConfig();
   static void ApplyFonts(const cXmlNode* element);
   static void ApplyCursors(const cXmlNode* element);
   static void ApplyTexts(const cXmlNode* element);
@@ -38,4 +42,5 @@ class cApplication : public cAppInterface {
   void Pack();
 
   bool mPackFailed = false;
+  bool mHasContent = false;
 };

@@ -270,13 +270,19 @@ class DeviceImpl : public Counted<Device> {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bool same = static_cast<std::uint32_t>(width) == mBackWidth && static_cast<std::uint32_t>(height) == mBackHeight;
+    // A drawable of another shape shows the picture at its own shape, with black bars,
+    // as a display does after a change of mode.
+    const PresentedArea area =
+        FitPicture(static_cast<int>(mBackWidth), static_cast<int>(mBackHeight), width, height);
+    SetPresentedArea(target, area);
     if (!same) {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
     }
     // The back buffer's rows are top-down; the window's are bottom-up.
-    glBlitFramebuffer(0, 0, mBackWidth, mBackHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
+    const int bottom = height - area.y - area.height;
+    glBlitFramebuffer(0, 0, mBackWidth, mBackHeight, area.x, bottom + area.height, area.x + area.width, bottom,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(target);
     if (foreign) SDL_GL_MakeCurrent(mWindow, mContext);
     mBoundFramebuffer = ~0u;

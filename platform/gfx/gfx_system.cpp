@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
@@ -182,7 +183,37 @@ class SystemImpl : public Counted<GraphicsSystem> {
       mode.format = own;
       modes.push_back(mode);
     }
+    AddScaledModes(display, format, &modes);
     return modes;
+  }
+
+  // A full-screen window always covers the desktop in its own mode, and Present scales the
+  // picture to it keeping its shape (Present in gfx_device.cpp), as a display does after a
+  // change of mode. So the common sizes up to the desktop's are modes too, and a 1024 x 768
+  // picture is shown at its own shape on a 5:4 or 16:9 desktop.
+  static void AddScaledModes(int display, Format format, std::vector<DisplayMode>* modes) {
+    static const std::uint32_t kSizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},
+                                              {1280, 720},  {1280, 960},  {1280, 1024}, {1366, 768},
+                                              {1440, 900},  {1600, 900},  {1600, 1200}, {1680, 1050},
+                                              {1920, 1080}, {1920, 1200}};
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(display, &desktop) != 0) return;
+    const int bits = SDL_BITSPERPIXEL(desktop.format);
+    const Format own = bits >= 24 ? D3DFMT_X8R8G8B8 : bits == 16 ? D3DFMT_R5G6B5 : D3DFMT_UNKNOWN;
+    if (own != format) return;
+    for (const auto& size : kSizes) {
+      if (size[0] > static_cast<std::uint32_t>(desktop.w) || size[1] > static_cast<std::uint32_t>(desktop.h)) continue;
+      const bool listed = std::any_of(modes->begin(), modes->end(), [&](const DisplayMode& mode) {
+        return mode.width == size[0] && mode.height == size[1];
+      });
+      if (listed) continue;
+      DisplayMode mode;
+      mode.width = size[0];
+      mode.height = size[1];
+      mode.refreshRate = static_cast<std::uint32_t>(desktop.refresh_rate);
+      mode.format = own;
+      modes->push_back(mode);
+    }
   }
 };
 

@@ -186,12 +186,20 @@ void GetCursorClientPosition(WindowHandle window, float* x, float* y) {
       cy = gCursorY;
     } else if (SDL_Window* sdl = SdlWindowOf(window)) {
       int gx = 0, gy = 0, wx = 0, wy = 0;
-      SDL_GetGlobalMouseState(&gx, &gy);
-      SDL_GetWindowPosition(sdl, &wx, &wy);
+      if (SDL_GetMouseFocus() == sdl) {
+        // Over the window the pumped motion events are current; X11's global state is
+        // refreshed only by some events (a button), so a moved pointer would stand still.
+        SDL_GetMouseState(&gx, &gy);
+      } else {
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(sdl, &wx, &wy);
+      }
       cx = static_cast<float>(gx - wx);
       cy = static_cast<float>(gy - wy);
     }
   }
+  // The engine reads positions in the picture's pixels, which Present may have scaled.
+  ClientToPicture(window, &cx, &cy);
   if (x) *x = cx;
   if (y) *y = cy;
 }

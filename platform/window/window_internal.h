@@ -19,4 +19,17 @@ void SetGlSurfaceAttributes();
 // Shows the animation frame of the shown cursor that its clock has reached.
 void AnimateShownCursor();
 
+// Where Present put the picture in a window: the picture keeps its shape, so a window of
+// another shape shows it in a centred rectangle with bars beside or above it.
+struct PresentedArea {
+  int x = 0, y = 0, width = 0, height = 0;  // in the window's drawable pixels
+  int pictureWidth = 0, pictureHeight = 0;   // the back buffer's size
+};
+// The largest rectangle of the picture's shape centred in an area of the given size.
+PresentedArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+// Present records the area it drew into; a window that was never presented has none.
+void SetPresentedArea(SDL_Window* window, const PresentedArea& area);
+// A point of the window's client area in picture pixels (unchanged without an area).
+void ClientToPicture(WindowHandle window, float* x, float* y);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cerrno>
@@ -21,6 +22,7 @@ struct WindowImpl {
   WindowProcedure procedure = nullptr;
   WindowStyle style = WindowStyle::Windowed;
   std::u16string caption;
+  PresentedArea presented;  // under gQueueLock
 };
 
 namespace {
@@ -300,10 +302,22 @@ void SetWindowStyle(WindowHandle window, WindowStyle style) {
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
   if (!Live(window)) return;
   if (fullScreen) {
+    // Cover the display before asking for full screen: only a window manager acts on
+    // that request, and without one the window would keep its size. SDL takes sizes
+    // only while the window is not full screen yet.
+    SDL_Rect bounds{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window->sdl), 0);
+    if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) && SDL_GetDisplayBounds(display, &bounds) == 0 &&
+        bounds.w > 0 && bounds.h > 0) {
+      SDL_SetWindowPosition(window->sdl, bounds.x, bounds.y);
+      SDL_SetWindowSize(window->sdl, bounds.w, bounds.h);
+    }
     SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
   SDL_SetWindowFullscreen(window->sdl, 0);
+  // SDL ignores the border while the window is full screen, so it is set again here.
+  SDL_SetWindowBordered(window->sdl, window->style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
   if (width > 0 && height > 0) SDL_SetWindowSize(window->sdl, width, height);
   SDL_SetWindowPosition(window->sdl, x, y);
 }
@@ -370,6 +384,54 @@ Rect GetWorkArea() {
   Rect area;
   GetScreenSize(&area.right, &area.bottom);
   return area;
+}
+
+// --- Presentation -----------------------------------------------------------------
+
+PresentedArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
+  PresentedArea area;
+  area.pictureWidth = pictureWidth;
+  area.pictureHeight = pictureHeight;
+  if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return area;
+  // Compare the two shapes in integers: the wider side gets the bars.
+  const long long across = static_cast<long long>(areaWidth) * pictureHeight;
+  const long long down = static_cast<long long>(areaHeight) * pictureWidth;
+  if (across > down) {
+    area.height = areaHeight;
+    area.width = static_cast<int>((static_cast<long long>(areaHeight) * pictureWidth + pictureHeight / 2) / pictureHeight);
+  } else {
+    area.width = areaWidth;
+    area.height = static_cast<int>((static_cast<long long>(areaWidth) * pictureHeight + pictureWidth / 2) / pictureWidth);
+  }
+  area.x = (areaWidth - area.width) / 2;
+  area.y = (areaHeight - area.height) / 2;
+  return area;
+}
+
+void SetPresentedArea(SDL_Window* window, const PresentedArea& area) {
+  if (!window) return;
+  WindowImpl* impl = WindowOfSdlId(SDL_GetWindowID(window));
+  if (!impl) return;
+  std::lock_guard<std::mutex> guard(gQueueLock);
+  impl->presented = area;
+}
+
+void ClientToPicture(WindowHandle window, float* x, float* y) {
+  if (!Live(window)) return;
+  PresentedArea area;
+  {
+    std::lock_guard<std::mutex> guard(gQueueLock);
+    area = window->presented;
+  }
+  if (area.width <= 0 || area.height <= 0) return;
+  // Drawable pixels may differ from window units on a scaled desktop.
+  int windowW = 0, windowH = 0, drawW = 0, drawH = 0;
+  SDL_GetWindowSize(window->sdl, &windowW, &windowH);
+  SDL_GL_GetDrawableSize(window->sdl, &drawW, &drawH);
+  const float toDrawX = windowW > 0 && drawW > 0 ? static_cast<float>(drawW) / static_cast<float>(windowW) : 1.0f;
+  const float toDrawY = windowH > 0 && drawH > 0 ? static_cast<float>(drawH) / static_cast<float>(windowH) : 1.0f;
+  if (x) *x = (*x * toDrawX - static_cast<float>(area.x)) * static_cast<float>(area.pictureWidth) / static_cast<float>(area.width);
+  if (y) *y = (*y * toDrawY - static_cast<float>(area.y)) * static_cast<float>(area.pictureHeight) / static_cast<float>(area.height);
 }
 
 // --- Message queue ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "basic/source/cPropertyMap.h"
 #include "basic/source/cPropertyRef.h"
 #include "basic/source/cTextValue.h"
+#include "support/CommaLocale.h"
 
 namespace {
 
@@ -111,17 +112,13 @@ TEST(TextValue, WritesTextForms) {
 }
 
 TEST(TextValue, NumbersIgnoreTheEnvironmentLocale) {
-  // A comma-decimal locale, when the machine has one, must not change the forms.
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  CommaLocale comma(LC_NUMERIC);
+  ASSERT_TRUE(comma.Active()) << comma.Error();
   cTextValue value;
   float f = 1.25f;
   value.SetFloat(&f);
   EXPECT_EQ(value.Text(), "1.250000");
   EXPECT_DOUBLE_EQ(ReadU<double>(cTextValue("3.75")), 3.75);
-  std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!switched) GTEST_LOG_(INFO) << "no de_DE locale here; checked in the C locale only";
 }
 
 TEST(BoolValue, ConvertsToAndFromNumbers) {

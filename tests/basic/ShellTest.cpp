@@ -2,43 +2,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <optional>
 
 #include "support/LogCapture.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Shell.h"
 #include "platform/shell/shell.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
- public:
-  void Set(const char* name, const char* value) {
-    if (!mSaved.count(name)) {
-      const char* old = getenv(name);
-      mSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnvironment() {
-    for (auto& [name, value] : mSaved) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> mSaved;
-};
 
 // A program that appends each argument it receives, in brackets, to "args" beside itself.
 std::string MakeRecorder(const TempFolder& folder, const std::string& name, int exitCode = 0) {

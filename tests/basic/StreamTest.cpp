@@ -10,6 +10,7 @@
 #include "basic/source/cMemoryStream.h"
 #include "platform/sys/files.h"
 #include "support/TempFolder.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -169,7 +170,10 @@ TEST_P(OversizedCount, ShortFileIsRefused) {
 }
 
 // 7 is one more byte than a string could take; the others would need gigabytes.
-INSTANTIATE_TEST_SUITE_P(Counts, OversizedCount, ::testing::Values(7u, 0x7FFFFFFFu, 0xFFFFFFFFu));
+INSTANTIATE_TEST_SUITE_P(Counts, OversizedCount, ::testing::Values(7u, 0x7FFFFFFFu, 0xFFFFFFFFu),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                           return "count_" + std::to_string(info.param);
+                         });
 
 TEST(StreamEncoding, StringThatFitsExactlyIsRead) {
   cCheckedMemoryStream stream;

@@ -218,6 +218,18 @@ TEST_F(Win32DataTest, F10AndAltAreSwallowedButAltF4Closes) {
   EXPECT_EQ(app.UpdateTimes().size(), 4u);
 }
 
+TEST(Win32DataInstance, ALaterWindowServiceInTheProcessDoesNotInheritTheQuit) {
+  // The first window goes away with its service, as at the end of a program's run.
+  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraFirstRun", false));
+  DestroyServices();
+  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraSecondRun", false));
+  cScriptedApplication app;
+  app.onUpdate = [](int frame) { return frame < 2; };
+  cWin32Data::Instance()->Run(&app);
+  EXPECT_EQ(app.UpdateTimes().size(), 3u) << "the first window's quit ended the second run";
+  DestroyServices();
+}
+
 TEST(Win32DataInstance, SecondInstanceIsRefusedSilently) {
   platform::InstanceLock other;
   ASSERT_EQ(other.Acquire("VelmoraLockTest_applicationId"), platform::InstanceLock::Result::kAcquired);

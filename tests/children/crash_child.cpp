@@ -15,26 +15,37 @@
 
 namespace {
 
-// The faults must reach the processor, not the sanitizers' checks.
-__attribute__((noinline, no_sanitize("address", "undefined"))) void WriteNull(int* volatile target) {
-  *target = 1;
+// The faults must reach the processor, not the sanitizers' checks, and an optimiser must
+// keep them: the operands are read from volatile globals it cannot see through, and the
+// store is volatile, so it can be neither dropped nor proven to fault.
+int* volatile gNowhere = nullptr;
+volatile int gDividend = 7;
+volatile int gZero = 0;
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) void WriteNull() {
+  *static_cast<volatile int*>(gNowhere) = 1;
 }
 
-__attribute__((noinline, no_sanitize("undefined"))) int Divide(volatile int a, volatile int b) { return a / b; }
+__attribute__((noinline, no_sanitize("undefined"))) int Divide() {
+  volatile int quotient = gDividend / gZero;
+  return quotient;
+}
 
-// Ends only by running out of stack; the flag keeps the compiler from seeing that.
+// Ends only by running out of stack; the flag keeps the compiler from seeing that, and
+// each frame's buffer, handed down to the next call, keeps it from reusing the frame.
 volatile bool gRecurse = true;
-__attribute__((noinline)) int Recurse(int depth) {
+__attribute__((noinline)) int Recurse(volatile char* caller) {
   volatile char frame[512];
-  frame[0] = static_cast<char>(depth);
-  return gRecurse ? Recurse(depth + 1) + frame[0] : 0;
+  frame[0] = static_cast<char>(caller[0] + 1);
+  return gRecurse ? Recurse(frame) + frame[1] : 0;
 }
 
 class cRecursingThread : public cThread {
  public:
   ~cRecursingThread() override { Stop(); }
   bool Step() override {
-    Recurse(0);
+    volatile char start[1] = {0};
+    Recurse(start);
     return false;
   }
 };
@@ -42,7 +53,7 @@ class cRecursingThread : public cThread {
 // The handler's own filter, then a fault of another kind on the same thread.
 int FaultAfterReport(const platform::CrashContext& context) {
   CrashHandlerFilter(context);
-  WriteNull(nullptr);
+  WriteNull();
   return 1;
 }
 
@@ -58,11 +69,11 @@ int main(int argc, char** argv) {
     if (!getcwd(here, sizeof here) || unlink("log.txt") != 0 || rmdir(here) != 0) return 3;
   }
   std::string mode = argv[1];
-  if (mode == "null") WriteNull(nullptr);
-  if (mode == "divide") return Divide(1, 0);
+  if (mode == "null") WriteNull();
+  if (mode == "divide") return Divide();
   if (mode == "refault") {
     CrashSetCallback(&FaultAfterReport);
-    return Divide(1, 0);
+    return Divide();
   }
   if (mode == "abort") std::abort();
   if (mode == "recursion") {

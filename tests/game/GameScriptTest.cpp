@@ -5,6 +5,7 @@
 
 #include "GameTestSupport.h"
 #include "sources/GameScriptTable.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -147,7 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{nullptr, "  HTTPS://Example.org/x  ", "HTTPS://Example.org/x"},
                       UrlCase{nullptr, "file:///etc/passwd", ""}, UrlCase{nullptr, "https://a.org/ b", ""},
                       UrlCase{nullptr, "--help", ""}, UrlCase{nullptr, "https://", ""},
-                      UrlCase{nullptr, "https://a.org/\nhttps://b.org/", ""}, UrlCase{nullptr, nullptr, ""}));
+                      UrlCase{nullptr, "https://a.org/\nhttps://b.org/", ""}, UrlCase{nullptr, nullptr, ""}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) {
+      // Two cases may share a text: the number keeps the names apart.
+      const UrlCase& c = info.param;
+      return std::to_string(info.index) + (c.shortcut ? "_shortcut_" : "_") + CaseName(c.text ? c.text : "");
+    });
 
 TEST_F(GameFixture, ATooLongAddressIsRefused) {
   WriteFileText(mWork.File("url.txt"), "https://example.org/" + std::string(3000, 'a'));

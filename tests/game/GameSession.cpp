@@ -66,7 +66,7 @@ GameSession::GameSession() {
   CreateDirectoryRecursive(mDataRoot);
   CreateDirectoryRecursive(mFolder.File("runtime/"));
   // Its own single-instance lock, so sessions and program tests may run side by side.
-  setenv("XDG_RUNTIME_DIR", mFolder.File("runtime").c_str(), 1);
+  mEnvironment.Set("XDG_RUNTIME_DIR", mFolder.File("runtime").c_str());
   platform::SetAudioMode(platform::AudioMode::PullOnly);
   platform::SetCounterSource(&SessionCounter);
   platform::ResetInputForTests();

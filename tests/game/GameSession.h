@@ -12,6 +12,7 @@
 
 #include "basic/source/win32/cAppInterface.h"
 #include "sources/ApplicationMain.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 class cGame;
@@ -99,6 +100,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   }
 
   TempFolder mFolder;
+  ScopedEnvironment mEnvironment;
   std::string mDataRoot;
   std::string mPreviousAppData;
   std::deque<Step> mSteps;

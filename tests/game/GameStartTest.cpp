@@ -7,6 +7,7 @@
 #include "game_scene/source/cMenuContainer.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -59,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"-minigame", "mgame_test", "-location", "room"}, "minigame"},
                       OptionCase{{"-location", "room", "-minigame", "mgame_test"}, "minigame"},
                       OptionCase{{"-form", "form_a", "-location", "room"}, "form"},
-                      OptionCase{{"-script", "check", "-location"}, "script"}));
+                      OptionCase{{"-script", "check", "-location"}, "script"}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) {
+      std::string words;
+      for (const std::string& token : info.param.tokens) words += token;
+      return CaseName(words) + "_" + info.param.decided;
+    });
 
 TEST_F(GameStart, WithoutSplashTexturesTheIntroIsItsThreeItems) {
   StartGame();

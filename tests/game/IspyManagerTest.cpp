@@ -223,7 +223,13 @@ TEST_F(IspyManager, AHintPointsAtTheFirstRemainingObject) {
   Frame();
   EXPECT_TRUE(ispy->ShowHint());
   EXPECT_TRUE(ispy->GetHintEffect()->IsVisible());
-  EXPECT_EQ(ispy->GetHintEffect()->GetWorldMatrix().m[3][0], 700.0f);
+  // The glow stands on the object at the glow's own size: the object's 64-unit scale
+  // is not applied to it again.
+  const cMatrix& glow = ispy->GetHintEffect()->GetWorldMatrix();
+  EXPECT_EQ(glow.m[3][0], 700.0f);
+  EXPECT_EQ(glow.m[3][1], Object("gull")->GetWorldMatrix().m[3][1]);
+  EXPECT_EQ(glow.m[0][0], 1.0f);
+  EXPECT_EQ(glow.m[1][1], 1.0f);
   ispy->OnItemFound(Object("gull"));
   EXPECT_FALSE(ispy->ShowHint()) << "the hidden crab cannot be pointed at";
 }

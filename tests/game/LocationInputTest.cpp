@@ -8,6 +8,7 @@
 #include "game_scene/source/object/cCameraObject.h"
 #include "sources/cGamePanel.h"
 #include "support/DemoContent.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -136,7 +137,12 @@ TEST_P(LocationDepth, TheNearestObjectByWorldZGetsTheClickAndTheFirstWinsATie) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, LocationDepth,
                          ::testing::Values(cDepthCase{0, 0, "a"}, cDepthCase{0, -5, "b"}, cDepthCase{-5, 0, "a"},
-                                           cDepthCase{2, 1, "b"}));
+                                           cDepthCase{2, 1, "b"}),
+                         [](const ::testing::TestParamInfo<cDepthCase>& info) {
+                           const cDepthCase& c = info.param;
+                           return CaseName("a_at_" + std::to_string(static_cast<int>(c.za)) + "_b_at_" +
+                                           std::to_string(static_cast<int>(c.zb)));
+                         });
 
 TEST_F(LocationInput, AClickOnNothingReachesNoScriptAndAForcedClickRepeatsTheLast) {
   Enter();
@@ -182,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Clicks, LocationBeside,
                                            cBesideCase{"exit locked", 300, 300, true, false, false},
                                            cBesideCase{"timeout pending", 300, 300, false, true, false},
                                            cBesideCase{"on the back object", 900, 150, false, false, false},
-                                           cBesideCase{"on the background", 400, 300, false, false, false}));
+                                           cBesideCase{"on the background", 400, 300, false, false, false}),
+                         [](const ::testing::TestParamInfo<cBesideCase>& info) { return CaseName(info.param.name); });
 
 TEST_F(LocationInput, AClickInsideACloseUpGoesToItsScript) {
   Enter();
@@ -224,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(cWrongCase{"keyed", "<dialog name=\"key_c\"/><dialog name=\"wrong_0\"/>", {"key_c"}},
                       cWrongCase{"generic", "<dialog name=\"wrong_0\"/><dialog name=\"wrong_1\"/>",
                                  {"wrong_0", "wrong_1"}},
-                      cWrongCase{"none at all", "", {"wrong_0"}}));
+                      cWrongCase{"none at all", "", {"wrong_0"}}),
+    [](const ::testing::TestParamInfo<cWrongCase>& info) { return CaseName(info.param.name); });
 
 TEST_F(LocationInput, AUseTheScriptLocksIsTakenAndTheItemStaysHeld) {
   Enter("<dialog name=\"wrong_0\"/>");

@@ -7,6 +7,7 @@
 #include "game_scene/source/cProfile.h"
 #include "sources/cGamePanel.h"
 #include "support/DemoContent.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -250,7 +251,10 @@ TEST_P(LocationLeave, LeavingSavesTheProfileUnlessItBearsTheNoSaveName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, LocationLeave,
-                         ::testing::Values(cSaveCase{u"Tester", true}, cSaveCase{kNoSaveProfileName, false}));
+                         ::testing::Values(cSaveCase{u"Tester", true}, cSaveCase{kNoSaveProfileName, false}),
+                         [](const ::testing::TestParamInfo<cSaveCase>& info) {
+                           return std::string(info.param.saved ? "saved" : "never_saved");
+                         });
 
 TEST_F(Location, ASwitchToAMissingLocationIsRefusedAndNeverSaved) {
   Enter();

@@ -6,6 +6,11 @@
 #include "game_scene/source/object/cButtonCheck.h"
 #include "game_scene/source/object/cButtonRadio.h"
 #include "game_scene/source/object/cSceneDescription.h"
+#include "platform/audio/audio.h"
+#include "resource_man/source/cResourceManager.h"
+#include "sound/source/dsound/cSnd.h"
+#include "sound/source/dsound/cSoundVoice.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -186,17 +191,56 @@ TEST_F(Buttons, RadioGroupsAreTheChildrenOfOneParent) {
   EXPECT_EQ(a2->GetClassTypeId(), cNameId("button_radio"));
 }
 
-TEST_F(Buttons, SoundPropertiesTakeNamesAndNumbersEmptyThem) {
+// The sound service on an output nobody drains, and a pack of two sounds of the test's own.
+class ButtonSounds : public Buttons {
+ protected:
+  void SetUp() override {
+    Buttons::SetUp();
+    platform::SetAudioMode(platform::AudioMode::PullOnly);
+    cSnd::Instance();
+    for (const char* name : {"tick", "chime"})
+      WriteFileText(mPack.File(std::string(name) + ".wav"), ReadFileText(VELMORA_SOURCE_DIR "/data/audio_pack/hint.wav"));
+    ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(mPack.Path()));
+  }
+  void TearDown() override {
+    // The scene's buttons let go of their sounds before the voices and the pack go.
+    Buttons::TearDown();
+    delete cSnd::Peek();
+    cResourceManager::Instance()->CloseContainer(mPack.Path());
+    platform::SetAudioMode(platform::AudioMode::Device);
+  }
+  // The names of the effect voices started since the last call.
+  static std::string Played() {
+    std::string names;
+    for (cSoundVoice* voice : cSnd::Instance()->GetEffects().GetVoices())
+      names += (names.empty() ? "" : " ") + voice->GetResource()->GetName().GetString();
+    cSnd::Instance()->GetEffects().DeleteAll();
+    return names;
+  }
+
+  TempFolder mPack;
+};
+
+TEST_F(ButtonSounds, SoundPropertiesTakeNamesAndNumbersEmptyThem) {
   cButton* button = Make<cButton>("button", 100, 100, 100, 50);
-  // Write-only: reading gives nothing; no sound of that name is loaded here either.
-  button->GetProperties().Get("click_snd").SetString("nothing");
-  button->GetProperties().Get("click_snd").SetInt(0);
-  button->GetProperties().Get("select_snd").SetString("nothing");
+  button->GetProperties().Get("click_snd").SetString("tick");
+  button->GetProperties().Get("select_snd").SetString("chime");
+  // Write-only: reading gives nothing.
   EXPECT_EQ(button->GetProperties().Get("click_snd").ToString(), "");
   button->OnLoaded();
   Frame(false, 100, 100, {button});
+  EXPECT_EQ(Played(), "chime") << "the cursor came over it";
+  Frame(true, 100, 100, {button});
+  EXPECT_EQ(Played(), "tick") << "pressed";
+  Frame(false, 400, 100, {button});
+
+  // Any number empties them; a name of no loaded sound leaves nothing either.
+  button->GetProperties().Get("click_snd").SetInt(0);
+  button->GetProperties().Get("select_snd").SetString("nothing");
+  Frame(false, 100, 100, {button});
   Frame(true, 100, 100, {button});
   EXPECT_EQ(button->GetState(), cButtonBase::kStatePushed);
+  EXPECT_EQ(Played(), "");
 }
 
 }  // namespace

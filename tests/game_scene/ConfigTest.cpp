@@ -11,6 +11,7 @@
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cEControl.h"
 #include "sound/source/dsound/cSnd.h"
+#include "support/CommaLocale.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -135,15 +136,13 @@ TEST_F(Config, ValuesOutsideTheirRangeAreNotTaken) {
 }
 
 TEST_F(Config, NumbersAreWrittenWithDotsInACommaLocale) {
-  std::string saved = std::setlocale(LC_ALL, nullptr);
-  bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
   {
+    CommaLocale comma(LC_ALL);
+    ASSERT_TRUE(comma.Active()) << comma.Error();
     cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
     cSnd::Instance()->GetEffects().SetVolume(0.75f);
   }
-  std::setlocale(LC_ALL, saved.c_str());
   EXPECT_NE(ReadFileText(File()).find("<sound.volume value=\"0.750000\"/>"), std::string::npos);
-  if (!switched) GTEST_LOG_(INFO) << "no de_DE locale here; checked in the C locale only";
 }
 
 TEST_F(Config, MovesTheLogIntoTheSettingsFolder) {

@@ -2,6 +2,7 @@
 // subtitle fades, the skip hint, declared animations, and playing without a sound device.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundStreamResource.h"
 #include "sound/source/dsound/cSoundVoice.h"
+#include "support/CommaLocale.h"
 #include "tools/MovieWriter.h"
 #include "video/source/cMovieStream.h"
 #include "video/source/cOggFile.h"
@@ -225,13 +227,13 @@ TEST_F(MoviePlayerTest, SubtitlesFadeInAndOutAndTheEarlierEntryWins) {
 
 TEST_F(MoviePlayerTest, SubtitleTimesIgnoreTheLocale) {
   // A locale with a decimal comma would read "2.5" as 2 through the C library.
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-  OpenClip("<line start=\"2.5\" end=\"4.75\" title=\"clip\\lines\\one\"/><line title=\"clip\\lines\\two\"/>");
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  {
+    CommaLocale comma(LC_NUMERIC);
+    ASSERT_TRUE(comma.Active()) << comma.Error();
+    OpenClip("<line start=\"2.5\" end=\"4.75\" title=\"clip\\lines\\one\"/><line title=\"clip\\lines\\two\"/>");
+  }
   ASSERT_EQ(mPlayer->GetSubtitles().size(), 2u);
-  EXPECT_FLOAT_EQ(mPlayer->GetSubtitles()[0].start, 2.5f) << (german ? "under de_DE" : "in C");
+  EXPECT_FLOAT_EQ(mPlayer->GetSubtitles()[0].start, 2.5f);
   EXPECT_FLOAT_EQ(mPlayer->GetSubtitles()[0].end, 4.75f);
   // Missing times read as 0.
   EXPECT_EQ(mPlayer->GetSubtitles()[1].start, 0.0f);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/GSceneWriter.h"
 #include "support/TempFolder.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -206,11 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Corruption{"clip name", kGSceneClips, 2, 0, 77},
                     Corruption{"collision index past positions", kGSceneCollisionIndices, 0, 0, 9},
                     Corruption{"collision indices not triangles", kGSceneCollisions, 0, 52, 4}),
-    [](const testing::TestParamInfo<Corruption>& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(*p) ? *p : '_';
-      return name;
-    });
+    [](const testing::TestParamInfo<Corruption>& info) { return CaseName(info.param.what); });
 
 TEST(GScene, RefusesBadTablesAndBufferHeaders) {
   const std::string sample = SampleGSceneBytes();

@@ -55,6 +55,14 @@ const LayoutCase kCases[] = {
     {"bits 0-1 = 3 build right-aligned", 3, 100, u"AB", {{80, 0, 10}, {90, 0, 10}}, 80, -20, 100},
     {"a code the font lacks acts as a blank", 0, 100, u"A\u00e9B", {{0, 0, 10}, {15, 0, 10}}, 0, -20, 25},
     {"a wide glyph advances by its width", 0, 100, u"_A", {{0, 0, 20}, {20, 0, 10}}, 0, -20, 30},
+    {"a box without a width keeps the words on one line", 0, 0, u"AB C",
+     {{0, 0, 10}, {10, 0, 10}, {25, 0, 10}}, 0, -20, 35},
+    {"a box without a width still breaks at a newline", 0, 0, u"AB\nC", {{0, 0, 10}, {10, 0, 10}, {20, 0, 0}, {0, -20, 10}},
+     0, -40, 20},
+    {"a centred label without a width centres on its start", cTextLayout::TextAlignCentre, 0, u"A B",
+     {{-10, 0, 10}, {5, 0, 10}}, -10, -20, 15},
+    {"justify without a width keeps the space gaps", cTextLayout::TextJustify, 0, u"A B",
+     {{0, 0, 10}, {15, 0, 10}}, 0, -20, 25},
 };
 
 // One device for the whole table: creating it is the slow part.

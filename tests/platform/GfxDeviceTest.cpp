@@ -10,6 +10,7 @@
 
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/gfx_math.h"
+#include "platform/input/input.h"
 #include "platform/window/window.h"
 
 using namespace platform;
@@ -133,6 +134,38 @@ TEST_F(GfxDevice, PointFilteredQuadCopiesTexelsExactly) {
   mDevice->SetTexture(0, nullptr);
   texture->Release();
   ReleaseQuad();
+}
+
+// A window of another shape than the picture (a full-screen window on a 5:4 or 16:9
+// display) shows it at its own shape between black bars, and the pointer is read in the
+// picture's pixels.
+TEST_F(GfxDevice, PresentKeepsThePicturesShapeAndThePointerFollowsIt) {
+  ASSERT_EQ(mDevice->Clear(D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0), kGfxOk);
+  ASSERT_EQ(mDevice->Present(), kGfxOk);
+  std::vector<std::uint32_t> window;
+  std::uint32_t w = 0, h = 0;
+  ASSERT_TRUE(ReadWindowForTests(mWindow, &window, &w, &h));
+  ASSERT_EQ(w, 64u);
+  ASSERT_EQ(h, 64u);
+  // The 16 x 8 picture becomes 64 x 32 in the middle rows.
+  struct Pixel {
+    std::uint32_t x, y, argb;
+  };
+  for (const Pixel& p : {Pixel{32, 4, 0xFF000000u}, Pixel{32, 15, 0xFF000000u}, Pixel{32, 16, 0xFFFF0000u},
+                         Pixel{0, 32, 0xFFFF0000u}, Pixel{63, 47, 0xFFFF0000u}, Pixel{32, 48, 0xFF000000u},
+                         Pixel{32, 60, 0xFF000000u}})
+    EXPECT_EQ(window[p.y * w + p.x], p.argb) << p.x << "," << p.y;
+
+  float x = 0, y = 0;
+  InjectCursorPosition(32.0f, 32.0f);
+  GetCursorClientPosition(mWindow, &x, &y);
+  EXPECT_EQ(x, 8.0f);
+  EXPECT_EQ(y, 4.0f);
+  InjectCursorPosition(0.0f, 16.0f);
+  GetCursorClientPosition(mWindow, &x, &y);
+  EXPECT_EQ(x, 0.0f);
+  EXPECT_EQ(y, 0.0f);
+  ClearInjectedCursorPosition();
 }
 
 TEST_F(GfxDevice, DrawOutsideTheVertexBufferIsRefusedWithALine) {

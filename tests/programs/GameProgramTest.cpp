@@ -11,8 +11,10 @@ class GameProgramTest : public ProgramTest {
   GameProgramTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Velmora") {}
 };
 
+const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
+
 TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsWithZero) {
-  pid_t pid = Start();
+  pid_t pid = StartAt(kData);
   ASSERT_TRUE(WaitUntilStarted(pid));
   EXPECT_EQ(WaitFor(pid, std::chrono::milliseconds(1500)), -1) << "ended by itself";
   kill(pid, SIGTERM);
@@ -27,7 +29,7 @@ std::string FindFile(const std::string& folder, const std::string& name) {
 }
 
 TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
-  pid_t pid = StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", {}, {"-location", "demo_shore"});
+  pid_t pid = StartAt(kData, {}, {"-location", "demo_shore"});
   ASSERT_TRUE(WaitUntilStarted(pid));
   std::string log;
   for (int i = 0; i < 600 && log.find("shore: run") == std::string::npos; ++i) {
@@ -43,7 +45,7 @@ TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
 }
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
-  pid_t first = Start();
+  pid_t first = StartAt(kData);
   ASSERT_TRUE(WaitUntilStarted(first));
   // In a folder of its own, so that only its own log could be found there.
   TempFolder secondWork;
@@ -67,6 +69,15 @@ TEST_F(GameProgramTest, FailuresToStartEndNonZero) {
   pid = Start({"MESA_GL_VERSION_OVERRIDE=2.1"});
   EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 4);
   EXPECT_TRUE(FileExists(config));
+}
+
+TEST_F(GameProgramTest, WithoutItsDataItSaysSoAndEndsNonZero) {
+  // The work folder holds no content packs.
+  pid_t pid = Start();
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(30)), 5);
+  std::ifstream file(FindFile(data_.Path(), "log.txt"));
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("No game data"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -423,6 +423,64 @@ std::vector<DemoImage> Story() {
   return out;
 }
 
+// The pointer's shapes, one 32 x 32 picture each (the cursor scene puts each hotspot on
+// the pointer's origin): the arrow, the hand over things that can be used, the arrow down
+// over a way out, the refused click and the wait.
+std::vector<DemoImage> Cursors() {
+  constexpr std::uint32_t kEdge = 0xFF101010u;
+  std::vector<DemoImage> out;
+  const std::vector<Point> arrowEdge = {{0, 0}, {0, 27}, {7, 21}, {11, 31}, {16, 29}, {12, 20}, {21, 20}};
+  const std::vector<Point> arrowFace = {{1.5f, 3.5f}, {1.5f, 23.5f}, {7.5f, 18.5f}, {11.5f, 28.5f},
+                                        {14, 27.5f}, {10, 18.5f}, {17.5f, 18.5f}};
+  {
+    Canvas c(32, 32);
+    c.Polygon(arrowEdge, kEdge);
+    c.Polygon(arrowFace, kWhite);
+    out.push_back(c.Take("game_pack/textures", "ui_cursor"));
+  }
+  {
+    Canvas c(32, 32);
+    // The pointing finger (fingertip at 13.5, 0), the folded fingers, the thumb, the cuff.
+    c.Circle(13.5f, 4, 4, kEdge);
+    c.Rect(9.5f, 4, 17.5f, 18, kEdge);
+    c.Rect(6, 13, 27, 27, kEdge);
+    c.Polygon({{1, 15}, {4, 12}, {10, 19}, {8, 24}}, kEdge);
+    c.Rect(8, 26, 25, 32, kEdge);
+    c.Circle(13.5f, 4, 2.5f, kSkin);
+    c.Rect(11, 4, 16, 18, kSkin);
+    c.Rect(7.5f, 14.5f, 25.5f, 25.5f, kSkin);
+    c.Polygon({{2.5f, 15}, {4, 13.5f}, {9.5f, 19.5f}, {8, 22.5f}}, kSkin);
+    c.Rect(17, 14.5f, 18, 21, kInk);
+    c.Rect(21.5f, 14.5f, 22.5f, 21, kInk);
+    c.Rect(9.5f, 27.5f, 23.5f, 30.5f, kWhite);
+    out.push_back(c.Take("game_pack/textures", "ui_cursor_hand"));
+  }
+  {
+    Canvas c(32, 32);
+    c.Polygon({{10, 1}, {22, 1}, {22, 15}, {30, 15}, {16, 31}, {2, 15}, {10, 15}}, kEdge);
+    c.Polygon({{12, 3}, {20, 3}, {20, 17}, {25.5f, 17}, {16, 28}, {6.5f, 17}, {12, 17}}, kLampOn);
+    out.push_back(c.Take("game_pack/textures", "ui_cursor_down"));
+  }
+  {
+    Canvas c(32, 32);
+    c.Polygon(arrowEdge, kEdge);
+    c.Polygon(arrowFace, kWhite);
+    c.Ring(23, 23, 8.5f, 5.5f, kRed);
+    c.Polygon({{17.5f, 26.5f}, {26.5f, 17.5f}, {28.5f, 19.5f}, {19.5f, 28.5f}}, kRed);
+    out.push_back(c.Take("game_pack/textures", "ui_cursor_wrong"));
+  }
+  {
+    Canvas c(32, 32);
+    c.Rect(6, 1, 26, 5, kWoodDark);
+    c.Rect(6, 27, 26, 31, kWoodDark);
+    c.Polygon({{8, 5}, {24, 5}, {17.5f, 16}, {24, 27}, {8, 27}, {14.5f, 16}}, kEdge);
+    c.Polygon({{10, 6.5f}, {22, 6.5f}, {16, 15}}, kPaper);
+    c.Polygon({{16, 20}, {22, 25.5f}, {10, 25.5f}}, kBrass);
+    out.push_back(c.Take("game_pack/textures", "ui_cursor_wait"));
+  }
+  return out;
+}
+
 std::vector<DemoImage> Wallpapers() {
   std::vector<DemoImage> out;
   const struct {
@@ -482,6 +540,9 @@ void AddMotions(GSceneWriter& w) {
   // Windows grow from 90 % and fade in; the motion sits on a container of scale 1.
   AddMotion(w, "window", {{{-0.1f, -0.1f, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}},
             {{"appear", 0, 1, 0.3f}, {"disappear", 1, 0, 0.3f}});
+  // The credits page fades in, stands for twelve seconds (or until a click) and fades out.
+  AddMotion(w, "credits", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"appear", 0, 1, 0.5f}, {"working", 1, 2, 12.0f}, {"disappear", 1, 0, 0.5f}});
   // The inventory bar slides up from below the panel.
   AddMotion(w, "bar", {{kNone, {0, -90, 0}, kOpaque}, {kNone, kNone, kOpaque}},
             {{"show_inv_panel", 0, 1, 0.3f}, {"hide_inv_panel", 1, 0, 0.3f}});
@@ -623,7 +684,7 @@ void AddMotion(GSceneWriter& w, const char* name, const std::vector<Key>& keys, 
 
 std::vector<DemoImage> DemoImages() {
   std::vector<DemoImage> out;
-  for (auto part : {Backgrounds, Items, Interface, Pictures, Story, Wallpapers})
+  for (auto part : {Backgrounds, Items, Interface, Pictures, Story, Cursors, Wallpapers})
     for (DemoImage& image : part()) out.push_back(std::move(image));
   return out;
 }

@@ -1,8 +1,11 @@
 // The main of every test program: headless video and audio and a GL driver that works
-// under the sanitizers, unless the caller chose otherwise.
+// under the sanitizers, unless the caller chose otherwise, and user folders of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+#include "support/TempFolder.h"
 
 extern "C" {
 // The drivers are built without frame pointers; full stacks let the suppressions see them.
@@ -14,12 +17,37 @@ const char* __lsan_default_suppressions() {
 }
 }
 
+namespace {
+
+// A fatal failure ends the test, also when it happens in a helper: an assertion macro
+// only returns from the function it is in, and a test that went on would use what the
+// helper failed to make. The framework catches the exception as a failure already told.
+class EndTestOnFatalFailure : public ::testing::EmptyTestEventListener {
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (result.fatally_failed()) throw ::testing::AssertionException(result);
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   // llvmpipe's JIT and the sanitizers' full-stack unwinding lock each other up; Mesa's
   // non-JIT driver renders the same pixels.
   setenv("GALLIUM_DRIVER", "softpipe", 0);
+  // Home, data, settings and runtime folders of this run only: no test meets the user's
+  // settings or a game the user is running (its single-instance lock), and what the
+  // tests write there goes with the folder when the program ends.
+  static TempFolder user;
+  for (const auto& [name, folder] : {std::pair{"HOME", "home"}, std::pair{"XDG_DATA_HOME", "home/.local/share"},
+                                     std::pair{"XDG_CONFIG_HOME", "home/.config"},
+                                     std::pair{"XDG_RUNTIME_DIR", "runtime"}}) {
+    std::filesystem::create_directories(user.File(folder));
+    setenv(name, user.File(folder).c_str(), 1);
+  }
   ::testing::InitGoogleTest(&argc, argv);
+  // After the printer, so the failure is told before the test is left.
+  ::testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure);
   return RUN_ALL_TESTS();
 }

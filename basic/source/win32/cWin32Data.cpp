@@ -30,6 +30,10 @@ cWin32Data::cWin32Data() {
 
 cWin32Data::~cWin32Data() {
   if (mWindow) platform::DestroyAppWindow(mWindow);
+  // The window's end posts a quit that no loop takes any more: a later window service in
+  // this process must not start with it, nor with messages of a window that is gone.
+  platform::Message stale;
+  while (platform::PeekMessage(&stale)) platform::GetMessage(&stale);
   if (!mClassName.empty()) platform::UnregisterWindowClass(mClassName);
   mInstanceLock.Release();
   cLockGuard guard(&mLock);

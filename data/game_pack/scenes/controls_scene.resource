@@ -13,8 +13,8 @@
 			<slider name="volume" model="controls.track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 720 500 0" color="0.4 0.4 0.4 1">
 				<geometry name="thumb" object="button" model="controls.thumb" local="1 0 0 0 1 0 0 0 1 -90 0 0" color="1 0.8 0.2 1"/>
 			</slider>
-			<button_text name="label" model="controls.view" text="Press me" normal_font="0" selected_font="1" local="0.5 0 0 0 0.15 0 0 0 1 560 560 0"/>
-			<editbox name="entry" model="controls.view" font_id="1" text="Name" local="0.6 0 0 0 0.15 0 0 0 1 560 420 0"/>
+			<button_text name="label" model="controls.item" text="Press me" normal_font="0" selected_font="1" local="1 0 0 0 1 0 0 0 1 560 560 0"/>
+			<editbox name="entry" model="controls.item" font_id="1" text="Name" local="1 0 0 0 1 0 0 0 1 560 420 0"/>
 			<frame name="note" alignment="lb" local="1 0 0 0 1 0 0 0 1 560 240 0">
 				<geometry name="cc" model="controls.plain" color="0.1 0.2 0.4 1"/>
 				<text name="text" font_id="1"/>

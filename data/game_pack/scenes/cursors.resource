@@ -1,7 +1,19 @@
 <resources>
 	<resource name="cursors" type="resource_scene">
-		<geometry name="cursor" model="samples.quad" motion="samples.window" color="1 1 1 1" local="16 0 0 0 16 0 0 0 1 0 0 0"/>
-		<geometry name="cur_hand" model="samples.quad" motion="samples.window" color="1 0.8 0.2 1" local="20 0 0 0 20 0 0 0 1 0 0 0"/>
-		<geometry name="cur_wrong_click" model="samples.quad" motion="samples.window" color="1 0.2 0.2 1" local="20 0 0 0 20 0 0 0 1 0 0 0"/>
+		<object name="cursor" motion="demo.window">
+			<geometry name="shape" model="demo.ui_cursor" local="32 0 0 0 32 0 0 0 1 16 -16 0"/>
+		</object>
+		<object name="cur_hand" motion="demo.window">
+			<geometry name="shape" model="demo.ui_cursor_hand" local="32 0 0 0 32 0 0 0 1 2.5 -16 0"/>
+		</object>
+		<object name="cur_down" motion="demo.window">
+			<geometry name="shape" model="demo.ui_cursor_down" local="32 0 0 0 32 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="cur_wait" motion="demo.window">
+			<geometry name="shape" model="demo.ui_cursor_wait" local="32 0 0 0 32 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="cur_wrong_click" motion="demo.window">
+			<geometry name="shape" model="demo.ui_cursor_wrong" local="32 0 0 0 32 0 0 0 1 16 -16 0"/>
+		</object>
 	</resource>
 </resources>

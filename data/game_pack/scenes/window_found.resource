@@ -1,9 +1,9 @@
 <resources>
 	<resource name="window_found" type="resource_scene">
-		<geometry name="back" marker="*" model="demo.ui_window" collision="demo.square" motion="demo.window" local="360 0 0 0 300 0 0 0 1 512 384 0"/>
-		<text name="title" font_id="0" text_color="1 0.85 0.4 1" ignore_rect="true" text_id="demo\found\title" local="1 0 0 0 1 0 0 0 1 440 490 -1"/>
-		<object name="message" marker="*" font_id="1" local="1 0 0 0 1 0 0 0 1 512 400 -1"/>
-		<button name="ok" marker="*" model="controls.button" local="120 0 0 0 40 0 0 0 1 512 276 0"/>
-		<text name="ok_text" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="demo\found\ok" local="1 0 0 0 1 0 0 0 1 496 268 -1"/>
+		<geometry name="back" marker="*" model="demo.ui_window" collision="demo.square" motion="demo.window" local="360 0 0 0 300 0 0 0 1 512 424 -20"/>
+		<text name="title" font_id="0" text_color="1 0.85 0.4 1" ignore_rect="true" text_id="demo\found\title" local="1 0 0 0 1 0 0 0 1 440 530 -21"/>
+		<object name="message" marker="*" font_id="1" local="1 0 0 0 1 0 0 0 1 512 440 -21"/>
+		<button name="ok" marker="*" model="controls.button" local="120 0 0 0 40 0 0 0 1 512 316 -20.5"/>
+		<text name="ok_text" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="demo\found\ok" local="1 0 0 0 1 0 0 0 1 496 308 -21"/>
 	</resource>
 </resources>

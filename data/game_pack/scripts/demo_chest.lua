@@ -19,6 +19,8 @@ end
 function opened(h)
   game_mouse_lock()
   loc_show(h, true, "lid_open")
+  -- The opened chest has no padlock any more.
+  loc_show(h, false, "lock")
   game_items_found("oil")
   diary_add_page("page_chest")
   -- The short form: the group is the current location's name, "demo_shore".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <limits>
 #include <vector>
 
 #include "basic/source/win32/cLog.h"
@@ -124,6 +125,9 @@ void cTextLayout::Build(const cRect& box, const std::u16string& text) {
   }
 
   const std::int64_t W = box.right - box.left;
+  // A box without a width (a label placed by its owner) sets no limit: its text keeps
+  // one line a paragraph instead of breaking after every glyph.
+  const std::int64_t fitW = W > 0 ? W : std::numeric_limits<std::int64_t>::max() / 4;
   const float H = static_cast<float>(font->GetGlyphHeight());
   const float L = static_cast<float>(font->GetLineAdvance());
   const std::int64_t S = font->GetSpaceWidth();
@@ -147,7 +151,7 @@ void cTextLayout::Build(const cRect& box, const std::u16string& text) {
     written += 4;
   };
 
-  const cLineBuilder lines(entries, W);
+  const cLineBuilder lines(entries, fitW);
   const std::size_t end = entries.size();
   float y = 0.0f, minX = FLT_MAX, maxX = 0.0f;
   bool prevEnded = false;
@@ -167,7 +171,7 @@ void cTextLayout::Build(const cRect& box, const std::u16string& text) {
       std::int64_t wordWidth = 0;
       bool forced = false;
       const std::size_t after = lines.ScanWord(q, &wordWidth, &forced);
-      if (S * words + wordWidth + sum < W) {
+      if (S * words + wordWidth + sum < fitW) {
         sum += wordWidth;
         ++words;
         lastFit = lineEnd = after;
@@ -187,7 +191,7 @@ void cTextLayout::Build(const cRect& box, const std::u16string& text) {
     // The line start; the sums count the words alone, without the gaps between them.
     float x0 = 0.0f;
     if (mFlags & TextJustify) {
-      if (words > 1 && !prevEnded) gap = (W - sum) / (words - 1);
+      if (words > 1 && !prevEnded && W > 0) gap = (W - sum) / (words - 1);
     } else if (mFlags & TextAlignRight) {
       x0 = static_cast<float>(W - sum);
     } else if (mFlags & TextAlignCentre) {
@@ -224,14 +228,16 @@ void cTextLayout::Build(const cRect& box, const std::u16string& text) {
 // --- Placing ---------------------------------------------------------------------------------------
 
 void cTextLayout::Place(const cRect& box, const cMatrix& world) const {
+  cDirectGraphics::Instance()->SetWorldTransform(PlacedMatrix(box, world));
+}
+
+cMatrix cTextLayout::PlacedMatrix(const cRect& box, const cMatrix& world) const {
   const float width = mBounds.max.x - mBounds.min.x;
   const float height = mBounds.max.y - mBounds.min.y;
-  cDirectGraphics* graphics = cDirectGraphics::Instance();
   if ((mFlags & 0xF) == 0) {
     cMatrix placed = world;
     placed.m[3][1] += height;
-    graphics->SetWorldTransform(placed);
-    return;
+    return placed;
   }
   float x = 0.0f, y = height;
   switch (mFlags & 0x3) {
@@ -246,5 +252,5 @@ void cTextLayout::Place(const cRect& box, const cMatrix& world) const {
   }
   cMatrix translation;
   translation.SetTranslation(cVector3(x, y, 0.0f));
-  graphics->SetWorldTransform(translation * world);
+  return translation * world;
 }

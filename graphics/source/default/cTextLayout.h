@@ -45,6 +45,8 @@ class cTextLayout {
   void Clear();
   // Sets the device's world transform so that the text stands in the box as the flags ask.
   void Place(const cRect& box, const cMatrix& world) const;
+  // The world transform Place sets.
+  cMatrix PlacedMatrix(const cRect& box, const cMatrix& world) const;
 
   cFontResource* GetFont() const { return mFont.Get(); }
   cVertexBuffer& GetVertexBuffer() { return mVertices; }
