@@ -20,6 +20,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BareGl.h"
 #include "BenchFrames.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/cWin32Data.h"
@@ -167,20 +168,6 @@ const char* kVs = "#version 330 core\nlayout(location=0) in vec3 p; layout(locat
 const char* kFs = "#version 330 core\nin vec2 vt; uniform sampler2D s; uniform vec4 tint; out vec4 c;\n"
                   "void main(){ c = texture(s, vt) * tint; }\n";
 
-GLuint LinkBare(const char* vs, const char* fs) {
-  auto compile = [](GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-  };
-  GLuint program = glCreateProgram();
-  glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
-  glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
-  glLinkProgram(program);
-  return program;
-}
-
 struct BareFrame {
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0, framebuffer = 0, color = 0;
   GLint tint = -1;
@@ -196,7 +183,7 @@ struct BareFrame {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    program = LinkBare(kVs, kFs);
+    program = bench::LinkBare(kVs, kFs);
     tint = glGetUniformLocation(program, "tint");
     const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, -1, 0, 1, 1};
     const std::uint16_t indices[] = {0, 1, 2, 2, 3, 0};
@@ -266,7 +253,7 @@ struct BareSprites {
 
   void Init(BareFrame* bare, const std::vector<SpritePlace>& places) {
     frame = bare;
-    program = LinkBare(kSpriteVs, kSpriteFs);
+    program = bench::LinkBare(kSpriteVs, kSpriteFs);
     matrix = glGetUniformLocation(program, "m");
     tint = glGetUniformLocation(program, "tint");
     for (const SpritePlace& place : places) {

@@ -1,10 +1,15 @@
 // Location benchmark: the demo location "demo_shore" is built from packed archives of the
 // game and audio packs, as the location loader builds it (the scene, its models and
-// every texture they name, the step sound), then deleted so that its resources unload
-// and the next round loads them again. The baseline reads the same files straight from
-// data/ and decodes their images with the bare PNG decoder. Both run in this process,
-// best of several rounds each; the figure is their ratio.
+// every texture they name, the step sound), its pictures are put on the device with one
+// small draw each (the device uploads a texture at its first draw), and it is deleted so
+// that its resources unload and the next round loads them again. The baseline does the
+// same work bare: it reads the same files straight from data/, decodes the same pictures
+// with the bare PNG decoder, uploads each through bare GL and draws it once on a quad a
+// pixel wide (the software rasterizer does real work only when a texture is drawn). Both
+// run in this process, best of several rounds each; the figure is their ratio.
+#include <epoxy/gl.h>
 #include <spng.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,11 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "BareGl.h"
 #include "BenchFrames.h"
 #include "basic/source/cFileStream.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cMoviePlayer.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "graphics/source/directx/cDirectGraphicsTexture.h"
+#include "graphics/source/directx/cTextureResource.h"
 #include "graphics/source/scene/cGSceneResource.h"
 #include "resource_man/source/cResourceManager.h"
 #include "script/source/cScriptServer.h"
@@ -34,16 +43,75 @@ std::vector<char> ReadAll(const std::filesystem::path& path) {
   return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Decoded RGBA bytes of one PNG; 0 when it does not decode.
-std::size_t DecodePng(const std::vector<char>& bytes) {
+// The bare GL that draws a texture on a quad a pixel wide.
+struct BareQuad {
+  GLuint program = 0, vao = 0, vbo = 0;
+
+  void Init() {
+    const char* vs = "#version 330 core\nlayout(location=0) in vec2 p; out vec2 t;\n"
+                     "void main(){ t = p; gl_Position = vec4(p * 0.002 - 1.0, 0.0, 1.0); }\n";
+    const char* fs = "#version 330 core\nin vec2 t; uniform sampler2D s; out vec4 c;\n"
+                     "void main(){ c = texture(s, t); }\n";
+    program = bench::LinkBare(vs, fs);
+    const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindVertexArray(0);
+  }
+  void Draw(GLuint texture) const {
+    glUseProgram(program);
+    glBindVertexArray(vao);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+  }
+};
+
+// One PNG decoded, uploaded into a new GL texture (appended to names) and drawn once; its
+// decoded bytes, 0 when it does not decode.
+std::size_t UploadPng(const std::vector<char>& bytes, const BareQuad& quad, std::vector<GLuint>* names) {
   spng_ctx* ctx = spng_ctx_new(0);
   spng_set_png_buffer(ctx, bytes.data(), bytes.size());
   std::size_t size = 0;
-  if (spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) != 0) size = 0;
+  spng_ihdr ihdr{};
+  if (spng_get_ihdr(ctx, &ihdr) != 0 || spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) != 0) size = 0;
   std::vector<unsigned char> rgba(size);
-  if (size && spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, 0) != 0) size = 0;
+  if (size && spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) size = 0;
   spng_ctx_free(ctx);
+  if (size == 0) return 0;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(ihdr.width), static_cast<GLsizei>(ihdr.height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  quad.Draw(name);
+  names->push_back(name);
   return size;
+}
+
+// The location's pictures on the device: each bound to one quad a pixel wide and drawn,
+// in a scene of its own without the clear and present of a frame, which the bare side
+// has no counterpart of. Out of line, so that a profiler can be told to count only this.
+__attribute__((noinline)) void DrawPictures(const std::vector<cTextureResource*>& textures) {
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  GetD3DDevice()->BeginScene();
+  cMatrix pixel = cMatrix::Identity();
+  pixel.m[0][0] = 1.0f / 1024;
+  pixel.m[1][1] = 1.0f / 768;
+  for (cTextureResource* texture : textures) {
+    if (!texture->GetTexture()) continue;
+    graphics->SetWorldTransform(pixel);
+    texture->GetTexture()->Bind(0);
+    graphics->GetQuadGeometry().DrawTinted(cColor(1, 1, 1, 1));
+  }
+  GetD3DDevice()->EndScene();
+  glFinish();
 }
 
 bool Pack(const std::string& folder, const std::string& archive) {
@@ -60,7 +128,8 @@ bool Pack(const std::string& folder, const std::string& archive) {
 int main() {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(VELMORA_SOURCE_DIR) / "data";
-  const fs::path root = fs::temp_directory_path() / "velmora_location_bench";
+  // A folder of this process's own: others may run the bench at the same time.
+  const fs::path root = fs::temp_directory_path() / ("velmora_location_bench_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   if (!bench::CreateDevice(1024, 768)) {
@@ -91,20 +160,48 @@ int main() {
   for (const auto& entry : fs::directory_iterator(data / "game_pack/textures"))
     if (entry.path().extension() == ".png") pictures.push_back(entry.path());
 
-  double packedBest = 1e30, directBest = 1e30;
+  // The pictures the location holds: the texture resources it references while it lives.
+  auto held = [&pictures]() {
+    std::vector<cTextureResource*> textures;
+    for (const fs::path& picture : pictures) {
+      auto* texture = static_cast<cTextureResource*>(GetTextureRegistry().Find(cNameId(picture.stem().string())));
+      if (texture && texture->GetRefCount() > 0) textures.push_back(texture);
+    }
+    return textures;
+  };
+  std::vector<fs::path> shown;
+  BareQuad bare;
+  bare.Init();
+  double packedBest = 1e30, directBest = 1e30, buildPart = 0, drawPart = 0;
   std::size_t objects = 0, decoded = 0;
   for (int round = 0; round < kRounds; ++round) {
     auto start = bench::Clock::now();
     auto* location = new cGameLocation(cNameId("demo_shore"), nullptr);
     objects = location->GetChildren().size();
+    const double built = bench::Seconds(start);
+    const std::vector<cTextureResource*> textures = held();
+    DrawPictures(textures);
+    const double drawn = bench::Seconds(start);
     delete location;
-    packedBest = std::min(packedBest, bench::Seconds(start));
+    const double seconds = bench::Seconds(start);
+    if (seconds < packedBest) {
+      packedBest = seconds;
+      buildPart = built;
+      drawPart = drawn - built;
+    }
+    if (round == 0) {
+      for (cTextureResource* texture : textures)
+        shown.push_back(data / "game_pack/textures" / (texture->GetName().GetString() + ".png"));
+    }
 
     start = bench::Clock::now();
     std::size_t bytes = 0;
     for (const fs::path& file : files) bytes += ReadAll(file).size();
     decoded = 0;
-    for (const fs::path& picture : pictures) decoded += DecodePng(ReadAll(picture));
+    std::vector<GLuint> names;
+    for (const fs::path& picture : shown) decoded += UploadPng(ReadAll(picture), bare, &names);
+    glFinish();
+    glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     directBest = std::min(directBest, bench::Seconds(start));
     if (bytes == 0 || decoded == 0) {
       std::fprintf(stderr, "location_bench: the demo files are missing\n");
@@ -115,9 +212,11 @@ int main() {
     std::fprintf(stderr, "location_bench: the location was built empty\n");
     return 1;
   }
-  std::printf("location demo_shore from archives: %.3f ms (%zu objects); files read and %zu pictures decoded "
-              "directly: %.3f ms; ratio %.2f\n",
-              packedBest * 1e3, objects, pictures.size(), directBest * 1e3, packedBest / directBest);
+  std::printf("location demo_shore from archives, its %zu pictures on the device: %.3f ms (%zu objects); files read, "
+              "pictures decoded and uploaded bare: %.3f ms; ratio %.2f\n",
+              shown.size(), packedBest * 1e3, objects, directBest * 1e3, packedBest / directBest);
+  std::printf("  of the engine's best round: build %.3f ms, pictures onto the device %.3f ms, deleting %.3f ms\n",
+              buildPart * 1e3, drawPart * 1e3, (packedBest - buildPart - drawPart) * 1e3);
   cResourceManager::Instance()->CloseContainer(gamePack);
   cResourceManager::Instance()->CloseContainer(audioPack);
   fs::remove_all(root);

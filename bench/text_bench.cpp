@@ -209,6 +209,9 @@ int main() {
   std::printf("  laid out once, drawn each frame: %8.3f ms, ratio %.2f, without the empty frame %.2f\n",
               1000 * drawTime, drawTime / prebuiltTime, net(drawTime) / net(prebuiltTime));
   std::printf("  prebuilt quads in one buffer:    %8.3f ms\n", 1000 * prebuiltTime);
+  // The submitting thread's CPU, less swayed by the rasterizer's threads under load.
+  std::printf("  submitting thread's CPU: laid out each frame ratio %.2f, laid out once ratio %.2f\n",
+              layoutTiming.cpu / prebuiltTiming.cpu, drawTiming.cpu / prebuiltTiming2.cpu);
   std::printf("  empty frame (clear, present):    %8.3f ms\n", 1000 * emptyTime);
   layoutEach.layouts.clear();
   DestroyServices();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "basic/source/cMemoryStream.h"
@@ -121,6 +122,16 @@ int main() {
   std::vector<std::uint8_t> file = movie_writer::WriteMovie(params);
   if (file.empty()) return 1;
 
+  // BENCH_VIDEO_SIDE=bare, bare-best or engine decodes the movie once on that side only,
+  // for a profiler (callgrind counts the same instructions under any load).
+  if (const char* side = std::getenv("BENCH_VIDEO_SIDE")) {
+    const std::string name = side;
+    const int frames = name == "engine" ? EngineDecode(file) : BareDecode(file, name == "bare-best");
+    std::printf("%s: %d frames\n", side, frames);
+    DestroyServices();
+    return 0;
+  }
+
   constexpr int kRounds = 3;
   double bare = 1e9, bareBest = 1e9, engine = 1e9;
   int bareFrames = 0, engineFrames = 0;
@@ -137,9 +148,11 @@ int main() {
   }
   std::printf("movie 1024x768, %d frames: bare decode %.1f ms (%d frames), engine into texture %.1f ms (%d frames)\n",
               kFramesPerSecond * kSeconds, bare * 1000, bareFrames, engine * 1000, engineFrames);
-  std::printf("engine / bare decode: %.2f\n", engine / bare);
-  std::printf("engine / bare decode at the same post-processing level: %.2f\n", engine / bareBest);
-  std::printf("real-time multiple: %.1f\n", kSeconds / engine);
+  std::printf("ratio engine / bare decode with post-processing off: %.2f\n", engine / bare);
+  std::printf("ratio engine / bare decode at the same post-processing level: %.2f\n", engine / bareBest);
+  std::printf("real-time multiple: engine %.1f; the bare decoder alone %.1f at that level, %.1f with post-processing "
+              "off\n",
+              kSeconds / engine, kSeconds / bareBest, kSeconds / bare);
   DestroyServices();
   return 0;
 }

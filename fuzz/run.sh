@@ -27,6 +27,16 @@ seeds() {
     fuzz_lua) echo data/scripts/*.lua ;;
     fuzz_scene_compiled) echo tests/game_scene/fixtures/*.bin ;;
     fuzz_scene_xml) echo data/game_pack/scenes/*.resource tests/game_scene/fixtures/*.resource ;;
+    fuzz_particles) echo data/game_pack/effects/*.ee tests/graphics/fixtures/fuzz/*.ee ;;
+    fuzz_pvr) echo tests/graphics/fixtures/fuzz/*.pvr ;;
+    fuzz_fonts) echo data/game_pack/fonts/*.font tests/graphics/fixtures/fuzz/*.font ;;
+    fuzz_cursors) echo data/game_pack/cursors/* tests/platform/fixtures/fuzz/* ;;
+    fuzz_movie) echo data/game_pack/movies/*.ogv tests/video/fixtures/fuzz/*.ogv ;;
+    fuzz_subtitles) echo data/game_pack/movies/*_subtitle.xml tests/game_scene/fixtures/fuzz/*.subtitle.xml ;;
+    fuzz_config) echo data/game_pack/config.xml tests/basic/fixtures/config_example.xml tests/game_scene/fixtures/fuzz/*.config.xml ;;
+    fuzz_profile_index) echo tests/game_scene/fixtures/fuzz/*.info ;;
+    fuzz_slots) echo tests/game/fixtures/fuzz/*.slot ;;
+    fuzz_game_tables) echo data/game_pack_guide/guide.xml data/game_pack/dialogues.xml tests/game/fixtures/fuzz/*.tables.xml ;;
   esac
 }
 

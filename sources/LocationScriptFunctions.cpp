@@ -361,8 +361,11 @@ void DisableFunction(void* user, cScriptCall* call) {
 }
 
 // A location never visited is built once, on this thread, only for the snapshot its
-// destruction leaves in the record; it runs nothing that would start anything.
+// destruction leaves in the record; it runs nothing that would start anything. One
+// whose binding is running is not built again: its own loading, or a loading it set
+// off, names it, and each build would start the next one.
 void BuildForSnapshot(cGame& game, const std::string& name) {
+  if (cGameLocation::IsBinding(cNameId(name))) return;
   cResourcePtr<cSceneResource> scene;
   scene.SetByName(name);
   if (!scene) {

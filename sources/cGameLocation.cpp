@@ -45,6 +45,20 @@ bool HasResource(cNameId name) {
 
 bool IsMinigameRunning() { return gGame && gGame->GetCurrentMinigame(); }
 
+// The names of the locations whose Bind is running, innermost last (main thread only).
+std::vector<cNameId>& BindingNames() {
+  static std::vector<cNameId> names;
+  return names;
+}
+
+class cBindingScope {
+ public:
+  explicit cBindingScope(cNameId name) { BindingNames().push_back(name); }
+  ~cBindingScope() { BindingNames().pop_back(); }
+  cBindingScope(const cBindingScope&) = delete;
+  cBindingScope& operator=(const cBindingScope&) = delete;
+};
+
 }  // namespace
 
 // --- Building and binding ---------------------------------------------------------------
@@ -72,8 +86,14 @@ cGameLocation::cGameLocation(cNameId name, cGameObject* parent) : cPopupWindow(n
   if (parent) GetOpenSound().SetByName("window");
 }
 
+bool cGameLocation::IsBinding(cNameId name) {
+  const std::vector<cNameId>& names = BindingNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 void cGameLocation::Bind() {
   if (!gGame || mHandle) return;
+  cBindingScope binding(GetName());
   cGameProfile* profile = cGameProfile::Current();
   if (profile) profile->mLocationRecords[GetName()];
   mParentLocation = dynamic_cast<cGameLocation*>(GetParent());

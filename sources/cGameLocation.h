@@ -55,6 +55,9 @@ class cGameLocation : public cPopupWindow, public cZoomerGate {
 
   // Main thread.
   void Bind();
+  // Whether a location of that name is being bound now (its "onLoadLocation" may be
+  // running): such a location is never built again until its binding ends.
+  static bool IsBinding(cNameId name);
   // The loader and the game show and hide a location through these.
   void Show() override { Run(); }
   void Hide() override { Stop(); }

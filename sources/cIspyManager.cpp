@@ -396,6 +396,9 @@ void cIspyManager::NextPanel() {
   mCounts.clear();
   // A list ended early (the cheat key) leaves nothing clickable behind it.
   mClickables.clear();
+  // The round has ended before its function runs: a function that leaves the location
+  // or the game resets this manager, which must find no complete round to end again.
+  mComplete = false;
   if (profile && location) {
     const std::string& function = profile->mLocationRecords[location->GetName()].ispyEndFunction;
     if (!function.empty()) location->CallFunction(std::string(function));

@@ -3,6 +3,7 @@
 #   bash tools/setup.sh run    build the program and run it on the sample data
 #   bash tools/setup.sh test   build with the sanitizers and run every test
 #   bash tools/setup.sh fuzz [seconds]   build the fuzz targets with clang, run each a while
+#   bash tools/setup.sh bench  build the benchmarks (Release) and run each, one line a figure
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +39,11 @@ case "$mode" in
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     ctest --output-on-failure -j"$jobs" --timeout 300
     ;;
+  bench)
+    cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON >/dev/null
+    cmake --build build/bench -j"$jobs" --target bench_targets
+    exec bash bench/run.sh "${@:2}"
+    ;;
   fuzz)
     CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
       -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
@@ -45,7 +51,7 @@ case "$mode" in
     exec bash fuzz/run.sh "${2:-60}"
     ;;
   *)
-    echo "usage: $0 run|test|fuzz" >&2
+    echo "usage: $0 run|test|bench|fuzz" >&2
     exit 2
     ;;
 esac

@@ -6,19 +6,11 @@
 
 namespace {
 
-std::uint32_t Channel(float value) {
-  return static_cast<std::uint32_t>(TruncateToInt64(value * 255.0)) & 0xFF;
-}
-
 float Unpack(std::uint32_t argb, int shift) {
   return static_cast<float>(((argb >> shift) & 0xFF) / 255.0);
 }
 
 }  // namespace
-
-std::uint32_t cColorValue::ToArgb(const cColor& color) {
-  return Channel(color.a) << 24 | Channel(color.r) << 16 | Channel(color.g) << 8 | Channel(color.b);
-}
 
 cColor cColorValue::FromArgb(std::uint32_t argb) {
   return cColor(Unpack(argb, 16), Unpack(argb, 8), Unpack(argb, 0), Unpack(argb, 24));

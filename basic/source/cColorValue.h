@@ -18,7 +18,10 @@ class cColorValue : public cPropertyAccessor {
   const cColor& Color() const { return mColor; }
 
   // Each channel times 255, truncated toward zero, low 8 bits: a << 24 | r << 16 | g << 8 | b.
-  static std::uint32_t ToArgb(const cColor& color);
+  // Inline: every tinted draw packs its colour.
+  static std::uint32_t ToArgb(const cColor& color) {
+    return Channel(color.a) << 24 | Channel(color.r) << 16 | Channel(color.g) << 8 | Channel(color.b);
+  }
   static cColor FromArgb(std::uint32_t argb);
   // "%f %f %f %f"; never more than 200 characters.
   static std::string ToString(const cColor& color);
@@ -34,5 +37,13 @@ class cColorValue : public cPropertyAccessor {
   void SetString(const std::string* source) override;
 
  private:
+  // A value beyond the 64-bit range (or NaN) truncates to that range's low end, whose
+  // low 8 bits are 0.
+  static std::uint32_t Channel(float value) {
+    const double scaled = value * 255.0;
+    if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0)) return 0;
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled)) & 0xFF;
+  }
+
   cColor mColor;
 };

@@ -31,10 +31,11 @@ class cApplication : public cAppInterface {
   // False when the content packs hold no resource "config": the program was started
   // without its data, and can show nothing.
   bool HasContent() const { return mHasContent; }
+  // Applies the open packs' resource "config" (fonts, cursors, text tables, the title); the
+  // constructor runs it once the packs are open. False when there is no "config" to apply.
+  static bool ApplyConfig();
 
  private:
-  // False when there is no "config" to apply.
-  static bool ApplyConfig();
   static void ApplyFonts(const cXmlNode* element);
   static void ApplyCursors(const cXmlNode* element);
   static void ApplyTexts(const cXmlNode* element);

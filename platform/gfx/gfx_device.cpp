@@ -354,6 +354,8 @@ class DeviceImpl : public Counted<Device> {
   GfxResult SetTransform(std::uint32_t state, const GfxMatrix* matrix) override {
     GfxMatrix* slot = TransformSlot(state);
     if (!slot || !matrix) return kGfxInvalidCall;
+    if ((state == D3DTS_VIEW || state == D3DTS_PROJECTION) && std::memcmp(slot, matrix, sizeof *matrix) != 0)
+      ++mCameraVersion;
     *slot = *matrix;
     if (state == D3DTS_VIEW) ++mLightsVersion;
     if (state > D3DTS_WORLD && state < D3DTS_WORLD + kBlendMatrixCount) {
@@ -376,6 +378,7 @@ class DeviceImpl : public Counted<Device> {
         viewport->y + viewport->height > height)
       return kGfxInvalidCall;
     mViewport = *viewport;
+    ++mCameraVersion;
     mStatesDirty = true;
     return kGfxOk;
   }
@@ -537,6 +540,7 @@ class DeviceImpl : public Counted<Device> {
     std::uint32_t width = 0, height = 0;
     TargetSize(&width, &height);
     mViewport = {0, 0, width, height, 0.0f, 1.0f};
+    ++mCameraVersion;
     mScissor = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
     mStatesDirty = true;
     return kGfxOk;
@@ -705,6 +709,7 @@ class DeviceImpl : public Counted<Device> {
     Assign(mRenderTarget, mBackBufferSurface);
     DefaultStates(parameters.enableAutoDepthStencil);
     mViewport = {0, 0, width, height, 0.0f, 1.0f};
+    ++mCameraVersion;
     mScissor = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
     mPaletteDirty = true;
     ++mLightsVersion;
@@ -761,6 +766,7 @@ class DeviceImpl : public Counted<Device> {
     GfxMatrix identity;
     MatrixIdentity(&identity);
     mView = mProjection = identity;
+    ++mCameraVersion;
     for (auto& m : mTextureMatrices) m = identity;
     for (auto& m : mWorld) m = identity;
     mPaletteUsed = 1;
@@ -1064,6 +1070,7 @@ class DeviceImpl : public Counted<Device> {
     values.alphaRef = mRenderStates[D3DRS_ALPHAREF];
     values.lights = &mLightValues;
     values.lightsVersion = mLightsVersion;
+    values.cameraVersion = mCameraVersion;
     values.textured = textured;
     program->Upload(key, values);
 
@@ -1133,6 +1140,9 @@ class DeviceImpl : public Counted<Device> {
   ArraySource mArrays;
   std::uint64_t mDeletions = 0;
   std::uint64_t mLightsVersion = 1, mLightsComputed = 0;
+  // Grows whenever the view, the projection or the viewport change: draws in between
+  // skip comparing them with what the program holds.
+  std::uint64_t mCameraVersion = 1;
   // The last draw's key and what it was made from; mKeyVersion counts changes of the states it reads.
   std::uint64_t mKeyVersion = 1, mKeyMade = 0, mKeyPacked = 0;
   ProgramKey mKey;

@@ -121,10 +121,13 @@ void StageProgram::Vec4(GLint location, float* shadow, const float* value) {
 
 void StageProgram::Upload(const ProgramKey& key, const DrawValues& v) {
   Matrix(u.world, mWorld, *v.world);
-  Matrix(u.view, mView, *v.view);
-  Matrix(u.proj, mProjection, *v.projection);
+  if (mFresh || v.cameraVersion != mCameraVersion) {
+    Matrix(u.view, mView, *v.view);
+    Matrix(u.proj, mProjection, *v.projection);
+    Vec4(u.viewport, mViewport, v.viewport);
+    mCameraVersion = v.cameraVersion;
+  }
   if (mGeneral || key.texTransform) Matrix(u.texMatrix, mTexMatrix, *v.texMatrix);
-  Vec4(u.viewport, mViewport, v.viewport);
   if (mGeneral || UsesFactor(key)) {
     float factor[4];
     ToColor(v.factor, factor);

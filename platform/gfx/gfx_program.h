@@ -41,6 +41,7 @@ struct DrawValues {
   std::uint32_t alphaRef;  // 0-255
   const LightValues* lights;
   std::uint64_t lightsVersion;  // changes whenever the lights do
+  std::uint64_t cameraVersion;  // changes whenever view, projection or viewport do
   bool textured;
 };
 
@@ -75,6 +76,7 @@ class StageProgram {
   float mViewport[4] = {}, mFactor[4] = {};
   float mAlphaRef = -1;
   std::uint64_t mLightsVersion = ~0ull;
+  std::uint64_t mCameraVersion = ~0ull;
   std::uint64_t mGeneralKey = ~0ull;  // the general program: the key its switches were set for
   bool mGeneralTextured = false;
 };

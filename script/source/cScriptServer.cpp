@@ -40,26 +40,21 @@ void cScriptServer::ExportAll(cScriptState* state) {
 }
 
 int cScriptServer::Dispatch(lua_State* lua) {
-  auto* record = static_cast<cScriptState::BoundFunction*>(lua_touserdata(lua, lua_upvalueindex(1)));
-  // A __gc metamethod may call in while its state closes after the service is gone.
-  if (!record || !cScriptServer::IsCreated()) return 0;
-  cScriptCall call;
-  call.state = record->owner;
-  call.result_count = 0;
-  const cScriptFunctionPtr* found = cScriptServer::Instance()->mFunctions.Find(*record->id);
-  if (!found || !*found) return 0;
-  // A share of its own: the handler may re-register its name while it runs.
-  cScriptFunctionPtr handler = *found;
-  // Inside a coroutine the arguments sit on the coroutine's stack, not the state's
-  // main one: the handler reads and pushes through the stack that made the call.
-  lua_State* own = call.state->SwapLua(lua);
-  call.state->TakePushFailed();
-  handler->Invoke(&call);
-  call.state->SwapLua(own);
-  // Without room for every result the call returns none.
-  if (call.state->TakePushFailed()) return 0;
-  int top = lua_gettop(lua);
-  return call.result_count < 0 ? 0 : (call.result_count > top ? top : call.result_count);
+  cScriptState* state = nullptr;
+  int resultCount = 0;
+  {
+    auto* record = static_cast<cScriptState::BoundFunction*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    if (!record || !cScriptServer::IsCreated()) return 0;
+    const cScriptFunctionPtr* found = cScriptServer::Instance()->mFunctions.Find(*record->id);
+    if (!found || !*found) return 0;
+    // A share of its own: the handler may re-register its name while it runs.
+    cScriptFunctionPtr handler = *found;
+    state = record->owner;
+    resultCount = state->RunNative(lua, *handler);
+  }
+  // The handler's C++ objects are gone: a push that runs out of memory raises its Lua
+  // error from here, where a longjmp skips no destructor.
+  return state->PushResults(lua, resultCount);
 }
 
 void cScriptServer::Log(cScriptCall* call) {

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
@@ -16,8 +18,8 @@
 
 static const char kLogSource[] = "..\\..\\script\\source\\cScriptState.cpp";
 
-// Sections: limits (memory, time, patterns, precompiled chunks), libraries and the
-// random functions, construction, arguments and results, calls by name, "using".
+// Sections: limits (memory, time, patterns, precompiled chunks, long texts), libraries
+// and the random functions, construction, arguments and results, calls by name, "using".
 
 namespace {
 
@@ -132,9 +134,39 @@ constexpr int kCompileErrorLine = 55;
 constexpr int kRunErrorLine = 61;
 constexpr int kCallErrorLine = 161;
 
-// What lets a script start programs, touch files or leave the process.
+// What lets a script start programs, touch files or leave the process; and newproxy,
+// the one way to make an object with a finaliser, which would run script code, and
+// native calls, from inside any allocation.
 const char* const kRemovedOsFunctions[] = {"execute", "remove", "rename", "tmpname", "exit", "getenv"};
-const char* const kRemovedGlobals[] = {"dofile", "loadfile"};
+const char* const kRemovedGlobals[] = {"dofile", "loadfile", "newproxy"};
+
+#if LUA_VERSION_NUM >= 502
+// Where tables honour __gc: setmetatable refuses a metatable that has one.
+int SetMetatableWithoutFinaliser(lua_State* lua) {
+  if (lua_istable(lua, 2)) {
+    lua_getfield(lua, 2, "__gc");
+    bool finaliser = !lua_isnil(lua, -1);
+    lua_pop(lua, 1);
+    if (finaliser) return luaL_error(lua, "finalisers are not allowed");
+  }
+  lua_pushvalue(lua, lua_upvalueindex(1));
+  lua_insert(lua, 1);
+  lua_call(lua, lua_gettop(lua) - 1, 1);
+  return 1;
+}
+#endif
+
+// The text of a string or a number without converting on Lua's stack: a conversion
+// allocates, and an allocation may raise out of memory.
+std::string TextAt(lua_State* lua, int index) {
+  if (lua_type(lua, index) == LUA_TNUMBER) {
+    char digits[LUAI_MAXNUMBER2STR];
+    std::snprintf(digits, sizeof digits, LUA_NUMBER_FMT, static_cast<LUAI_UACNUMBER>(lua_tonumber(lua, index)));
+    return digits;
+  }
+  const char* text = lua_type(lua, index) == LUA_TSTRING ? lua_tostring(lua, index) : nullptr;
+  return text ? std::string(text) : std::string();
+}
 
 // math.random over the engine's generator, with Lua's own argument rules.
 int MathRandom(lua_State* lua) {
@@ -174,10 +206,9 @@ void OpenLibrary(lua_State* lua, lua_CFunction open, const char* name) {
 }
 
 void LogScriptError(int line, cNameId name, lua_State* lua) {
-  const char* message = lua_tostring(lua, -1);
+  std::string message = TextAt(lua, -1);
   SetLogLocation(kLogError, kLogSource, line);
-  LogMessage("\nScript['%s'] error: %s\n", cNameTable::Instance()->GetString(name).c_str(),
-             message ? message : "");
+  LogMessage("\nScript['%s'] error: %s\n", cNameTable::Instance()->GetString(name).c_str(), message.c_str());
 }
 
 }  // namespace
@@ -204,12 +235,19 @@ void cScriptState::OpenLibraries() {
   lua_setglobal(mLua, "loadstring");
   lua_pushcfunction(mLua, LoadPiecesText);
   lua_setglobal(mLua, "load");
+#if LUA_VERSION_NUM >= 502
+  lua_getglobal(mLua, "setmetatable");
+  lua_pushcclosure(mLua, SetMetatableWithoutFinaliser, 1);
+  lua_setglobal(mLua, "setmetatable");
+#endif
 
   lua_getglobal(mLua, LUA_STRLIBNAME);
   WrapPatternFunction(mLua, "find", true);
   WrapPatternFunction(mLua, "match", false);
   WrapPatternFunction(mLua, "gmatch", false);
   WrapPatternFunction(mLua, "gsub", false);
+  lua_pushcfunction(mLua, &cScriptState::RepeatText);
+  lua_setfield(mLua, -2, "rep");
   lua_pop(mLua, 1);
 
   lua_getglobal(mLua, LUA_MATHLIBNAME);
@@ -241,6 +279,36 @@ void* cScriptState::Allocate(void* self, void* block, std::size_t oldSize, std::
   return moved;
 }
 
+// string.rep: Lua's own builds the text in small pieces, each far under any limit,
+// so a request for gigabytes took seconds to reach the limit (and a repeated empty
+// text looped as long as asked). Here the result is one block, refused at once when
+// the memory left cannot hold it, and filled by doubling copies.
+int cScriptState::RepeatText(lua_State* lua) {
+  std::size_t size = 0;
+  const char* unit = luaL_checklstring(lua, 1, &size);
+  lua_Number times = luaL_checknumber(lua, 2);
+  if (size == 0 || !(times >= 1)) {
+    lua_pushliteral(lua, "");
+    return 1;
+  }
+  cScriptState* state = Owner(lua);
+  lua_Number wanted = static_cast<lua_Number>(size) * std::floor(times);
+  if (wanted > static_cast<lua_Number>(state->mMemoryLimit - state->mMemoryUsed)) {
+    lua_pushliteral(lua, "not enough memory");
+    return lua_error(lua);
+  }
+  std::size_t total = static_cast<std::size_t>(wanted);
+  char* block = static_cast<char*>(lua_newuserdata(lua, total));
+  std::memcpy(block, unit, size);
+  for (std::size_t filled = size; filled < total;) {
+    std::size_t step = filled < total - filled ? filled : total - filled;
+    std::memcpy(block + filled, block, step);
+    filled += step;
+  }
+  lua_pushlstring(lua, block, total);
+  return 1;
+}
+
 cScriptState* cScriptState::Owner(lua_State* lua) {
   void* self = nullptr;
   lua_getallocf(lua, &self);
@@ -266,6 +334,16 @@ int cScriptState::ProtectedCall(int arguments) {
     mOverrun = false;
   }
   int status = lua_pcall(mLua, arguments, LUA_MULTRET, 0);
+  --mRunDepth;
+  return status;
+}
+
+int cScriptState::ProtectedRun(NativeFunction function, void* data) {
+  if (mRunDepth++ == 0) {
+    mDeadline = SteadySeconds() + mTimeBudget;
+    mOverrun = false;
+  }
+  int status = lua_cpcall(mLua, function, data);
   --mRunDepth;
   return status;
 }
@@ -296,10 +374,6 @@ cScriptState::cScriptState(cNameId name, const char* text, std::size_t size) : m
 }
 
 cScriptState::~cScriptState() {
-  // Closing runs the scripts' __gc metamethods: they get a budget of their own.
-  mRunDepth = 1;
-  mDeadline = SteadySeconds() + mTimeBudget;
-  mOverrun = false;
   if (mLua) lua_close(mLua);
   mLua = nullptr;
   ClearArguments();
@@ -314,31 +388,56 @@ float cScriptState::GetFloat(int index) { return static_cast<float>(lua_tonumber
 
 bool cScriptState::GetBool(int index) { return lua_toboolean(mLua, index) != 0; }
 
-std::string cScriptState::GetString(int index) {
-  const char* text = lua_tolstring(mLua, index, nullptr);
-  return text ? std::string(text) : std::string();
-}
+std::string cScriptState::GetString(int index) { return TextAt(mLua, index); }
 
-bool cScriptState::HasRoom(int slots) {
-  if (lua_checkstack(mLua, slots)) return true;
-  // One line per native call, however many of its pushes fail.
-  if (mPushFailed) return false;
-  mPushFailed = true;
+void cScriptState::LogNoRoom(int slots) {
   LOG(kLogError, "\nScript['%s'] error: no stack room for %i more values\n",
       cNameTable::Instance()->GetString(mName).c_str(), slots);
-  return false;
 }
 
-void cScriptState::PushInt(int value) {
-  if (HasRoom(1)) lua_pushinteger(mLua, value);
+void cScriptState::PushInt(int value) { mPending.push_back({false, value, std::string()}); }
+
+void cScriptState::PushBool(bool value) { PushInt(value ? 1 : 0); }
+
+// Up to the first zero byte, as Lua's pushstring would take it.
+void cScriptState::PushString(const std::string& text) { mPending.push_back({true, 0, std::string(text.c_str())}); }
+
+void cScriptState::PushValue(lua_State* lua, const PendingValue& value) {
+  if (value.isText)
+    lua_pushlstring(lua, value.text.data(), value.text.size());
+  else
+    lua_pushinteger(lua, value.number);
 }
 
-void cScriptState::PushBool(bool value) {
-  if (HasRoom(1)) lua_pushinteger(mLua, value ? 1 : 0);
+int cScriptState::RunNative(lua_State* lua, cScriptFunction& handler) {
+  // Inside a coroutine the arguments sit on the coroutine's stack, not the state's
+  // main one. Nothing between the two swaps can raise a Lua error, so the state never
+  // keeps the coroutine's thread as its own.
+  lua_State* own = mLua;
+  mLua = lua;
+  // What a failed push of an earlier call left.
+  mPending.clear();
+  cScriptCall call;
+  call.state = this;
+  call.result_count = 0;
+  handler.Invoke(&call);
+  mLua = own;
+  return call.result_count;
 }
 
-void cScriptState::PushString(const std::string& text) {
-  if (HasRoom(1)) lua_pushstring(mLua, text.c_str());
+int cScriptState::PushResults(lua_State* lua, int resultCount) {
+  // Every push below may raise out of memory: only references live on this frame,
+  // and what stays in mPending is cleared by the next native call.
+  int count = static_cast<int>(mPending.size());
+  if (count > 0 && !lua_checkstack(lua, count)) {
+    mPending.clear();
+    LogNoRoom(count);
+    return 0;
+  }
+  for (const PendingValue& value : mPending) PushValue(lua, value);
+  mPending.clear();
+  int top = lua_gettop(lua);
+  return resultCount < 0 ? 0 : (resultCount > top ? top : resultCount);
 }
 
 void cScriptState::QueueNumberArg(int value) { mArguments.push_back(std::make_unique<cScriptIntArg>(value)); }
@@ -349,29 +448,49 @@ void cScriptState::QueueStringArg(const std::string& text) {
 
 void cScriptState::ClearArguments() { mArguments.clear(); }
 
+// One Call, as RunCall sees it under lua_cpcall.
+struct cScriptState::CallRun {
+  const char* functionName;
+  const std::vector<PendingValue>* arguments;
+  bool noRoom;
+};
+
+// Everything of a Call that can raise: the stack room, the look-up (a metamethod of the
+// globals may run), the pushes and the call. Only references live on this frame.
+int cScriptState::RunCall(lua_State* lua) {
+  auto* run = static_cast<CallRun*>(lua_touserdata(lua, 1));
+  int count = static_cast<int>(run->arguments->size());
+  if (!lua_checkstack(lua, count + 1)) {
+    run->noRoom = true;
+    return 0;
+  }
+  lua_getfield(lua, LUA_GLOBALSINDEX, run->functionName);
+  if (!lua_isfunction(lua, -1)) return 0;
+  for (const PendingValue& value : *run->arguments) PushValue(lua, value);
+  lua_call(lua, count, 0);
+  return 0;
+}
+
 void cScriptState::Call(const char* functionName) {
   if (!mLua) {
     ClearArguments();
     return;
   }
   // Back to where the call began, which is the empty stack unless a native function
-  // calls into the script: its own arguments and results then stay.
+  // calls into the script: its own arguments stay, and so do the results it has
+  // pushed so far (set aside here while the arguments take their place).
   int base = lua_gettop(mLua);
-  int count = static_cast<int>(mArguments.size());
-  if (!HasRoom(count + 1)) {
-    mPushFailed = false;  // this call alone failed
-    ClearArguments();
-    return;
-  }
-  lua_getfield(mLua, LUA_GLOBALSINDEX, functionName);
-  if (!lua_isfunction(mLua, -1)) {
-    ClearArguments();
-    lua_settop(mLua, base);
-    return;
-  }
+  std::vector<PendingValue> results;
+  results.swap(mPending);
   for (auto& argument : mArguments) argument->Push(this);
   ClearArguments();
-  if (ProtectedCall(count) != 0) LogScriptError(kCallErrorLine, mName, mLua);
+  std::vector<PendingValue> arguments;
+  arguments.swap(mPending);
+  CallRun run{functionName, &arguments, false};
+  int status = ProtectedRun(&cScriptState::RunCall, &run);
+  mPending.swap(results);
+  if (run.noRoom) LogNoRoom(static_cast<int>(arguments.size()) + 1);
+  else if (status != 0) LogScriptError(kCallErrorLine, mName, mLua);
   // Neither results nor the error message stay: the stack must not grow per call.
   lua_settop(mLua, base);
 }
@@ -389,29 +508,31 @@ void cScriptState::Bind(const std::string& name, const cNameId& id, NativeFuncti
   lua_settable(mLua, LUA_GLOBALSINDEX);
 }
 
+bool cScriptState::ReadIncluded(cNameId name, const char* nameText) {
+  for (cNameId running : mIncluding) {
+    if (running == name) {
+      // Including it again would never end: each level loads it once more.
+      LOG(kLogLocated, "Script '%s' is already being included\n", nameText);
+      return false;
+    }
+  }
+  return ReadScriptText(name, &mIncludeText);
+}
+
 int cScriptState::Using(lua_State* lua) {
-  // May raise a Lua error, so it comes before anything with a destructor.
+  // Every call below that may raise a Lua error runs while no C++ object lives here.
   const char* nameText = luaL_optlstring(lua, 1, "", nullptr);
   int base = lua_gettop(lua);
   cScriptState* state = Owner(lua);
   cNameId name = cNameTable::Instance()->GetId(nameText);
-  for (cNameId running : state->mIncluding) {
-    if (running == name) {
-      // Including it again would never end: each level loads it once more.
-      LOG(kLogLocated, "Script '%s' is already being included\n", nameText);
-      return 0;
-    }
-  }
-  {
-    std::string text;
-    if (!ReadScriptText(name, &text)) return 0;
-    if (LoadText(lua, text.data(), text.size(), nullptr) != 0) {
-      const char* message = lua_tostring(lua, -1);
-      SetLogLocation(kLogLocated, kLogSource, kUsingCompileErrorLine);
-      LogMessage("Compile error(%s): %s\n", nameText, message ? message : "");
-      lua_settop(lua, base);
-      return 0;
-    }
+  if (!state->ReadIncluded(name, nameText)) return 0;
+  int loaded = LoadText(lua, state->mIncludeText.data(), state->mIncludeText.size(), nullptr);
+  state->mIncludeText.clear();
+  if (loaded != 0) {
+    SetLogLocation(kLogLocated, kLogSource, kUsingCompileErrorLine);
+    LogMessage("Compile error(%s): %s\n", nameText, TextAt(lua, -1).c_str());
+    lua_settop(lua, base);
+    return 0;
   }
   // A run-time error is returned to the caller as the message, not logged.
   state->mIncluding.push_back(name);

@@ -3,7 +3,8 @@
 // on the main thread. Scripts come from content files, so each state is bounded: it
 // loads text only (never precompiled chunks), has a memory limit, and every run from
 // the engine (the top level, each Call) has a time budget after which it is ended
-// with an error.
+// with an error. Lua raises its errors with longjmp, which skips C++ destructors: no
+// Lua call that can raise runs while a C++ object of a native call is alive.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 
 #include "basic/source/win32/cNameId.h"
 #include "script/source/cScriptArg.h"
+#include "script/source/cScriptCall.h"
 
 struct lua_State;
 
@@ -49,8 +51,8 @@ class cScriptState {
   // The text up to its first zero byte; "" for anything but a string or a number.
   std::string GetString(int index);
 
-  // A push without stack room is refused with a log line; the native call then
-  // returns no results.
+  // Results of the native call now running, handed to Lua once its handler has
+  // returned; without stack room for all of them the call returns none, with a log line.
   void PushInt(int value);
   // Scripts see 1 and 0, never a Lua boolean.
   void PushBool(bool value);
@@ -65,31 +67,42 @@ class cScriptState {
 
   void Bind(const std::string& name, const cNameId& id, NativeFunction function);
 
+  // The two halves of a native call made through the given Lua thread (a coroutine's
+  // or the state's own): RunNative invokes the handler, reading arguments from that
+  // thread, and returns the result count it set; PushResults, called once every C++
+  // object of the call is gone, pushes the results and returns how many the call gives.
+  int RunNative(lua_State* lua, cScriptFunction& handler);
+  int PushResults(lua_State* lua, int resultCount);
+
   cNameId GetName() const { return mName; }
   lua_State* GetLua() const { return mLua; }
-  // Makes the given Lua thread the one the getters and pushes use; returns the old one.
-  lua_State* SwapLua(lua_State* lua) {
-    lua_State* old = mLua;
-    mLua = lua;
-    return old;
-  }
   std::size_t GetQueuedArgCount() const { return mArguments.size(); }
-  // Whether a push failed since the last call of this (cleared by it).
-  bool TakePushFailed() {
-    bool failed = mPushFailed;
-    mPushFailed = false;
-    return failed;
-  }
 
   // The global "using": runs another script's text in the calling state.
   static int Using(lua_State* lua);
 
  private:
+  // A value on its way to Lua: a native's result or a queued argument.
+  struct PendingValue {
+    bool isText;
+    int number;
+    std::string text;
+  };
+  struct CallRun;
+
   void OpenLibraries();
   void ClearArguments();
-  bool HasRoom(int slots);
+  void LogNoRoom(int slots);
   // Runs the function on top with its arguments under the time budget.
   int ProtectedCall(int arguments);
+  // Runs a C function under lua_cpcall and the time budget.
+  int ProtectedRun(NativeFunction function, void* data);
+  static int RunCall(lua_State* lua);
+  // May raise out of memory: called only where no C++ object of a native call lives.
+  static void PushValue(lua_State* lua, const PendingValue& value);
+  // The checks of "using" and its script's text, read into mIncludeText.
+  bool ReadIncluded(cNameId name, const char* nameText);
+  static int RepeatText(lua_State* lua);
   static void* Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
   static void CountHook(lua_State* lua, struct lua_Debug* debug);
   static cScriptState* Owner(lua_State* lua);
@@ -98,7 +111,10 @@ class cScriptState {
   lua_State* mLua = nullptr;
   std::list<BoundFunction> mBound;
   std::deque<std::unique_ptr<cScriptArg>> mArguments;
-  bool mPushFailed = false;
+  // The running native's results, or the arguments of a Call being made.
+  std::vector<PendingValue> mPending;
+  // The text "using" loads, kept here so that no C++ object lives while Lua loads it.
+  std::string mIncludeText;
   // The scripts whose text is running in this state now, outermost first.
   std::vector<cNameId> mIncluding;
   std::size_t mMemoryUsed = 0;

@@ -234,4 +234,38 @@ TEST_F(IspyManager, AHintPointsAtTheFirstRemainingObject) {
   EXPECT_FALSE(ispy->ShowHint()) << "the hidden crab cannot be pointed at";
 }
 
+// An end function that leaves the location: leaving ends a complete round, which must
+// not run the function again (each run saved the profile).
+struct cLeavingEnd {
+  const char* name;
+  const char* call;
+};
+
+void PrintTo(const cLeavingEnd& end, std::ostream* out) { *out << end.name; }
+
+class IspyRoundEndThatLeaves : public IspyFixture, public ::testing::WithParamInterface<cLeavingEnd> {};
+
+TEST_P(IspyRoundEndThatLeaves, RunsTheEndFunctionOnce) {
+  AddScene("harbour", "<object name=\"thing\"/>");
+  AddScript("cove", std::string("function onLoadLocation(h) loc_enable(h, true, \"crab\") end\n"
+                                "function round_end(h) log(\"round end\\n\") ") +
+                        GetParam().call + " end\n");
+  Start();
+  Record()->mLocationRecords[cNameId("cove")].ispyEndFunction = "round_end";
+  Round({"crab"});
+  ispy->OnItemFound(Object("crab"));
+  for (int i = 0; i < 50 && !panel->GetItemTrails().empty(); ++i) Frame();
+  Frame();
+  const std::string log = LogText();
+  std::size_t first = log.find("round end");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find("round end", first + 1), std::string::npos);
+  EXPECT_FALSE(ispy->IsComplete());
+}
+
+INSTANTIATE_TEST_SUITE_P(, IspyRoundEndThatLeaves,
+                         ::testing::Values(cLeavingEnd{"LocationRun", "game_location_run('harbour')"},
+                                           cLeavingEnd{"ToMainMenu", "game_to_main_menu()"}),
+                         [](const ::testing::TestParamInfo<cLeavingEnd>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -51,6 +51,7 @@ function lock(h) loc_exit_lock(h, true) end
 function unlock(h) loc_exit_lock(h, false) end
 function attach(h, name) loc_attach_cursor(h, name) end
 function show_cellar(h) game_show_object("cellar", false, "lamp", "no_such") end
+function show_vault(h) game_show_object("vault", false, "chest") end
 function up(h) log("up\n") end
 function mouse_up(h) loc_set_callback(h, "on_mouse_up", "up") end
 function last_up(h)
@@ -75,6 +76,18 @@ function onLoadLocation(h)
   loc_set_callback(h, "on_mouse_up", "up")
 end
 function up(h) log("cellar: up\n") end
+)";
+
+// Loading names the location itself, and another never visited whose loading names it.
+const char kVaultScript[] = R"(
+function onLoadLocation(h)
+  log("vault: load\n")
+  game_enable_object("vault", false, "chest")
+  game_show_object("attic", false, "trunk")
+end
+)";
+const char kAtticScript[] = R"(
+function onLoadLocation(h) log("attic: load\n") game_show_object("vault", false, "chest") end
 )";
 
 class LocationScripts : public GameFixture {
@@ -109,6 +122,10 @@ class LocationScripts : public GameFixture {
     }
     AddScene("cellar", "<object name=\"lamp\" visible=\"0\"/>");
     AddScript("cellar", kCellarScript);
+    AddScene("vault", "<object name=\"chest\"/>");
+    AddScript("vault", kVaultScript);
+    AddScene("attic", "<object name=\"trunk\"/>");
+    AddScript("attic", kAtticScript);
     const std::string tone = ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/audio_pack/hint.wav");
     for (const char* name : {"s1", "s2", "s3"}) WriteFileText(mWork.File(std::string("game_pack/") + name + ".wav"), tone);
   }
@@ -561,6 +578,31 @@ TEST_F(LocationScripts, ASnapshotOnlyBuildWithoutACurrentLocationStaysParentless
   EXPECT_TRUE(game->GetLocations().empty());
   EXPECT_NE(LogText().find("game_add_dialog: 'cellar_talk' needs a current location"), std::string::npos);
   EXPECT_TRUE(Record()->mLocationSnapshots[cNameId("cellar")].at("lamp").visible);
+}
+
+TEST_F(LocationScripts, ALocationBeingBuiltIsNotBuiltAgainForItsSnapshot) {
+  Enter();
+  Run("show_vault");
+  EXPECT_EQ(Count("vault: load"), 1);
+  EXPECT_EQ(Count("attic: load"), 1);
+  EXPECT_FALSE(Record()->mLocationSnapshots[cNameId("vault")].at("chest").visible);
+  EXPECT_FALSE(Record()->mLocationSnapshots[cNameId("attic")].at("trunk").visible);
+  EXPECT_EQ(game->GetCurrentLocation(), room);
+  EXPECT_EQ(game->GetLocations().size(), 1u);
+}
+
+TEST_F(LocationScripts, ALocationWhoseLoadingNamesItselfIsBuiltOnce) {
+  CreateProfile(u"Tester");
+  StartGame({"-location", "vault"});
+  Frame();
+  FinishLoads();
+  Frame();
+  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(game->GetCurrentLocation()->GetName(), cNameId("vault"));
+  EXPECT_EQ(Count("vault: load"), 1);
+  EXPECT_EQ(Count("attic: load"), 1);
+  // The live vault keeps its objects; the attic's snapshot took the change.
+  EXPECT_FALSE(Record()->mLocationSnapshots[cNameId("attic")].at("trunk").visible);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -209,6 +210,24 @@ TEST_F(GameScene, ObjectsQueuedFromAnotherThreadAttachOnMainThread) {
   scene->Update(0.0f);
   ASSERT_EQ(built.size(), 50u);
   for (cGameObject* object : built) EXPECT_EQ(object->GetParent(), root);
+}
+
+// A camera built by a loader queues the one shared refresh delegate; the main thread's
+// flush drops its copies outside the scene lock while the loader makes new ones.
+TEST_F(GameScene, CamerasBuiltOnALoaderWhileTheMainThreadFlushesShareTheirDelegateSafely) {
+  std::atomic<bool> done{false};
+  std::thread loader([&] {
+    for (int i = 0; i < 300; ++i) {
+      cCameraObject camera(cNameId("loader_camera"), nullptr);
+      // Loading again queues again: many queued copies in little time.
+      for (int j = 0; j < 100; ++j) camera.OnLoaded();
+    }
+    done = true;
+  });
+  while (!done) scene->Update(0.0f);
+  loader.join();
+  scene->Update(0.0f);
+  EXPECT_EQ(scene->GetQueuedCount(), 0);
 }
 
 // A completion handler takes the resource manager's lock while a loader thread holds it

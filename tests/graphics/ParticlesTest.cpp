@@ -327,9 +327,9 @@ TEST_F(Particles, EffectsWhoseParticlesWouldHoldTooManySamplesAreLeftOut) {
   };
   const Case cases[] = {
       {"at most N x the quad limit", 1024, 1000000, 100.0f, 1, false},
-      {"within the budget", 64, 100, 1.0f, 5, true},  // 5 x 64 x 6402
-      {"past it by the emitter count", 64, 100, 1.0f, 6, false},
-      {"past it by the life", 64, 100, 1.5f, 5, false},
+      {"within the budget", 64, 100, 1.0f, 2, true},  // 2 x 64 x 6402
+      {"past it by the emitter count", 64, 100, 1.0f, 3, false},
+      {"past it by the life", 64, 100, 1.5f, 2, false},
   };
   for (const Case& c : cases) {
     ParticlesWriterEmitter e = SteadyEmitter();

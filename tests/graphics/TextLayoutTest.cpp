@@ -235,6 +235,53 @@ TEST_F(TextTest, GlyphsOutsideTheImageOrInvertedAreBlanks) {
   EXPECT_EQ(v[4].x, 15.0f);  // E, one gap, F
 }
 
+// A Build from the same inputs keeps the quads it made (a mark written into them stays);
+// any input the layout reads, changed, lays the text out again.
+TEST_F(TextTest, KeptLayoutIsRedoneOnlyWhenAnInputChanges) {
+  OpenGridFont();
+  OpenFolder({{"twin.font", GridFont("grid_glyphs").Bytes()}});
+  cDirectGraphicsText::Instance()->AddFont(1, cNameId("twin"));
+  struct Change {
+    const char* name;
+    void (*apply)(cTextLayout& layout, cRect* box, std::u16string* text);
+    bool redone;
+  };
+  const Change kChanges[] = {
+      {"nothing", [](cTextLayout&, cRect*, std::u16string*) {}, false},
+      {"placement flags only", [](cTextLayout& l, cRect*, std::u16string*) { l.SetFlags(cTextLayout::TextAlignTop); },
+       false},
+      {"the string", [](cTextLayout&, cRect*, std::u16string* t) { *t = u"BA"; }, true},
+      {"the font", [](cTextLayout& l, cRect*, std::u16string*) { l.SetFont(1); }, true},
+      {"the box width", [](cTextLayout&, cRect* b, std::u16string*) { b->right = 15; }, true},
+      {"the alignment", [](cTextLayout& l, cRect*, std::u16string*) { l.SetFlags(cTextLayout::TextAlignRight); },
+       true},
+      {"the quads lost by the device",
+       [](cTextLayout& l, cRect*, std::u16string*) { l.GetVertexBuffer().SetFlags(cVertexBuffer::kContentsLost, true); },
+       true},
+      {"cleared", [](cTextLayout& l, cRect*, std::u16string*) { l.Clear(); }, true},
+  };
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.name);
+    cTextLayout layout;
+    layout.SetFont(0);
+    cRect box(0, 0, 100, 20);
+    std::u16string text = u"AB";
+    layout.Build(box, text);
+    ASSERT_EQ(Vertices(layout).size(), 8u);
+    auto* first = reinterpret_cast<Vertex*>(layout.GetVertexBuffer().Lock(0, 0));
+    ASSERT_NE(first, nullptr);
+    first->x = -77.0f;
+    layout.GetVertexBuffer().Unlock();
+
+    change.apply(layout, &box, &text);
+    layout.Build(box, text);
+    std::vector<Vertex> after = Vertices(layout);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[0].x == -77.0f, !change.redone);
+    EXPECT_EQ(layout.GetTriangleCount(), 4u);
+  }
+}
+
 TEST_F(TextTest, OverlongTextIsCutAndLogged) {
   OpenGridFont();
   cTextLayout layout;

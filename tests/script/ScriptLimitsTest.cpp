@@ -24,6 +24,13 @@ struct Sink {
     for (int i = 0; i < count; ++i) call->state->PushInt(i);
     call->result_count = count;
   }
+  // A text of the length its argument asks for.
+  void Big(cScriptCall* call) {
+    call->state->PushString(std::string(static_cast<std::size_t>(call->state->GetInt(1)), 'b'));
+    ++call->result_count;
+  }
+  // Calls back into the script the function its argument names.
+  void CallBack(cScriptCall* call) { call->state->Call(call->state->GetString(1).c_str()); }
 };
 
 class ScriptLimits : public ::testing::Test {
@@ -31,6 +38,8 @@ class ScriptLimits : public ::testing::Test {
   void SetUp() override {
     cScriptServer::Instance()->RegisterFunction("capture", MakeDelegate(&sink, &Sink::Capture));
     cScriptServer::Instance()->RegisterFunction("many", MakeDelegate(&sink, &Sink::Many));
+    cScriptServer::Instance()->RegisterFunction("big", MakeDelegate(&sink, &Sink::Big));
+    cScriptServer::Instance()->RegisterFunction("call_back", MakeDelegate(&sink, &Sink::CallBack));
   }
   void TearDown() override {
     cScriptState::SetLimits(cScriptState::kDefaultMemoryLimit, cScriptState::kDefaultTimeBudget);
@@ -141,8 +150,83 @@ TEST_F(ScriptLimits, StateHasAMemoryLimit) {
   EXPECT_EQ(sink.seen.back(), "yyy");
 }
 
-TEST_F(ScriptLimits, FinaliserThatCallsInAfterTheServiceIsGoneDoesNothing) {
-  auto state = Run("keep = newproxy(true) getmetatable(keep).__gc = function() capture('late') end");
+TEST_F(ScriptLimits, LongTextRequestsEndAtTheMemoryLimitWithoutGrowingTowardsIt) {
+  cScriptState::SetLimits(8u << 20, cScriptState::kDefaultTimeBudget);
+  const char* refused[] = {"string.rep('x', 2^30)", "string.rep(string.rep('x', 1000), 2^20)", "('ab'):rep(2^40)"};
+  for (const char* request : refused) {
+    std::string text = std::string("collectgarbage() local before = collectgarbage('count') "
+                                   "local ok, e = pcall(function() return ") +
+                       request +
+                       " end) local grown = collectgarbage('count') - before "
+                       "capture(tostring(ok) .. ' ' .. tostring(e) .. ' grew ' .. (grown < 1024 and 'little' or 'much'))";
+    EXPECT_EQ(Captured(text), "false not enough memory grew little") << request;
+  }
+  const struct {
+    const char* expression;
+    const char* result;
+  } built[] = {
+      {"string.rep('ab', 3)", "ababab"},
+      {"string.rep('abc', 2.7)", "abcabc"},
+      {"string.rep('x', 0) .. string.rep('x', -1) .. string.rep('x', -0.5)", ""},
+      {"string.rep('', 2^30)", ""},
+      {"#string.rep('a\\0b', 2) .. ' ' .. select(2, string.rep('a\\0b', 2):gsub('%z', ''))", "6 2"},
+      {"#string.rep('xyz', 1000001)", "3000003"},
+  };
+  for (const auto& c : built) EXPECT_EQ(Captured(std::string("capture(") + c.expression + ")"), c.result) << c.expression;
+}
+
+TEST_F(ScriptLimits, FailuresInsideANativeCallFromACoroutineLeaveTheScriptWhole) {
+  cScriptState::SetLimits(8u << 20, cScriptState::kDefaultTimeBudget);
+  const struct {
+    const char* what;
+    const char* body;
+    const char* result;
+    const char* logged;
+  } cases[] = {
+      {"its result does not fit the memory left", "return big(16 * 2^20)", "false not enough memory", ""},
+      {"the look-up of the function it calls back raises",
+       "setmetatable(_G, {__index = function(_, k) error('no global ' .. k, 0) end}) "
+       "call_back('missing') setmetatable(_G, nil) return 'back'",
+       "true back", "Script['hostile'] error: no global missing"},
+  };
+  for (const auto& c : cases) {
+    log.Clear();
+    sink.seen.clear();
+    auto state = Run(std::string("function run() local ok, e = coroutine.resume(coroutine.create(function() ") + c.body +
+                     " end)) collectgarbage() capture(tostring(ok) .. ' ' .. tostring(e)) end\n"
+                     "function later() capture('later') end");
+    lua_State* own = state->GetLua();
+    state->Call("run");
+    EXPECT_EQ(state->GetLua(), own) << c.what;
+    state->Call("later");
+    EXPECT_EQ(sink.seen, (std::vector<std::string>{c.result, "later"})) << c.what;
+    EXPECT_EQ(lua_gettop(own), 0) << c.what;
+    EXPECT_NE(log.Text().find(c.logged), std::string::npos) << c.what << ": " << log.Text();
+  }
+}
+
+TEST_F(ScriptLimits, CallWhoseLookUpRaisesOrSpinsIsLoggedAndEnded) {
+  cScriptState::SetLimits(cScriptState::kDefaultMemoryLimit, 0.05);
+  auto state = Run("setmetatable(_G, {__index = function(_, k) error('no global ' .. k, 0) end})\n"
+                   "function spin_on_look_up() setmetatable(_G, {__index = function() while true do end end}) end");
+  state->QueueStringArg("dropped");
+  state->Call("missing");
+  EXPECT_NE(log.Text().find("cScriptState.cpp(161):Error!\nScript['hostile'] error: no global missing\n"), std::string::npos)
+      << log.Text();
+  EXPECT_EQ(state->GetQueuedArgCount(), 0u);
+  state->Call("spin_on_look_up");
+  state->Call("missing");
+  EXPECT_EQ(CountOf(log.Text(), "ran past its time budget"), 1);
+  EXPECT_EQ(lua_gettop(state->GetLua()), 0);
+}
+
+TEST_F(ScriptLimits, ScriptsCannotMakeFinalisers) {
+  EXPECT_EQ(Captured("capture(type(newproxy))"), "nil");
+  sink.seen.clear();
+  // Tables never run a __gc of theirs, not even while the state closes after the
+  // script service is gone.
+  auto state = Run("keep = setmetatable({}, {__gc = function() capture('late') end})\n"
+                   "setmetatable({}, {__gc = function() capture('collected') end}) collectgarbage()");
   DestroyServices();
   state.reset();
   EXPECT_FALSE(cScriptServer::IsCreated());

@@ -2,6 +2,8 @@
 // under the sanitizers, unless the caller chose otherwise, and user folders of its own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -28,6 +30,21 @@ class EndTestOnFatalFailure : public ::testing::EmptyTestEventListener {
   }
 };
 
+// A temporary folder that only the process that made it removes: a forked child that
+// exits normally must not take it away from the program.
+class ProgramFolder {
+ public:
+  ProgramFolder() : mOwner(getpid()), mFolder(new TempFolder) {}
+  ~ProgramFolder() {
+    if (getpid() == mOwner) delete mFolder;
+  }
+  std::string File(const std::string& name) const { return mFolder->File(name); }
+
+ private:
+  pid_t mOwner;
+  TempFolder* mFolder;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +56,7 @@ int main(int argc, char** argv) {
   // Home, data, settings and runtime folders of this run only: no test meets the user's
   // settings or a game the user is running (its single-instance lock), and what the
   // tests write there goes with the folder when the program ends.
-  static TempFolder user;
+  static ProgramFolder user;
   for (const auto& [name, folder] : {std::pair{"HOME", "home"}, std::pair{"XDG_DATA_HOME", "home/.local/share"},
                                      std::pair{"XDG_CONFIG_HOME", "home/.config"},
                                      std::pair{"XDG_RUNTIME_DIR", "runtime"}}) {

@@ -39,6 +39,61 @@ TEST(YuvTables, HoldTheIntegerCoefficients) {
   for (const auto& c : kClamp) EXPECT_EQ(t.Clamp(c.value), c.clamped) << c.value;
 }
 
+// The row conversion gives exactly the tables' texels: every luma with every pair of
+// chroma values, full-width and halved chroma, even and odd first columns, and rows whose
+// length is no multiple of the sixteen texels done at once.
+TEST(YuvTables, RowConversionMatchesTheTablesForEveryValue) {
+  const cYuvTables& t = BuildYuvTables();
+  auto expected = [&](unsigned y, unsigned u, unsigned v, std::uint8_t* texel) {
+    const std::int32_t luminance = t.y[y];
+    texel[0] = t.Clamp(luminance + t.uBlue[u]);
+    texel[1] = t.Clamp(luminance - t.uGreen[u] - t.vGreen[v]);
+    texel[2] = t.Clamp(luminance + t.vRed[v]);
+    texel[3] = 255;
+  };
+  std::vector<std::uint8_t> ys(256), us(256), vs(256), out(4 * 256), want(4 * 256);
+  for (int i = 0; i < 256; ++i) ys[i] = static_cast<std::uint8_t>(i);
+  int mismatches = 0;
+  for (int u = 0; u < 256 && mismatches == 0; ++u) {
+    for (int v = 0; v < 256; ++v) {
+      std::fill(us.begin(), us.end(), static_cast<std::uint8_t>(u));
+      std::fill(vs.begin(), vs.end(), static_cast<std::uint8_t>(v));
+      ConvertRowToBgra(ys.data(), us.data(), vs.data(), 0, 0, 256, out.data());
+      for (int i = 0; i < 256; ++i) expected(ys[i], u, v, &want[4 * i]);
+      if (out != want) ++mismatches;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+
+  struct RowCase {
+    const char* name;
+    std::uint32_t first;
+    int xShift;
+    std::uint32_t count;
+  };
+  const RowCase kRows[] = {{"halved chroma, even start", 0, 1, 200},
+                           {"halved chroma, odd start", 3, 1, 197},
+                           {"halved chroma, short row", 2, 1, 15},
+                           {"full chroma, odd start", 5, 0, 190}};
+  std::uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 214013 + 2531011;
+    return static_cast<std::uint8_t>(seed >> 16);
+  };
+  for (const RowCase& c : kRows) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> luma(c.count), blue(256), red(256), got(4 * c.count), wanted(4 * c.count);
+    for (auto& b : luma) b = next();
+    for (int i = 0; i < 256; ++i) blue[i] = next(), red[i] = next();
+    ConvertRowToBgra(luma.data(), blue.data(), red.data(), c.first, c.xShift, c.count, got.data());
+    for (std::uint32_t i = 0; i < c.count; ++i) {
+      const std::uint32_t chroma = (c.first + i) >> c.xShift;
+      expected(luma[i], blue[chroma], red[chroma], &wanted[4 * i]);
+    }
+    EXPECT_EQ(got, wanted);
+  }
+}
+
 TEST(AudioConverter, RefusesChannelCountsAndRatesOutsideSaneBounds) {
   const struct {
     int channels;

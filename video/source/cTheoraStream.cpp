@@ -140,7 +140,6 @@ bool cTheoraStream::CopyFrame(cDirectGraphicsTexture* texture, bool yuv) {
   if (width == 0 || height == 0) return false;
   cTextureLock locked;
   if (!texture->Lock(&locked, 0, true) || !locked.bits) return false;
-  const cYuvTables& tables = BuildYuvTables();
   for (std::uint32_t row = 0; row < height; ++row) {
     std::uint32_t lumaRow = mPictureY + row;
     std::uint32_t chromaRow = lumaRow >> yShift;
@@ -148,19 +147,15 @@ bool cTheoraStream::CopyFrame(cDirectGraphicsTexture* texture, bool yuv) {
     const unsigned char* us = blue.data + static_cast<std::ptrdiff_t>(chromaRow) * blue.stride;
     const unsigned char* vs = red.data + static_cast<std::ptrdiff_t>(chromaRow) * red.stride;
     auto* out = static_cast<unsigned char*>(locked.bits) + static_cast<std::ptrdiff_t>(row) * locked.pitch;
+    if (!yuv) {
+      ConvertRowToBgra(ys + mPictureX, us, vs, mPictureX, xShift, width, out);
+      continue;
+    }
     for (std::uint32_t column = 0; column < width; ++column) {
       std::uint32_t x = mPictureX + column;
-      unsigned y = ys[x], u = us[x >> xShift], v = vs[x >> xShift];
-      if (yuv) {
-        out[0] = static_cast<unsigned char>(v);
-        out[1] = static_cast<unsigned char>(u);
-        out[2] = static_cast<unsigned char>(y);
-      } else {
-        std::int32_t luminance = tables.y[y];
-        out[0] = tables.Clamp(luminance + tables.uBlue[u]);
-        out[1] = tables.Clamp(luminance - tables.uGreen[u] - tables.vGreen[v]);
-        out[2] = tables.Clamp(luminance + tables.vRed[v]);
-      }
+      out[0] = vs[x >> xShift];
+      out[1] = us[x >> xShift];
+      out[2] = ys[x];
       out[3] = 255;
       out += 4;
     }

@@ -17,3 +17,10 @@ struct cYuvTables {
 
 // Built once; every later call returns the same tables.
 const cYuvTables& BuildYuvTables();
+
+// One row of texels as bytes blue, green, red, 255, each channel exactly what the tables
+// give. Texel i takes luma ys[i] and chroma us[(first + i) >> xShift] - first being the
+// picture's first column - with xShift 0 or 1. Sixteen texels at a time where the CPU
+// has the vector unit for it; the tables for what is left.
+void ConvertRowToBgra(const std::uint8_t* ys, const std::uint8_t* us, const std::uint8_t* vs, std::uint32_t first,
+                      int xShift, std::uint32_t count, std::uint8_t* out);

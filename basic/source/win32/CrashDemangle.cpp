@@ -62,6 +62,20 @@ class cDemangler {
     return true;
   }
 
+  // "_" or "<n>_" of an unnamed type or a lambda, written as its 1-based ordinal.
+  bool Ordinal() {
+    std::uint64_t n = 0;
+    const bool numbered = Number(&n);
+    if (!mOk || !Take('_')) return Fail();
+    char digits[24];
+    int count = 0;
+    std::uint64_t shown = numbered ? n + 2 : 1;
+    do digits[count++] = static_cast<char>('0' + shown % 10);
+    while ((shown /= 10) != 0);
+    while (count > 0) PutChar(digits[--count]);
+    return mOk;
+  }
+
   bool Encoding();
   bool Name(bool* templated);
   bool NestedName();
@@ -154,31 +168,15 @@ bool cDemangler::UnqualifiedName(cSpan* last) {
     if (!SourceName(last)) return false;
   } else if (mIn[0] == 'U' && mIn[1] == 't') {  // unnamed type
     mIn += 2;
-    std::uint64_t n = 0;
-    const bool numbered = Number(&n);
-    if (!Take('_')) return Fail();
     Put("{unnamed type#");
-    char digits[24];
-    int count = 0;
-    std::uint64_t shown = numbered ? n + 2 : 1;
-    do digits[count++] = static_cast<char>('0' + shown % 10);
-    while ((shown /= 10) != 0);
-    while (count > 0) PutChar(digits[--count]);
+    if (!Ordinal()) return false;
     PutChar('}');
   } else if (mIn[0] == 'U' && mIn[1] == 'l') {  // lambda: its parameter types, then a number
     mIn += 2;
     Put("{lambda(");
     if (!BareTypesUntil('E')) return false;
-    std::uint64_t n = 0;
-    const bool numbered = Number(&n);
-    if (!Take('_')) return Fail();
     Put(")#");
-    char digits[24];
-    int count = 0;
-    std::uint64_t shown = numbered ? n + 2 : 1;
-    do digits[count++] = static_cast<char>('0' + shown % 10);
-    while ((shown /= 10) != 0);
-    while (count > 0) PutChar(digits[--count]);
+    if (!Ordinal()) return false;
     PutChar('}');
   } else if (*mIn >= 'a' && *mIn <= 'z') {
     if (!OperatorName()) return false;

@@ -1,8 +1,11 @@
 // The engine's shared handle: an object pointer and a heap share count; the last
-// release deletes the object. Counts are not atomic: a handle and its copies are
-// used by one thread at a time, or under the lock of the structure holding them.
+// release deletes the object. The count is atomic: copies of one handle are made and
+// dropped on different threads (a loader queues a shared delegate that the main
+// thread's flush releases). One handle object itself is still used by one thread at
+// a time.
 #pragma once
 
+#include <atomic>
 #include <new>
 #include <utility>
 
@@ -43,7 +46,7 @@ class cSharedPtr {
   void Release() {
     T* object = std::exchange(mObject, nullptr);
     auto* count = std::exchange(mCount, nullptr);
-    if (count && --*count <= 0) {
+    if (count && count->fetch_sub(1, std::memory_order_acq_rel) <= 1) {
       delete object;
       delete count;
     }
@@ -58,7 +61,7 @@ class cSharedPtr {
   T* operator->() const { return mObject; }
   T& operator*() const { return *mObject; }
   explicit operator bool() const { return mObject != nullptr; }
-  int UseCount() const { return mCount ? *mCount : 0; }
+  int UseCount() const { return mCount ? mCount->load(std::memory_order_relaxed) : 0; }
 
  private:
   template <typename U>
@@ -67,17 +70,17 @@ class cSharedPtr {
   void Take(T* object) {
     mObject = object;
     // Without a count block the handle never deletes its object.
-    mCount = object ? new (std::nothrow) int(1) : nullptr;
+    mCount = object ? new (std::nothrow) std::atomic<int>(1) : nullptr;
   }
   template <typename U>
   void Share(const cSharedPtr<U>& other) {
     mObject = other.mObject;
     mCount = other.mCount;
-    if (mCount) ++*mCount;
+    if (mCount) mCount->fetch_add(1, std::memory_order_relaxed);
   }
 
   T* mObject = nullptr;
-  int* mCount = nullptr;
+  std::atomic<int>* mCount = nullptr;
 };
 
 // Deletes through the virtual destructor when not null.

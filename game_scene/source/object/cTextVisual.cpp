@@ -134,15 +134,19 @@ void cTextVisual::SetIgnoreRectProperty(const bool* value) {
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-void cTextVisual::Draw() {
-  if (mLayout.GetTriangleCount() == 0) return;
-  if (mLayout.IsContentsLost()) SetText(mText);
+cMatrix cTextVisual::PlacedMatrix() const {
   const cBox& bounds = mOwner->GetCollisionShape().localBounds;
   cMatrix world;
   if (!bounds.IsEmpty()) world.SetTranslation(bounds.min);
   world = world * mOwner->GetWorldMatrix();
-  const cColor color = ColorMin(mColor, mOwner->GetEffectiveColor());
   const cRect box = BoundsRect();
-  mLayout.Place(cRect(0, 0, box.right + 4, box.bottom + 4), world);
+  return mLayout.PlacedMatrix(cRect(0, 0, box.right + 4, box.bottom + 4), world);
+}
+
+void cTextVisual::Draw() {
+  if (mLayout.GetTriangleCount() == 0) return;
+  if (mLayout.IsContentsLost()) SetText(mText);
+  const cColor color = ColorMin(mColor, mOwner->GetEffectiveColor());
+  cDirectGraphics::Instance()->SetWorldTransform(PlacedMatrix());
   cDirectGraphicsText::Instance()->Draw(mLayout, color);
 }

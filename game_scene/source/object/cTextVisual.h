@@ -35,14 +35,16 @@ class cTextVisual : public cVisual {
   const cTextLayout& GetLayout() const { return mLayout; }
   const cColor& GetTextColor() const { return mColor; }
   bool GetIgnoreRect() const { return mIgnoreRect; }
+  // The rectangle the text is laid out in, {0, 0, width, height} (only the width counts),
+  // and the world transform its Draw places the layout with.
+  cRect LayoutRect() const;
+  cMatrix PlacedMatrix() const;
 
   // The layout flags of an "alignment" text: first letter l, r, c or a (justified),
   // second letter t, c or b.
   static std::uint32_t AlignmentFlags(const std::string& text);
 
  private:
-  // The rectangle the text is laid out in: {0, 0, width, height}.
-  cRect LayoutRect() const;
   cRect BoundsRect() const;
 
   // Property setters.

@@ -37,6 +37,7 @@ cDirectGraphicsTexture* cFontResource::GetTextureObject() const {
 }
 
 bool cFontResource::Load() {
+  ++mGeneration;
   mUnusableReported = false;
   cMemoryStream bytes;
   if (!mDataSource || !mDataSource->ReadAll(bytes)) return true;
@@ -79,6 +80,7 @@ void cFontResource::Read(cStream& stream) {
 }
 
 bool cFontResource::Unload() {
+  ++mGeneration;
   mTexture.Reset();
   mGlyphs.clear();
   mLineAdvance = 0;

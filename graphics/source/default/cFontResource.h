@@ -45,6 +45,9 @@ class cFontResource : public cRegisteredResource<&GetFontRegistry> {
   std::uint32_t GetGlyphHeight() const { return mGlyphHeight; }
   std::int32_t GetSpaceWidth() const { return mSpaceWidth; }
 
+  // Grows with every load and unload, so that a layout built from older glyphs knows.
+  std::uint32_t GetGeneration() const { return mGeneration; }
+
   // Whether a layout already logged that this font cannot show text (once per load).
   bool TakeUnusableReport();
 
@@ -57,6 +60,7 @@ class cFontResource : public cRegisteredResource<&GetFontRegistry> {
   std::uint32_t mGlyphHeight = 0;
   std::int32_t mSpaceWidth = 0;
   bool mUnusableReported = false;
+  std::uint32_t mGeneration = 0;
 };
 
 // The type "font" and the extension "font".

@@ -82,7 +82,10 @@ void cTextLayout::SetFont(int fontId) {
 
 // --- Building --------------------------------------------------------------------------------------
 
-void cTextLayout::Clear() { Finish(0, FLT_MAX, 0.0f, 0.0f); }
+void cTextLayout::Clear() {
+  mBuilt.valid = false;
+  Finish(0, FLT_MAX, 0.0f, 0.0f);
+}
 
 void cTextLayout::Finish(std::uint32_t vertexCount, float minX, float maxX, float y) {
   mVertices.SetCount(vertexCount);
@@ -92,6 +95,29 @@ void cTextLayout::Finish(std::uint32_t vertexCount, float minX, float maxX, floa
 }
 
 void cTextLayout::Build(const cRect& box, const std::u16string& text) {
+  // Texts are rebuilt every frame by owners that cannot tell a change; the layout can.
+  const cFontResource* font = mFont.Get();
+  const cDirectGraphicsTexture* texture = font ? font->GetTextureObject() : nullptr;
+  BuiltFrom from;
+  from.valid = true;
+  from.font = font;
+  from.fontGeneration = font ? font->GetGeneration() : 0;
+  from.texture = texture;
+  from.textureWidth = texture ? texture->GetImageWidth() : 0;
+  from.textureHeight = texture ? texture->GetImageHeight() : 0;
+  from.width = static_cast<std::int64_t>(box.right) - box.left;
+  from.lineFlags = mFlags & (0x3 | TextJustify);
+  if (mBuilt.valid && !IsContentsLost() && mBuilt.font == from.font && mBuilt.fontGeneration == from.fontGeneration &&
+      mBuilt.texture == from.texture && mBuilt.textureWidth == from.textureWidth &&
+      mBuilt.textureHeight == from.textureHeight && mBuilt.width == from.width &&
+      mBuilt.lineFlags == from.lineFlags && mBuilt.text == text)
+    return;
+  Lay(box, text);
+  from.text = text;
+  mBuilt = std::move(from);
+}
+
+void cTextLayout::Lay(const cRect& box, const std::u16string& text) {
   mTriangles = 0;
   cFontResource* font = mFont.Get();
   cDirectGraphicsTexture* texture = font ? font->GetTextureObject() : nullptr;

@@ -1,7 +1,9 @@
 // One laid-out text: a quad per glyph in its own vertex buffer (x, y, z, u, v), with line
 // breaks, word wrap and alignment, and the bounds of the result. Owned as a plain member
 // by whatever shows the text; build it when the text, the font or the box width change,
-// then each frame place it and draw it (cDirectGraphicsText::Draw). Main thread only.
+// then each frame place it and draw it (cDirectGraphicsText::Draw). A Build with the same
+// string, font, box width and line flags as the last one keeps the quads it made.
+// Main thread only.
 //
 // Layout space is in pixels with y growing upward: the first line's top is at y 0 and the
 // following lines lie below it, so the bounds run from minus the height up to 0.
@@ -39,7 +41,8 @@ class cTextLayout {
 
   // The font the text service gives for the id (with its fallback); counted.
   void SetFont(int fontId);
-  // Lays the text out; of the box only its width counts.
+  // Lays the text out; of the box only its width counts. Nothing is redone when nothing
+  // the layout reads changed since the last Build.
   void Build(const cRect& box, const std::u16string& text);
   // Drops the quads: an empty text.
   void Clear();
@@ -60,6 +63,20 @@ class cTextLayout {
 
  private:
   void Finish(std::uint32_t vertexCount, float minX, float maxX, float y);
+  void Lay(const cRect& box, const std::u16string& text);
+
+  // What the quads were last built from.
+  struct BuiltFrom {
+    bool valid = false;
+    std::u16string text;
+    const cFontResource* font = nullptr;
+    std::uint32_t fontGeneration = 0;
+    const cDirectGraphicsTexture* texture = nullptr;
+    std::uint32_t textureWidth = 0, textureHeight = 0;
+    std::int64_t width = 0;
+    std::uint32_t lineFlags = 0;
+  };
+  BuiltFrom mBuilt;
 
   cResourcePtr<cFontResource> mFont;
   cVertexBuffer mVertices;

@@ -56,8 +56,6 @@ bool BoxInFrustum(const cFrustum& frustum, const cBox& box) {
   return true;
 }
 
-std::uint32_t PackArgb(const cColor& color) { return cColorValue::ToArgb(color); }
-
 void UnpackArgb(std::uint32_t packed, float* alpha, float* red, float* green, float* blue) {
   *alpha = static_cast<float>((packed >> 24) & 0xFF) / 255.0f;
   *red = static_cast<float>((packed >> 16) & 0xFF) / 255.0f;

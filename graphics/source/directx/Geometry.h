@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "basic/source/cColor.h"
+#include "basic/source/cColorValue.h"
 #include "graphics/source/directx/cBox.h"
 #include "graphics/source/directx/cMatrix.h"
 #include "graphics/source/directx/cVector3.h"
@@ -40,7 +41,7 @@ void BuildFrustum(const cMatrix& m, cFrustum& frustum);
 bool BoxInFrustum(const cFrustum& frustum, const cBox& box);
 
 // 0xAARRGGBB, each channel the float times 255 truncated.
-std::uint32_t PackArgb(const cColor& color);
+inline std::uint32_t PackArgb(const cColor& color) { return cColorValue::ToArgb(color); }
 void UnpackArgb(std::uint32_t packed, float* alpha, float* red, float* green, float* blue);
 cColor ColorMin(const cColor& a, const cColor& b);
 // The middle one of three values.

@@ -75,7 +75,7 @@ void cCamera::Apply() {
   globals.view = mView;
   globals.projection = mProjection;
   globals.viewProjection = mViewProjection;
-  platform::MatrixMultiply(&globals.worldViewProjection, &globals.world, &mViewProjection);
+  globals.worldViewProjectionStale = true;
   if (platform::Device* device = GetD3DDevice()) {
     device->SetTransform(platform::D3DTS_VIEW, &mView);
     device->SetTransform(platform::D3DTS_PROJECTION, &mProjection);

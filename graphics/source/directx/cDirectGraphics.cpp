@@ -399,7 +399,7 @@ void cDirectGraphics::SetBlendMatrix(std::uint32_t index, const cMatrix& matrix)
 void cDirectGraphics::SetWorldTransform(const cMatrix& matrix) {
   cGlobalMatrices& globals = GlobalMatrices();
   globals.world = matrix;
-  platform::MatrixMultiply(&globals.worldViewProjection, &matrix, &globals.viewProjection);
+  globals.worldViewProjectionStale = true;
   if (gDevice) gDevice->SetTransform(platform::D3DTS_WORLD, &matrix);
 }
 

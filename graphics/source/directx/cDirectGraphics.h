@@ -134,7 +134,18 @@ class cDirectGraphics : public cSingleton<cDirectGraphics> {
 platform::Device* GetD3DDevice();
 
 struct cGlobalMatrices {
-  cMatrix world, view, projection, viewProjection, worldViewProjection;
+  cMatrix world, view, projection, viewProjection;
+  // world x view x projection: nothing reads it per draw, so it is made on the first read
+  // after world or view x projection changed.
+  const cMatrix& WorldViewProjection() {
+    if (worldViewProjectionStale) {
+      platform::MatrixMultiply(&worldViewProjection, &world, &viewProjection);
+      worldViewProjectionStale = false;
+    }
+    return worldViewProjection;
+  }
+  cMatrix worldViewProjection;
+  bool worldViewProjectionStale = false;
 };
 cGlobalMatrices& GlobalMatrices();
 

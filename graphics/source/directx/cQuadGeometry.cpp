@@ -32,10 +32,11 @@ void cQuadGeometry::DrawTinted(const cColor& color) {
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   platform::Device* device = GetD3DDevice();
   if (!device) return;
-  bool depth = graphics->GetDepthTest();
-  graphics->SetDepthTest(false);
+  // Quads draw without the depth test; the test is switched only when it was on.
+  const bool depth = graphics->GetDepthTest();
+  if (depth) graphics->SetDepthTest(false);
   mVertices.Bind();
   device->SetIndices(mIndices.GetD3DBuffer());
   graphics->DrawTinted(4, 4, 2, color);
-  graphics->SetDepthTest(depth);
+  if (depth) graphics->SetDepthTest(true);
 }

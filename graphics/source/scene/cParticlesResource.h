@@ -42,8 +42,9 @@ struct ParticleEmitterDesc {
   // Particles one emitter may hold: the shared quad indices reach 16,384 quads.
   static constexpr std::uint32_t kMaxParticles = 16384;
   // Curve samples (N for each particle an emitter may hold) one whole effect may ask
-  // for: a sample is at most 36 bytes, so an effect stays within about 75 MB.
-  static constexpr std::uint64_t kEffectSampleBudget = std::uint64_t{1} << 21;
+  // for: a sample is at most 36 bytes, so an effect stays within about 38 MB (the sample
+  // effects ask for a few thousand).
+  static constexpr std::uint64_t kEffectSampleBudget = std::uint64_t{1} << 20;
 
   std::int32_t steps = 1;  // N
   float duration = 1.0f;   // emission seconds

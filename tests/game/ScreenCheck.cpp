@@ -1,0 +1,255 @@
+#include "ScreenCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "basic/source/win32/Strings.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cPopupWindow.h"
+#include "game_scene/source/object/cCameraObject.h"
+#include "game_scene/source/object/cGameObject.h"
+#include "game_scene/source/object/cModelVisual.h"
+#include "game_scene/source/object/cTextVisual.h"
+#include "graphics/source/default/cFontResource.h"
+#include "graphics/source/default/cTextLayout.h"
+#include "graphics/source/directx/cCamera.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/gfx/gfx_math.h"
+#include "sources/cItemsFoundWindow.h"
+
+namespace {
+
+constexpr float kScreenWidth = 1024.0f, kScreenHeight = 768.0f;
+// Whatever is drawn from this sort key on is the pointer, which may stand on anything.
+constexpr std::int32_t kPointerSortKey = 1000;
+
+struct Rect {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;  // screen units, y up
+  void Add(float x, float y) {
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+  bool Contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+std::string PathOf(const cGameObject* object) {
+  std::string path;
+  for (const cGameObject* o = object; o && o->GetParent(); o = o->GetParent())
+    path = o->GetName().GetString() + (path.empty() ? "" : "\\" + path);
+  return path;
+}
+
+const cCamera& CameraOf(const cRenderItem& item) {
+  if (item.context && item.context->camera) return *item.context->camera;
+  return cGameScene::Instance()->GetDefaultCamera()->GetCamera();
+}
+
+// A point in screen units through the matrix to clip space.
+void ToScreen(const cMatrix& toClip, const cVector3& point, float* x, float* y) {
+  platform::GfxVector4 clip;
+  platform::Vec3Transform(&clip, &point, &toClip);
+  const float w = clip.w != 0.0f ? clip.w : 1.0f;
+  *x = (clip.x / w + 1.0f) * 0.5f * kScreenWidth;
+  *y = (clip.y / w + 1.0f) * 0.5f * kScreenHeight;
+}
+
+struct Quad {
+  float x, top, width;
+};
+
+std::vector<Quad> QuadsOf(const cTextLayout& layout) {
+  struct Vertex {
+    float x, y, z, u, v;
+  };
+  auto& buffer = const_cast<cVertexBuffer&>(layout.GetVertexBuffer());
+  std::vector<Quad> quads;
+  const std::uint32_t count = buffer.GetCount();
+  const std::uint8_t* bytes = count ? buffer.Lock(0, 0) : nullptr;
+  if (!bytes) return quads;
+  std::vector<Vertex> vertices(count);
+  std::memcpy(vertices.data(), bytes, count * sizeof(Vertex));
+  buffer.Unlock();
+  for (std::uint32_t i = 0; i + 3 < count; i += 4) quads.push_back({vertices[i].x, vertices[i].y, vertices[i + 1].x - vertices[i].x});
+  return quads;
+}
+
+// A word laid out over two lines although it is narrower than the box (a box without a
+// width sets no limit): the word, else empty. The layout writes one quad for each glyph
+// the font has and for each newline, in the text's order.
+std::string BrokenWord(const cTextLayout& layout, const std::u16string& text, std::int64_t boxWidth) {
+  cFontResource* font = layout.GetFont();
+  if (!font) return std::string();
+  const auto& glyphs = font->GetGlyphs();
+  const std::vector<Quad> quads = QuadsOf(layout);
+  std::size_t q = 0;
+  std::u16string word;
+  std::int64_t wordWidth = 0;
+  std::vector<float> tops;
+  auto endWord = [&]() -> bool {
+    const bool broken = std::any_of(tops.begin(), tops.end(), [&](float top) { return top != tops.front(); });
+    const bool fits = boxWidth <= 0 || wordWidth < boxWidth;
+    return broken && fits;
+  };
+  for (char16_t c : text) {
+    auto found = c == u'\n' ? glyphs.end() : glyphs.find(static_cast<std::uint16_t>(c));
+    const bool glyph = found != glyphs.end();
+    if (!glyph) {
+      if (endWord()) return WideToUtf8String(word);
+      word.clear(), wordWidth = 0, tops.clear();
+      if (c == u'\n') ++q;
+      continue;
+    }
+    if (q >= quads.size()) return std::string();  // a text cut to its longest length
+    word += c;
+    wordWidth += found->second.Advance();
+    tops.push_back(quads[q++].top);
+  }
+  return endWord() ? WideToUtf8String(word) : std::string();
+}
+
+cTextVisual* TextOf(cGameObject* object) {
+  auto* visual = dynamic_cast<cTextVisual*>(object->GetVisual());
+  if (!visual || visual->GetLayout().GetTriangleCount() == 0) return nullptr;
+  // A text faded out entirely shows nothing.
+  if (std::min(visual->GetTextColor().a, object->GetEffectiveColor().a) <= 0.01f) return nullptr;
+  return visual;
+}
+
+Rect TextRect(const cRenderItem& item, cTextVisual* visual) {
+  const cBox& bounds = visual->GetLayout().GetBounds();
+  const cMatrix toClip = visual->PlacedMatrix() * CameraOf(item).GetViewProjection();
+  Rect rect;
+  for (float x : {bounds.min.x, bounds.max.x}) {
+    for (float y : {bounds.min.y, bounds.max.y}) {
+      float sx = 0, sy = 0;
+      ToScreen(toClip, cVector3(x, y, 0.0f), &sx, &sy);
+      rect.Add(sx, sy);
+    }
+  }
+  return rect;
+}
+
+Rect BoundsRect(const cRenderItem& item) {
+  const cBox& box = item.object->GetWorldBounds();
+  Rect rect;
+  if (box.IsEmpty() || box.max.x - box.min.x > 1e30f) return rect;
+  for (float x : {box.min.x, box.max.x}) {
+    for (float y : {box.min.y, box.max.y}) {
+      float sx = 0, sy = 0;
+      ToScreen(CameraOf(item).GetViewProjection(), cVector3(x, y, box.min.z), &sx, &sy);
+      rect.Add(sx, sy);
+    }
+  }
+  return rect;
+}
+
+// The window an object belongs to: its nearest window ancestor, or itself.
+const cGameObject* WindowOf(const cGameObject* object) {
+  for (const cGameObject* o = object; o; o = o->GetParent())
+    if (dynamic_cast<const cPopupWindow*>(o)) return o;
+  return nullptr;
+}
+
+bool IsWithin(const cGameObject* object, const cGameObject* ancestor) {
+  for (const cGameObject* o = object; o; o = o->GetParent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+std::string Quoted(const cTextVisual* visual) { return "\"" + WideToUtf8String(visual->GetText()) + "\""; }
+
+}  // namespace
+
+std::vector<std::string> VisibleTexts() {
+  std::vector<std::string> texts;
+  for (const cRenderItem& item : cGameScene::Instance()->GetRenderList())
+    if (TextOf(item.object)) texts.push_back(PathOf(item.object));
+  return texts;
+}
+
+std::vector<std::string> VisibleTextFaults() {
+  std::vector<std::string> faults;
+  const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+  // A window over others may hide them on purpose: while a modal window is open only its
+  // own texts must stay uncovered; otherwise a text must not be covered within its window.
+  const cGameObject* modal = cGameScene::Instance()->GetModalTop();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const cRenderItem& item = list[i];
+    cTextVisual* visual = TextOf(item.object);
+    if (!visual) continue;
+    const std::string name = PathOf(item.object) + " " + Quoted(visual);
+    const std::string broken = BrokenWord(visual->GetLayout(), visual->GetText(), visual->LayoutRect().Width());
+    if (!broken.empty()) faults.push_back(name + ": the word \"" + broken + "\" is broken over two lines");
+
+    const Rect rect = TextRect(item, visual);
+    // A text wholly off the screen (a bar slid away) shows nothing; one cut by its edge does.
+    const bool off = rect.x1 < 0.0f || rect.y1 < 0.0f || rect.x0 > kScreenWidth || rect.y0 > kScreenHeight;
+    if (off) continue;
+    if (rect.x0 < -1.0f || rect.y0 < -1.0f || rect.x1 > kScreenWidth + 1.0f || rect.y1 > kScreenHeight + 1.0f) {
+      char where[128];
+      std::snprintf(where, sizeof where, ": stands at (%.0f, %.0f)-(%.0f, %.0f), past the screen", rect.x0, rect.y0,
+                    rect.x1, rect.y1);
+      faults.push_back(name + where);
+    }
+
+    const float cx = (rect.x0 + rect.x1) * 0.5f, cy = (rect.y0 + rect.y1) * 0.5f;
+    const cGameObject* window = WindowOf(item.object);
+    const bool checked = modal ? IsWithin(item.object, modal) : true;
+    for (std::size_t j = i + 1; checked && j < list.size(); ++j) {
+      cGameObject* later = list[j].object;
+      // The text's own parts (a selection frame) belong to it.
+      if (IsWithin(later, item.object)) continue;
+      if (!modal && WindowOf(later) != window) continue;
+      if (later->GetSortKey() >= kPointerSortKey) continue;
+      if (!dynamic_cast<cModelVisual*>(later->GetVisual())) continue;
+      // A veil (the extras' lock cover) lets the text show through.
+      if (later->GetEffectiveColor().a < 0.9f) continue;
+      if (!BoundsRect(list[j]).Contains(cx, cy)) continue;
+      faults.push_back(name + ": covered by " + PathOf(later) + ", drawn after it");
+      break;
+    }
+  }
+  // The items-found window lays its labels out itself, without a width.
+  if (cItemsFoundWindow* found = cItemsFoundWindow::Current()) {
+    const auto& labels = found->GetLabels();
+    const auto& names = found->GetItemNames();
+    for (std::size_t k = 0; k < labels.size() && k < names.size(); ++k) {
+      // The label's own text is not kept: its quads are one line exactly when their tops agree.
+      const std::vector<Quad> quads = QuadsOf(*labels[k]);
+      const bool oneLine = std::all_of(quads.begin(), quads.end(), [&](const Quad& q) { return q.top == quads.front().top; });
+      if (!oneLine) faults.push_back("item_found label of " + names[k] + ": laid out over several lines");
+    }
+  }
+  return faults;
+}
+
+int TextPixelCount(cGameObject* object) {
+  if (!object) return 0;
+  const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+  auto found = std::find_if(list.begin(), list.end(), [&](const cRenderItem& item) { return item.object == object; });
+  cTextVisual* visual = found != list.end() ? TextOf(object) : nullptr;
+  if (!visual) return 0;
+  const Rect rect = TextRect(*found, visual);
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t width = 0, height = 0;
+  platform::Device* device = GetD3DDevice();
+  if (!device || device->ReadRenderTarget(&pixels, &width, &height) != platform::kGfxOk) return 0;
+  const platform::Viewport& viewport = StoredViewport();
+  const cColor colour = ColorMin(visual->GetTextColor(), object->GetEffectiveColor());
+  const int want[3] = {static_cast<int>(colour.r * 255), static_cast<int>(colour.g * 255), static_cast<int>(colour.b * 255)};
+  auto column = [&](float x) { return static_cast<int>(viewport.x + x / kScreenWidth * viewport.width); };
+  auto row = [&](float y) { return static_cast<int>(viewport.y + (1.0f - y / kScreenHeight) * viewport.height); };
+  int count = 0;
+  for (int y = std::max(row(rect.y1), 0); y < std::min(row(rect.y0), static_cast<int>(height)); ++y) {
+    for (int x = std::max(column(rect.x0), 0); x < std::min(column(rect.x1), static_cast<int>(width)); ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+      const int got[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::abs(got[c] - want[c]) <= 24;
+      count += near;
+    }
+  }
+  return count;
+}

@@ -1,0 +1,237 @@
+// Every screen of "Lantern Cove" as the player meets it, headless on the sample data: at
+// each one a frame is drawn and its texts are checked (laid out as their words need,
+// inside the screen, not covered by what is drawn after them); at a few the text's pixels
+// are read back.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "ScreenCheck.h"
+#include "game_scene/source/cPopupWindow.h"
+#include "game_scene/source/cGameScene.h"
+#include "sources/cDialogManager.h"
+#include "sources/cExtrasScreen.h"
+#include "sources/cGame.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
+#include "sources/cGameProfile.h"
+#include "sources/cIspyManager.h"
+#include "sources/cItemsFoundWindow.h"
+#include "sources/cLoadingScreen.h"
+
+namespace {
+
+cGameLocation* Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
+cGamePanel* Panel() { return gGame ? gGame->GetGamePanel() : nullptr; }
+cIspyManager* Ispy() { return Panel() ? static_cast<cIspyManager*>(Panel()->GetIspyManager()) : nullptr; }
+bool Working(cPopupWindow* window) { return window && window->GetState() == cPopupWindow::kWorking; }
+
+// The first object of that name, depth first from the scene root, that is shown.
+cGameObject* Shown(cGameObject* from, const std::string& name) {
+  for (cGameObject* child : from->GetChildren()) {
+    if (!child->IsVisibleInTree()) continue;
+    if (child->GetName().GetString() == name) return child;
+    if (cGameObject* found = Shown(child, name)) return found;
+  }
+  return nullptr;
+}
+cGameObject* Shown(const std::string& name) { return Shown(cGameScene::Instance()->GetRoot(), name); }
+cPopupWindow* ShownWindow(const std::string& name) { return dynamic_cast<cPopupWindow*>(Shown(name)); }
+
+cGameObject* SlotOf(const char* item) {
+  if (!Panel()) return nullptr;
+  for (cInventory* slot : Panel()->GetInventory().GetBar())
+    if (slot->GetItemName() == item && slot->GetCount() > 0) return slot;
+  return nullptr;
+}
+
+bool IsCurrent(const char* name) {
+  return Current() && Current()->GetName() == cNameId(name) && Current()->GetState() == cPopupWindow::kWorking &&
+         gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden && gGame->GetLocations().size() == 1;
+}
+
+// What the player saw, screen by screen.
+struct Seen {
+  std::vector<std::string> texts, faults;
+};
+
+class Screens {
+ public:
+  explicit Screens(GameSession& session) : mSession(session) {}
+
+  // Draws the frame now and keeps what its texts show.
+  void Look(const std::string& screen) {
+    mSession.Do([this, screen]() {
+      gGame->Render();
+      Seen& seen = mSeen[screen];
+      seen.texts = VisibleTexts();
+      seen.faults = VisibleTextFaults();
+    });
+  }
+  // The same, and the pixels of the text object found by that path from the scene root.
+  void LookAt(const std::string& screen, const std::string& text) {
+    Look(screen);
+    mSession.Do([this, screen, text]() { mPixels[screen + ": " + text] = TextPixelCount(GameSession::Find(text)); });
+  }
+  // Clicks a shown object found by its name.
+  void Click(const std::string& name) {
+    mSession.ClickFound(name, [name]() { return Shown(name); });
+  }
+
+  std::map<std::string, Seen> mSeen;
+  std::map<std::string, int> mPixels;
+
+ private:
+  GameSession& mSession;
+};
+
+TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
+  GameSession session;
+  Screens screens(session);
+  session.NameFirstProfile(u"Tester");
+  session.WaitUntil("the name box gone", []() { return !ShownWindow("window_create"); }, 120);
+  screens.LookAt("main menu", "main_menu\\title");
+
+  session.ClickObject("main_menu\\option");
+  session.WaitUntil("the options", []() { return GameSession::IsOpenWindow("main_menu\\window_options"); }, 120);
+  screens.Look("options");
+  screens.Click("cancel");
+  session.WaitUntil("the menu again", []() { return !ShownWindow("window_options"); }, 120);
+
+  session.ClickObject("main_menu\\profile");
+  session.WaitUntil("the players", []() { return GameSession::IsOpenWindow("main_menu\\window_profile"); }, 120);
+  screens.Look("profiles");
+  session.ClickFound("the players' ok", []() { return Shown("window_profile")->FindDescendantByMarker("ok"); });
+  session.WaitUntil("the menu again", []() { return !ShownWindow("window_profile"); }, 120);
+
+  session.ClickObject("main_menu\\credits");
+  session.WaitUntil("the credits", []() { return Working(ShownWindow("credits")); }, 120);
+  screens.LookAt("credits", "logo_manager\\credits\\page\\names\\title");
+  session.ClickAt(512.0f, 384.0f);
+  session.WaitUntil("the menu after the credits", []() { return GameSession::IsOpenWindow("main_menu"); }, 300);
+
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the difficulty", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 120);
+  session.Frames(2);
+  screens.Look("difficulty");
+  session.ClickObject("window_difficulty\\ok");
+  session.WaitUntil("the loading screen", []() { return Working(gGame->GetLoadingScreen()); }, 120);
+  screens.Look("loading");
+
+  session.WaitUntil("the shore", []() { return IsCurrent("demo_shore"); }, 600);
+  session.WaitUntil("the list", []() { return Working(Panel()) && Ispy() && Ispy()->IsListActive(); }, 120);
+  screens.Look("shore");
+  for (const char* item : {"shell_a", "starfish", "shell_b", "bottle", "feather"}) {
+    session.WaitUntil("no penalty", []() { return !Ispy()->GetWrongWindow() || !Ispy()->GetWrongWindow()->IsOpen(); },
+                      120);
+    session.ClickObject(std::string("demo_shore\\") + item);
+    session.Frames(3);
+  }
+  session.WaitUntil("the items-found window", []() { return Working(cItemsFoundWindow::Current()); }, 300);
+  screens.Look("items found: the key");
+  session.ClickObject("demo_shore\\item_found\\ok");
+  session.WaitUntil("the key in the bar", []() { return SlotOf("key") && !cItemsFoundWindow::Current(); }, 200);
+
+  screens.Click("guide");
+  session.WaitUntil("the guide", []() { return Working(ShownWindow("screen_guide")); }, 300);
+  screens.Look("guide");
+  session.ClickFound("the guide's ok", []() { return Shown("screen_guide")->FindDescendantByMarker("ok"); });
+  session.WaitUntil("the guide closed", []() { return !ShownWindow("screen_guide"); }, 120);
+
+  screens.Click("menu");
+  session.WaitUntil("the in-game menu", []() { return Working(ShownWindow("window_game_menu")); }, 300);
+  screens.Look("in-game menu");
+  session.ClickFound("back to the game", []() { return Shown("window_game_menu")->FindDescendantByMarker("game"); });
+  session.WaitUntil("the menu closed", []() { return !ShownWindow("window_game_menu"); }, 120);
+
+  session.ClickObject("demo_shore\\chest");
+  session.WaitUntil("the chest's close-up", []() {
+    cGameLocation* sub = Current()->GetOpenSubLocation();
+    return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  screens.Look("chest close-up");
+  session.HoverObject("games_panel\\goup");
+  session.Frames(40);
+  session.ClickFound("the key's slot", []() { return SlotOf("key"); });
+  session.WaitUntil("the key held", []() { return Panel()->GetHeldItem() == "key"; }, 30);
+  session.ClickObject("demo_shore\\demo_chest\\lock");
+  session.WaitUntil("the oil found", []() { return Working(cItemsFoundWindow::Current()); }, 120);
+  screens.Look("items found: the oil");
+  bool lockShown = true;
+  session.Do([&]() { lockShown = Current()->GetOpenSubLocation()->FindObject("lock")->IsVisible(); });
+  session.ClickObject("demo_shore\\item_found\\ok");
+  session.WaitUntil("the keeper", []() { return gGame->GetDialogManager()->HasWindows(); }, 200);
+  session.Frames(20);
+  screens.LookAt("the keeper's line", "dialog_window_keeper\\cloud\\text");
+  for (int line = 0; line < 2; ++line) {
+    session.WaitUntil("a line", []() { return gGame->GetDialogManager()->HasWindows(); }, 120);
+    session.Frames(10);
+    session.ClickAt(512.0f, 300.0f);
+  }
+  session.WaitUntil("the dialogue's end", []() { return !gGame->GetDialogManager()->HasWindows(); }, 200);
+
+
+  session.ClickAt(60.0f, 368.0f);
+  session.WaitUntil("the shore again", []() { return !Current()->GetOpenSubLocation() && IsCurrent("demo_shore"); }, 120);
+  // The chest gave the diary its first page.
+  screens.Click("note");
+  session.WaitUntil("the diary", []() { return Working(ShownWindow("diary")); }, 300);
+  screens.Look("diary");
+  session.ClickFound("the diary's back", []() { return Shown("diary")->FindDescendantByMarker("back"); });
+  session.WaitUntil("the diary closed", []() { return !ShownWindow("diary"); }, 120);
+  session.ClickObject("demo_shore\\path");
+  session.WaitUntil("the lighthouse", []() { return IsCurrent("demo_lighthouse"); }, 600);
+  screens.Look("lighthouse");
+  session.HoverObject("games_panel\\goup");
+  session.Frames(40);
+  session.ClickFound("the oil's slot", []() { return SlotOf("oil"); });
+  session.WaitUntil("the oil held", []() { return Panel()->GetHeldItem() == "oil"; }, 30);
+  session.ClickObject("demo_lighthouse\\lamp");
+  session.WaitUntil("the comic page", []() { return Working(gGame->GetComicsHolder().GetWindow()); }, 300);
+  session.Frames(30);
+  screens.LookAt("the end", "comics\\comic_end\\page\\caption");
+  session.ClickAt(512.0f, 384.0f);
+
+  // The finished story opens the extras once.
+  session.WaitUntil("the extras", []() { return Working(ShownWindow("menu_extra")); }, 900);
+  // The first page is open; the button of the open page is disabled.
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+    if (page > 0) {
+      session.ClickFound("an extras page", [page]() {
+        return static_cast<cExtrasScreen*>(ShownWindow("menu_extra"))->GetSectionButton(page);
+      });
+    }
+    session.Frames(5);
+    screens.Look("extras page " + std::to_string(page));
+  }
+  session.ClickFound("the extras' back", []() { return Shown("menu_extra")->FindDescendantByMarker("back_to_menu"); });
+  session.WaitUntil("the menu at the end", []() { return GameSession::IsOpenWindow("main_menu"); }, 300);
+
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  const char* const kScreens[] = {"main menu", "options", "profiles", "credits", "difficulty", "loading", "shore",
+                                  "items found: the key", "diary", "guide", "in-game menu", "chest close-up",
+                                  "items found: the oil", "the keeper's line", "lighthouse", "the end"};
+  for (const char* name : kScreens) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(screens.mSeen.count(name), 1u);
+    const Seen& seen = screens.mSeen[name];
+    EXPECT_FALSE(seen.texts.empty()) << "no text at all";
+    std::string faults;
+    for (const std::string& fault : seen.faults) faults += fault + "\n";
+    EXPECT_EQ(faults, "");
+  }
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+    const Seen& seen = screens.mSeen["extras page " + std::to_string(page)];
+    std::string faults;
+    for (const std::string& fault : seen.faults) faults += fault + "\n";
+    EXPECT_EQ(faults, "") << "extras page " << page;
+  }
+  for (const auto& read : screens.mPixels) EXPECT_GE(read.second, 20) << read.first << ": the text's pixels";
+  EXPECT_FALSE(lockShown) << "the padlock stays on the opened chest";
+}
+
+}  // namespace
