@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   }
   int result = ScreenSaverMain(commandLine);
   DestroyServices();
+  platform::EndByCaughtTerminationSignal();
   return result;
 }

@@ -9,6 +9,7 @@
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cService.h"
 #include "platform/sys/sys.h"
+#include "platform/window/window.h"
 #include "sources/ApplicationMain.h"
 
 // Installed before the program entry, so a fault anywhere is reported.
@@ -35,5 +36,7 @@ int main(int argc, char** argv) {
   SRand(static_cast<std::uint32_t>(std::time(nullptr)));
   int result = ApplicationMain(startInfo);
   DestroyServices();
+  // Closed by a signal: everything is saved; now end as that signal asks.
+  platform::EndByCaughtTerminationSignal();
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_set>
 
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/cStream.h"
@@ -345,47 +346,96 @@ bool cGameProfile::RemoveHint(const std::string& location, std::int32_t hintId) 
   return true;
 }
 
-bool cGameProfile::NextHint(const std::string& location, cHintAction& out, std::deque<cNameId>& trail) {
-  auto found = mHintActions.find(location);
-  if (found == mHintActions.end()) return false;
-  std::vector<cHintAction>& hints = found->second;
+namespace {
+
+// What one location offers by itself: a hint to give at once, or the doors to follow.
+struct cLocalHint {
+  const cHintAction* hint = nullptr;
+  std::int32_t result = 0;
+  bool hasDoors = false;
+  std::size_t firstDoor = 0;
+};
+
+cLocalHint LookAt(std::vector<cHintAction>& hints, const std::vector<cInventoryRecord>& inventory) {
   std::stable_sort(hints.begin(), hints.end(),
                    [](const cHintAction& a, const cHintAction& b) { return a.action < b.action; });
-  if (hints.empty()) return false;
+  cLocalHint local;
+  if (hints.empty()) return local;
   if (hints.front().action == cHintAction::kPick) {
-    out = hints.front();
-    out.hintResult = 0;
-    return true;
+    local.hint = &hints.front();
+    return local;
   }
-  size_t i = 0;
+  std::size_t i = 0;
   for (; i < hints.size() && hints[i].action == cHintAction::kUse; ++i) {
     const cHintAction& use = hints[i];
-    for (const cInventoryRecord& held : mInventory) {
+    for (const cInventoryRecord& held : inventory) {
       if (held.itemName == use.hintTarget && held.count >= use.hintCount) {
-        out = use;
-        out.hintResult = 1;
-        return true;
+        local.hint = &use;
+        local.result = 1;
+        return local;
       }
     }
   }
-  if (i == hints.size()) return false;
+  if (i == hints.size()) return local;
   if (hints[i].action == cHintAction::kUseLoc) {
-    out = hints[i];
-    out.hintResult = 2;
+    local.hint = &hints[i];
+    local.result = 2;
+    return local;
+  }
+  local.hasDoors = true;
+  local.firstDoor = i;
+  return local;
+}
+
+}  // namespace
+
+bool cGameProfile::NextHint(const std::string& location, cHintAction& out, std::deque<cNameId>& trail) {
+  auto found = mHintActions.find(location);
+  if (found == mHintActions.end()) return false;
+  const cLocalHint here = LookAt(found->second, mInventory);
+  if (here.hint) {
+    out = *here.hint;
+    out.hintResult = here.result;
     return true;
   }
-  // Doors: follow each to where something can be done, never twice to one location.
-  for (; i < hints.size(); ++i) {
-    out.hintResult = hints[i].action;
-    const cNameId target(hints[i].hintTarget);
-    if (std::find(trail.begin(), trail.end(), target) != trail.end()) continue;
+  if (!here.hasDoors) return false;
+  // Doors: follow each, depth first, to where something can be done, never twice to one
+  // location. The road is a stack of our own, so a record that chains any number of
+  // locations costs time in proportion to its hints and no call depth.
+  struct cDoorway {
+    std::vector<cHintAction>* hints;
+    std::size_t door;
+  };
+  std::unordered_set<cNameId> visited(trail.begin(), trail.end());
+  std::vector<cDoorway> road{{&found->second, here.firstDoor}};
+  while (!road.empty()) {
+    cDoorway& at = road.back();
+    if (at.door >= at.hints->size()) {
+      road.pop_back();
+      if (!road.empty()) ++road.back().door;
+      continue;
+    }
+    const cHintAction& door = (*at.hints)[at.door];
+    out.hintResult = door.action;
+    const cNameId target(door.hintTarget);
+    if (!visited.insert(target).second) {
+      ++at.door;
+      continue;
+    }
     trail.push_back(target);
-    if (NextHint(hints[i].hintTarget, out, trail)) {
-      const std::int32_t result = out.hintResult;
-      out = hints[i];
-      out.hintResult = result;
+    auto next = mHintActions.find(door.hintTarget);
+    const cLocalHint there = next == mHintActions.end() ? cLocalHint() : LookAt(next->second, mInventory);
+    if (there.hint) {
+      // The player is shown the first door of the road, with what waits at its end.
+      const cDoorway& first = road.front();
+      out = (*first.hints)[first.door];
+      out.hintResult = there.result;
       return true;
     }
+    if (there.hasDoors)
+      road.push_back({&next->second, there.firstDoor});
+    else
+      ++at.door;
   }
   return false;
 }

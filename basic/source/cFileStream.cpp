@@ -8,21 +8,33 @@ cFileStream::cFileStream(const std::string& path, int mode, unsigned access, uns
 
 std::uint32_t cFileStream::Read(void* destination, std::uint32_t count) {
   std::uint32_t done = 0;
-  return mFile.Read(destination, count, &done) ? done : 0;
+  if (mFile.Read(destination, count, &done)) return done;
+  mFailed = mFailed || mFile.IsOpen();
+  return 0;
 }
 
 std::uint32_t cFileStream::Write(const void* source, std::uint32_t count) {
   std::uint32_t done = 0;
-  return mFile.Write(source, count, &done) ? done : 0;
+  if (mFile.Write(source, count, &done)) return done;
+  mFailed = mFailed || mFile.IsOpen();
+  return 0;
+}
+
+cFileLoad LoadFileChecked(const std::string& path, cCriticalSection* lock, cStream& destination) {
+  cLockGuard guard(lock);
+  cFileStream file(path, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
+  if (!file.IsOpen()) return platform::PathExists(path) ? cFileLoad::kUnreadable : cFileLoad::kMissing;
+  const std::uint64_t size = file.GetSize();
+  const std::uint64_t start = destination.GetPosition();
+  destination.CopyFrom(file, cStream::kAll);
+  const std::uint64_t got = destination.GetPosition() - start;
+  destination.Seek(0, cStream::kBegin);
+  // Fewer bytes than the file holds is a failed read, not a short file.
+  return file.HasFailed() || got != size ? cFileLoad::kUnreadable : cFileLoad::kLoaded;
 }
 
 bool LoadFileLocked(const std::string& path, cCriticalSection* lock, cStream& destination) {
-  cLockGuard guard(lock);
-  cFileStream file(path, cFile::kOpenExisting, cFile::kRead | cFile::kWrite, cFile::kRead);
-  if (!file.IsOpen()) return false;
-  destination.CopyFrom(file, cStream::kAll);
-  destination.Seek(0, cStream::kBegin);
-  return true;
+  return LoadFileChecked(path, lock, destination) == cFileLoad::kLoaded;
 }
 
 bool SaveFileLocked(const std::string& path, cCriticalSection* lock, cMemoryStream& source) {

@@ -16,6 +16,8 @@ class cFileStream : public cStream {
   ~cFileStream() override = default;
 
   bool IsOpen() const { return mFile.IsOpen(); }
+  // True once a read or write failed (an I/O error, not a short read at the end).
+  bool HasFailed() const { return mFailed; }
   cFile& GetFile() { return mFile; }
 
   // Always false: readers of files go by sizes.
@@ -28,10 +30,16 @@ class cFileStream : public cStream {
 
  private:
   cFile mFile;
+  bool mFailed = false;
 };
 
-// Reads the whole file into the destination (positioned at 0 afterwards) while holding
-// the lock (when given). False when the file cannot be opened.
+// What reading a whole file found. A file that exists but could not be read is not
+// missing: nothing may be written over it as if it were new.
+enum class cFileLoad { kLoaded, kMissing, kUnreadable };
+// Reads the whole file, opened for reading only, into the destination (positioned at 0
+// afterwards) while holding the lock (when given).
+cFileLoad LoadFileChecked(const std::string& path, cCriticalSection* lock, cStream& destination);
+// The same; true only for kLoaded.
 bool LoadFileLocked(const std::string& path, cCriticalSection* lock, cStream& destination);
 // Replaces the file with the whole stream while holding the lock (when given): written to a
 // temporary file beside it, synced and renamed over it, so a failure at any step leaves the

@@ -34,7 +34,7 @@ std::uint32_t cMemoryStream::Write(const void* source, std::uint32_t count) {
   if (count == 0) return 0;
   const std::uint64_t end = static_cast<std::uint64_t>(mPosition) + count;
   if (end > 0xFFFFFFFFull) return 0;  // past what a memory stream can hold
-  if (end > mStorage.Capacity()) mStorage.Resize(static_cast<std::uint32_t>(end));
+  if (end > mStorage.Capacity()) Grow(static_cast<std::uint32_t>(end));
   if (end > mStorage.Count()) mStorage.SetCount(static_cast<std::uint32_t>(end));
   std::memcpy(mStorage.Data() + mPosition, source, count);
   mPosition += count;
@@ -69,12 +69,19 @@ void cMemoryStream::CopyFrom(cStream& source, std::uint64_t count) {
   const std::uint32_t oldSize = mStorage.Count();
   const std::uint32_t end = mPosition + static_cast<std::uint32_t>(n);
   // Released storage (SetCapacity(0)) keeps its size: room comes from the capacity.
-  if (end > mStorage.Capacity()) mStorage.Resize(end);
+  if (end > mStorage.Capacity()) Grow(end);
   if (end > oldSize) SetSize(end);
   const std::uint32_t got = source.Read(mStorage.Data() + mPosition, static_cast<std::uint32_t>(n));
   // Grow by what arrived, not by what was asked for.
   mStorage.SetCount(std::max(oldSize, mPosition + got));
   mPosition += got;
+}
+
+void cMemoryStream::Grow(std::uint32_t needed) {
+  // Doubling keeps a record written in many small pieces linear; a first block is exact.
+  const std::uint64_t doubled = std::uint64_t{mStorage.Capacity()} * 2;
+  mStorage.Resize(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(needed, doubled),
+                                                                     0xFFFFFFFFull)));
 }
 
 void cMemoryStream::SetCapacity(std::uint32_t capacity) {

@@ -1,5 +1,7 @@
-// A growable stream in memory. Its storage grows to exactly the size needed and never
-// reserves spare room; code that knows it holds one reads the block and size directly.
+// A growable stream in memory. Writes past the capacity at least double it (the first
+// block is exactly what was needed), so a record written piece by piece costs linear time;
+// SetSize and SetCapacity give exact sizes. Code that knows it holds one reads the block
+// and size directly.
 // Sizes and positions are 32-bit: a memory stream holds less than 4 GiB.
 #pragma once
 
@@ -37,6 +39,9 @@ class cMemoryStream : public cStream {
   std::uint32_t Position() const { return mPosition; }
 
  protected:
+  // Room for at least needed bytes: the larger of that and twice the capacity.
+  void Grow(std::uint32_t needed);
+
   cArray<unsigned char> mStorage;  // its count is the stream's size
   std::uint32_t mPosition = 0;
 };

@@ -10,6 +10,8 @@
 				<phrase name="profile2" text="!"/>
 				<phrase name="profile_corrupted_title" text="Damaged player file"/>
 				<phrase name="profile_corrupted_message" text="A player file was damaged and could not be read. The damaged files were kept beside the new ones."/>
+				<phrase name="profile_unreadable_title" text="Player file unreadable"/>
+				<phrase name="profile_unreadable_message" text="A player file could not be read, so it was left as it is. Progress made now is not saved over it."/>
 				<phrase name="create_profile_title" text="New player"/>
 				<phrase name="create_profile_message" text="Please type your name:"/>
 				<phrase name="already_exists_title" text="Name taken"/>

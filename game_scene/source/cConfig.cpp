@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "basic/source/cFileStream.h"
+#include "basic/source/cMemoryStream.h"
 #include "basic/source/xml/cXmlDocument.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cLog.h"
@@ -41,15 +42,23 @@ void SetGroupVolume(cSoundGroup* group, const float* value) {
 
 }  // namespace
 
+cConfig* cConfig::sActive = nullptr;
+
 cConfig::cConfig(const std::string& developer, const std::string& product, bool windowed)
     : mFullScreen(!windowed), mProduct(product), mDeveloper(developer) {
   CreateDirectoryRecursive(GetFolder());
+  // A save killed half-way leaves its temporary file; the settings file itself is whole.
+  RemoveLeftoverSaves(GetFolder(), &cConfig::IsOwnSaveTarget);
   Register();
   Read();
   if (IsLogInDataFolder()) SetLogFolder(GetFolder());
+  sActive = this;
 }
 
-cConfig::~cConfig() { Save(); }
+cConfig::~cConfig() {
+  Save();
+  if (sActive == this) sActive = nullptr;
+}
 
 std::string cConfig::GetFolder() const { return GetAppDataPath() + mDeveloper + "\\" + mProduct + "\\"; }
 
@@ -84,9 +93,28 @@ void cConfig::Register() {
 }
 
 void cConfig::Read() {
-  cFileStream file(GetFilePath(), cFile::kOpenExisting, cFile::kRead | cFile::kWrite, cFile::kRead);
-  if (!file.IsOpen()) return;
-  cXmlDocument document(file);
+  const std::string path = GetFilePath();
+  cMemoryStream content;
+  const cFileLoad load = LoadFileChecked(path, nullptr, content);
+  if (load == cFileLoad::kMissing) return;
+  if (load == cFileLoad::kUnreadable) {
+    LOG(kLogError, "The settings file '%s' cannot be read; it is left as it is and not saved over\n", path.c_str());
+    mFileProtected = true;
+    return;
+  }
+  cXmlDocument document("config");
+  if (!document.Parse(content)) {
+    // The parser has logged what it found; the player's file stays beside the new one.
+    if (MoveFileAside(path, ".bad")) {
+      LOG(kLogError, "The settings file '%s' is damaged; kept as \".bad\", the settings start anew\n",
+          path.c_str());
+    } else {
+      LOG(kLogError, "The settings file '%s' is damaged and could not be moved aside; it is not saved over\n",
+          path.c_str());
+      mFileProtected = true;
+    }
+    return;
+  }
   const cNameId value("value");
   for (const cXmlNode* node = document.GetRoot()->GetFirstChild(); node; node = node->GetNext()) {
     // A name that is no setting writes into a value of its own, which is dropped.
@@ -96,6 +124,10 @@ void cConfig::Read() {
 }
 
 bool cConfig::Save() {
+  if (mFileProtected) {
+    LOG(kLogError, "The settings are not saved: '%s' could not be read\n", GetFilePath().c_str());
+    return false;
+  }
   cXmlDocument document("config");
   const cNameId value("value");
   // Registration order, whatever order the names happen to have in the name table.

@@ -1,7 +1,9 @@
 // The game program's settings: "config.xml" in the user's settings folder, read once when
-// the object is built and written back when it is destroyed. Each setting is a named
-// property whose getter reads the live state of the service it belongs to, so the file
-// written at exit holds what the player last chose. Lives on the application main's stack.
+// the object is built and written back when the options window closes with OK and when it
+// is destroyed. Each setting is a named property whose getter reads the live state of the
+// service it belongs to, so the file written holds what the player last chose. A damaged
+// file is kept beside as ".bad"; one that exists but cannot be read is never written over.
+// Lives on the application main's stack; the one alive is reachable through Active.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +29,14 @@ class cConfig {
   cConfig& operator=(const cConfig&) = delete;
 
   // Writes "config.xml" safely (the old file stays whole when writing fails); false,
-  // logged, when it could not be written.
+  // logged, when it could not be written or when the file could not be read at start.
   bool Save();
+  // The settings object alive now; null before the application main made it and after.
+  static cConfig* Active() { return sActive; }
+  // The file exists but could not be read: it is never written over.
+  bool IsFileProtected() const { return mFileProtected; }
+  // The temporary files a killed save of the settings may leave.
+  static bool IsOwnSaveTarget(const std::string& name) { return name == "config.xml"; }
 
   // What the graphics device is created from.
   VideoMode GetVideoMode() const;
@@ -69,4 +77,6 @@ class cConfig {
   std::string mProduct;
   std::string mDeveloper;
   std::vector<cNameId> mKeys;
+  bool mFileProtected = false;
+  static cConfig* sActive;
 };

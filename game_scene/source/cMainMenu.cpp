@@ -53,8 +53,7 @@ void cMainMenu::Show() {
   cModalWindow::Show();
   CloseMessageBox();
   cProfileManager* manager = cProfileManager::Instance();
-  cProfile* current = CurrentProfile();
-  if ((current && current->WasReset()) || manager->IsCorrupted()) {
+  if (cProfileWindow::HasDamageToReport()) {
     mProfiles->ReportCorrupted();
     manager->ClearCorrupted();
   }

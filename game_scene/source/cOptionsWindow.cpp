@@ -1,6 +1,7 @@
 #include "game_scene/source/cOptionsWindow.h"
 
 #include "basic/source/win32/cWin32Input.h"
+#include "game_scene/source/cConfig.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/WindowSupport.h"
@@ -108,5 +109,7 @@ void cOptionsWindow::OnOk(cGameObject*) {
     mode.wide = wide;
     graphics->ResetDevice(mode);
   }
+  // Confirmed settings reach the disk now, not only at a clean exit.
+  if (cConfig* config = cConfig::Active()) config->Save();
   Hide();
 }

@@ -2,6 +2,7 @@
 
 #include "basic/source/cCheckedMemoryStream.h"
 #include "basic/source/cFileStream.h"
+#include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cLog.h"
 #include "game_scene/source/cProfileManager.h"
 
@@ -18,6 +19,10 @@ std::string cProfile::GetSlotPath() const {
 bool cProfile::Save() {
   mWasReset = false;
   const std::string path = GetSlotPath();
+  if (mSlotProtected) {
+    LOG(kLogError, "The profile is not saved: '%s' holds bytes that could not be read\n", path.c_str());
+    return false;
+  }
   cMemoryStream record;
   if (GetBufferSize() != 0) record.SetCapacity(GetBufferSize());
   Write(record);
@@ -29,25 +34,47 @@ bool cProfile::Save() {
 
 void cProfile::Load() {
   cCheckedMemoryStream record;
-  if (LoadFileLocked(GetSlotPath(), &mLock, record)) mReadOk = Read(record);
+  const std::string path = GetSlotPath();
+  switch (LoadFileChecked(path, &mLock, record)) {
+    case cFileLoad::kLoaded:
+      mFileRead = true;
+      mReadOk = Read(record);
+      break;
+    case cFileLoad::kUnreadable:
+      LOG(kLogError, "The profile file '%s' cannot be read; it is left as it is and not saved over\n",
+          path.c_str());
+      mSlotProtected = true;
+      mUnreadableUntold = true;
+      break;
+    case cFileLoad::kMissing:
+      break;
+  }
 }
 
 bool cProfile::LoadOrReset() {
   mWasReset = false;
   mReadOk = false;
+  mFileRead = false;
   bool threw = false;
   try {
     Load();
   } catch (...) {
     threw = true;
   }
-  if (threw) {
-    // The damaged bytes stay beside the fresh game.
-    LOG(kLogError, "The profile file '%s' is damaged; kept as \".bad\", the game starts anew\n",
-        GetSlotPath().c_str());
-    cProfileManager::KeepCopyBeside(GetSlotPath(), ".bad");
+  // A record the reader refused is as damaged as one cut short.
+  const bool damaged = threw || (mFileRead && !mReadOk);
+  if (damaged) {
+    const std::string path = GetSlotPath();
     Reset();
-    Save();
+    // The damaged bytes go aside before anything is written.
+    if (MoveFileAside(path, ".bad")) {
+      LOG(kLogError, "The profile file '%s' is damaged; kept as \".bad\", the game starts anew\n", path.c_str());
+      Save();
+    } else {
+      LOG(kLogError, "The profile file '%s' is damaged and could not be moved aside; it is not saved over\n",
+          path.c_str());
+      mSlotProtected = true;
+    }
     mWasReset = true;
   }
   return mReadOk;

@@ -1,6 +1,8 @@
 // One player's profile: a name, a lock and a slot file in the profile folder. What the
 // slot holds is the deriving game's; this base reads and writes the file under the lock
-// and turns a damaged file into a fresh game without losing the damaged bytes.
+// and turns a damaged file into a fresh game without losing the damaged bytes: they are
+// moved aside first, and a slot that could not be read or moved aside is never written
+// over or removed.
 // Owned by the profile manager while it is the current profile.
 #pragma once
 
@@ -34,10 +36,15 @@ class cProfile {
 
   // The profile folder and this profile's slot file name; empty when the name is unknown.
   std::string GetSlotPath() const;
-  // Replaces the slot file safely; false, logged, when it could not be written.
+  // Replaces the slot file safely; false, logged, when it could not be written or when
+  // the slot is protected.
   bool Save();
+  // May throw; a slot that exists but cannot be read protects the slot and marks the
+  // profile unreadable.
   void Load();
-  // A damaged slot is kept beside as ".bad", the profile reset, saved and marked reset.
+  // A damaged slot (short, or refused by Read) is moved aside as ".bad", the profile reset,
+  // saved and marked reset. When it cannot be moved aside the reset game is not saved and
+  // the slot is protected.
   bool LoadOrReset();
   void SaveAndNotify();
   void LoadAndNotify();
@@ -47,10 +54,18 @@ class cProfile {
   bool WasReset() const { return mWasReset; }
   void ClearWasReset() { mWasReset = false; }
   bool IsReadOk() const { return mReadOk; }
+  // The slot file holds bytes that were neither read nor kept elsewhere.
+  bool IsSlotProtected() const { return mSlotProtected; }
+  // The slot file exists but could not be read; the player has not been told yet.
+  bool IsUnreadableUntold() const { return mUnreadableUntold; }
+  void ClearUnreadableUntold() { mUnreadableUntold = false; }
 
  private:
   cCriticalSection mLock;  // held while the slot file is read or written
   bool mWasReset = false;
   bool mReadOk = false;
+  bool mFileRead = false;  // the last load found the file and read its bytes
+  bool mSlotProtected = false;
+  bool mUnreadableUntold = false;
   std::u16string mName;
 };

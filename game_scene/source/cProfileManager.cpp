@@ -37,6 +37,8 @@ void cProfileManager::Init(const std::string& developer, const std::string& prod
   mListener = listener;
   mVersion = version;
   CreateDirectoryRecursive(GetFolder());
+  // What a save killed half-way left behind is no player's data.
+  RemoveLeftoverSaves(GetFolder(), &cProfileManager::IsOwnSaveTarget);
   LoadDescription();
   // At exit the manager and its profile go before the scene.
   cService::MoveBefore(this, cGameScene::Instance());
@@ -64,15 +66,7 @@ bool cProfileManager::IsSlotFileName(const std::string& name) {
 
 std::string cProfileManager::SlotFileName(unsigned number) { return "slot" + std::to_string(number) + ".slot"; }
 
-bool cProfileManager::KeepCopyBeside(const std::string& path, const std::string& suffix) {
-  cMemoryStream bytes;
-  if (!LoadFileLocked(path, nullptr, bytes)) return false;
-  std::string target = path + suffix;
-  for (int n = 1; HasFiles(target); ++n) target = path + suffix + "." + std::to_string(n);
-  if (SaveFileLocked(target, nullptr, bytes)) return true;
-  LOG(kLogError, "Unable to keep a copy of '%s'\n", path.c_str());
-  return false;
-}
+bool cProfileManager::IsOwnSaveTarget(const std::string& name) { return name == kIndexName || IsSlotFileName(name); }
 
 // --- The index ----------------------------------------------------------------------------
 
@@ -109,7 +103,18 @@ void cProfileManager::LoadDescription() {
   std::uint32_t version = kNoVersion;
   const std::string path = GetFolder() + kIndexName;
   cMemoryStream content;
-  bool present = LoadFileLocked(path, nullptr, content) && content.GetSize() != 0;
+  const cFileLoad load = LoadFileChecked(path, nullptr, content);
+  if (load == cFileLoad::kUnreadable) {
+    // Not damaged, only out of reach: nothing is set aside and nothing written over it.
+    LOG(kLogError, "The profile index '%s' cannot be read; it is left as it is and not saved over\n", path.c_str());
+    mProfiles.clear();
+    mStoredCurrent.clear();
+    mIndexProtected = true;
+    mUnreadableUntold = true;
+    return;
+  }
+  // Damage is judged by the bytes read alone.
+  bool present = load == cFileLoad::kLoaded && content.GetSize() != 0;
   bool damaged = false;
   if (present) {
     std::uint64_t checksum = 0;
@@ -135,14 +140,15 @@ void cProfileManager::LoadDescription() {
 
 void cProfileManager::SetAsideOldFiles(bool indexToo) {
   LOG(kLogError, "The profile index could not be used; the old files are kept as \".bak\"\n");
-  if (indexToo && KeepCopyBeside(GetFolder() + kIndexName, ".bak")) RemoveFile(GetFolder() + kIndexName);
+  // Renames only: they need no free space and never lose a byte.
+  if (indexToo && !MoveFileAside(GetFolder() + kIndexName, ".bak")) {
+    LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over\n");
+    mIndexProtected = true;
+  }
   std::vector<cPath> slots;
   EnumerateFiles(nullptr, &slots, GetFolder() + "*.slot", false);
-  for (const cPath& slot : slots) {
-    const std::string path = GetFolder() + slot.GetPath();
-    // A file that could not be copied stays where it is, unused.
-    if (KeepCopyBeside(path, ".bak")) RemoveFile(path);
-  }
+  // A slot that could not be moved stays where it is, unused: new players skip its number.
+  for (const cPath& slot : slots) MoveFileAside(GetFolder() + slot.GetPath(), ".bak");
 }
 
 void cProfileManager::WriteIndex(cStream& stream) {
@@ -158,6 +164,10 @@ void cProfileManager::WriteIndex(cStream& stream) {
 
 bool cProfileManager::SaveDescription() {
   mCorrupted = false;
+  if (mIndexProtected) {
+    LOG(kLogError, "The profile index is not saved: it holds bytes that could not be read\n");
+    return false;
+  }
   cMemoryStream content;
   WriteIndex(content);
   content.Seek(0, cStream::kBegin);
@@ -230,7 +240,10 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
   const std::u16string name = profileName;
   auto found = mProfiles.find(name);
   if (found == mProfiles.end()) return false;
+  bool keepFile = false;
   if (mCurrent && mCurrent->GetName() == name) {
+    // Bytes that were neither read nor kept elsewhere stay on disk, the entry goes.
+    keepFile = mCurrent->IsSlotProtected();
     delete mCurrent;
     mCurrent = nullptr;
     auto next = std::next(found);
@@ -241,7 +254,10 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
   }
   // Select may have changed the map's nodes' neighbours, never this entry.
   found = mProfiles.find(name);
-  RemoveFile(GetFolder() + found->second);
+  if (keepFile)
+    LOG(kLogError, "The slot file '%s' is kept: its bytes could not be read\n", found->second.c_str());
+  else
+    RemoveFile(GetFolder() + found->second);
   mProfiles.erase(found);
   return true;
 }

@@ -1,7 +1,8 @@
 // The profile service: the index "profile_desc.info" (which names exist, which slot file
 // holds each, which one was current), the current profile object, and the developer
 // cheat-mode flag. Main thread only. Nothing a player saved is ever deleted because a
-// file was damaged: damaged or unreadable files are moved aside (".bak"), never removed.
+// file was damaged: damaged files are moved aside (".bak") by a rename, never removed;
+// an index that exists but cannot be read is left as it is and never written over.
 #pragma once
 
 #include <cstdint>
@@ -55,13 +56,18 @@ class cProfileManager : public cSingleton<cProfileManager> {
   bool IsCheatRequested() const { return mCheatRequested; }
   bool IsCorrupted() const { return mCorrupted; }
   void ClearCorrupted() { mCorrupted = false; }
+  // The index exists but could not be read (or, damaged, could not be moved aside): it is
+  // not written for the rest of the run.
+  bool IsIndexProtected() const { return mIndexProtected; }
+  // The index could not be read and the player has not been told yet.
+  bool IsUnreadableUntold() const { return mUnreadableUntold; }
+  void ClearUnreadableUntold() { mUnreadableUntold = false; }
 
   // The names a slot file may have: "slot" digits ".slot".
   static bool IsSlotFileName(const std::string& name);
   static std::string SlotFileName(unsigned number);
-  // Copies the file to a free name beside it (path + suffix, then numbered); the
-  // original stays. False when there was nothing to copy or the copy failed.
-  static bool KeepCopyBeside(const std::string& path, const std::string& suffix);
+  // The files of this folder that a save may leave half-written: the index and the slots.
+  static bool IsOwnSaveTarget(const std::string& name);
 
  private:
   // False when the content is damaged (a length or count past the end, a bad slot name).
@@ -82,4 +88,6 @@ class cProfileManager : public cSingleton<cProfileManager> {
   bool mCheat = false;
   bool mCheatRequested = false;
   bool mCorrupted = false;
+  bool mIndexProtected = false;
+  bool mUnreadableUntold = false;
 };

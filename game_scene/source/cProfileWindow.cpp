@@ -61,13 +61,29 @@ void cProfileWindow::OnItemClick(cGameObject* item) {
   cProfileManager* manager = cProfileManager::Instance();
   manager->Select(Utf8ToWideString(item->GetProperties().Get("id").ToString()));
   Fire(mOnSelect);
-  if (manager->GetCurrent() && manager->GetCurrent()->WasReset()) ReportCorrupted();
+  if (HasDamageToReport()) ReportCorrupted();
+}
+
+bool cProfileWindow::HasDamageToReport() {
+  cProfileManager* manager = cProfileManager::Instance();
+  const cProfile* current = manager->GetCurrent();
+  return manager->IsCorrupted() || manager->IsUnreadableUntold() ||
+         (current && (current->WasReset() || current->IsUnreadableUntold()));
 }
 
 void cProfileWindow::ReportCorrupted() {
-  ShowMessageOk(WindowText("profile_corrupted_title"), WindowText("profile_corrupted_message"), cObjectDelegatePtr());
   cProfileManager* manager = cProfileManager::Instance();
-  if (cProfile* current = manager->GetCurrent()) {
+  cProfile* current = manager->GetCurrent();
+  if (manager->IsUnreadableUntold() || (current && current->IsUnreadableUntold())) {
+    // Out of reach is not damaged: the player keeps the profile, only nothing is saved over it.
+    ShowMessageOk(WindowText("profile_unreadable_title"), WindowText("profile_unreadable_message"),
+                  cObjectDelegatePtr());
+    manager->ClearUnreadableUntold();
+    if (current) current->ClearUnreadableUntold();
+    return;
+  }
+  ShowMessageOk(WindowText("profile_corrupted_title"), WindowText("profile_corrupted_message"), cObjectDelegatePtr());
+  if (current && current->WasReset()) {
     current->ClearWasReset();
     manager->Delete(current->GetName());
     manager->SaveDescription();

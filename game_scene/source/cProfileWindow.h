@@ -17,6 +17,11 @@ class cProfileWindow : public cModalWindow {
   void Show() override;
   void RefreshList();
   void OpenCreatePrompt();
+  // A damaged profile or index, or one that could not be read, that the player has not
+  // been told of.
+  static bool HasDamageToReport();
+  // Tells it. A damaged current profile is deleted (its bytes were kept aside, or stay in
+  // its slot); an unreadable one is kept as it is.
   void ReportCorrupted();
 
   // Button handlers; a box calls OnDelete and OnRename with no sender when its answer

@@ -3,6 +3,7 @@
 // symbols, the time zone, the program path) is prepared when the handler is installed.
 // Sections: state, installation, the signal handler, helpers for the callback.
 #include "platform/crash/crash.h"
+#include "platform/sys/sys.h"
 
 #include <elf.h>
 #include <fcntl.h>
@@ -216,18 +217,7 @@ void FillRegisters(CrashContext* context, const ucontext_t* uc) {
 }
 
 // Ends the process with the signal's default action, so its status is the system's.
-[[noreturn]] void EndWithSignal(int signal) {
-  struct sigaction fallback = {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal, &fallback, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
-  _exit(128 + signal);  // not reached: the default action of every crash signal ends the process
-}
+[[noreturn]] void EndWithSignal(int signal) { EndBySignal(signal); }
 
 void OnCrashSignal(int signal, siginfo_t* info, void* systemContext) {
   // One crash is reported at a time: a second crashing thread waits for the end, while a

@@ -45,12 +45,39 @@ bool SetFileSize(FileHandle file, std::uint64_t size);
 
 // Writes the bytes to a temporary file in the target's folder, syncs it and renames it
 // over the target. On any failure the target is left exactly as it was and the
-// temporary file is removed.
+// temporary file is removed. The temporary file is named as IsReplaceTemporaryName says.
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
+// True for the name of a temporary file of ReplaceFile: the target's name, ".new-" and
+// six letters or digits. The target's name goes to *target when given.
+bool IsReplaceTemporaryName(const std::string& name, std::string* target);
+
+// True when anything is at the path, a link included (even one that leads nowhere): a
+// file that fails to open but exists is not missing.
+bool PathExists(const std::string& path);
+// Gives the file a new name in its folder, never over an existing file; a rename needs no
+// free space. False when the new name is taken or the move fails.
+bool MoveFileNoReplace(const std::string& from, const std::string& to);
 
 // Test switch: every file write (WriteFile, ReplaceFile) fails once this many bytes have
 // been written in total since the switch was set; a negative limit switches it off.
 void SetWriteLimitForTesting(long long bytes);
+
+// Test switch for faults of the file system: the chosen operation fails with the error,
+// or the process ends right there, as a kill would end it.
+enum class FileOperation { kOpenRead, kOpenWrite, kRead, kWrite, kSync, kClose, kRename, kDelete };
+enum class FileError { kNoAccess, kIo, kDiskFull, kReadOnly };
+struct FileFault {
+  FileOperation operation = FileOperation::kWrite;
+  std::string pathPart;  // the path (either path of a rename) contains it; empty: any path
+  int occurrence = 1;    // the nth matching operation from now on fails; 0: every one
+  FileError error = FileError::kIo;
+  bool endProcess = false;  // end the process (status kFaultExitStatus) instead of failing
+};
+constexpr int kFaultExitStatus = 86;
+void AddFileFaultForTesting(const FileFault& fault);
+void ClearFileFaultsForTesting();
+// How many operations the faults made fail since they were added.
+int FileFaultsFiredForTesting();
 
 // Creates one folder (its parent must exist); false when it exists or cannot be made.
 bool CreateFolder(const std::string& path);

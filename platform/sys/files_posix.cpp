@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/sys/sys.h"
 
@@ -23,6 +27,68 @@ namespace {
 std::atomic<long long> gWriteBudget{-1};
 
 void SetErrno() { SetLastError(static_cast<std::uint32_t>(errno)); }
+
+// --- The fault switch: off (and costing one atomic read) unless a test sets it.
+struct ArmedFault {
+  FileFault fault;
+  int seen = 0;
+};
+std::atomic<bool> gFaultsArmed{false};
+std::mutex gFaultLock;
+std::vector<ArmedFault> gFaults;
+int gFaultsFired = 0;
+// The paths of open files, so faults of reads and writes can name them.
+std::unordered_map<int, std::string> gOpenPaths;
+
+int ErrorNumber(FileError error) {
+  switch (error) {
+    case FileError::kNoAccess: return EACCES;
+    case FileError::kDiskFull: return ENOSPC;
+    case FileError::kReadOnly: return EROFS;
+    default: return EIO;
+  }
+}
+
+// True when the operation is to fail now; errno is then set. May end the process.
+bool Faulted(FileOperation operation, const std::string& path, const std::string& other = std::string()) {
+  if (!gFaultsArmed.load()) return false;
+  std::lock_guard<std::mutex> guard(gFaultLock);
+  for (ArmedFault& armed : gFaults) {
+    const FileFault& fault = armed.fault;
+    if (fault.operation != operation) continue;
+    bool named = fault.pathPart.empty() || path.find(fault.pathPart) != std::string::npos ||
+                 (!other.empty() && other.find(fault.pathPart) != std::string::npos);
+    if (!named) continue;
+    ++armed.seen;
+    if (fault.occurrence != 0 && armed.seen != fault.occurrence) continue;
+    if (fault.endProcess) _exit(kFaultExitStatus);
+    ++gFaultsFired;
+    errno = ErrorNumber(fault.error);
+    return true;
+  }
+  return false;
+}
+
+bool FaultedHandle(FileOperation operation, int fd) {
+  if (!gFaultsArmed.load()) return false;
+  std::string path;
+  {
+    std::lock_guard<std::mutex> guard(gFaultLock);
+    auto found = gOpenPaths.find(fd);
+    if (found != gOpenPaths.end()) path = found->second;
+  }
+  return Faulted(operation, path);
+}
+
+void RememberPath(int fd, const std::string& path) {
+  std::lock_guard<std::mutex> guard(gFaultLock);
+  gOpenPaths[fd] = path;
+}
+
+void ForgetPath(int fd) {
+  std::lock_guard<std::mutex> guard(gFaultLock);
+  gOpenPaths.erase(fd);
+}
 
 // Takes up to count bytes from the test write budget; returns how many may be written.
 std::size_t TakeWriteBudget(std::size_t count) {
@@ -35,13 +101,14 @@ std::size_t TakeWriteBudget(std::size_t count) {
   return count;
 }
 
-// Writes everything or fails; the test budget may cut it short.
-bool WriteAll(int fd, const void* data, std::size_t size) {
+// Writes everything or fails, in pieces of at most 64 KiB; the test budget may cut it short.
+bool WriteAll(int fd, const std::string& path, const void* data, std::size_t size) {
   std::size_t allowed = TakeWriteBudget(size);
   const char* bytes = static_cast<const char*>(data);
   std::size_t left = allowed;
   while (left > 0) {
-    ssize_t written = write(fd, bytes, left);
+    ssize_t written =
+        Faulted(FileOperation::kWrite, path) ? -1 : write(fd, bytes, std::min<std::size_t>(left, 65536));
     if (written < 0) {
       if (errno == EINTR) continue;
       SetErrno();
@@ -103,7 +170,10 @@ FileHandle OpenFile(const std::string& path, int mode, unsigned access) {
     case kFileOpenAlways: flags |= O_CREAT; break;
     default: break;
   }
-  int fd = open(ToSystemPath(path).c_str(), flags, 0644);
+  const std::string system = ToSystemPath(path);
+  bool faulted = Faulted(write || mode != kFileOpenExisting ? FileOperation::kOpenWrite : FileOperation::kOpenRead,
+                         system);
+  int fd = faulted ? -1 : open(system.c_str(), flags, 0644);
   if (fd < 0) {
     SetErrno();
     return kInvalidFile;
@@ -115,11 +185,14 @@ FileHandle OpenFile(const std::string& path, int mode, unsigned access) {
     SetLastError(EISDIR);
     return kInvalidFile;
   }
+  if (gFaultsArmed.load()) RememberPath(fd, system);
   return fd;
 }
 
 void CloseFile(FileHandle file) {
-  if (file != kInvalidFile) close(file);
+  if (file == kInvalidFile) return;
+  if (gFaultsArmed.load()) ForgetPath(file);
+  close(file);
 }
 
 std::uint64_t FileSize(FileHandle file) {
@@ -136,7 +209,7 @@ bool ReadFile(FileHandle file, void* buffer, std::uint32_t count, std::uint32_t*
   }
   ssize_t got;
   do {
-    got = read(file, buffer, count);
+    got = FaultedHandle(FileOperation::kRead, file) ? -1 : read(file, buffer, count);
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     SetErrno();
@@ -155,7 +228,7 @@ bool WriteFile(FileHandle file, const void* buffer, std::uint32_t count, std::ui
   std::size_t allowed = TakeWriteBudget(count);
   ssize_t written;
   do {
-    written = write(file, buffer, allowed);
+    written = FaultedHandle(FileOperation::kWrite, file) ? -1 : write(file, buffer, allowed);
   } while (written < 0 && errno == EINTR);
   if (written < 0) {
     SetErrno();
@@ -191,8 +264,8 @@ bool SetFileSize(FileHandle file, std::uint64_t size) {
 
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
   const std::string target = ToSystemPath(path);
-  std::string temp = target + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp = target + ".new-XXXXXX";
+  int fd = Faulted(FileOperation::kOpenWrite, temp) ? -1 : mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     SetErrno();
     return false;
@@ -202,16 +275,21 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
   // A mode we cannot keep is no reason to lose the save.
   if (fchmod(fd, mode) != 0) {
   }
-  bool ok = WriteAll(fd, data, size);
-  if (ok && fsync(fd) != 0) {
+  bool ok = WriteAll(fd, temp, data, size);
+  if (ok && (Faulted(FileOperation::kSync, temp) || fsync(fd) != 0)) {
     SetErrno();
     ok = false;
   }
-  if (close(fd) != 0 && ok) {
+  if (Faulted(FileOperation::kClose, temp)) {
+    // The descriptor goes all the same; only its report is the fault's.
+    close(fd);
+    if (ok) SetErrno();
+    ok = false;
+  } else if (close(fd) != 0 && ok) {
     SetErrno();
     ok = false;
   }
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && (Faulted(FileOperation::kRename, temp, target) || rename(temp.c_str(), target.c_str()) != 0)) {
     SetErrno();
     ok = false;
   }
@@ -226,13 +304,71 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    fsync(dir);
+    if (!Faulted(FileOperation::kSync, folder)) fsync(dir);
     close(dir);
   }
   return true;
 }
 
+bool IsReplaceTemporaryName(const std::string& name, std::string* target) {
+  const std::string mark = ".new-";
+  const std::size_t letters = 6;
+  if (name.size() <= mark.size() + letters) return false;
+  const std::size_t at = name.size() - letters - mark.size();
+  if (name.compare(at, mark.size(), mark) != 0) return false;
+  for (std::size_t i = name.size() - letters; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  if (target) *target = name.substr(0, at);
+  return true;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return lstat(ToSystemPath(path).c_str(), &info) == 0;
+}
+
+bool MoveFileNoReplace(const std::string& from, const std::string& to) {
+  const std::string source = ToSystemPath(from), target = ToSystemPath(to);
+  if (Faulted(FileOperation::kRename, source, target)) {
+    SetErrno();
+    return false;
+  }
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) {
+    SetErrno();
+    return false;
+  }
+  // A file system without that rename: a second name, then the first one goes.
+  if (link(source.c_str(), target.c_str()) != 0) {
+    SetErrno();
+    return false;
+  }
+  unlink(source.c_str());
+  return true;
+}
+
 void SetWriteLimitForTesting(long long bytes) { gWriteBudget = bytes < 0 ? -1 : bytes; }
+
+void AddFileFaultForTesting(const FileFault& fault) {
+  std::lock_guard<std::mutex> guard(gFaultLock);
+  gFaults.push_back({fault, 0});
+  gFaultsArmed = true;
+}
+
+void ClearFileFaultsForTesting() {
+  std::lock_guard<std::mutex> guard(gFaultLock);
+  gFaults.clear();
+  gOpenPaths.clear();
+  gFaultsFired = 0;
+  gFaultsArmed = false;
+}
+
+int FileFaultsFiredForTesting() {
+  std::lock_guard<std::mutex> guard(gFaultLock);
+  return gFaultsFired;
+}
 
 // --- Folders -----------------------------------------------------------------
 
@@ -301,7 +437,8 @@ std::vector<FoundFile> FindFiles(const std::string& mask) {
 std::string PicturesFolder() {
   const std::string home = HomeFolder();
   std::string config;
-  if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+  // A relative XDG folder is invalid and ignored.
+  if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
     config = xdg;
   else if (!home.empty())
     config = home + "/.config";

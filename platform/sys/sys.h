@@ -84,7 +84,7 @@ void DebugOutput(const char* text);
 // Folders, returned with '/' separators and no trailing separator.
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& path);
-// $XDG_DATA_HOME, else ~/.local/share; empty when neither can be found.
+// $XDG_DATA_HOME when it is absolute, else ~/.local/share; empty when neither can be found.
 std::string AppDataFolder();
 // The running program's file, with links resolved; empty when it cannot be found.
 std::string ProgramPath();
@@ -101,5 +101,8 @@ bool DeleteFile(const std::string& path);
 
 // Ends the process at once, running no exit handlers.
 [[noreturn]] void ExitProcessNow(int code);
+// Ends the process at once by the signal's default action, so that its status is the one
+// the system gives for that signal. Safe inside a signal handler.
+[[noreturn]] void EndBySignal(int signal);
 
 }  // namespace platform

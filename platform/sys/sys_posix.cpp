@@ -126,7 +126,7 @@ InstanceLock::~InstanceLock() { Release(); }
 InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
   const char* runtime = getenv("XDG_RUNTIME_DIR");
-  std::string folder = runtime && *runtime ? std::string(runtime) : AppDataFolder();
+  std::string folder = runtime && runtime[0] == '/' ? std::string(runtime) : AppDataFolder();
   if (folder.empty()) {
     SetLastError(ENOENT);
     return Result::kFailed;
@@ -216,8 +216,9 @@ bool SetCurrentFolder(const std::string& path) {
 }
 
 std::string AppDataFolder() {
+  // The XDG rules: a relative path in the variable is invalid and ignored.
   const char* data = getenv("XDG_DATA_HOME");
-  if (data && *data) return data;
+  if (data && data[0] == '/') return data;
   const char* home = getenv("HOME");
   if (!home || !*home) {
     const passwd* user = getpwuid(getuid());
@@ -283,5 +284,18 @@ bool DeleteFile(const std::string& path) {
 }
 
 void ExitProcessNow(int code) { _exit(code); }
+
+void EndBySignal(int signal) {
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // for a signal whose default action does not end the process
+}
 
 }  // namespace platform

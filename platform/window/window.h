@@ -95,9 +95,15 @@ void TranslateMessage(const Message& message);
 std::intptr_t DispatchMessage(const Message& message);
 void WaitMessage();
 void PostQuitMessage(int exitCode);
-// For programs: SIGTERM and SIGINT from now on become a close request to the first window
-// (delivered once it exists), so a request during start-up ends the program cleanly.
+// For programs: SIGTERM, SIGINT and SIGHUP from now on become a close request to the first
+// window (delivered once it exists), so the program closes, and saves, as a player's close
+// would; a request during start-up ends the program cleanly.
 void CatchTerminationRequests();
+// The first of those signals caught; 0 for none.
+int CaughtTerminationSignal();
+// When one was caught, ends the process by that signal (its default action), as it would
+// have ended without the handler; otherwise returns. For the very end of a program.
+void EndByCaughtTerminationSignal();
 // Queues a message for the window, as PostMessage does.
 void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
                  std::intptr_t lParam);

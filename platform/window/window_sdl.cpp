@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <signal.h>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -163,7 +164,14 @@ void Translate(const SDL_Event& event) {
 }
 
 std::atomic<bool> gTerminationRequested{false};
-extern "C" void OnTerminationRequest(int) { gTerminationRequested = true; }
+// The first termination signal caught; the program ends by it once it has saved.
+std::atomic<int> gTerminationSignal{0};
+// Only sets flags: the main loop does the closing and saving, never the handler.
+extern "C" void OnTerminationRequest(int signal) {
+  int none = 0;
+  gTerminationSignal.compare_exchange_strong(none, signal);
+  gTerminationRequested = true;
+}
 
 // Moves every SDL event into the queue; true when the queue then holds a message.
 bool Pump() {
@@ -475,8 +483,19 @@ static void WakeWaiter() {
 
 // SDL leaves the signals alone once they are caught here.
 void CatchTerminationRequests() {
-  std::signal(SIGTERM, OnTerminationRequest);
-  std::signal(SIGINT, OnTerminationRequest);
+  struct sigaction action {};
+  action.sa_handler = OnTerminationRequest;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+int CaughtTerminationSignal() { return gTerminationSignal.load(); }
+
+void EndByCaughtTerminationSignal() {
+  const int signal = gTerminationSignal.load();
+  // The default action, so that whoever started the program sees how it ended.
+  if (signal != 0) EndBySignal(signal);
 }
 
 void PostQuitMessage(int exitCode) {

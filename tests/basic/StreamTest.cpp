@@ -9,6 +9,7 @@
 #include "basic/source/cFileStream.h"
 #include "basic/source/cMemoryStream.h"
 #include "platform/sys/files.h"
+#include "support/FileFaults.h"
 #include "support/TempFolder.h"
 #include "support/CaseName.h"
 
@@ -227,12 +228,35 @@ TEST(MemoryStream, WriteOverwritesAndAppendsWithoutInserting) {
   stream.Seek(2, cStream::kBegin);
   EXPECT_EQ(stream.Write("XYZ", 3), 3u);
   EXPECT_EQ(Bytes(stream), "abXYZ");
-  EXPECT_EQ(stream.GetCapacity(), 5u);  // exactly what was needed
+  EXPECT_EQ(stream.GetCapacity(), 8u);  // doubled
 
   cMemoryStream front;
   Fill(front, "abcd");
   front.Write("XYZ", 3);
   EXPECT_EQ(Bytes(front), "XYZd");
+}
+
+TEST(MemoryStream, AMegabyteWrittenByteByByteGrowsTheStorageLogarithmically) {
+  cMemoryStream stream;
+  std::uint32_t capacity = 0;
+  int grown = 0;
+  for (std::uint32_t i = 0; i < (1u << 20); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(i);
+    ASSERT_EQ(stream.Write(&byte, 1), 1u);
+    if (stream.GetCapacity() != capacity) ++grown;
+    capacity = stream.GetCapacity();
+  }
+  EXPECT_LE(grown, 21) << "each growth copies the whole record";
+  EXPECT_EQ(stream.GetSize(), 1u << 20);
+  EXPECT_EQ(stream.GetBuffer()[12345], static_cast<unsigned char>(12345));
+  // Copies grow the same way.
+  cMemoryStream copy;
+  for (int i = 0; i < 64; ++i) {
+    stream.Seek(0, cStream::kBegin);
+    copy.CopyFrom(stream, 4096);
+  }
+  EXPECT_EQ(copy.GetSize(), 64u * 4096u);
+  EXPECT_LE(copy.GetCapacity(), 2u * 64u * 4096u);
 }
 
 TEST(MemoryStream, ReleasedStorageIsAllocatedAfreshToTheExactSize) {
@@ -458,6 +482,38 @@ TEST(FileFunctions, LoadFileLockedReadsTheWholeFileIntoACheckedStream) {
   EXPECT_EQ(Bytes(stream), "profile");
   EXPECT_EQ(stream.GetPosition(), 0u);
   EXPECT_FALSE(LoadFileLocked(folder.File("missing.bin"), nullptr, stream));
+}
+
+// A file that is only read is opened for reading only, and one that exists but cannot be
+// read is never taken for a missing one.
+TEST(FileFunctions, LoadFileCheckedTellsMissingFromUnreadable) {
+  using platform::FileOperation;
+  TempFolder folder;
+  WriteFileText(folder.File("slot.bin"), "profile");
+  const struct {
+    const char* what;
+    const char* name;
+    FileOperation fault;
+    platform::FileError error;
+    cFileLoad expected;
+  } cases[] = {
+      {"writing refused (a read-only file)", "slot.bin", FileOperation::kOpenWrite, platform::FileError::kNoAccess,
+       cFileLoad::kLoaded},
+      {"no file", "missing.bin", FileOperation::kOpenRead, platform::FileError::kIo, cFileLoad::kMissing},
+      {"no permission to read", "slot.bin", FileOperation::kOpenRead, platform::FileError::kNoAccess,
+       cFileLoad::kUnreadable},
+      {"an I/O error while reading", "slot.bin", FileOperation::kRead, platform::FileError::kIo,
+       cFileLoad::kUnreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileFaultScope faults(c.fault, folder.Path(), 0, c.error);
+    cMemoryStream stream;
+    EXPECT_EQ(LoadFileChecked(folder.File(c.name), nullptr, stream), c.expected);
+    if (c.expected == cFileLoad::kLoaded) {
+      EXPECT_EQ(Bytes(stream), "profile");
+    }
+  }
 }
 
 TEST(FileFunctions, SaveFileLockedReplacesTheFileAndLeavesNoTemporary) {

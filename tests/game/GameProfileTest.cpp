@@ -218,6 +218,37 @@ TEST(GameProfile, NextHintPicksFirstAndNeverLoopsBetweenTwoLocations) {
   EXPECT_EQ(profile.mHintActions.count("garden"), 0u) << "looked up without insertion";
 }
 
+// A crafted record may chain locations without end; the search neither runs out of stack
+// nor slows down with the length of the road.
+TEST(GameProfile, NextHintFollowsARoadOfAnyLengthWithoutRecursion) {
+  cGameProfile profile;
+  const int length = 300000;
+  for (int i = 0; i < length; ++i) {
+    cHintAction door;
+    door.hintId = i;
+    door.action = cHintAction::kLoc;
+    door.hintObject = "door";
+    door.hintTarget = "l" + std::to_string(i + 1);
+    profile.mHintActions["l" + std::to_string(i)].push_back(door);
+  }
+  // A dead end beside every step, followed first.
+  cHintAction side;
+  side.action = cHintAction::kOpen;
+  side.hintTarget = "nowhere";
+  profile.mHintActions["l0"].insert(profile.mHintActions["l0"].begin(), side);
+  cHintAction pick;
+  pick.hintId = 99;
+  pick.hintObject = "cup";
+  profile.mHintActions["l" + std::to_string(length)].push_back(pick);
+  cHintAction out;
+  std::deque<cNameId> trail{cNameId("l0")};
+  ASSERT_TRUE(profile.NextHint("l0", out, trail));
+  EXPECT_EQ(out.hintId, 0) << "the first door of the road";
+  EXPECT_EQ(out.hintResult, 0) << "what waits at its end: a pick";
+  EXPECT_EQ(trail.size(), static_cast<std::size_t>(length) + 2);
+  EXPECT_EQ(trail[1], cNameId("nowhere"));
+}
+
 TEST(GameProfile, UpdateInventorySetsTheFirstRecordAndAddsOrRemoves) {
   const struct {
     const char* what;

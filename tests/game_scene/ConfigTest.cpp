@@ -12,6 +12,7 @@
 #include "game_scene/source/object/cEControl.h"
 #include "sound/source/dsound/cSnd.h"
 #include "support/CommaLocale.h"
+#include "support/FileFaults.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -166,6 +167,61 @@ TEST_F(Config, AFailedSaveIsLoggedAndReported) {
   EXPECT_FALSE(config.Save());
   EXPECT_NE(LogText().find("Unable to save the settings to '"), std::string::npos);
   EXPECT_TRUE(FileExists(File() + "/keep"));
+}
+
+// A settings file that exists but cannot be read is kept as it is, also at exit.
+TEST_F(Config, AFileThatCannotBeReadIsNeverWrittenOver) {
+  const struct {
+    const char* what;
+    platform::FileOperation fault;
+    platform::FileError error;
+  } cases[] = {
+      {"no permission", platform::FileOperation::kOpenRead, platform::FileError::kNoAccess},
+      {"an I/O error", platform::FileOperation::kRead, platform::FileError::kIo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string body = "<config><video.width value=\"1280\"/></config>";
+    WriteConfig(body);
+    LogCapture log;
+    // What is logged while reading goes to this log; the settings then move it.
+    const std::string readingLog = GetLogPath();
+    {
+      FileFaultScope fault(c.fault, "config.xml", 0, c.error);
+      cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+      EXPECT_TRUE(config.IsFileProtected());
+      EXPECT_EQ(config.GetVideoMode().width, 1024);
+      EXPECT_FALSE(config.Save());
+    }
+    EXPECT_EQ(ReadFileText(File()), kHeader + body);
+    EXPECT_NE(ReadFileText(readingLog).find("cannot be read; it is left as it is"), std::string::npos);
+  }
+}
+
+TEST_F(Config, ADamagedFileIsKeptBesideAndTheParseErrorLogged) {
+  const std::string damaged = std::string(kHeader) + "<config><video.width value/></config>";
+  CreateDirectoryRecursive(Folder() + "/");
+  WriteFileText(File(), damaged);
+  LogCapture log;
+  const std::string readingLog = GetLogPath();
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+    EXPECT_FALSE(config.IsFileProtected());
+  }
+  EXPECT_EQ(ReadFileText(File() + ".bad"), damaged);
+  EXPECT_NE(ReadFileText(File()).find("<video.width value=\"1024\"/>"), std::string::npos) << "written anew";
+  const std::string text = ReadFileText(readingLog);
+  EXPECT_NE(text.find("Xml::"), std::string::npos) << text;
+  EXPECT_NE(text.find("is damaged; kept as \".bad\""), std::string::npos) << text;
+}
+
+TEST_F(Config, TheNextStartRemovesOnlyItsOwnLeftoverTemporaryFile) {
+  CreateDirectoryRecursive(Folder() + "/");
+  WriteFileText(Folder() + "/config.xml.new-a1b2c3", "<conf");
+  WriteFileText(Folder() + "/slot0.slot.new-a1b2c3", "half");
+  { cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false); }
+  EXPECT_FALSE(FileExists(Folder() + "/config.xml.new-a1b2c3"));
+  EXPECT_TRUE(FileExists(Folder() + "/slot0.slot.new-a1b2c3"));
 }
 
 }  // namespace

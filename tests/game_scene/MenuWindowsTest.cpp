@@ -12,6 +12,7 @@
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cApplication.h"
+#include "game_scene/source/cConfig.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cMainMenu.h"
@@ -33,6 +34,7 @@
 #include "resource_man/source/cTextManager.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundResource.h"
+#include "support/FileFaults.h"
 
 namespace {
 
@@ -297,6 +299,31 @@ TEST_F(MenuWindows, ADamagedIndexIsReportedWhenTheMenuOpens) {
   EXPECT_EQ(Box(), GetMessageBoxInput()) << "then a new profile is asked for";
 }
 
+// Out of reach is not damaged: the player is told, and the profile and its file stay.
+TEST_F(MenuWindows, AProfileThatCannotBeReadIsReportedAndKept) {
+  CreateDirectoryRecursive(ProfileFile(""));
+  Profiles()->Create(u"Anna");
+  Profiles()->GetCurrent()->Save();
+  const std::string slot = ReadFileText(ProfileFile("slot0.slot"));
+  delete cProfileManager::Peek();
+  started = false;
+  FileFaultScope unreadable(platform::FileOperation::kOpenRead, "slot0.slot", 0, platform::FileError::kNoAccess);
+  OpenMenu();
+  cModalWindow* box = Box();
+  ASSERT_EQ(box, GetMessageBoxOk());
+  ASSERT_FALSE(Key("profile_unreadable_title").empty());
+  EXPECT_EQ(Text(box, "title"), Key("profile_unreadable_title"));
+  EXPECT_EQ(Text(box, "message"), Key("profile_unreadable_message"));
+  ClickPart(box, "ok");
+  EXPECT_EQ(Current(), u"Anna");
+  EXPECT_EQ(Box(), nullptr) << "told once, and no new profile is asked for";
+  menu->Hide();
+  Frames(5);
+  menu->Show();
+  EXPECT_EQ(Box(), nullptr);
+  EXPECT_EQ(ReadFileText(ProfileFile("slot0.slot")), slot);
+}
+
 TEST_F(MenuWindows, F10OpensOneCheatFieldWhoseTextTurnsCheatModeOn) {
   Profiles()->Create(u"Anna");
   OpenMenu();
@@ -426,6 +453,19 @@ TEST_F(OptionsWindow, TheSampleSoundPlaysOnceAfterTheMouseButtonIsReleased) {
   Effects().StopAll();
   Frame();
   EXPECT_FALSE(Effects().IsPlaying(sample.Get())) << "once only";
+}
+
+// A crash after OK must not cost the player the settings just confirmed.
+TEST_F(OptionsWindow, OkWritesTheSettingsAtOnce) {
+  const float effects = Effects().GetVolume();
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", true);
+    Move("sound", 25);
+    EXPECT_FALSE(FileExists(ProfileFile("config.xml")));
+    ClickPart(options, "ok");
+    EXPECT_NE(ReadFileText(ProfileFile("config.xml")).find("<sound.volume value=\"0.250000\"/>"), std::string::npos);
+  }
+  Effects().SetVolume(effects);
 }
 
 TEST_F(OptionsWindow, OkResetsTheDeviceOnlyWhenFullScreenOrWideChanged) {

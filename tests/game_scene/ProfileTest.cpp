@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "basic/source/cStream.h"
+#include "platform/sys/files.h"
 #include "basic/source/win32/Folders.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cProfile.h"
 #include "game_scene/source/cProfileManager.h"
+#include "support/FileFaults.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -256,6 +258,131 @@ TEST_F(Profiles, AShortSlotResetsTheGameAndKeepsTheDamagedFile) {
   EXPECT_FALSE(Current()->WasReset());
   EXPECT_FALSE(Current()->IsReadOk());
   EXPECT_FALSE(FileExists(File("slot1.slot")));
+}
+
+using platform::FileError;
+using platform::FileOperation;
+
+// A slot that exists but cannot be read is not missing: the player plays on, nothing is
+// saved over it, and deleting the profile leaves the file.
+TEST_F(Profiles, AnUnreadableSlotIsNeverWrittenOverOrRemoved) {
+  const std::string index = IndexFile(1, u"A", {{u"A", "slot0.slot"}, {u"B", "slot1.slot"}});
+  WriteFileText(File("profile_desc.info"), index);
+  WriteFileText(File("slot0.slot"), SlotBytes(77));
+  {
+    FileFaultScope unreadable(FileOperation::kOpenRead, "slot0.slot", 0, FileError::kNoAccess);
+    unreadable.Add(FileOperation::kRead, "slot0.slot", 0, FileError::kIo);
+    cProfileManager* manager = Start();
+    ASSERT_EQ(CurrentName(), u"A");
+    EXPECT_TRUE(Current()->IsUnreadableUntold());
+    EXPECT_FALSE(Current()->WasReset()) << "not damaged";
+    EXPECT_FALSE(manager->IsCorrupted());
+    Current()->score = 5;
+    EXPECT_FALSE(Current()->Save());
+    manager->Select(u"B");  // saves A on the way out
+    manager->Select(u"A");
+    manager->Delete(u"A");
+  }
+  EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(77));
+  EXPECT_FALSE(FileExists(File("slot0.slot.bad")));
+}
+
+// An index that is only out of reach is left alone with every slot; one that can be read
+// but not written is no damage at all.
+TEST_F(Profiles, AnIndexThatCannotBeReadOrWrittenIsNotDamage) {
+  const std::string index = IndexFile(1, u"A", {{u"A", "slot0.slot"}});
+  const struct {
+    const char* what;
+    FileOperation fault;
+    bool readable;
+  } cases[] = {
+      {"cannot be read", FileOperation::kOpenRead, false},
+      {"a read-only file in a read-only folder", FileOperation::kOpenWrite, true},
+      {"an immutable file", FileOperation::kRename, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileText(File("profile_desc.info"), index);
+    WriteFileText(File("slot0.slot"), SlotBytes(3));
+    {
+      FileFaultScope fault(c.fault, "profile_desc.info", 0, FileError::kNoAccess);
+      cProfileManager* manager = Start();
+      EXPECT_FALSE(manager->IsCorrupted());
+      EXPECT_EQ(manager->IsUnreadableUntold(), !c.readable);
+      EXPECT_EQ(manager->IsIndexProtected(), !c.readable);
+      if (c.readable) {
+        EXPECT_EQ(CurrentName(), u"A");
+        EXPECT_EQ(Current()->score, 3);
+      } else {
+        EXPECT_TRUE(Names().empty());
+        EXPECT_FALSE(manager->SaveDescription());
+        // A new player can still play; nothing replaces the index.
+        ASSERT_TRUE(manager->Create(u"Z"));
+        EXPECT_EQ(manager->GetSlotFileName(u"Z"), "slot1.slot");
+      }
+      Drop();
+    }
+    EXPECT_EQ(ReadFileText(File("profile_desc.info")), index);
+    EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(3));
+    EXPECT_FALSE(FileExists(File("slot0.slot.bak")));
+    EXPECT_FALSE(FileExists(File("profile_desc.info.bak")));
+    RemoveFile(File("slot1.slot"));
+  }
+}
+
+// On a full disk a damaged slot is renamed aside before anything is written; when even
+// that fails its bytes stay in the slot, and deleting the profile keeps them.
+TEST_F(Profiles, OnAFullDiskADamagedSlotIsNeverLost) {
+  const std::string damaged = SlotBytes(77).substr(0, 6);
+  for (bool renameFails : {false, true}) {
+    SCOPED_TRACE(renameFails ? "the rename fails too" : "the disk is full");
+    for (const char* name : {"slot0.slot", "slot0.slot.bad"}) RemoveFile(File(name));
+    WriteFileText(File("profile_desc.info"), IndexFile(1, u"A", {{u"A", "slot0.slot"}, {u"B", "slot1.slot"}}));
+    WriteFileText(File("slot0.slot"), damaged);
+    {
+      FileFaultScope full(FileOperation::kWrite, Folder(), 0, FileError::kDiskFull);
+      if (renameFails) full.Add(FileOperation::kRename, Folder(), 0, FileError::kIo);
+      cProfileManager* manager = Start();
+      ASSERT_EQ(CurrentName(), u"A");
+      EXPECT_TRUE(Current()->WasReset());
+      EXPECT_EQ(Current()->IsSlotProtected(), renameFails);
+      // What the profile window does with a damaged profile.
+      manager->Delete(Current()->GetName());
+      Drop();
+    }
+    if (renameFails) {
+      EXPECT_EQ(ReadFileText(File("slot0.slot")), damaged);
+    } else {
+      EXPECT_EQ(ReadFileText(File("slot0.slot.bad")), damaged);
+    }
+  }
+}
+
+// A record the reader refuses is damaged as a short one is: kept aside before any save.
+TEST_F(Profiles, ARefusedRecordIsKeptAsideBeforeTheFreshGameIsSaved) {
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"A", {{u"A", "slot0.slot"}}));
+  const std::string wrongMagic = Le(std::uint32_t{1}) + Le(std::int32_t{9});
+  WriteFileText(File("slot0.slot"), wrongMagic);
+  Start();
+  EXPECT_TRUE(Current()->WasReset());
+  EXPECT_EQ(ReadFileText(File("slot0.slot.bad")), wrongMagic);
+  EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(0));
+}
+
+// Only the temporary files of our own saves, by their exact names, go at the next start.
+TEST_F(Profiles, TheNextStartRemovesWhatAKilledSaveLeft) {
+  const struct {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"slot0.slot.new-Ab12Cd", true},  {"profile_desc.info.new-zz9zzz", true},
+      {"slot0.slot.new-abc", false},    {"notes.txt.new-abcdef", false},
+      {"config.xml.new-abcdef", false},  // the settings' own, left to them
+      {"slot0.slot.bak.new-abcdef", false},
+  };
+  for (const auto& c : cases) WriteFileText(File(c.name), "half");
+  Start();
+  for (const auto& c : cases) EXPECT_EQ(FileExists(File(c.name)), !c.removed) << c.name;
 }
 
 TEST_F(Profiles, RenameKeepsTheSlotAndRefusesTakenNames) {

@@ -9,16 +9,18 @@ namespace {
 class GameProgramTest : public ProgramTest {
  protected:
   GameProgramTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Velmora") {}
+  // Starts the game on the sample shore for a first player; the log once the shore runs.
+  std::string StartOnTheShore(pid_t* pid);
 };
 
 const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
 
-TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsWithZero) {
+TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsByTheSignal) {
   pid_t pid = StartAt(kData);
   ASSERT_TRUE(WaitUntilStarted(pid));
   EXPECT_EQ(WaitFor(pid, std::chrono::milliseconds(1500)), -1) << "ended by itself";
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGTERM);
 }
 
 // The file of that name anywhere under the folder; empty when there is none.
@@ -28,20 +30,37 @@ std::string FindFile(const std::string& folder, const std::string& name) {
   return std::string();
 }
 
-TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
-  pid_t pid = StartAt(kData, {}, {"-location", "demo_shore"});
-  ASSERT_TRUE(WaitUntilStarted(pid));
+std::string GameProgramTest::StartOnTheShore(pid_t* pid) {
+  *pid = StartAt(kData, {}, {"-location", "demo_shore"});
+  if (!WaitUntilStarted(*pid)) return std::string();
   std::string log;
   for (int i = 0; i < 600 && log.find("shore: run") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string path = FindFile(data_.Path(), "log.txt");
-    std::ifstream file(path);
+    std::ifstream file(FindFile(data_.Path(), "log.txt"));
     log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
+  return log;
+}
+
+TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
+  pid_t pid = 0;
+  const std::string log = StartOnTheShore(&pid);
   EXPECT_NE(log.find("shore: run"), std::string::npos) << log;
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGTERM);
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
+}
+
+// A hang-up (the terminal or the session went) saves as a close does, then ends by it.
+TEST_F(GameProgramTest, AHangupSavesThePlayerAndTheSettingsThenEndsByTheSignal) {
+  pid_t pid = 0;
+  const std::string log = StartOnTheShore(&pid);
+  ASSERT_NE(log.find("shore: run"), std::string::npos) << log;
+  ASSERT_EQ(FindFile(data_.Path(), "config.xml"), "") << "the settings are written only at the end";
+  kill(pid, SIGHUP);
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGHUP);
+  EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
+  EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
 }
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
@@ -55,7 +74,7 @@ TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
   kill(first, SIGTERM);
-  EXPECT_EQ(WaitFor(first, std::chrono::seconds(20)), 0);
+  EXPECT_EQ(WaitFor(first, std::chrono::seconds(20)), 128 + SIGTERM);
 }
 
 TEST_F(GameProgramTest, FailuresToStartEndNonZero) {

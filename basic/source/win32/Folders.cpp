@@ -43,6 +43,29 @@ void CreateDirectoryRecursive(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return platform::DeleteFile(path); }
 
+bool MoveFileAside(const std::string& path, const std::string& suffix) {
+  std::string target = path + suffix;
+  for (int n = 1; n < 1000; ++n) {
+    if (!platform::PathExists(target)) {
+      if (platform::MoveFileNoReplace(path, target)) return true;
+      // Taken meanwhile: try the next name; any other failure is final.
+      if (!platform::PathExists(target)) return false;
+    }
+    target = path + suffix + "." + std::to_string(n);
+  }
+  return false;
+}
+
+void RemoveLeftoverSaves(const std::string& folder, bool (*isOwnTarget)(const std::string& name)) {
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
+  for (const platform::FoundFile& found : platform::FindFiles(prefix + "*.new-*")) {
+    std::string target;
+    if (found.isFolder || !platform::IsReplaceTemporaryName(found.name, &target) || !isOwnTarget(target)) continue;
+    RemoveFile(prefix + found.name);
+  }
+}
+
 void EnumerateFiles(std::vector<std::string>* folders, std::vector<cPath>* paths,
                     const std::string& mask, bool fullPaths) {
   if (!folders && !paths) return;

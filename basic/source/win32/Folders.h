@@ -28,6 +28,13 @@ bool MakeDirectory(const std::string& path);
 // last folder too.
 void CreateDirectoryRecursive(const std::string& path);
 bool RemoveFile(const std::string& path);
+// Gives the file the first free name of path + suffix, then path + suffix + ".1", ".2" and
+// so on, by a rename: it needs no free space and never replaces a file. False when the
+// file could not be moved (it then stays where it was).
+bool MoveFileAside(const std::string& path, const std::string& suffix);
+// Removes the temporary files that a save killed half-way left in the folder, only those
+// named as the file layer names them and whose target's name the test accepts.
+void RemoveLeftoverSaves(const std::string& folder, bool (*isOwnTarget)(const std::string& name));
 
 // Lists the entries matching the mask (Windows mask rules, sorted by name) without "."
 // and "..". Folders go to the folder list when one is given, else to the path list with

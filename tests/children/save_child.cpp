@@ -1,0 +1,82 @@
+// One save of the profile, the profile index or the settings, with a fault of the file
+// system injected at one step, for the save fault tests.
+// save_child <data root> <slot|index|settings> <operation number|none> <occurrence> <fail|kill|start>
+//   fail:  the step fails; exit 0 saved, 1 failed, 2 saved although the step failed.
+//   kill:  the process ends at the step (exit status platform::kFaultExitStatus).
+//   start: no save, only a start on what the folder holds (which tidies up), exit 0.
+// The parent lays out the old files; "none" saves with no fault, giving the new files.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "basic/source/cStream.h"
+#include "basic/source/win32/Folders.h"
+#include "game_scene/source/cConfig.h"
+#include "game_scene/source/cProfile.h"
+#include "game_scene/source/cProfileManager.h"
+#include "platform/sys/files.h"
+#include "platform/sys/sys.h"
+#include "sound/source/dsound/cSnd.h"
+
+namespace {
+
+// A record large enough to take several writes.
+class BulkProfile : public cProfile {
+ public:
+  void OnAfterLoad() override {}
+  void OnAfterSave() override {}
+  void Write(cStream& stream) override { stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())); }
+  bool Read(cStream& stream) override {
+    bytes.assign(static_cast<std::size_t>(stream.GetSize()), '\0');
+    return stream.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
+  }
+  std::uint32_t GetBufferSize() const override { return 0; }
+  void Reset() override { bytes.clear(); }
+  std::string bytes;
+};
+
+cProfile* MakeProfile() { return new BulkProfile; }
+
+// Ends at once: no destructor may save once more behind the fault's back.
+[[noreturn]] void Finish(bool saved) {
+  const int fired = platform::FileFaultsFiredForTesting();
+  platform::ExitProcessNow(!saved ? (fired ? 1 : 4) : (fired ? 2 : 0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6) return 3;
+  const std::string root = argv[1], what = argv[2], operation = argv[3], mode = argv[5];
+  SetAppDataPath(root + "/");
+  SetCurrentFolder(root);
+  const bool start = mode == "start";
+  platform::FileFault fault;
+  if (operation != "none") {
+    fault.operation = static_cast<platform::FileOperation>(std::atoi(operation.c_str()));
+    fault.occurrence = std::atoi(argv[4]);
+    fault.pathPart = root + "/Nimbrel/";
+    fault.error = platform::FileError::kDiskFull;
+    fault.endProcess = mode == "kill";
+  }
+  if (what == "settings") {
+    cSnd::Instance();
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", true);
+    if (start) platform::ExitProcessNow(0);
+    cSnd::Instance()->GetEffects().SetVolume(0.25f);
+    if (operation != "none") platform::AddFileFaultForTesting(fault);
+    Finish(config.Save());
+  }
+  cProfileManager* manager = cProfileManager::Instance();
+  manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeProfile, nullptr, 1);
+  if (start) platform::ExitProcessNow(0);
+  auto* current = static_cast<BulkProfile*>(manager->GetCurrent());
+  if (!current) return 3;
+  if (operation != "none") platform::AddFileFaultForTesting(fault);
+  if (what == "slot") {
+    current->bytes.assign(150000, 'n');
+    Finish(current->Save());
+  }
+  manager->Rename(current->GetName(), u"Renamed player");
+  Finish(manager->SaveDescription());
+}
