@@ -10,6 +10,7 @@
 
 #include "GameSession.h"
 #include "script/source/cScriptState.h"
+#include "minigames/cMinigame.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGameProfile.h"
@@ -86,6 +87,14 @@ TEST(DemoLocations, TheShoreSetsUpItsRoundOnceOpensTheChestAndTheLighthouseLeads
     script->QueueStringArg("lock");
     script->QueueStringArg("key");
     script->Call("use");
+    // The key starts the lock's hooters over the close-up; won, they open the lid.
+    cMinigame* lock = cMinigame::GetRunning();
+    EXPECT_TRUE(lock && lock->GetName() == cNameId("mgame_l02_lock") && lock->GetParent() == chest);
+    if (lock) lock->Win();
+  });
+  session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
+  session.Do([&]() {
+    cGameLocation* chest = Current()->GetOpenSubLocation();
     lidOpen = chest->IsItemVisible("lid_open");
     dialogues = cGameProfile::Current()->mDialogQueue;
     pages = cGameProfile::Current()->mDiaryPages;

@@ -1,18 +1,20 @@
 // "Lantern Cove" played by the scripted player, headless on the sample data: from the
-// first profile through the round, the key's wrong use, the chest's close-up and the
-// lighthouse to the story's end and back to the main menu.
+// first profile through the round, the key's wrong use, the chest's close-up with its
+// lock's hooters and the lighthouse to the story's end and back to the main menu.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "GameSession.h"
+#include "MinigameSolutions.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
+#include "minigames/cMinigame.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
@@ -126,6 +128,14 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   session.ClickFound("the key's slot", []() { return SlotOf("key"); });
   session.WaitUntil("the key held again", []() { return Panel()->GetHeldItem() == "key"; }, 30);
   session.ClickObject("demo_shore\\demo_chest\\lock");
+  // The lock's hooters over the close-up, answered as its own solution does.
+  session.WaitUntil("the lock's minigame at work", []() {
+    cMinigame* lock = cMinigame::GetRunning();
+    return lock && lock->GetName() == cNameId("mgame_l02_lock") && lock->GetState() == cPopupWindow::kWorking &&
+           lock->GetParent() == Current()->GetOpenSubLocation() && lock->GetSortKey() > lock->GetParent()->GetSortKey();
+  }, 120);
+  FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
+  session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
   session.WaitUntil("the oil found", []() { return Working(cItemsFoundWindow::Current()); }, 120);
   session.ClickObject("demo_shore\\item_found\\ok");
   session.WaitUntil("the oil in the bar", []() { return SlotOf("oil") && !cItemsFoundWindow::Current(); }, 200);

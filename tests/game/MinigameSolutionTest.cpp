@@ -29,6 +29,13 @@ bool AddMinigameSolution(const MinigameSolution& row) {
 
 const std::vector<MinigameSolution>& MinigameSolutions() { return Rows(); }
 
+const MinigameSolution* FindMinigameSolution(const std::string& name) {
+  for (const MinigameSolution& row : Rows()) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
 void DriveMinigame(GameSession& session, const std::string& what, std::function<bool(cClickQueue& clicks)> decide,
                    int maxFrames) {
   struct State {

@@ -29,6 +29,9 @@ inline void PrintTo(const MinigameSolution& row, std::ostream* out) { *out << ro
 // True, so that a row can be added by a file-scope constant.
 bool AddMinigameSolution(const MinigameSolution& row);
 const std::vector<MinigameSolution>& MinigameSolutions();
+// The row of that name (a story that crosses a minigame plays it the same way); none
+// when there is no such row.
+const MinigameSolution* FindMinigameSolution(const std::string& name);
 
 // Steps that decide as they go: each frame a pending click goes on (the pointer to the
 // object, then the button down, then up, one frame each); with no click pending,

@@ -109,10 +109,12 @@
 			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
-		<geometry name="barrel" model="demo.plain" color="0.55 0.35 0.15 1" motion="mg.barrel" local="90 0 0 0 150 0 0 0 1 120 440 -10"/>
+		<object name="barrel" motion="mg.barrel" local="1 0 0 0 1 0 0 0 1 120 440 -10">
+			<geometry name="look" model="demo.plain" color="0.55 0.35 0.15 1" local="90 0 0 0 150 0 0 0 1 0 0 0"/>
+		</object>
 		<text name="count" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 820 250 -30"/>
 		<button name="reuse" marker="reuse" model="demo.ui_button" collision="demo.square" local="140 0 0 0 50 0 0 0 1 180 250 -20"/>
 		<text name="reuse_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\shake" local="1 0 0 0 1 0 0 0 1 180 250 -40"/>
-		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 680 -30"/>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
 	</resource>
 </resources>

@@ -3,33 +3,49 @@
 		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
 		<geometry name="web" model="demo.plain" color="0.85 0.85 0.9 0.25" local="620 0 0 0 560 0 0 0 1 512 420 0"/>
 		<object name="spider" local="1 0 0 0 1 0 0 0 1 512 420 -400">
-			<geometry name="body" model="demo.plain" color="0.15 0.1 0.1 1" motion="mg.spider" local="70 0 0 0 70 0 0 0 1 0 0 0"/>
-			<geometry name="legs" model="demo.plain" color="0.3 0.15 0.1 1" motion="mg.legs" local="20 0 0 0 40 0 0 0 1 0 -40 -1"/>
+			<object name="legs" motion="mg.legs" local="1 0 0 0 1 0 0 0 1 0 -40 -1">
+				<geometry name="look" model="demo.plain" color="0.45 0.2 0.1 1" local="24 0 0 0 40 0 0 0 1 0 0 0"/>
+			</object>
+			<object name="body" motion="mg.spider" local="1 0 0 0 1 0 0 0 1 0 0 -2">
+				<geometry name="look" model="demo.plain" color="0.15 0.1 0.1 1" local="70 0 0 0 70 0 0 0 1 0 0 0"/>
+			</object>
 		</object>
 		<object name="fly_1" local="1 0 0 0 1 0 0 0 1 -200 -200 -500">
-			<geometry name="fly" model="demo.plain" color="0.1 0.1 0.1 1" motion="mg.buzz" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			<object name="fly" motion="mg.buzz" local="1 0 0 0 1 0 0 0 1 0 0 0">
+				<geometry name="look" model="demo.plain" color="0.1 0.1 0.1 1" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			</object>
 			<geometry name="web" model="demo.plain" color="0.95 0.95 0.95 1" collision="demo.square" local="40 0 0 0 40 0 0 0 1 0 0 0"/>
 		</object>
 		<object name="fly_2" local="1 0 0 0 1 0 0 0 1 -200 -200 -500">
-			<geometry name="fly" model="demo.plain" color="0.1 0.1 0.1 1" motion="mg.buzz" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			<object name="fly" motion="mg.buzz" local="1 0 0 0 1 0 0 0 1 0 0 0">
+				<geometry name="look" model="demo.plain" color="0.1 0.1 0.1 1" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			</object>
 			<geometry name="web" model="demo.plain" color="0.95 0.95 0.95 1" collision="demo.square" local="40 0 0 0 40 0 0 0 1 0 0 0"/>
 		</object>
 		<object name="fly_3" local="1 0 0 0 1 0 0 0 1 -200 -200 -500">
-			<geometry name="fly" model="demo.plain" color="0.1 0.1 0.1 1" motion="mg.buzz" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			<object name="fly" motion="mg.buzz" local="1 0 0 0 1 0 0 0 1 0 0 0">
+				<geometry name="look" model="demo.plain" color="0.1 0.1 0.1 1" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			</object>
 			<geometry name="web" model="demo.plain" color="0.95 0.95 0.95 1" collision="demo.square" local="40 0 0 0 40 0 0 0 1 0 0 0"/>
 		</object>
 		<object name="fly_4" local="1 0 0 0 1 0 0 0 1 -200 -200 -500">
-			<geometry name="fly" model="demo.plain" color="0.1 0.1 0.1 1" motion="mg.buzz" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			<object name="fly" motion="mg.buzz" local="1 0 0 0 1 0 0 0 1 0 0 0">
+				<geometry name="look" model="demo.plain" color="0.1 0.1 0.1 1" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			</object>
 			<geometry name="web" model="demo.plain" color="0.95 0.95 0.95 1" collision="demo.square" local="40 0 0 0 40 0 0 0 1 0 0 0"/>
 		</object>
 		<object name="fly_5" local="1 0 0 0 1 0 0 0 1 -200 -200 -500">
-			<geometry name="fly" model="demo.plain" color="0.1 0.1 0.1 1" motion="mg.buzz" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			<object name="fly" motion="mg.buzz" local="1 0 0 0 1 0 0 0 1 0 0 0">
+				<geometry name="look" model="demo.plain" color="0.1 0.1 0.1 1" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			</object>
 			<geometry name="web" model="demo.plain" color="0.95 0.95 0.95 1" collision="demo.square" local="40 0 0 0 40 0 0 0 1 0 0 0"/>
 		</object>
 		<object name="fly_6" local="1 0 0 0 1 0 0 0 1 -200 -200 -500">
-			<geometry name="fly" model="demo.plain" color="0.1 0.1 0.1 1" motion="mg.buzz" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			<object name="fly" motion="mg.buzz" local="1 0 0 0 1 0 0 0 1 0 0 0">
+				<geometry name="look" model="demo.plain" color="0.1 0.1 0.1 1" local="24 0 0 0 24 0 0 0 1 0 0 0"/>
+			</object>
 			<geometry name="web" model="demo.plain" color="0.95 0.95 0.95 1" collision="demo.square" local="40 0 0 0 40 0 0 0 1 0 0 0"/>
 		</object>
-		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 680 -30"/>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
 	</resource>
 </resources>

@@ -109,7 +109,9 @@
 			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
-		<geometry name="barrel" model="demo.plain" color="0.55 0.35 0.15 1" motion="mg.barrel" local="90 0 0 0 150 0 0 0 1 120 440 -10"/>
+		<object name="barrel" motion="mg.barrel" local="1 0 0 0 1 0 0 0 1 120 440 -10">
+			<geometry name="look" model="demo.plain" color="0.55 0.35 0.15 1" local="90 0 0 0 150 0 0 0 1 0 0 0"/>
+		</object>
 		<object name="levels" motion="demo.mgame">
 			<geometry name="strip" model="demo.plain" color="0.1 0.15 0.25 0.9" local="1024 0 0 0 56 0 0 0 1 512 740 -20"/>
 			<text name="level_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\level" local="1 0 0 0 1 0 0 0 1 180 740 -30"/>
@@ -119,6 +121,6 @@
 			<button name="menu" marker="menu" model="demo.ui_button" collision="demo.square" local="120 0 0 0 40 0 0 0 1 880 740 -30"/>
 			<text name="menu_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\menu" local="1 0 0 0 1 0 0 0 1 880 740 -40"/>
 		</object>
-		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 680 -30"/>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
 	</resource>
 </resources>

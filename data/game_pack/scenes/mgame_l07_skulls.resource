@@ -61,6 +61,6 @@
 		</object>
 		<geometry name="schema_blind" model="demo.plain" color="0.3 0.3 0.35 1" local="320 0 0 0 320 0 0 0 1 280 420 -30"/>
 		<geometry name="blind" model="demo.plain" color="0.3 0.3 0.35 1" local="320 0 0 0 320 0 0 0 1 744 420 -30"/>
-		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 680 -30"/>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
 	</resource>
 </resources>

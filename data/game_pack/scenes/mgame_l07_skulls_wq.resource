@@ -70,6 +70,6 @@
 			<button name="menu" marker="menu" model="demo.ui_button" collision="demo.square" local="120 0 0 0 40 0 0 0 1 880 740 -30"/>
 			<text name="menu_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\menu" local="1 0 0 0 1 0 0 0 1 880 740 -40"/>
 		</object>
-		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 680 -30"/>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
 	</resource>
 </resources>

@@ -1,5 +1,5 @@
--- The close-up of the chest on the shore: the brass key opens it, and inside lies the
--- oil for the lamp.
+-- The close-up of the chest on the shore: the brass key turns in the lock, the lock's
+-- hooters must be answered, and inside lies the oil for the lamp.
 
 function onLoadLocation(h)
   loc_set_callback(h, "on_inventory", "use")
@@ -9,14 +9,20 @@ end
 function use(h, object, item)
   log("chest: ", item, " on ", object, "\n")
   if object == "lock" and item == "key" then
-    game_mouse_lock()
     game_update_inventory("key", -1)
-    loc_show(h, true, "lid_open")
-    -- The opened chest has no padlock any more.
-    loc_show(h, false, "lock")
-    game_items_found("oil")
-    diary_add_page("page_chest")
-    -- The short form: the group is the current location's name, "demo_shore".
-    game_add_dialog("found_oil")
+    game_set_event("on_minigame_won", "demo_chest.opened")
+    loc_game(h, "mgame_l02_lock")
   end
+end
+
+-- The lock's sequence repeated: the lid gives.
+function opened(h)
+  game_mouse_lock()
+  loc_show(h, true, "lid_open")
+  -- The opened chest has no padlock any more.
+  loc_show(h, false, "lock")
+  game_items_found("oil")
+  diary_add_page("page_chest")
+  -- The short form: the group is the current location's name, "demo_shore".
+  game_add_dialog("found_oil")
 end
