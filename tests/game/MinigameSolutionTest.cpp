@@ -9,6 +9,8 @@
 
 #include "MinigameSolutions.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMessageBox.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMinigame.h"
 #include "sources/cGameProfile.h"
@@ -69,6 +71,19 @@ void DriveMinigame(GameSession& session, const std::string& what, std::function<
 cGameObject* MinigamePart(const std::string& path) {
   cMinigame* running = cMinigame::GetRunning();
   return running ? running->FindByPath(path) : nullptr;
+}
+
+std::u16string MinigameText(const char* marker) {
+  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
+  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
+  return text ? text->GetText() : u"(none)";
+}
+
+cGameObject* YesNoAnswer(const char* marker) {
+  cModalWindow* box = GetCurrentMessageBox();
+  return box && box == GetMessageBoxYesNo() && box->GetState() == cPopupWindow::kWorking
+             ? box->FindDescendantByMarker(marker)
+             : nullptr;
 }
 
 namespace {

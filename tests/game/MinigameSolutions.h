@@ -42,3 +42,7 @@ void DriveMinigame(GameSession& session, const std::string& what, std::function<
 
 // The running minigame's part at that path below it (none when it is not running).
 cGameObject* MinigamePart(const std::string& path);
+// The text shown by the running minigame's object of that marker ("(none)" without one).
+std::u16string MinigameText(const char* marker);
+// The "yes" or "no" button of the yes/no box while it works, else none.
+cGameObject* YesNoAnswer(const char* marker);

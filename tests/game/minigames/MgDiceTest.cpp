@@ -7,7 +7,6 @@
 
 #include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
-#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgDice.h"
 #include "minigames/cMgDiceWq.h"
@@ -51,19 +50,6 @@ void SolveDice(GameSession& session, const std::string&) {
   }, 4000);
 }
 
-std::u16string Shown(const char* marker) {
-  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
-  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
-  return text ? text->GetText() : u"(none)";
-}
-
-cGameObject* BoxAnswer(const char* marker) {
-  cModalWindow* box = GetCurrentMessageBox();
-  return box && box == GetMessageBoxYesNo() && box->GetState() == cPopupWindow::kWorking
-             ? box->FindDescendantByMarker(marker)
-             : nullptr;
-}
-
 // Level 2 by clearing (a miss on the way is answered No), then a sum of nothing: No,
 // level 0 with the best kept; then another: Yes, the win.
 void SolveDiceLevels(GameSession& session, const std::string&) {
@@ -72,20 +58,20 @@ void SolveDiceLevels(GameSession& session, const std::string&) {
     cMgDiceWq* dice = dynamic_cast<cMgDiceWq*>(Dice());
     if (!dice) return false;
     if (*stage == 3) return dice->IsWon();
-    if (cGameObject* no = BoxAnswer("no")) {
+    if (cGameObject* no = YesNoAnswer("no")) {
       if (*stage == 0) {
         clicks.push_back(no);
       } else if (*stage == 1) {
         clicks.push_back(no);
         *stage = 2;
       } else {
-        clicks.push_back(BoxAnswer("yes"));
+        clicks.push_back(YesNoAnswer("yes"));
         *stage = 3;
       }
       return false;
     }
     if (!TurnReady(dice)) return false;
-    if (*stage == 2 && (Shown("cur_lvl") != u"0" || cGameProfile::Current()->mDiceBonusLevel < 2)) return false;
+    if (*stage == 2 && (MinigameText("cur_lvl") != u"0" || cGameProfile::Current()->mDiceBonusLevel < 2)) return false;
     if (*stage == 0 && dice->GetLevel() >= 2) *stage = 1;
     std::vector<cGameObject*> triple = Triple(dice, *stage == 0);
     if (triple.empty()) triple = Triple(dice, *stage != 0);

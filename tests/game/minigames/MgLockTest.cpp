@@ -6,7 +6,6 @@
 #include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
 #include "game_scene/source/WindowSupport.h"
-#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgLock.h"
 #include "minigames/cMgLockWq.h"
@@ -47,22 +46,9 @@ void SolveLock(GameSession& session, const std::string&) {
   for (std::int32_t length = 1; length <= cMgLock::kStagesToWin; ++length) PlayStage(session, length);
 }
 
-std::u16string Shown(const char* marker) {
-  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
-  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
-  return text ? text->GetText() : u"(none)";
-}
-
-cGameObject* BoxAnswer(const char* marker) {
-  cModalWindow* box = GetCurrentMessageBox();
-  return box && box == GetMessageBoxYesNo() && box->GetState() == cPopupWindow::kWorking
-             ? box->FindDescendantByMarker(marker)
-             : nullptr;
-}
-
 void AnswerBox(GameSession& session, const char* marker) {
-  session.WaitUntil("the game-over box", [marker]() { return BoxAnswer(marker) != nullptr; }, 120);
-  session.ClickFound(std::string("the box's ") + marker, [marker]() { return BoxAnswer(marker); });
+  session.WaitUntil("the game-over box", [marker]() { return YesNoAnswer(marker) != nullptr; }, 120);
+  session.ClickFound(std::string("the box's ") + marker, [marker]() { return YesNoAnswer(marker); });
 }
 
 // Two levels, a wrong hooter, No: level 0 with the best kept; one level, a wrong hooter,
@@ -74,7 +60,7 @@ void SolveLockLevels(GameSession& session, const std::string&) {
   ClickHooter(session, 0, true);
   AnswerBox(session, "no");
   session.WaitUntil("level 0 and the best kept", []() {
-    return Shown("cur_lvl") == u"0" && Shown("max_lvl") == u"2" && cGameProfile::Current()->mLockBonusLevel == 2;
+    return MinigameText("cur_lvl") == u"0" && MinigameText("max_lvl") == u"2" && cGameProfile::Current()->mLockBonusLevel == 2;
   }, 60);
   PlayStage(session, 1);
   session.WaitUntil("the turn of stage 2", []() { return PlayersTurn(2); }, 300);

@@ -6,7 +6,6 @@
 #include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
 #include "game_scene/source/cProfileManager.h"
-#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSkulls.h"
 #include "minigames/cMgSkullsWq.h"
@@ -42,17 +41,11 @@ void SolveGrids(GameSession& session, int grids) {
 
 void SolveSkulls(GameSession& session, const std::string&) { SolveGrids(session, 1); }
 
-std::u16string Shown(const char* marker) {
-  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
-  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
-  return text ? text->GetText() : u"(none)";
-}
-
 // Two grids (the texts follow), then the cheat key: the variant has no end of its own.
 void SolveSkullsLevels(GameSession& session, const std::string&) {
   SolveGrids(session, 2);
   session.WaitUntil("level and best at 2", []() {
-    return Shown("cur_lvl") == u"2" && Shown("max_lvl") == u"2" && cGameProfile::Current()->mSkullsBonusLevel == 2;
+    return MinigameText("cur_lvl") == u"2" && MinigameText("max_lvl") == u"2" && cGameProfile::Current()->mSkullsBonusLevel == 2;
   }, 30);
   session.Do([]() { cProfileManager::Instance()->SetCheatMode(true); });
   session.Key(0x3D);

@@ -6,7 +6,6 @@
 
 #include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
-#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSpider.h"
 #include "minigames/cMgSpiderWq.h"
@@ -36,19 +35,6 @@ void SolveSpider(GameSession& session, const std::string&) {
   }, 6000);
 }
 
-std::u16string Shown(const char* marker) {
-  cGameObject* object = cMinigame::GetRunning() ? cMinigame::GetRunning()->FindDescendantByMarker(marker) : nullptr;
-  auto* text = object ? dynamic_cast<cTextVisual*>(object->GetVisual()) : nullptr;
-  return text ? text->GetText() : u"(none)";
-}
-
-cGameObject* BoxAnswer(const char* marker) {
-  cModalWindow* box = GetCurrentMessageBox();
-  return box && box == GetMessageBoxYesNo() && box->GetState() == cPopupWindow::kWorking
-             ? box->FindDescendantByMarker(marker)
-             : nullptr;
-}
-
 // Two waves, then the fly after the one due: No, level 0 with the best kept; then the
 // same again: Yes, the win.
 void SolveSpiderLevels(GameSession& session, const std::string&) {
@@ -57,14 +43,14 @@ void SolveSpiderLevels(GameSession& session, const std::string&) {
     cMgSpider* spider = Spider();
     if (!spider) return false;
     if (*stage == 3) return spider->IsWon();
-    if (BoxAnswer("no")) {
-      clicks.push_back(BoxAnswer(*stage == 1 ? "no" : "yes"));
+    if (YesNoAnswer("no")) {
+      clicks.push_back(YesNoAnswer(*stage == 1 ? "no" : "yes"));
       *stage = *stage == 1 ? 2 : 3;
       return false;
     }
     if (!ReadyForFly(spider)) return false;
     if (*stage == 0 && spider->GetLevel() >= 2) *stage = 1;
-    if (*stage == 2 && (Shown("cur_lvl") != u"0" || cGameProfile::Current()->mSpiderBonusLevel < 2)) return false;
+    if (*stage == 2 && (MinigameText("cur_lvl") != u"0" || cGameProfile::Current()->mSpiderBonusLevel < 2)) return false;
     const std::size_t due = static_cast<std::size_t>(spider->GetEaten());
     const bool wrong = *stage != 0 && due + 1 < spider->GetCaughtOrder().size();
     clicks.push_back(CaughtWeb(spider, wrong ? due + 1 : due));
