@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "MinigameSolutions.h"
 #include "ScreenCheck.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/cGameScene.h"
+#include "minigames/cMinigame.h"
 #include "sources/cDialogManager.h"
 #include "sources/cExtrasScreen.h"
 #include "sources/cGame.h"
@@ -158,6 +160,13 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   session.ClickFound("the key's slot", []() { return SlotOf("key"); });
   session.WaitUntil("the key held", []() { return Panel()->GetHeldItem() == "key"; }, 30);
   session.ClickObject("demo_shore\\demo_chest\\lock");
+  // The key starts the lock's minigame over the close-up; it is played as its own row does.
+  session.WaitUntil("the lock's minigame at work", []() {
+    cMinigame* lock = cMinigame::GetRunning();
+    return lock && lock->GetName() == cNameId("mgame_l02_lock") && lock->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
+  session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
   session.WaitUntil("the oil found", []() { return Working(cItemsFoundWindow::Current()); }, 120);
   screens.Look("items found: the oil");
   bool lockShown = true;
