@@ -29,6 +29,28 @@ cVector3 RandomPointInBox(const cVector3& a, const cVector3& b) {
   return {x, y, z};
 }
 
+cVector3 WorldPosition(const cGameObject* object) {
+  const cMatrix& world = object->GetWorldMatrix();
+  return {world.m[3][0], world.m[3][1], world.m[3][2]};
+}
+
+DragPhase CurrentDragPhase() {
+  const cWin32Input* input = cWin32Input::Instance();
+  if (input->IsKeyPressed(kLeftMouseButton)) return DragPhase::kPress;
+  if (input->IsKeyReleased(kLeftMouseButton)) return DragPhase::kRelease;
+  if (input->IsKeyDown(kLeftMouseButton)) return DragPhase::kHold;
+  return DragPhase::kNone;
+}
+
+void CarryByPointer(cGameObject* object, cVector3& last) {
+  const cVector3 now = GetCursorPoint();
+  cMatrix world = object->GetWorldMatrix();
+  world.m[3][0] += now.x - last.x;
+  world.m[3][1] += now.y - last.y;
+  object->SetWorldMatrix(world);
+  last = now;
+}
+
 void RotateAboutZ(cGameObject* object, float angle) {
   cMatrix rotation, turned;
   platform::MatrixRotationZ(&rotation, angle);

@@ -42,6 +42,19 @@ inline bool IsBetween(float v, float a, float b) { return (a < v && v < b) || (b
 
 inline float Vec3Dot(const cVector3& a, const cVector3& b) { return a.Dot(b); }
 
+// The object's place in the world: the translation row of its world matrix.
+cVector3 WorldPosition(const cGameObject* object);
+
+// Where a drag with the left button stands this frame: it went down (press), stays down
+// (hold) or came up (release); none while it is up.
+enum class DragPhase { kNone, kPress, kHold, kRelease };
+DragPhase CurrentDragPhase();
+
+// Carries the object by the pointer: adds the pointer's movement since `last` (x and y:
+// the view's plane) to the object's world translation, then remembers the pointer in `last`. Set `last` to
+// GetCursorPoint() when the drag begins.
+void CarryByPointer(cGameObject* object, cVector3& last);
+
 // Turns the object about the view axis through its own origin by the signed angle
 // (radians, counter-clockwise): its world matrix becomes RotationZ(angle) x world.
 void RotateAboutZ(cGameObject* object, float angle);

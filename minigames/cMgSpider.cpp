@@ -24,11 +24,6 @@ const cVector3 kStartRegions[8][2] = {
     {{1024, -200, 0}, {1200, 0, 0}},   {{1024, 0, 0}, {1200, 768, 0}},
 };
 
-cVector3 Position(cGameObject* object) {
-  const cMatrix& world = object->GetWorldMatrix();
-  return {world.m[3][0], world.m[3][1], world.m[3][2]};
-}
-
 float Length(const cVector3& v) { return std::sqrt(v.Dot(v)); }
 
 cVector3 Normalised(const cVector3& v) {
@@ -84,7 +79,7 @@ void cMgSpider::Scatter() {
 
 // A point 255 to 295 from the spider, on the side away from a random point of the web.
 void cMgSpider::NewRingTarget(cVector3& target) const {
-  const cVector3 spider = Position(mSpider);
+  const cVector3 spider = WorldPosition(mSpider);
   const cVector3 p = RandomPointInBox(kWebMin, kWebMax);
   const cVector3 v = Normalised(cVector3(p.x - spider.x, p.y - spider.y, 0));
   const float radius = 255.0f + 40.0f * (static_cast<float>(Rand()) / 32767.0f);
@@ -109,12 +104,12 @@ void cMgSpider::Show() {
 void cMgSpider::Update(float dt) {
   cPopupWindow::Update(dt);
   if (!mAirborne.empty()) {
-    const cVector3 spider = Position(mSpider);
+    const cVector3 spider = WorldPosition(mSpider);
     mWebTimer -= dt;
     const float step = kFlightSpeed * dt;
     for (std::size_t i = 0; i < mAirborne.size(); ++i) {
       Airborne& record = mAirborne[i];
-      const cVector3 p = Position(record.fly);
+      const cVector3 p = WorldPosition(record.fly);
       const cVector3 d = record.target - p;
       const float distance = Length(d);
       const float move = std::min(distance, step);
@@ -126,7 +121,7 @@ void cMgSpider::Update(float dt) {
       world.m[3][1] += direction.y * move;
       world.m[3][2] += direction.z * move;
       record.fly->SetWorldMatrix(world);
-      if (Length(record.target - Position(record.fly)) >= 1.0f || mWebTimer >= 0.0f) continue;
+      if (Length(record.target - WorldPosition(record.fly)) >= 1.0f || mWebTimer >= 0.0f) continue;
       const float planar = Length(cVector3(world.m[3][0] - spider.x, world.m[3][1] - spider.y, 0));
       if (planar > kCatchInner && planar < mCatchOuter) {
         ShowIfPresent(record.fly->FindChild("fly"), false);
@@ -208,7 +203,7 @@ bool cMgSpider::OnInput() {
         if (!fly->IsVisible() || !HitTestObjectTree(fly)) continue;
         if (static_cast<std::int32_t>(k) == mEaten) {
           const cVector3 cursor = GetCursorPoint();
-          const cVector3 spider = Position(mSpider);
+          const cVector3 spider = WorldPosition(mSpider);
           mAttackDirection = Normalised(cVector3(cursor.x - spider.x, cursor.y - spider.y, 0));
           mAttacking = true;
         } else {

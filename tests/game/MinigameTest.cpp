@@ -7,6 +7,7 @@
 
 #include "GameTestSupport.h"
 #include "game_scene/source/WindowSupport.h"
+#include "game_scene/source/object/ControlInput.h"
 #include "sources/cDialogManager.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
@@ -558,6 +559,35 @@ TEST(MinigameSupport, ShufflesDrawsAndComparesAsTheMinigamesNeed) {
   EXPECT_TRUE(IsBetween(2, 3, 1));
   EXPECT_FALSE(IsBetween(1, 1, 3)) << "strictly";
   SRand(1);
+}
+
+TEST_F(Minigame, ADragPressesHoldsAndReleasesAndCarriesByThePointersMovement) {
+  Start();
+  cGameObject* piece = Working()->FindChild("board");
+  ASSERT_NE(piece, nullptr);
+  const cVector3 start = WorldPosition(piece);
+  cSegment& ray = cGameScene::Instance()->GetPickRay();
+  ray.origin = cVector3(100, 100, -1000);
+  EXPECT_EQ(CurrentDragPhase(), DragPhase::kNone);
+  cVector3 last = GetCursorPoint();
+  platform::InjectMouseButton(0, true);
+  Frame();
+  EXPECT_EQ(CurrentDragPhase(), DragPhase::kPress);
+  Frame();
+  EXPECT_EQ(CurrentDragPhase(), DragPhase::kHold);
+  ray.origin = cVector3(130, 80, -1000);
+  CarryByPointer(piece, last);
+  ray.origin = cVector3(140, 90, -1000);
+  CarryByPointer(piece, last);
+  const cVector3 moved = WorldPosition(piece);
+  EXPECT_FLOAT_EQ(moved.x, start.x + 40);
+  EXPECT_FLOAT_EQ(moved.y, start.y - 10);
+  EXPECT_FLOAT_EQ(moved.z, start.z) << "the view's depth is not the piece's";
+  platform::InjectMouseButton(0, false);
+  Frame();
+  EXPECT_EQ(CurrentDragPhase(), DragPhase::kRelease);
+  Frame();
+  EXPECT_EQ(CurrentDragPhase(), DragPhase::kNone);
 }
 
 // --- The registry ---
