@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../MinigameSolutions.h"
-#include "MinigameFixture.h"
+#include "SampleMinigameFixture.h"
 #include "minigames/cMgChest.h"
 
 namespace {
@@ -36,9 +36,9 @@ std::set<std::string> Lit(const cMgChest& chest) {
   return lit;
 }
 
-class MgChest : public MinigameFixture {
+class MgChest : public SampleMinigame {
  protected:
-  cMgChest* Chest() { return Working<cMgChest>("mgame_l35_chest", {"found_item"}); }
+  cMgChest* Chest() { return dynamic_cast<cMgChest*>(StartWorking("mgame_l35_chest", {"found_item"})); }
 };
 
 struct CrossCase {
@@ -54,7 +54,7 @@ class MgChestCross : public MgChest, public ::testing::WithParamInterface<CrossC
 TEST_P(MgChestCross, AClickSwitchesTheLampAndItsPresentNeighbours) {
   cMgChest* chest = Chest();
   ASSERT_NE(chest, nullptr);
-  Click(chest->FindChild(GetParam().lamp));
+  ClickOn(chest->FindChild(GetParam().lamp));
   EXPECT_EQ(Lit(*chest), GetParam().lit);
   EXPECT_TRUE(Playing("found_item"));
   EXPECT_FALSE(chest->IsWon());
@@ -70,13 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Lamps, MgChestCross,
 TEST_F(MgChest, TheSameLampTwiceRestoresTheLidAndResetDarkensIt) {
   cMgChest* chest = Chest();
   ASSERT_NE(chest, nullptr);
-  Click(chest->FindChild("3_3"));
-  Click(chest->FindChild("3_3"));
+  ClickOn(chest->FindChild("3_3"));
+  ClickOn(chest->FindChild("3_3"));
   EXPECT_TRUE(Lit(*chest).empty());
-  Click(chest->FindChild("2_2"));
-  Click(chest->FindChild("1_1"));
+  ClickOn(chest->FindChild("2_2"));
+  ClickOn(chest->FindChild("1_1"));
   ASSERT_EQ(Lit(*chest).size(), 4u);
-  Click(chest->FindDescendantByMarker("reset"));
+  ClickOn(chest->FindDescendantByMarker("reset"));
   EXPECT_TRUE(Lit(*chest).empty());
   EXPECT_TRUE(chest->IsLit(0, 1)) << "a place without a lamp counts as lit";
 }
@@ -86,11 +86,11 @@ TEST_F(MgChest, AllLampsLitWinAndLaterClicksChangeNothing) {
   ASSERT_NE(chest, nullptr);
   for (const char* lamp : kSolution) {
     EXPECT_FALSE(chest->IsWon()) << lamp;
-    Click(chest->FindChild(lamp));
+    ClickOn(chest->FindChild(lamp));
   }
   EXPECT_TRUE(chest->IsWon());
   EXPECT_EQ(Lit(*chest).size(), 10u);
-  Click(chest->FindChild("3_3"));
+  ClickOn(chest->FindChild("3_3"));
   EXPECT_EQ(Lit(*chest).size(), 10u);
 }
 
@@ -101,12 +101,10 @@ const char kLamp[] =
 
 // Without its button the lid still plays and wins; only the way back to dark is missing.
 TEST_F(MgChest, ALidWithoutResetIsLoggedAndStillPlays) {
-  Start("mgame_l35_chest", {}, kLamp);
-  auto* chest = dynamic_cast<cMgChest*>(cMinigame::GetRunning());
+  auto* chest = dynamic_cast<cMgChest*>(StartWorking("mgame_l35_chest", {}, kLamp));
   ASSERT_NE(chest, nullptr);
   EXPECT_EQ(CountOf(LogText(), "Minigame 'mgame_l35_chest' has no 'reset' button"), 1);
-  Frames(0.6f);
-  Click(chest->FindChild("2_2"));
+  ClickOn(chest->FindChild("2_2"));
   EXPECT_TRUE(chest->IsWon());
 }
 
