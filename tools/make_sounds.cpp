@@ -161,6 +161,8 @@ std::vector<Effect> DemoEffects() {
                                   {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
       // The spider's shot: a quick falling whistle.
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
+      // The fence: a plank set on a post, a short rising clank.
+      {"metal_up", Tones(0.2, {{0, 0.06, 520, 700, 0.35, 20, 0.6}, {0.05, 0.15, 1400, 1500, 0.2, 18, 0.4}})},
       // Pointer minigames: a dial or a ship let go settles with a soft knock, a fan blade
       // picked up ticks, the handle stopping a ring clicks twice like a latch.
       {"stay", Tones(0.12, {{0, 0.12, 240, 180, 0.45, 30, 0.3}})},
