@@ -219,6 +219,11 @@ std::vector<Effect> DemoEffects() {
       {"paper", Rustle(0.2)},
       // The jellyfish: a piece glides to the empty place.
       {"stay_1", Tones(0.25, {{0, 0.25, 520, 390, 0.3, 5, 0.15}})},
+      // Pointer minigames: a dial or a ship let go settles with a soft knock, a fan blade
+      // picked up ticks, the handle stopping a ring clicks twice like a latch.
+      {"stay", Tones(0.12, {{0, 0.12, 240, 180, 0.45, 30, 0.3}})},
+      {"birka", Tones(0.1, {{0, 0.06, 1500, 1300, 0.35, 40, 0.4}})},
+      {"shelk2", Tones(0.2, {{0, 0.05, 2000, 1800, 0.35, 45, 0.5}, {0.08, 0.06, 1400, 1200, 0.4, 40, 0.5}})},
   };
 }
 
