@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../MinigameSolutions.h"
-#include "SampleMinigame.h"
+#include "SampleMinigameFixture.h"
 #include "minigames/cMgJellyfish.h"
 
 namespace {
@@ -31,14 +31,14 @@ const bool kRow = AddMinigameSolution({"mgame_l34_meduza", &SolveJellyfish, 400}
 
 class Jellyfish : public SampleMinigame {
  protected:
-  void SetUp() override {
-    SampleMinigame::SetUp();
-    UseLayout("mgame_l34_meduza", {"stay_1"});
-  }
   cMgJellyfish* StartJellyfish() {
-    auto* jellyfish = dynamic_cast<cMgJellyfish*>(Start("mgame_l34_meduza"));
-    EXPECT_NE(jellyfish, nullptr);
-    return jellyfish;
+    UseSounds({"stay_1"});
+    return dynamic_cast<cMgJellyfish*>(StartWorking("mgame_l34_meduza"));
+  }
+  // On the place's centre, in frames of 0.1 s.
+  void ClickPlace(cMgJellyfish* jellyfish, int number) {
+    PointAt(Place(jellyfish, number));
+    Click(0.1f);
   }
   // The name of the piece the record has on the place, "" for none.
   static std::string On(cMgJellyfish* jellyfish, int number) {
@@ -48,10 +48,10 @@ class Jellyfish : public SampleMinigame {
   static cVector3 Where(cMgJellyfish* jellyfish, const char* piece) { return WorldPosition(jellyfish->FindChild(piece)); }
   // The frames of 0.1 s from the click until the piece stands.
   int SlideFrames(cMgJellyfish* jellyfish, int number) {
-    ClickOn(Place(jellyfish, number));
+    ClickPlace(jellyfish, number);
     int frames = 2;
     while (jellyfish->GetMovingPiece() && frames < 50) {
-      Frame();
+      Frame(0.1f);
       ++frames;
     }
     return frames;
@@ -70,11 +70,11 @@ TEST_F(Jellyfish, PiecesStartOnTheirPlacesAndSlideOnlyAlongAPathToTheEmptyOne) {
   }
   EXPECT_FALSE(jellyfish->IsSolved());
 
-  ClickOn(Place(jellyfish, 4));
+  ClickPlace(jellyfish, 4);
   EXPECT_EQ(jellyfish->GetMovingPiece(), nullptr) << "4 is not next to 1";
   EXPECT_EQ(On(jellyfish, 4), "purple");
 
-  ClickOn(Place(jellyfish, 6));
+  ClickPlace(jellyfish, 6);
   EXPECT_EQ(jellyfish->GetMovingPiece(), jellyfish->FindChild("blue"));
   EXPECT_EQ(On(jellyfish, 1), "blue");
   EXPECT_EQ(On(jellyfish, 6), "");
@@ -87,7 +87,7 @@ TEST_F(Jellyfish, ASlideTakesHalfASecondWhateverTheLengthAndClicksMeanwhileAreIg
   cMgJellyfish* jellyfish = StartJellyfish();
   ASSERT_NE(jellyfish, nullptr);
   const cVector3 from = WorldPosition(Place(jellyfish, 2)), to = WorldPosition(Place(jellyfish, 1));
-  ClickOn(Place(jellyfish, 2));
+  ClickPlace(jellyfish, 2);
   ASSERT_EQ(jellyfish->GetMovingPiece(), jellyfish->FindChild("red"));
   const cVector3 between = Where(jellyfish, "red");
   EXPECT_GT(between.x, to.x);
@@ -95,10 +95,10 @@ TEST_F(Jellyfish, ASlideTakesHalfASecondWhateverTheLengthAndClicksMeanwhileAreIg
   EXPECT_GT(between.y, from.y);
   EXPECT_LT(between.y, to.y);
   // Place 3 is next to the place red left, but red still slides.
-  ClickOn(Place(jellyfish, 3));
+  ClickPlace(jellyfish, 3);
   EXPECT_EQ(On(jellyfish, 3), "yellow");
   EXPECT_EQ(Where(jellyfish, "yellow"), WorldPosition(Place(jellyfish, 3)));
-  Frames(0.3f);
+  Frames(0.3f, 0.1f);
   EXPECT_EQ(jellyfish->GetMovingPiece(), nullptr);
   EXPECT_EQ(Where(jellyfish, "red"), to) << "exactly at its end";
 
@@ -117,12 +117,12 @@ TEST_F(Jellyfish, TheWinComesAtTheEndOfTheLastSlideAndLaterClicksMoveNothing) {
   ASSERT_NE(jellyfish, nullptr);
   for (int n : {2, 5, 4, 3, 2, 6}) SlideFrames(jellyfish, n);
   EXPECT_FALSE(jellyfish->IsSolved());
-  ClickOn(Place(jellyfish, 1));
+  ClickPlace(jellyfish, 1);
   EXPECT_TRUE(jellyfish->IsSolved()) << "the records have it";
   EXPECT_FALSE(jellyfish->IsWon()) << "the slide has not ended";
-  Frames(0.4f);
+  Frames(0.4f, 0.1f);
   EXPECT_TRUE(jellyfish->IsWon());
-  ClickOn(Place(jellyfish, 2));
+  ClickPlace(jellyfish, 2);
   EXPECT_EQ(jellyfish->GetMovingPiece(), nullptr);
   EXPECT_EQ(On(jellyfish, 2), "blue");
   EXPECT_EQ(On(jellyfish, 1), "");

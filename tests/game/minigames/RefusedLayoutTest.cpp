@@ -2,7 +2,7 @@
 // part named in the log, nothing left running and no minigame name left in the record.
 #include <string>
 
-#include "SampleMinigame.h"
+#include "SampleMinigameFixture.h"
 
 namespace {
 
@@ -20,13 +20,12 @@ class RefusedLayout : public SampleMinigame, public ::testing::WithParamInterfac
 
 TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   const RefusedCase& c = GetParam();
-  std::string layout = ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/game_pack/scenes/" + c.minigame + ".resource");
+  std::string layout = SampleLayout(c.minigame);
   const std::string from = std::string("name=\"") + c.part + "\"";
   const std::size_t at = layout.find(from);
   ASSERT_NE(at, std::string::npos) << c.part;
   layout.replace(at, from.size(), std::string("name=\"") + c.part + "_gone\"");
-  UseLayoutText(c.minigame, layout);
-  EXPECT_EQ(Start(c.minigame), nullptr);
+  EXPECT_EQ(StartWithLayout(c.minigame, layout), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_EQ(RootChild(c.minigame), nullptr);
   const std::string line = std::string("Minigame '") + c.minigame + "' lacks '" + c.lacks + "'";
