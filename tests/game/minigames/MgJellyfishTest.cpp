@@ -31,10 +31,7 @@ const bool kRow = AddMinigameSolution({"mgame_l34_meduza", &SolveJellyfish, 400}
 
 class Jellyfish : public SampleMinigame {
  protected:
-  cMgJellyfish* StartJellyfish() {
-    UseSounds({"stay_1"});
-    return dynamic_cast<cMgJellyfish*>(StartWorking("mgame_l34_meduza"));
-  }
+  cMgJellyfish* StartJellyfish() { return dynamic_cast<cMgJellyfish*>(StartWorking("mgame_l34_meduza", {"stay_1"})); }
   // On the place's centre, in frames of 0.1 s.
   void ClickPlace(cMgJellyfish* jellyfish, int number) {
     PointAt(Place(jellyfish, number));
@@ -78,9 +75,7 @@ TEST_F(Jellyfish, PiecesStartOnTheirPlacesAndSlideOnlyAlongAPathToTheEmptyOne) {
   EXPECT_EQ(jellyfish->GetMovingPiece(), jellyfish->FindChild("blue"));
   EXPECT_EQ(On(jellyfish, 1), "blue");
   EXPECT_EQ(On(jellyfish, 6), "");
-  cSoundPtr slide;
-  slide.SetByName("stay_1");
-  EXPECT_TRUE(cSnd::Instance()->GetEffects().IsPlaying(slide.Get()));
+  EXPECT_TRUE(Playing("stay_1"));
 }
 
 TEST_F(Jellyfish, ASlideTakesHalfASecondWhateverTheLengthAndClicksMeanwhileAreIgnored) {

@@ -20,12 +20,14 @@ class RefusedLayout : public SampleMinigame, public ::testing::WithParamInterfac
 
 TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   const RefusedCase& c = GetParam();
-  std::string layout = SampleLayout(c.minigame);
+  std::string layout = ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/game_pack/scenes/" + c.minigame + ".resource");
   const std::string from = std::string("name=\"") + c.part + "\"";
   const std::size_t at = layout.find(from);
   ASSERT_NE(at, std::string::npos) << c.part;
   layout.replace(at, from.size(), std::string("name=\"") + c.part + "_gone\"");
-  EXPECT_EQ(StartWithLayout(c.minigame, layout), nullptr);
+  // The objects inside the resource's element.
+  const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
+  EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first)), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_EQ(RootChild(c.minigame), nullptr);
   const std::string line = std::string("Minigame '") + c.minigame + "' lacks '" + c.lacks + "'";
