@@ -13,21 +13,27 @@
 
 class SampleMinigame : public GameFixture {
  protected:
-  // Starts the minigame of that registration name and runs frames until it works.
-  cMinigame* StartWorking(const std::string& name) {
+  // Starts the minigame of that registration name (its sample layout, or the text given)
+  // and runs frames until it works.
+  cMinigame* StartWorking(const std::string& name, const std::string& layout = "") {
+    Launch(name, layout);
+    cMinigame* minigame = cMinigame::GetRunning();
+    EXPECT_NE(minigame, nullptr) << LogText();
+    for (int i = 0; minigame && i < 20 && minigame->GetState() != cPopupWindow::kWorking; ++i) Frame(0.05f);
+    return minigame;
+  }
+  // Writes the content and starts it: a refused one leaves nothing running.
+  void Launch(const std::string& name, const std::string& layout) {
     WriteFileText(mWork.File("game_pack/models/demo.gscene"), DemoGSceneBytes());
     WriteFileText(mWork.File("game_pack/models/mg.gscene"), MinigameGSceneBytes());
     WriteFileText(mWork.File("game_pack/" + name + ".resource"),
-                  ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/" + name + ".resource"));
+                  layout.empty() ? ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/" + name + ".resource")
+                                 : layout);
     AddScene("form", "<object name=\"part\"/>");
     AddScene("games_panel", "<object name=\"note\" marker=\"*\"/>");
     CreateProfile(u"Tester");
     StartGame({"-form", "form"});
     game->StartMinigame(nullptr, name);
-    cMinigame* minigame = cMinigame::GetRunning();
-    EXPECT_NE(minigame, nullptr) << LogText();
-    for (int i = 0; minigame && i < 20 && minigame->GetState() != cPopupWindow::kWorking; ++i) Frame(0.05f);
-    return minigame;
   }
   // The pointer at that point of the scene (x and y; the ray looks along +z).
   static void PointAt(float x, float y) {
