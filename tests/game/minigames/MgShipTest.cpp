@@ -70,10 +70,9 @@ TEST_F(Ship, APressBesideTheShipTakesNothing) {
 }
 
 TEST_F(Ship, WaterWithoutAShapeIsRefused) {
-  Launch("mgame_l40_ship",
-        "<resources><resource name=\"mgame_l40_ship\" type=\"resource_scene\">"
-        "<object name=\"ship\" collision=\"mg.ship\"/><object name=\"area\"/>"
-        "<geometry name=\"finish\" model=\"demo.plain\" collision=\"demo.square\"/></resource></resources>");
+  SampleMinigame::Start("mgame_l40_ship", {},
+                        "<object name=\"ship\" collision=\"mg.ship\"/><object name=\"area\"/>"
+                        "<geometry name=\"finish\" model=\"demo.plain\" collision=\"demo.square\"/>");
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
   EXPECT_NE(LogText().find("Minigame 'mgame_l40_ship' lacks 'area collision'"), std::string::npos) << LogText();
 }
