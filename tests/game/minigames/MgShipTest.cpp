@@ -1,6 +1,6 @@
 // The ship: won in the program by holding it and pointing at the finish; in a game
-// fixture the slide along the shore, the stop near the pointer and a layout without the
-// water's shape.
+// fixture the slide along the shore, the stop near the pointer, the sound of a release
+// and a layout without the water's shape.
 #include <string>
 
 #include "../MinigameSolutions.h"
@@ -19,7 +19,7 @@ const bool kRow = AddMinigameSolution({"mgame_l40_ship", &SolveShip, 200});
 
 class Ship : public SampleMinigame {
  protected:
-  cMgShip* Start() { return dynamic_cast<cMgShip*>(StartWorking("mgame_l40_ship")); }
+  cMgShip* Start() { return dynamic_cast<cMgShip*>(StartWorking("mgame_l40_ship", {"stay"})); }
   // Takes the ship, points at (x, y) and holds for that long.
   void Sail(cMgShip* ship, float x, float y, float seconds) {
     PointAt(ship->FindChild("ship"));
@@ -45,6 +45,7 @@ TEST_F(Ship, BlockedDiagonallyItSlidesAlongTheShore) {
   EXPECT_FALSE(ship->IsWon());
   Release();
   EXPECT_FALSE(ship->IsHeld());
+  EXPECT_TRUE(Playing("stay"));
 }
 
 TEST_F(Ship, NearThePointerItStopsAndDropsWhatItSavedUp) {
@@ -67,6 +68,8 @@ TEST_F(Ship, APressBesideTheShipTakesNothing) {
   EXPECT_FALSE(ship->IsHeld());
   for (int i = 0; i < 10; ++i) Frame(0.02f);
   EXPECT_EQ(WorldPosition(ship->FindChild("ship")).x, start.x);
+  Release();
+  EXPECT_FALSE(Playing("stay")) << "only a ship let go settles";
 }
 
 TEST_F(Ship, WaterWithoutAShapeIsRefused) {
