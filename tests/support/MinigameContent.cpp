@@ -1,6 +1,6 @@
-// "mg": the motions of the sample minigames and the few shapes they cannot scale (no
-// nodes: their parts are the demo model's quads). Each minigame adds what its layout
-// names here.
+// "mg": the motions of the sample minigames and the collision shapes of parts that are
+// moved as a whole (no nodes: their looks are the demo model's quads). Each minigame adds
+// what its layout names here.
 #include <vector>
 
 #include "support/DemoContent.h"
@@ -64,29 +64,19 @@ void AddHandle(GSceneWriter& w) {
              {"back_2", 2, 4, 0.3f}, {"back_3", 2, 4, 0.3f}, {"shake_1", 4, 7, 0.3f}});
 }
 
-// A w x h rectangle centred on the origin, to hit: for parts that take another object's
-// whole placement and so cannot be scaled to their size.
-void AddRectCollision(GSceneWriter& w, const char* name, float width, float height) {
-  GSceneCollision rect{};
-  rect.name = w.Name(name);
-  rect.kind = 2;
-  const float x = 0.5f * width, y = 0.5f * height;
-  const float box[6] = {-x, -y, 0, x, y, 0};
-  for (int i = 0; i < 6; ++i) rect.box[i] = box[i];
-  rect.positions = w.AddVec3s({{-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0}});
-  rect.indices.first = w.Count(kGSceneCollisionIndices);
-  for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) w.Add(kGSceneCollisionIndices, i);
-  rect.indices.end = w.Count(kGSceneCollisionIndices);
-  w.Add(kGSceneCollisions, rect);
-}
-
 // The fence: a plank stands where a post's position object stands, so its size lives in
 // its shape; the post's shape takes the clicks that move a plank there.
 void AddFence(GSceneWriter& w) {
   const char* const planks[] = {"plank_1", "plank_2", "plank_3", "plank_4", "plank_5"};
-  for (int i = 0; i < 5; ++i) AddRectCollision(w, planks[i], 60.0f + 25.0f * static_cast<float>(i), 36.0f);
-  AddRectCollision(w, "fence_post", 220.0f, 300.0f);
+  for (int i = 0; i < 5; ++i) {
+    const float half = 30.0f + 12.5f * static_cast<float>(i);
+    AddRectCollision(w, planks[i], -half, -18.0f, half, 18.0f);
+  }
+  AddRectCollision(w, "fence_post", -110.0f, -150.0f, 110.0f, 150.0f);
 }
+
+// The ship: its hull and sail, around its origin (the ship is placed by translation only).
+void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
 
 }  // namespace
 
@@ -98,5 +88,6 @@ std::string MinigameGSceneBytes() {
   AddSpider(w);
   AddHandle(w);
   AddFence(w);
+  AddShip(w);
   return w.Bytes();
 }
