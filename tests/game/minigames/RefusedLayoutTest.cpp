@@ -37,7 +37,9 @@ TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Samples, RefusedLayout,
     ::testing::Values(RefusedCase{"JellyfishWithoutAPlace", "mgame_l34_meduza", "place_3", "place_3"},
-                      RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"}),
+                      RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"},
+                      // The figures are counted from fig_1: without it there are none.
+                      RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
