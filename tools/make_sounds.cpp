@@ -161,6 +161,10 @@ std::vector<Effect> DemoEffects() {
                                   {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
       // The spider's shot: a quick falling whistle.
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
+      // A map disc turning a quarter: a stone grinding a short way.
+      {"stay", Tones(0.25, {{0, 0.25, 140, 180, 0.35, 6, 0.6}, {0, 0.25, 420, 380, 0.1, 8, 0}})},
+      // A coffin piece knocked round: two hollow wooden knocks.
+      {"knock_2", Tones(0.25, {{0, 0.06, 220, 160, 0.5, 35, 0.3}, {0.12, 0.07, 240, 170, 0.5, 35, 0.3}})},
   };
 }
 
