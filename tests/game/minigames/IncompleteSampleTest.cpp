@@ -3,14 +3,14 @@
 #include <sstream>
 #include <string>
 
-#include "SampleMinigame.h"
+#include "SampleMinigameFixture.h"
 
 namespace {
 
 struct IncompleteCase {
   const char* label;
   const char* minigame;
-  // Every line naming this object leaves the sample layout ("" for none)...
+  // Every line naming this object leaves the sample layout's objects ("" for none)...
   const char* without;
   // ... and these objects join it.
   const char* extra;
@@ -19,26 +19,25 @@ struct IncompleteCase {
 
 void PrintTo(const IncompleteCase& c, std::ostream* out) { *out << c.label; }
 
-std::string ChangedLayout(const IncompleteCase& c) {
-  std::istringstream in(SampleMinigame::SampleLayout(c.minigame));
+// The objects of the sample layout, changed.
+std::string ChangedObjects(const IncompleteCase& c) {
+  std::istringstream in(ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/" + std::string(c.minigame) + ".resource"));
   const std::string named = std::string("name=\"") + c.without + "\"";
   std::string out, line;
+  bool inside = false;
   while (std::getline(in, line)) {
-    if (*c.without && line.find(named) != std::string::npos) continue;
-    if (line.find("</resource>") != std::string::npos) out += c.extra;
-    out += line + "\n";
+    if (line.find("</resource>") != std::string::npos) break;
+    if (inside && !(*c.without && line.find(named) != std::string::npos)) out += line + "\n";
+    if (line.find("<resource ") != std::string::npos) inside = true;
   }
-  return out;
+  return out + c.extra;
 }
 
 class IncompleteSample : public SampleMinigame, public ::testing::WithParamInterface<IncompleteCase> {};
 
 TEST_P(IncompleteSample, IsRefusedWithThePartItLacks) {
   const IncompleteCase& c = GetParam();
-  UseLayout(c.minigame, ChangedLayout(c));
-  Begin();
-  game->StartMinigame(nullptr, c.minigame);
-  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(Start(c.minigame, {}, ChangedObjects(c)), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_EQ(RootChild(c.minigame), nullptr);
   const std::string line = std::string("Minigame '") + c.minigame + "' lacks '" + c.lacks + "'";

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../MinigameSolutions.h"
-#include "SampleMinigame.h"
+#include "SampleMinigameFixture.h"
 #include "game_scene/source/object/cMotionPlayer.h"
 #include "minigames/cMgMap.h"
 
@@ -37,34 +37,38 @@ const bool kRow = AddMinigameSolution({"mgame_l09_map", &SolveMap, 300});
 
 class MapDiscs : public SampleMinigame {
  protected:
-  void SetUp() override {
-    SampleMinigame::SetUp();
-    UseLayout("mgame_l09_map");
-    Begin();
-  }
   void TearDown() override {
     SRand(1);
     SampleMinigame::TearDown();
   }
+  // Working when Show returns; the game panel shown with it takes the clicks until it has
+  // appeared.
   cMgMap* StartMap() {
-    cMgMap* map = StartWorking<cMgMap>("mgame_l09_map");
-    EXPECT_NE(map, nullptr);
+    auto* map = dynamic_cast<cMgMap*>(StartWorking("mgame_l09_map"));
+    Frames(0.6f);
     return map;
+  }
+  // Another one, once the first one is gone.
+  cMgMap* Restart() {
+    game->StartMinigame(nullptr, "mgame_l09_map");
+    return Map();
   }
 };
 
 TEST_F(MapDiscs, ShowScramblesEveryDiscAwayAndIsWorkingWithNothingTurning) {
-  for (unsigned seed = 1; seed <= 24; ++seed) {
-    SRand(seed);
-    cMgMap* map = Start<cMgMap>("mgame_l09_map");
-    ASSERT_NE(map, nullptr);
-    for (std::int32_t o : map->GetOrientations()) EXPECT_NE(o, 0) << "seed " << seed;
+  SRand(1);
+  auto* map = dynamic_cast<cMgMap*>(Start("mgame_l09_map"));
+  for (unsigned seed = 2; map && seed <= 24; ++seed) {
+    for (std::int32_t o : map->GetOrientations()) EXPECT_NE(o, 0) << "seed " << seed - 1;
     EXPECT_EQ(map->GetState(), cPopupWindow::kWorking) << "no fade seen";
     EXPECT_FALSE(map->IsTurning());
     EXPECT_FALSE(map->GetAnimationController().IsAnyPlaying()) << "posed at once";
     EXPECT_FALSE(map->IsWon());
     delete map;
+    SRand(seed);
+    map = Restart();
   }
+  ASSERT_NE(map, nullptr);
 }
 
 TEST_F(MapDiscs, AClickWhileTheTurnPlaysIsPassedOverAndTheNextOneCounts) {
@@ -88,7 +92,7 @@ TEST_F(MapDiscs, ATwoDiscMoveWaitsOnlyForTheSecondDisc) {
   cMgMap* map = StartMap();
   while (map->GetOrientations()[0] == map->GetOrientations()[1] + 1) {
     delete map;
-    map = StartMap();
+    map = Restart();
   }
   for (const char* clip : {"rotation_1", "rotation_2", "rotation_3", "rotation_4"})
     map->GetDisc(0)->GetAnimationController().SetSpeed(cNameId(clip), 5.0f);
