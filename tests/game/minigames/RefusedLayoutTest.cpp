@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     Samples, RefusedLayout,
     ::testing::Values(RefusedCase{"JellyfishWithoutAPlace", "mgame_l34_meduza", "place_3", "place_3"},
                       RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"},
+                      // The figures are counted from fig_1: without it there are none.
+                      RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
                       RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
