@@ -70,6 +70,15 @@ void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
 // The fan: a blade from its pivot (the origin) up.
 void AddFan(GSceneWriter& w) { AddRectCollision(w, "blade", -22, 0, 22, 340); }
 
+// The paper figures: a covered one shakes where it lies; one taken away flies up off the
+// screen and stays there.
+void AddPaper(GSceneWriter& w) {
+  AddMotion(w, "figure",
+            {{kNone, kNone, kOpaque}, {kNone, {-10, 0, 0}, kOpaque}, {kNone, {10, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {0, 800, 0}, kOpaque}},
+            {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -81,5 +90,6 @@ std::string MinigameGSceneBytes() {
   AddHandle(w);
   AddShip(w);
   AddFan(w);
+  AddPaper(w);
   return w.Bytes();
 }
