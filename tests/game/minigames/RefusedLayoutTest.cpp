@@ -42,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"},
                       // The figures are counted from fig_1: without it there are none.
                       RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
-                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"}),
+                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"},
+                      RefusedCase{"ChestLampWithoutItsLitLook", "mgame_l35_chest", "on", "1_1\\on"},
+                      // A full post stands on its fifth position.
+                      RefusedCase{"FencePostShortOfAPosition", "mgame_l18_zabor", "5", "axis_1\\1 .. 5"},
+                      RefusedCase{"FencePlankWithoutItsHighlight", "mgame_l18_zabor", "click", "fiol\\click"},
+                      RefusedCase{"KeyChestWithoutTheSilverIcon", "mgame_l22_sunduk", "l22_key_silv", "l22_key_silv"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
