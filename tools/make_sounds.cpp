@@ -161,6 +161,10 @@ std::vector<Effect> DemoEffects() {
                                   {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
       // The spider's shot: a quick falling whistle.
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
+      // A peg taken by the rope: a soft low brush.
+      {"cloth_2", Tones(0.15, {{0, 0.15, 220, 180, 0.3, 14, 0.6}})},
+      // A nail let go: a short bright tap.
+      {"shelk", Tones(0.1, {{0, 0.06, 1500, 1100, 0.35, 40, 0.3}})},
   };
 }
 
