@@ -1,10 +1,12 @@
-// The band drawer on a real device: a band as wide as asked in its colour, and a band
-// longer than the shared index buffer drawn up to what it holds.
+// The band drawer and the rope on a real device: a band as wide as asked in its colour, a
+// band longer than the shared index buffer drawn up to what it holds, and the rope's
+// wrong stretch red while the stretch to the pointer keeps the rope's colour.
 #include <vector>
 
 #include "game_scene/source/cGameScene.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "minigames/cBandStrip.h"
+#include "minigames/cMgRope.h"
 
 namespace {
 
@@ -56,6 +58,31 @@ TEST_F(BandDraw, ABandLongerThanTheIndexBufferHoldsDrawsWhatItHolds) {
   EXPECT_EQ(band.GetVertexBuffer().GetCount(), cBandStrip::kMaxSegments * 4);
   EXPECT_EQ(At(pixels, 300, 384), 0xFFFFFFFFu);
   EXPECT_EQ(At(pixels, 700, 384), kBlack);
+}
+
+TEST_F(BandDraw, TheRopesWrongStretchIsRedAndItsStretchToThePointerIsNot) {
+  cGameScene::Instance();
+  cGameObject first(cNameId("pipka_1"), nullptr), third(cNameId("pipka_3"), nullptr);
+  cMatrix at;
+  at.SetTranslation(cVector3(200, 384, -300));
+  first.SetLocalMatrix(at);
+  at.SetTranslation(cVector3(400, 384, -300));
+  third.SetLocalMatrix(at);
+  first.UpdateHierarchy(true, false);
+  third.UpdateHierarchy(true, false);
+  cMgRope rope(cNameId("ropes"), nullptr);
+  at.SetTranslation(cVector3(0, 0, -415));
+  rope.SetWorldMatrix(at);
+  // The first and third pegs are not joined in the figure.
+  rope.Click(&first);
+  rope.Click(&third);
+  ASSERT_EQ(rope.GetWrongCount(), 1u);
+  cGameScene::Instance()->GetPickRay().origin = cVector3(700, 384, -1800);
+  rope.OnInput();
+  const std::vector<std::uint32_t> pixels = Drawn([&]() { rope.Render(); });
+  EXPECT_EQ(At(pixels, 300, 384), 0xFFFF3333u) << "white kept below (1, 0.2, 0.2)";
+  EXPECT_EQ(At(pixels, 550, 384), 0xFFFFFFFFu);
+  EXPECT_EQ(At(pixels, 750, 384), kBlack) << "the rope ends at the pointer";
 }
 
 }  // namespace
