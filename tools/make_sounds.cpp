@@ -161,10 +161,15 @@ std::vector<Effect> DemoEffects() {
                                   {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
       // The spider's shot: a quick falling whistle.
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
+      // Pointer minigames: a dial or a ship let go settles with a soft knock, a fan blade
+      // picked up ticks, the handle stopping a ring clicks twice like a latch.
+      {"stay", Tones(0.12, {{0, 0.12, 240, 180, 0.45, 30, 0.3}})},
+      {"birka", Tones(0.1, {{0, 0.06, 1500, 1300, 0.35, 40, 0.4}})},
+      {"shelk2", Tones(0.2, {{0, 0.05, 2000, 1800, 0.35, 45, 0.5}, {0.08, 0.06, 1400, 1200, 0.4, 40, 0.5}})},
       // A peg taken by the rope: a soft low brush.
       {"cloth_2", Tones(0.15, {{0, 0.15, 220, 180, 0.3, 14, 0.6}})},
-      // A nail let go: a short bright tap.
-      {"shelk", Tones(0.1, {{0, 0.06, 1500, 1100, 0.35, 40, 0.3}})},
+      // A nail let go: a short dry knock.
+      {"shelk", Tones(0.08, {{0, 0.05, 900, 700, 0.4, 50, 0.5}})},
   };
 }
 

@@ -55,17 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossingCase{"ApartInDepthOnly", {0, 0, -50}, {10, 10, -50}, {0, 10, 50}, {10, 0, 50}, true}),
     [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.label); });
 
-class Nails : public SampleMinigameFixture {
+class Nails : public SampleMinigame {
  protected:
-  void SetUp() override {
-    SampleMinigameFixture::SetUp();
-    UseSample("mgame_l08_ropes", &MakeMinigame<cMgNails>);
-  }
-  cMgNails* Start() {
-    cMgNails* nails = StartWorking<cMgNails>("mgame_l08_ropes");
-    EXPECT_NE(nails, nullptr);
-    return nails;
-  }
+  cMgNails* Start() { return dynamic_cast<cMgNails*>(StartWorking("mgame_l08_ropes", {"shelk"})); }
   static void Place(cGameObject* nail, float x, float y) {
     cMatrix world = nail->GetWorldMatrix();
     world.m[3][0] = x;
@@ -94,15 +86,15 @@ TEST_F(Nails, ANailDraggedAgainstTheBorderStopsThereAndThenFollowsByTheMovement)
   ASSERT_NE(nails, nullptr);
   cGameObject* nail = nails->GetNails()[0];
   const cVector3 start = WorldPosition(nail);
-  Aim(nail);
+  PointAt(nail);
   Press();
   EXPECT_EQ(nails->GetDragged(), nail);
-  Aim(start.x + 300, start.y - 400);
+  PointAt(start.x + 300, start.y - 400);
   Frame();
   const cBox& border = nails->FindChild("border")->GetWorldBounds();
   EXPECT_FLOAT_EQ(WorldPosition(nail).x, border.max.x);
   EXPECT_FLOAT_EQ(WorldPosition(nail).y, border.min.y);
-  Aim(start.x + 280, start.y - 390);
+  PointAt(start.x + 280, start.y - 390);
   Frame();
   EXPECT_FLOAT_EQ(WorldPosition(nail).x, border.max.x - 20);
   EXPECT_FLOAT_EQ(WorldPosition(nail).y, border.min.y + 10);
@@ -117,15 +109,16 @@ TEST_F(Nails, AnUntangledBoardWinsOnlyWhenTheNailIsLetGo) {
   for (std::size_t k = 1; k < cMgNailBoard::kNailCount; ++k) Place(nails->GetNails()[k], kPlaces[k][0], kPlaces[k][1]);
   cGameObject* nail = nails->GetNails()[0];
   const std::int32_t resting = nail->GetSortKey();
-  Aim(nail);
+  PointAt(nail);
   Press();
   EXPECT_EQ(nail->GetSortKey(), resting + 1) << "above the other nails";
-  Aim(kPlaces[0][0], kPlaces[0][1]);
+  PointAt(kPlaces[0][0], kPlaces[0][1]);
   Frame();
   Frame();
   EXPECT_FALSE(nails->IsWon()) << "untangled while held";
   Release();
   EXPECT_TRUE(nails->IsWon());
+  EXPECT_TRUE(Playing("shelk")) << "after the check, also when it wins";
   EXPECT_EQ(nail->GetSortKey(), resting);
   EXPECT_EQ(nails->GetDragged(), nullptr);
 }
@@ -135,7 +128,6 @@ TEST_F(Nails, AnUntangledBoardWinsOnlyWhenTheNailIsLetGo) {
 struct IncompleteCase {
   const char* label;
   const char* name;
-  cGame::cMinigameFactory factory;
   std::string layout;
   const char* lacks;
 };
@@ -148,14 +140,11 @@ std::string NailsLayout(int count) {
   return "<object name=\"nails\">" + nails + "</object>";
 }
 
-class IncompleteBands : public SampleMinigameFixture, public ::testing::WithParamInterface<IncompleteCase> {};
+class IncompleteBands : public SampleMinigame, public ::testing::WithParamInterface<IncompleteCase> {};
 
 TEST_P(IncompleteBands, AreRefusedWithThePartTheyLack) {
   const IncompleteCase& c = GetParam();
-  minigames.push_back({c.name, c.factory});
-  AddScene(c.name, c.layout);
-  EXPECT_EQ(StartWorking<cMinigame>(c.name), nullptr);
-  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(Start(c.name, {}, c.layout), nullptr);
   const std::string line = std::string("Minigame '") + c.name + "' lacks '" + c.lacks + "'";
   EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
 }
@@ -163,11 +152,10 @@ TEST_P(IncompleteBands, AreRefusedWithThePartTheyLack) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, IncompleteBands,
     ::testing::Values(
-        IncompleteCase{"RopesWithoutReset", "mgame_l36_ropes", &MakeMinigame<cMgRopes>,
-                       "<object name=\"pipka_1\"/><object name=\"pipka_2\"/>", "reset"},
-        IncompleteCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", &MakeMinigame<cMgNails>, "<object name=\"nail_0\"/>",
-                       "nails"},
-        IncompleteCase{"FourteenNails", "mgame_l08_ropes", &MakeMinigame<cMgNails>, NailsLayout(14), "nail_"}),
+        IncompleteCase{"RopesWithoutReset", "mgame_l36_ropes", "<object name=\"pipka_1\"/><object name=\"pipka_2\"/>",
+                       "reset"},
+        IncompleteCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "<object name=\"nail_0\"/>", "nails"},
+        IncompleteCase{"FourteenNails", "mgame_l08_ropes", NailsLayout(14), "nail_"}),
     [](const ::testing::TestParamInfo<IncompleteCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -25,27 +25,17 @@ void SolveRopes(GameSession& session, const std::string& name) {
 
 const bool kRow = AddMinigameSolution({"mgame_l36_ropes", &SolveRopes, 400});
 
-class Ropes : public SampleMinigameFixture {
+class Ropes : public SampleMinigame {
  protected:
-  void SetUp() override {
-    SampleMinigameFixture::SetUp();
-    UseSample("mgame_l36_ropes", &MakeMinigame<cMgRopes>);
-  }
-  cMgRopes* Start() {
-    cMgRopes* ropes = StartWorking<cMgRopes>("mgame_l36_ropes");
-    EXPECT_NE(ropes, nullptr);
-    return ropes;
-  }
+  cMgRopes* Start() { return dynamic_cast<cMgRopes*>(StartWorking("mgame_l36_ropes", {"cloth_2"})); }
   cGameObject* Peg(cMgRopes* ropes, int number) { return ropes->FindChild("pipka_" + std::to_string(number)); }
   std::vector<std::string> PathNames(cMgRopes* ropes) {
     std::vector<std::string> names;
     for (cGameObject* peg : ropes->GetRope()->GetPath()) names.push_back(peg->GetName().GetString());
     return names;
   }
-  void ClickPeg(cMgRopes* ropes, int number) {
-    Aim(Peg(ropes, number));
-    LeftClick();
-  }
+  // Far enough apart not to be a double click.
+  void ClickPeg(cMgRopes* ropes, int number) { ClickOn(Peg(ropes, number), 0.15f); }
 };
 
 struct PathCase {
@@ -102,23 +92,26 @@ TEST_F(Ropes, IsWonByClicksWithoutAFrameDrawn) {
 TEST_F(Ropes, ARightClickTakesBackTheLastPegAndResetOrADoubleClickClearsTheRope) {
   cMgRopes* ropes = Start();
   ASSERT_NE(ropes, nullptr);
-  for (int peg : {8, 17, 4}) ClickPeg(ropes, peg);
+  ClickPeg(ropes, 8);
+  EXPECT_TRUE(Playing("cloth_2"));
+  for (int peg : {17, 4}) ClickPeg(ropes, peg);
   platform::InjectMouseButton(1, true);
   Frame();
   platform::InjectMouseButton(1, false);
   Frame();
   EXPECT_EQ(PathNames(ropes), (std::vector<std::string>{"pipka_8", "pipka_17"}));
 
-  Aim(ropes->FindChild("reset"));
-  LeftClick();
+  ClickOn(ropes->FindChild("reset"), 0.15f);
   EXPECT_TRUE(ropes->GetRope()->GetPath().empty());
 
   ClickPeg(ropes, 8);
   ClickPeg(ropes, 17);
+  Frame(0.3f);
   // Two quick presses on a peg: laid, taken back, then the double click clears the rest.
-  Aim(Peg(ropes, 4));
+  PointAt(Peg(ropes, 4));
   Press(0.05f);
   Release(0.05f);
+  EXPECT_EQ(ropes->GetRope()->GetPath().size(), 3u);
   Press(0.05f);
   EXPECT_TRUE(ropes->GetRope()->GetPath().empty());
   Release();
@@ -127,10 +120,10 @@ TEST_F(Ropes, ARightClickTakesBackTheLastPegAndResetOrADoubleClickClearsTheRope)
 TEST_F(Ropes, TheRopeFollowsThePointerEveryFrame) {
   cMgRopes* ropes = Start();
   ASSERT_NE(ropes, nullptr);
-  Aim(600, 500);
+  PointAt(600, 500);
   Frame();
   EXPECT_EQ(ropes->GetRope()->GetPointer(), cVector3(600, 500, -1000));
-  Aim(610, 480);
+  PointAt(610, 480);
   Frame();
   EXPECT_EQ(ropes->GetRope()->GetPointer(), cVector3(610, 480, -1000));
 }
