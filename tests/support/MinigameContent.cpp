@@ -1,5 +1,6 @@
-// "mg": the motions of the sample minigames (no nodes: their parts are the demo model's
-// quads). Each minigame adds the motions its layout names here.
+// "mg": the motions of the sample minigames and the collision shapes of parts that are
+// moved as a whole (no nodes: their looks are the demo model's quads). Each minigame adds
+// what its layout names here.
 #include <vector>
 
 #include "support/DemoContent.h"
@@ -63,6 +64,9 @@ void AddHandle(GSceneWriter& w) {
              {"back_2", 2, 4, 0.3f}, {"back_3", 2, 4, 0.3f}, {"shake_1", 4, 7, 0.3f}});
 }
 
+// The ship: its hull and sail, around its origin (the ship is placed by translation only).
+void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -72,5 +76,6 @@ std::string MinigameGSceneBytes() {
   AddDice(w);
   AddSpider(w);
   AddHandle(w);
+  AddShip(w);
   return w.Bytes();
 }
