@@ -1,13 +1,12 @@
 // The nails: won in the program by dragging each nail from its circle to a place where no
-// threads cross; in a game fixture the crossing test, the border, the win only on a
-// release, and the layouts refused by both drawn-band minigames.
+// threads cross; in a game fixture the crossing test, the border and the win only on a
+// release.
 #include <algorithm>
 #include <string>
 
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
 #include "minigames/cMgNails.h"
-#include "minigames/cMgRopes.h"
 
 namespace {
 
@@ -122,40 +121,5 @@ TEST_F(Nails, AnUntangledBoardWinsOnlyWhenTheNailIsLetGo) {
   EXPECT_EQ(nail->GetSortKey(), resting);
   EXPECT_EQ(nails->GetDragged(), nullptr);
 }
-
-// --- Layouts the two drawn-band minigames refuse ---
-
-struct IncompleteCase {
-  const char* label;
-  const char* name;
-  std::string layout;
-  const char* lacks;
-};
-
-void PrintTo(const IncompleteCase& c, std::ostream* out) { *out << c.label; }
-
-std::string NailsLayout(int count) {
-  std::string nails;
-  for (int k = 0; k < count; ++k) nails += "<object name=\"nail_" + std::to_string(k) + "\"/>";
-  return "<object name=\"nails\">" + nails + "</object>";
-}
-
-class IncompleteBands : public SampleMinigame, public ::testing::WithParamInterface<IncompleteCase> {};
-
-TEST_P(IncompleteBands, AreRefusedWithThePartTheyLack) {
-  const IncompleteCase& c = GetParam();
-  EXPECT_EQ(Start(c.name, {}, c.layout), nullptr);
-  const std::string line = std::string("Minigame '") + c.name + "' lacks '" + c.lacks + "'";
-  EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, IncompleteBands,
-    ::testing::Values(
-        IncompleteCase{"RopesWithoutReset", "mgame_l36_ropes", "<object name=\"pipka_1\"/><object name=\"pipka_2\"/>",
-                       "reset"},
-        IncompleteCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "<object name=\"nail_0\"/>", "nails"},
-        IncompleteCase{"FourteenNails", "mgame_l08_ropes", NailsLayout(14), "nail_"}),
-    [](const ::testing::TestParamInfo<IncompleteCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -37,7 +37,11 @@ TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Samples, RefusedLayout,
     ::testing::Values(RefusedCase{"JellyfishWithoutAPlace", "mgame_l34_meduza", "place_3", "place_3"},
-                      RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"}),
+                      RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"},
+                      // Clicks test "reset" unasked; every thread needs both its nails.
+                      RefusedCase{"RopesWithoutReset", "mgame_l36_ropes", "reset", "reset"},
+                      RefusedCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "nails", "nails"},
+                      RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
