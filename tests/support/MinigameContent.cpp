@@ -67,6 +67,15 @@ void AddHandle(GSceneWriter& w) {
 // The ship: its hull and sail, around its origin (the ship is placed by translation only).
 void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
 
+// The paper figures: a covered one shakes where it lies; one taken away flies up off the
+// screen and stays there.
+void AddPaper(GSceneWriter& w) {
+  AddMotion(w, "figure",
+            {{kNone, kNone, kOpaque}, {kNone, {-10, 0, 0}, kOpaque}, {kNone, {10, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {0, 800, 0}, kOpaque}},
+            {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -77,5 +86,6 @@ std::string MinigameGSceneBytes() {
   AddSpider(w);
   AddHandle(w);
   AddShip(w);
+  AddPaper(w);
   return w.Bytes();
 }

@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Clicks test "reset" unasked; every thread needs both its nails.
                       RefusedCase{"RopesWithoutReset", "mgame_l36_ropes", "reset", "reset"},
                       RefusedCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "nails", "nails"},
-                      RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"}),
+                      RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
+                      // The figures are counted from fig_1: without it there are none.
+                      RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
