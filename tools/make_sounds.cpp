@@ -224,6 +224,8 @@ std::vector<Effect> DemoEffects() {
       {"stay", Tones(0.12, {{0, 0.12, 240, 180, 0.45, 30, 0.3}})},
       {"birka", Tones(0.1, {{0, 0.06, 1500, 1300, 0.35, 40, 0.4}})},
       {"shelk2", Tones(0.2, {{0, 0.05, 2000, 1800, 0.35, 45, 0.5}, {0.08, 0.06, 1400, 1200, 0.4, 40, 0.5}})},
+      // A coffin piece knocked round: two hollow wooden knocks.
+      {"knock_2", Tones(0.25, {{0, 0.06, 220, 160, 0.5, 35, 0.3}, {0.12, 0.07, 240, 170, 0.5, 35, 0.3}})},
       // A peg taken by the rope: a soft low brush.
       {"cloth_2", Tones(0.15, {{0, 0.15, 220, 180, 0.3, 14, 0.6}})},
       // A nail let go: a short dry knock.

@@ -511,6 +511,20 @@ std::vector<DemoImage> Wallpapers() {
   return out;
 }
 
+// The minigames' pieces: a parchment disc with an arrow pointing up, so a turned disc,
+// piece or button shows which way it stands.
+std::vector<DemoImage> MinigamePieces() {
+  std::vector<DemoImage> out;
+  {
+    Canvas c(64, 64);
+    c.Circle(32, 32, 31, kInk);
+    c.Circle(32, 32, 28, kPaper);
+    c.Polygon({{32, 8}, {48, 28}, {38, 28}, {38, 52}, {26, 52}, {26, 28}, {16, 28}}, kRed);
+    out.push_back(c.Take("game_pack/textures", "mg_arrow"));
+  }
+  return out;
+}
+
 // --- models ---
 
 struct TexturedVertex {
@@ -700,7 +714,7 @@ void AddMotion(GSceneWriter& w, const char* name, const std::vector<Key>& keys, 
 
 std::vector<DemoImage> DemoImages() {
   std::vector<DemoImage> out;
-  for (auto part : {Backgrounds, Items, Interface, Bands, Pictures, Story, Cursors, Wallpapers})
+  for (auto part : {Backgrounds, Items, Interface, Bands, Pictures, Story, Cursors, Wallpapers, MinigamePieces})
     for (DemoImage& image : part()) out.push_back(std::move(image));
   return out;
 }

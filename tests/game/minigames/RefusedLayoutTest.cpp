@@ -12,6 +12,8 @@ struct RefusedCase {
   // The part renamed away in the sample layout, and the name the log gives.
   const char* part;
   const char* lacks;
+  // Objects put in besides (too many of a kind), or none.
+  const char* extra = "";
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.label; }
@@ -27,7 +29,7 @@ TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   layout.replace(at, from.size(), std::string("name=\"") + c.part + "_gone\"");
   // The objects inside the resource's element.
   const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
-  EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first)), nullptr);
+  EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first) + c.extra), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_EQ(RootChild(c.minigame), nullptr);
   const std::string line = std::string("Minigame '") + c.minigame + "' lacks '" + c.lacks + "'";
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "nails", "nails"},
                       RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
                       // The figures are counted from fig_1: without it there are none.
-                      RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"}),
+                      RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
+                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
