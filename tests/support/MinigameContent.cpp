@@ -67,6 +67,9 @@ void AddHandle(GSceneWriter& w) {
 // The ship: its hull and sail, around its origin (the ship is placed by translation only).
 void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
 
+// The fan: a blade from its pivot (the origin) up.
+void AddFan(GSceneWriter& w) { AddRectCollision(w, "blade", -22, 0, 22, 340); }
+
 // The paper figures: a covered one shakes where it lies; one taken away flies up off the
 // screen and stays there.
 void AddPaper(GSceneWriter& w) {
@@ -86,6 +89,7 @@ std::string MinigameGSceneBytes() {
   AddSpider(w);
   AddHandle(w);
   AddShip(w);
+  AddFan(w);
   AddPaper(w);
   return w.Bytes();
 }
