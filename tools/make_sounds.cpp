@@ -209,6 +209,8 @@ std::vector<Effect> DemoEffects() {
                                   {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
       // The spider's shot: a quick falling whistle.
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
+      // The fence: a plank set on a post, a short rising clank.
+      {"metal_up", Tones(0.2, {{0, 0.06, 520, 700, 0.35, 20, 0.6}, {0.05, 0.15, 1400, 1500, 0.2, 18, 0.4}})},
       // The scales: water poured from glass to glass (three quick rising gulps), and the
       // sink's bubbling, played in a loop while the puzzle is open.
       {"transfusion", Tones(0.3, {{0, 0.08, 350, 520, 0.3, 10, 0.2},
