@@ -52,6 +52,14 @@ void AddSpider(GSceneWriter& w) {
             {{"fly", 0, 2, 0.2f}});
 }
 
+// The books: "show" pulls a book out to its place on the shelf, "hide" pushes it down
+// behind the shelf's edge, dimmed. Both run forwards, so a pose at a clip's end is its
+// last key.
+void AddBooks(GSceneWriter& w) {
+  const Key away{kNone, {0, -50, 0}, {0.55f, 0.55f, 0.55f, 1}};
+  AddMotion(w, "shelf", {away, {kNone, kNone, kOpaque}, away}, {{"show", 0, 1, 0.3f}, {"hide", 1, 2, 0.3f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -60,5 +68,6 @@ std::string MinigameGSceneBytes() {
   AddLock(w);
   AddDice(w);
   AddSpider(w);
+  AddBooks(w);
   return w.Bytes();
 }
