@@ -1,0 +1,46 @@
+// The minigames whose pieces are poses refuse a layout that lacks a part their rules
+// reach for: the minigame is logged with the part, deleted, and nothing starts.
+#include <string>
+
+#include "PoseMinigameFixture.h"
+
+namespace {
+
+struct LackingLayout {
+  const char* label;
+  const char* minigame;
+  std::string layout;
+  const char* lacks;
+};
+
+void PrintTo(const LackingLayout& c, std::ostream* out) { *out << c.label; }
+
+// Plain objects of those names.
+std::string Objects(std::initializer_list<std::string> names) {
+  std::string out;
+  for (const std::string& name : names) out += "<object name=\"" + name + "\"/>";
+  return out;
+}
+
+class LackingPoseLayout : public PoseMinigameFixture, public ::testing::WithParamInterface<LackingLayout> {};
+
+TEST_P(LackingPoseLayout, IsRefusedWithThePartItLacks) {
+  AddScene(GetParam().minigame, GetParam().layout);
+  CreateProfile(u"Tester");
+  StartGame({"-form", "form"});
+  game->StartMinigame(nullptr, GetParam().minigame);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(Record()->mCurrentMinigame, "");
+  EXPECT_EQ(RootChild(GetParam().minigame), nullptr);
+  const std::string line = std::string("Minigame '") + GetParam().minigame + "' lacks '" + GetParam().lacks + "'";
+  EXPECT_EQ(CountOf(LogText(), line), 1) << LogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LackingPoseLayout,
+    ::testing::Values(
+        LackingLayout{"BooksWithoutTheFifth", "mgame_l27_books",
+                      Objects({"click_1", "click_2", "click_3", "click_4", "click_6", "click_7", "click_8"}), "click_5"}),
+    [](const ::testing::TestParamInfo<LackingLayout>& info) { return std::string(info.param.label); });
+
+}  // namespace
