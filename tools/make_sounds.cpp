@@ -163,6 +163,11 @@ std::vector<Effect> DemoEffects() {
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
       // The books: a soft, dusty slide.
       {"powder_1", Tones(0.2, {{0, 0.2, 320, 180, 0.3, 14, 0.6}, {0.02, 0.15, 1400, 900, 0.08, 20, 0.4}})},
+      // The ribbons: a sphere rolls with a low hum; a ribbon's ring chimes.
+      {"shar", Tones(0.25, {{0, 0.25, 140, 190, 0.4, 6, 0.3}})},
+      // The clay: a brush drawn quickly over a rough pot.
+      {"brush_in_casserole_3", Tones(0.15, {{0, 0.15, 2400, 1800, 0.12, 12, 0.8}, {0, 0.12, 600, 500, 0.15, 18, 0.5}})},
+      {"kolco", Tones(0.25, {{0, 0.25, 1568, 1568, 0.25, 10, 0.1}, {0, 0.2, 2093, 2093, 0.12, 14, 0}})},
   };
 }
 

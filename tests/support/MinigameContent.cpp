@@ -60,6 +60,23 @@ void AddBooks(GSceneWriter& w) {
   AddMotion(w, "shelf", {away, {kNone, kNone, kOpaque}, away}, {{"show", 0, 1, 0.3f}, {"hide", 1, 2, 0.3f}});
 }
 
+// The ribbons: three places 60 units apart upwards; each "move_N" runs forwards into
+// place N, so a pose set at a clip's end stands in that place.
+void AddRibbons(GSceneWriter& w) {
+  const Key first{kNone, kNone, kOpaque}, second{kNone, {0, 60, 0}, kOpaque}, third{kNone, {0, 120, 0}, kOpaque};
+  AddMotion(w, "three", {first, second, third, first},
+            {{"move_2", 0, 1, 0.3f}, {"move_3", 1, 2, 0.3f}, {"move_1", 2, 3, 0.3f}});
+}
+
+// The clay: a hidden part is a dim trace of itself and "show" brings up its colour;
+// the contour inside the ring appears from nothing. Forwards, as the books' clips.
+void AddClay(GSceneWriter& w) {
+  const Key dim{kNone, kNone, {0.3f, 0.3f, 0.3f, 1}};
+  AddMotion(w, "clay", {dim, {kNone, kNone, kOpaque}, dim}, {{"show", 0, 1, 0.25f}, {"hide", 1, 2, 0.25f}});
+  const Key none{kNone, kNone, kTransparent};
+  AddMotion(w, "contour", {none, {kNone, kNone, kOpaque}, none}, {{"show", 0, 1, 0.4f}, {"hide", 1, 2, 0.25f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -69,5 +86,7 @@ std::string MinigameGSceneBytes() {
   AddDice(w);
   AddSpider(w);
   AddBooks(w);
+  AddRibbons(w);
+  AddClay(w);
   return w.Bytes();
 }

@@ -40,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, LackingPoseLayout,
     ::testing::Values(
         LackingLayout{"BooksWithoutTheFifth", "mgame_l27_books",
-                      Objects({"click_1", "click_2", "click_3", "click_4", "click_6", "click_7", "click_8"}), "click_5"}),
+                      Objects({"click_1", "click_2", "click_3", "click_4", "click_6", "click_7", "click_8"}), "click_5"},
+        LackingLayout{"RibbonsWithTwoSpheres", "mgame_l30_banketka",
+                      Objects({"sfera_1", "sfera_2", "sfera_4", "lenta_1", "lenta_2", "lenta_3"}), "sfera_"},
+        LackingLayout{"RibbonsWithTwoRibbons", "mgame_l30_banketka",
+                      Objects({"sfera_1", "sfera_2", "sfera_3", "lenta_1", "lenta_2"}), "lenta_"},
+        LackingLayout{"ClayWithoutParts", "mgame_l33_glina", Objects({"part_2", "kontur_in"}), "part_"},
+        LackingLayout{"ClayWithoutItsContour", "mgame_l33_glina", Objects({"part_1", "part_2", "part_3"}), "kontur_in"}),
     [](const ::testing::TestParamInfo<LackingLayout>& info) { return std::string(info.param.label); });
 
 }  // namespace
