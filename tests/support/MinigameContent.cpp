@@ -77,6 +77,17 @@ void AddClay(GSceneWriter& w) {
   AddMotion(w, "contour", {none, {kNone, kNone, kOpaque}, none}, {{"show", 0, 1, 0.4f}, {"hide", 1, 2, 0.25f}});
 }
 
+// The handle rings: the handle goes down as it stops a ring, jerks up as it lets one go
+// and shakes on a miss with none stopped.
+void AddHandle(GSceneWriter& w) {
+  AddMotion(w, "handle",
+            {{kNone, kNone, kOpaque}, {kNone, {0, -40, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {kNone, {0, 20, 0}, kOpaque}, {kNone, kNone, kOpaque}, {kNone, {-14, 0, 0}, kOpaque},
+             {kNone, {14, 0, 0}, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"step_1", 0, 2, 0.3f}, {"step_2", 0, 2, 0.3f}, {"step_3", 0, 2, 0.3f}, {"back_1", 2, 4, 0.3f},
+             {"back_2", 2, 4, 0.3f}, {"back_3", 2, 4, 0.3f}, {"shake_1", 4, 7, 0.3f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -88,5 +99,6 @@ std::string MinigameGSceneBytes() {
   AddBooks(w);
   AddRibbons(w);
   AddClay(w);
+  AddHandle(w);
   return w.Bytes();
 }
