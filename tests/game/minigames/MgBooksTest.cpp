@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../MinigameSolutions.h"
-#include "PoseMinigameFixture.h"
+#include "SampleMinigameFixture.h"
 #include "minigames/MinigameSupport.h"
 #include "minigames/cMgBooks.h"
 
@@ -15,11 +15,11 @@ void SolveBooks(GameSession& session, const std::string& name) {
 
 const bool kRow = AddMinigameSolution({"mgame_l27_books", &SolveBooks, 100});
 
-class Books : public PoseMinigameFixture {
+class Books : public SampleMinigame {
  protected:
-  cMgBooks* StartBooks() {
-    UseSample("mgame_l27_books", {"powder_1"});
-    return Start<cMgBooks>("mgame_l27_books");
+  cMgBooks* StartBooks() { return dynamic_cast<cMgBooks*>(StartWorking("mgame_l27_books", {"powder_1"})); }
+  void SettleBook(cGameObject* book) {
+    for (int i = 0; i < 10 && !IsIdle(book); ++i) Frame();
   }
   // Which books are out, "click_1" first, as a row of 1 and 0.
   static std::string Shelf(cMgBooks* books) {
@@ -45,7 +45,7 @@ TEST_F(Books, AClickMovesTheBooksGroupAndTheSeventhTwiceRestoresThem) {
   ClickOn(books->GetBooks()[6]);
   EXPECT_EQ(Shelf(books), "11010100") << "click_7 moves 7, 3, 5 and 8";
   EXPECT_EQ(Plays("powder_1"), 1);
-  Settle();
+  SettleBook(books->GetBooks()[6]);
   ClickOn(books->GetBooks()[6]);
   EXPECT_EQ(Shelf(books), "11111111");
   EXPECT_EQ(Plays("powder_1"), 2);
@@ -60,7 +60,7 @@ TEST_F(Books, ABookStillMovingIsPassedOverAndAClickBesideThemDoesNothing) {
   ClickOn(books->GetBooks()[0]);
   EXPECT_EQ(Shelf(books), "01011111") << "no toggle";
   EXPECT_EQ(Plays("powder_1"), 1) << "and no sound";
-  AimAt(512, 650);
+  PointAt(512, 650);
   Click();
   EXPECT_EQ(Plays("powder_1"), 1);
   EXPECT_FALSE(books->IsWon());
@@ -73,13 +73,13 @@ TEST_F(Books, TheWinComesWithTheClickThatStartsTheLastHide) {
     ClickOn(books->GetBooks()[book]);
     EXPECT_FALSE(books->IsWon());
   }
-  AimAt(books->GetBooks()[7]);
+  PointAt(books->GetBooks()[7]);
   Press();
   EXPECT_TRUE(books->IsWon());
   EXPECT_EQ(Shelf(books), "00000000");
   EXPECT_FALSE(IsIdle(books->GetBooks()[7])) << "before its \"hide\" has played";
   Release();
-  for (int i = 0; i < 10 && !IsIdle(books->GetBooks()[7]); ++i) Frame();
+  SettleBook(books->GetBooks()[7]);
   ClickOn(books->GetBooks()[7]);
   EXPECT_EQ(Shelf(books), "00000000") << "won: the shelf takes no more clicks";
 }

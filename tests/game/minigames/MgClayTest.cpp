@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../MinigameSolutions.h"
-#include "PoseMinigameFixture.h"
+#include "SampleMinigameFixture.h"
 #include "minigames/MinigameSupport.h"
 #include "minigames/cMgClay.h"
 
@@ -20,20 +20,19 @@ void SolveClay(GameSession& session, const std::string& name) {
 
 const bool kRow = AddMinigameSolution({"mgame_l33_glina", &SolveClay, 100});
 
-class Clay : public PoseMinigameFixture {
+class Clay : public SampleMinigame {
  protected:
   cMgClay* StartClay() {
-    UseSample("mgame_l33_glina", {"brush_in_casserole_3"});
-    clay = Start<cMgClay>("mgame_l33_glina");
+    clay = dynamic_cast<cMgClay*>(StartWorking("mgame_l33_glina", {"brush_in_casserole_3"}));
     return clay;
   }
   // Part 1 is "part_1".
   void PressOn(int part) {
-    AimAt(clay->GetParts()[static_cast<std::size_t>(part - 1)]);
+    PointAt(clay->GetParts()[static_cast<std::size_t>(part - 1)]);
     Press();
   }
   void MoveTo(int part) {
-    AimAt(clay->GetParts()[static_cast<std::size_t>(part - 1)]);
+    PointAt(clay->GetParts()[static_cast<std::size_t>(part - 1)]);
     Frame();
   }
   // Which parts are shown, part 1 first, as a row of 1 and 0.
@@ -89,7 +88,7 @@ TEST_F(Clay, AReleaseKeepsTheTraceAndAPressOnEmptySpaceKeepsItToo) {
   MoveTo(3);
   Release();
   EXPECT_EQ(Ring(), "01100000");
-  AimAt(900, 650);
+  PointAt(900, 650);
   Press();
   Release();
   EXPECT_EQ(Ring(), "01100000");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../MinigameSolutions.h"
-#include "PoseMinigameFixture.h"
+#include "SampleMinigameFixture.h"
 #include "minigames/MinigameSupport.h"
 #include "minigames/cMgRibbons.h"
 
@@ -37,17 +37,12 @@ std::string Element(const std::string& name, float x, float width, float height 
          std::to_string(width) + " 0 0 0 " + std::to_string(height) + " 0 0 0 1 " + std::to_string(x) + " 300 -10\"/>";
 }
 
-class Ribbons : public PoseMinigameFixture {
+class Ribbons : public SampleMinigame {
  protected:
-  void SetUp() override {
-    PoseMinigameFixture::SetUp();
-    UseSample("mgame_l30_banketka", {"shar", "kolco"});
-  }
-  cMgRibbons* StartRibbons() { return Start<cMgRibbons>("mgame_l30_banketka"); }
-  // Spheres 1 to 3 and ribbons 1 to 3 of that layout, sfera_1 at x 100 unless given.
-  cMgRibbons* StartOwn(const std::string& overlapping) {
-    AddScene("mgame_l30_banketka", overlapping + Element("sfera_2", 100, 60) + Element("sfera_3", 200, 60));
-    return StartRibbons();
+  // The sample layout, or sfera_2 and sfera_3 aside with the test's own others.
+  cMgRibbons* StartRibbons(const std::string& others = "") {
+    const std::string objects = others.empty() ? "" : others + Element("sfera_2", 100, 60) + Element("sfera_3", 200, 60);
+    return dynamic_cast<cMgRibbons*>(StartWorking("mgame_l30_banketka", {"shar", "kolco"}, objects));
   }
   static int Place(cGameObject* element) {
     return IsPose(element, kMove1) ? 1 : IsPose(element, kMove2) ? 2 : IsPose(element, kMove3) ? 3 : 0;
@@ -95,7 +90,7 @@ TEST_F(Ribbons, AnElementInNoPlaceGoesToTheFirst) {
 
 // sfera_1 over lenta_1.
 TEST_F(Ribbons, ASphereTakesTheClickFromTheRibbonsEvenWhileItMoves) {
-  cMgRibbons* ribbons = StartOwn(Element("sfera_1", 600, 100) + Element("lenta_1", 600, 100) +
+  cMgRibbons* ribbons = StartRibbons(Element("sfera_1", 600, 100) + Element("lenta_1", 600, 100) +
                                  Element("lenta_2", 800, 60) + Element("lenta_3", 900, 60));
   ASSERT_NE(ribbons, nullptr);
   cGameObject* sphere = ribbons->GetSpheres()[0];
@@ -112,15 +107,15 @@ TEST_F(Ribbons, ASphereTakesTheClickFromTheRibbonsEvenWhileItMoves) {
 // lenta_1 and lenta_2 overlap over x 610 to 650, tall enough to stay under the pointer
 // while they move.
 TEST_F(Ribbons, EveryRibbonUnderThePointerIsTriedAndAMovingOneIsPassedOver) {
-  cMgRibbons* ribbons = StartOwn(Element("sfera_1", 300, 60) + Element("lenta_1", 600, 100, 400) +
+  cMgRibbons* ribbons = StartRibbons(Element("sfera_1", 300, 60) + Element("lenta_1", 600, 100, 400) +
                                  Element("lenta_2", 660, 100, 400) + Element("lenta_3", 900, 60));
   ASSERT_NE(ribbons, nullptr);
   const std::vector<cGameObject*>& ribbonList = ribbons->GetRibbons();
-  AimAt(570, 420);  // the ribbons stand in the third place
+  PointAt(570, 420);  // the ribbons stand in the third place
   Click();
   ASSERT_EQ(Place(ribbonList[0]), 1);
   ASSERT_FALSE(IsIdle(ribbonList[0]));
-  AimAt(630, 420);
+  PointAt(630, 420);
   Click();
   EXPECT_EQ(Plays("kolco"), 3) << "the moving one sounds too";
   EXPECT_EQ(Place(ribbonList[0]), 2) << "moved on by lenta_2's group only";
@@ -136,7 +131,7 @@ TEST_F(Ribbons, AClickOnNothingStillTestsTheWin) {
   PoseAtEnd(ribbons->GetRibbons()[1], "move_1");
   Frame();
   EXPECT_FALSE(ribbons->IsWon()) << "only a click tests it";
-  AimAt(512, 650);
+  PointAt(512, 650);
   Click();
   EXPECT_TRUE(ribbons->IsWon());
   EXPECT_EQ(Plays("shar") + Plays("kolco"), 0);

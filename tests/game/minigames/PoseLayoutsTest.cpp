@@ -2,7 +2,7 @@
 // reach for: the minigame is logged with the part, deleted, and nothing starts.
 #include <string>
 
-#include "PoseMinigameFixture.h"
+#include "SampleMinigameFixture.h"
 
 namespace {
 
@@ -22,14 +22,10 @@ std::string Objects(std::initializer_list<std::string> names) {
   return out;
 }
 
-class LackingPoseLayout : public PoseMinigameFixture, public ::testing::WithParamInterface<LackingLayout> {};
+class LackingPoseLayout : public SampleMinigame, public ::testing::WithParamInterface<LackingLayout> {};
 
 TEST_P(LackingPoseLayout, IsRefusedWithThePartItLacks) {
-  AddScene(GetParam().minigame, GetParam().layout);
-  CreateProfile(u"Tester");
-  StartGame({"-form", "form"});
-  game->StartMinigame(nullptr, GetParam().minigame);
-  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(Start(GetParam().minigame, {}, GetParam().layout), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_EQ(RootChild(GetParam().minigame), nullptr);
   const std::string line = std::string("Minigame '") + GetParam().minigame + "' lacks '" + GetParam().lacks + "'";
