@@ -71,7 +71,7 @@ void AddRibbons(GSceneWriter& w) {
 // The clay: a hidden part is a dim trace of itself and "show" brings up its colour;
 // the contour inside the ring appears from nothing. Forwards, as the books' clips.
 void AddClay(GSceneWriter& w) {
-  const Key dim{kNone, kNone, {0.3f, 0.3f, 0.3f, 1}};
+  const Key dim{kNone, kNone, {0.45f, 0.3f, 0.22f, 1}};
   AddMotion(w, "clay", {dim, {kNone, kNone, kOpaque}, dim}, {{"show", 0, 1, 0.25f}, {"hide", 1, 2, 0.25f}});
   const Key none{kNone, kNone, kTransparent};
   AddMotion(w, "contour", {none, {kNone, kNone, kOpaque}, none}, {{"show", 0, 1, 0.4f}, {"hide", 1, 2, 0.25f}});

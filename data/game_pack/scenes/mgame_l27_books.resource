@@ -28,5 +28,6 @@
 		</object>
 		<geometry name="shelf_edge" model="demo.plain" color="0.5 0.33 0.2 1" local="800 0 0 0 70 0 0 0 1 512 295 -20"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="info_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="?" local="1 0 0 0 1 0 0 0 1 925 158 -40"/>
 	</resource>
 </resources>

@@ -30,5 +30,6 @@
 			<geometry name="look" model="demo.plain" color="0.9 0.8 0.55 1" local="0.7 0 0 0 0.7 0 0 0 1 0 0 0"/>
 		</object>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="info_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="?" local="1 0 0 0 1 0 0 0 1 925 158 -40"/>
 	</resource>
 </resources>
