@@ -1,5 +1,6 @@
-// "mg": the motions of the sample minigames (no nodes: their parts are the demo model's
-// quads). Each minigame adds the motions its layout names here.
+// "mg": the motions of the sample minigames and the collision shapes of parts that are
+// moved as a whole (no nodes: their looks are the demo model's quads). Each minigame adds
+// what its layout names here.
 #include <vector>
 
 #include "support/DemoContent.h"
@@ -88,6 +89,18 @@ void AddHandle(GSceneWriter& w) {
              {"back_2", 2, 4, 0.3f}, {"back_3", 2, 4, 0.3f}, {"shake_1", 4, 7, 0.3f}});
 }
 
+// The ship: its hull and sail, around its origin (the ship is placed by translation only).
+void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
+
+// The paper figures: a covered one shakes where it lies; one taken away flies up off the
+// screen and stays there.
+void AddPaper(GSceneWriter& w) {
+  AddMotion(w, "figure",
+            {{kNone, kNone, kOpaque}, {kNone, {-10, 0, 0}, kOpaque}, {kNone, {10, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {0, 800, 0}, kOpaque}},
+            {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -100,5 +113,7 @@ std::string MinigameGSceneBytes() {
   AddRibbons(w);
   AddClay(w);
   AddHandle(w);
+  AddShip(w);
+  AddPaper(w);
   return w.Bytes();
 }

@@ -44,11 +44,11 @@ TEST_F(Books, AClickMovesTheBooksGroupAndTheSeventhTwiceRestoresThem) {
   ASSERT_NE(books, nullptr);
   ClickOn(books->GetBooks()[6]);
   EXPECT_EQ(Shelf(books), "11010100") << "click_7 moves 7, 3, 5 and 8";
-  EXPECT_EQ(Plays("powder_1"), 1);
+  EXPECT_EQ(EffectPlays("powder_1"), 1);
   SettleBook(books->GetBooks()[6]);
   ClickOn(books->GetBooks()[6]);
   EXPECT_EQ(Shelf(books), "11111111");
-  EXPECT_EQ(Plays("powder_1"), 2);
+  EXPECT_EQ(EffectPlays("powder_1"), 2);
 }
 
 TEST_F(Books, ABookStillMovingIsPassedOverAndAClickBesideThemDoesNothing) {
@@ -59,10 +59,10 @@ TEST_F(Books, ABookStillMovingIsPassedOverAndAClickBesideThemDoesNothing) {
   ASSERT_FALSE(IsIdle(books->GetBooks()[0]));
   ClickOn(books->GetBooks()[0]);
   EXPECT_EQ(Shelf(books), "01011111") << "no toggle";
-  EXPECT_EQ(Plays("powder_1"), 1) << "and no sound";
+  EXPECT_EQ(EffectPlays("powder_1"), 1) << "and no sound";
   PointAt(512, 650);
   Click();
-  EXPECT_EQ(Plays("powder_1"), 1);
+  EXPECT_EQ(EffectPlays("powder_1"), 1);
   EXPECT_FALSE(books->IsWon());
 }
 

@@ -41,7 +41,7 @@ class Clay : public SampleMinigame {
     for (std::size_t i = 0; i < clay->GetParts().size(); ++i) out += clay->IsShown(static_cast<std::int32_t>(i)) ? '1' : '0';
     return out;
   }
-  static int Brushes() { return Plays("brush_in_casserole_3"); }
+  static int Brushes() { return EffectPlays("brush_in_casserole_3"); }
 
   cMgClay* clay = nullptr;
 };

@@ -70,11 +70,11 @@ TEST_F(Ribbons, AClickMovesItsGroupOnePlaceRoundAgainAfterTheThird) {
   const std::vector<cGameObject*>& ribbonList = ribbons->GetRibbons();
   ClickOn(spheres[2]);
   EXPECT_EQ(Place(spheres[1]) * 10 + Place(spheres[2]), 22) << "sfera_3 moves 2 and 3";
-  EXPECT_EQ(Plays("shar"), 1);
+  EXPECT_EQ(EffectPlays("shar"), 1);
   ClickOn(ribbonList[1]);
   EXPECT_EQ(Place(ribbonList[0]) * 10 + Place(ribbonList[1]), 11) << "lenta_2 moves 1 and 2 on from the third";
   EXPECT_EQ(Place(ribbonList[2]), 3);
-  EXPECT_EQ(Plays("kolco"), 1);
+  EXPECT_EQ(EffectPlays("kolco"), 1);
   EXPECT_FALSE(ribbons->IsWon());
 }
 
@@ -99,9 +99,9 @@ TEST_F(Ribbons, ASphereTakesTheClickFromTheRibbonsEvenWhileItMoves) {
   ASSERT_FALSE(IsIdle(sphere));
   ClickOn(sphere);
   EXPECT_EQ(Place(sphere), 2) << "still moving: nothing changes";
-  EXPECT_EQ(Plays("shar"), 2) << "but it sounds";
+  EXPECT_EQ(EffectPlays("shar"), 2) << "but it sounds";
   EXPECT_EQ(Place(ribbons->GetRibbons()[0]), 3) << "the ribbon under it is not tried";
-  EXPECT_EQ(Plays("kolco"), 0);
+  EXPECT_EQ(EffectPlays("kolco"), 0);
 }
 
 // lenta_1 and lenta_2 overlap over x 610 to 650, tall enough to stay under the pointer
@@ -117,7 +117,7 @@ TEST_F(Ribbons, EveryRibbonUnderThePointerIsTriedAndAMovingOneIsPassedOver) {
   ASSERT_FALSE(IsIdle(ribbonList[0]));
   PointAt(630, 420);
   Click();
-  EXPECT_EQ(Plays("kolco"), 3) << "the moving one sounds too";
+  EXPECT_EQ(EffectPlays("kolco"), 3) << "the moving one sounds too";
   EXPECT_EQ(Place(ribbonList[0]), 2) << "moved on by lenta_2's group only";
   EXPECT_EQ(Place(ribbonList[1]), 1);
   EXPECT_EQ(Place(ribbonList[2]), 1);
@@ -134,7 +134,7 @@ TEST_F(Ribbons, AClickOnNothingStillTestsTheWin) {
   PointAt(512, 650);
   Click();
   EXPECT_TRUE(ribbons->IsWon());
-  EXPECT_EQ(Plays("shar") + Plays("kolco"), 0);
+  EXPECT_EQ(EffectPlays("shar") + EffectPlays("kolco"), 0);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ class SampleMinigame : public GameFixture {
   }
   // Voices of that effect started so far: they stay in the group while no device pulls
   // them, so a count tells how often it sounded.
-  static int Plays(const char* sound) {
+  static int EffectPlays(const char* sound) {
     cSoundPtr handle;
     handle.SetByName(sound);
     int count = 0;
