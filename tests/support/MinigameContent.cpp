@@ -76,6 +76,11 @@ void AddPaper(GSceneWriter& w) {
             {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
 }
 
+// The coffin: the lid's gilding glows up when the picture is whole.
+void AddCoffin(GSceneWriter& w) {
+  AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -87,5 +92,6 @@ std::string MinigameGSceneBytes() {
   AddHandle(w);
   AddShip(w);
   AddPaper(w);
+  AddCoffin(w);
   return w.Bytes();
 }
