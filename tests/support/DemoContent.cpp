@@ -343,6 +343,22 @@ std::vector<DemoImage> Interface() {
   return out;
 }
 
+// The bands the rope and thread minigames draw: stripes along their length.
+std::vector<DemoImage> Bands() {
+  std::vector<DemoImage> out;
+  {
+    Canvas c(16, 4);
+    c.Columns(0, 0, 16, 4, 4, 0xFFC8A064u, 0xFF8C6432u);
+    out.push_back(c.Take("game_pack/textures", "l36_mg_rope"));
+  }
+  {
+    Canvas c(16, 4);
+    c.Columns(0, 0, 16, 4, 4, 0xFFF0E6D2u, 0xFFC83C32u);
+    out.push_back(c.Take("game_pack/textures", "mgame_l08_ropes_1"));
+  }
+  return out;
+}
+
 std::vector<DemoImage> Pictures() {
   std::vector<DemoImage> out;
   {
@@ -698,7 +714,7 @@ void AddMotion(GSceneWriter& w, const char* name, const std::vector<Key>& keys, 
 
 std::vector<DemoImage> DemoImages() {
   std::vector<DemoImage> out;
-  for (auto part : {Backgrounds, Items, Interface, Pictures, Story, Cursors, Wallpapers, MinigamePieces})
+  for (auto part : {Backgrounds, Items, Interface, Bands, Pictures, Story, Cursors, Wallpapers, MinigamePieces})
     for (DemoImage& image : part()) out.push_back(std::move(image));
   return out;
 }

@@ -42,6 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
     Samples, RefusedLayout,
     ::testing::Values(RefusedCase{"JellyfishWithoutAPlace", "mgame_l34_meduza", "place_3", "place_3"},
                       RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"},
+                      // Clicks test "reset" unasked; every thread needs both its nails.
+                      RefusedCase{"RopesWithoutReset", "mgame_l36_ropes", "reset", "reset"},
+                      RefusedCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "nails", "nails"},
+                      RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
                       // The figures are counted from fig_1: without it there are none.
                       RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
                       RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"},
