@@ -136,6 +136,11 @@ void AddKeyChest(GSceneWriter& w) {
              {"show", 8, 10, 0.4f}});
 }
 
+// The coffin: the lid's gilding glows up when the picture is whole.
+void AddCoffin(GSceneWriter& w) {
+  AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -154,5 +159,6 @@ std::string MinigameGSceneBytes() {
   AddShip(w);
   AddFan(w);
   AddPaper(w);
+  AddCoffin(w);
   return w.Bytes();
 }
