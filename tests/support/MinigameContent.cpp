@@ -78,6 +78,15 @@ void AddClay(GSceneWriter& w) {
   AddMotion(w, "contour", {none, {kNone, kNone, kOpaque}, none}, {{"show", 0, 1, 0.4f}, {"hide", 1, 2, 0.25f}});
 }
 
+// The crab: a part slides 12 units to its left or right pose, the piece inside it a
+// quarter of the part's width (its parent's units) to its own. Forwards, as the books'.
+void AddCrab(GSceneWriter& w) {
+  const Key partLeft{kNone, {-12, 0, 0}, kOpaque}, partRight{kNone, {12, 0, 0}, kOpaque};
+  AddMotion(w, "claw", {partLeft, partRight, partLeft}, {{"right_1", 0, 1, 0.3f}, {"left_1", 1, 2, 0.3f}});
+  const Key pinLeft{kNone, {-0.25f, 0, 0}, kOpaque}, pinRight{kNone, {0.25f, 0, 0}, kOpaque};
+  AddMotion(w, "pin", {pinLeft, pinRight, pinLeft}, {{"right", 0, 1, 0.3f}, {"left", 1, 2, 0.3f}});
+}
+
 // The handle rings: the handle goes down as it stops a ring, jerks up as it lets one go
 // and shakes on a miss with none stopped.
 void AddHandle(GSceneWriter& w) {
@@ -115,6 +124,11 @@ void AddPaper(GSceneWriter& w) {
             {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
 }
 
+// The coffin: the lid's gilding glows up when the picture is whole.
+void AddCoffin(GSceneWriter& w) {
+  AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -126,10 +140,12 @@ std::string MinigameGSceneBytes() {
   AddBooks(w);
   AddRibbons(w);
   AddClay(w);
+  AddCrab(w);
   AddHandle(w);
   AddFence(w);
   AddShip(w);
   AddFan(w);
   AddPaper(w);
+  AddCoffin(w);
   return w.Bytes();
 }
