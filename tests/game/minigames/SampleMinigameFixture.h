@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../GameTestSupport.h"
-#include "graphics/source/directx/cDirectGraphics.h"
 #include "game_scene/source/object/ControlInput.h"
 #include "minigames/MinigameSupport.h"
 #include "minigames/cMinigame.h"
@@ -17,17 +16,6 @@
 
 class SampleMinigame : public GameFixture {
  protected:
-  // A program session earlier in the process leaves its viewport behind, and with one the
-  // camera would aim the pick ray at the mouse every frame instead of where a test aims it.
-  void SetUp() override {
-    GameFixture::SetUp();
-    mViewport = StoredViewport();
-    StoredViewport() = platform::Viewport{};
-  }
-  void TearDown() override {
-    GameFixture::TearDown();
-    StoredViewport() = mViewport;
-  }
   // Starts the minigame of that registration name, with the sounds of data/ it names, on
   // its sample layout or on the test's own objects; none runs when it was refused.
   cMinigame* Start(const std::string& name, const std::vector<std::string>& sounds = {},
@@ -104,7 +92,4 @@ class SampleMinigame : public GameFixture {
   void Frames(float seconds, float dt = 0.05f) {
     for (float t = 0; t < seconds - 1e-4f; t += dt) Frame(dt);
   }
-
- private:
-  platform::Viewport mViewport{};
 };
