@@ -22,16 +22,14 @@ class RefusedLayout : public SampleMinigame, public ::testing::WithParamInterfac
 
 TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   const RefusedCase& c = GetParam();
-  std::string layout = ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/game_pack/scenes/" + c.minigame + ".resource");
+  std::string layout = SampleObjects(c.minigame);
   if (*c.part) {
     const std::string from = std::string("name=\"") + c.part + "\"";
     const std::size_t at = layout.find(from);
     ASSERT_NE(at, std::string::npos) << c.part;
     layout.replace(at, from.size(), std::string("name=\"") + c.part + "_gone\"");
   }
-  // The objects inside the resource's element.
-  const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
-  EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first) + c.extra), nullptr);
+  EXPECT_EQ(Start(c.minigame, {}, layout + c.extra), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_EQ(RootChild(c.minigame), nullptr);
   const std::string line = std::string("Minigame '") + c.minigame + "' lacks '" + c.lacks + "'";
@@ -52,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Pieces end at the first group without piece 1.
                       RefusedCase{"CoffinWithoutItsFirstPiece", "mgame_l10_coffin", "1_1", "1_1"},
                       RefusedCase{"CoffinWithASeventeenthPiece", "mgame_l10_coffin", "", "a start turn for each piece",
-                                  "<object name=\"5_1\"/>"}),
+                                  "<object name=\"5_1\"/>"},
+                      // Exactly buttons and sliders 0 to 3 make the lock.
+                      RefusedCase{"DoorWithThreeUpButtons", "mgame_l10_door", "up_3", "up_"},
+                      RefusedCase{"DoorWithThreeDownButtons", "mgame_l10_door", "down_0", "down_"},
+                      RefusedCase{"DoorWithThreeSliders", "mgame_l10_door", "slider_2", "slider_"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
