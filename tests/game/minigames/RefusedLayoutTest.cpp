@@ -46,7 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
                       // The figures are counted from fig_1: without it there are none.
                       RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
-                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"}),
+                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"},
+                      // The fan's slots are spaced by 140 / (blades - 1).
+                      RefusedCase{"FanOfOneBlade", "mgame_l28_veer", "l28_2", "l28_"},
+                      // A dial's angle divides by the length of its motion.
+                      RefusedCase{"DialWithoutAMotion", "mgame_l26_pics", "1", "1 motion", "<rotation name=\"1\"/>"},
+                      // Water without a shape could never be sailed.
+                      RefusedCase{"ShipOnWaterWithoutAShape", "mgame_l40_ship", "area", "area collision",
+                                  "<object name=\"area\"/>"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
