@@ -114,7 +114,8 @@
 		</object>
 		<text name="count" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 820 250 -30"/>
 		<button name="reuse" marker="reuse" model="demo.ui_button" collision="demo.square" local="140 0 0 0 50 0 0 0 1 180 250 -20"/>
-		<text name="reuse_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\shake" local="1 0 0 0 1 0 0 0 1 180 250 -40"/>
+		<text name="reuse_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="minigame\minigame\shake" local="1 0 0 0 1 0 0 0 1 60 230 -40"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>
