@@ -38,6 +38,13 @@ cGameObject* Shown(cGameObject* from, const std::string& name) {
 cGameObject* Shown(const std::string& name) { return Shown(cGameScene::Instance()->GetRoot(), name); }
 cPopupWindow* ShownWindow(const std::string& name) { return dynamic_cast<cPopupWindow*>(Shown(name)); }
 
+// Windows that take the place of what lies under them while they are open: the texts
+// they cover are not meant to be read then.
+const std::vector<ScreenStandIn> kStandIns = {
+    {"main_menu\\", "main_menu\\window_options\\"}, {"main_menu\\", "main_menu\\window_profile\\"},
+    {"main_menu\\", "menu_extra\\"},                 {"games_panel\\", "screen_guide\\"},
+    {"games_panel\\", "comics\\"},                   {"demo_shore\\", "diary\\"}};
+
 // What the player saw, screen by screen.
 struct Seen {
   std::vector<std::string> texts, faults;
@@ -53,7 +60,7 @@ class Screens {
       gGame->Render();
       Seen& seen = mSeen[screen];
       seen.texts = VisibleTexts();
-      seen.faults = VisibleTextFaults();
+      seen.faults = VisibleTextFaults(kStandIns);
     });
   }
   // The same, and the pixels of the text object found by that path from the scene root.
@@ -164,10 +171,15 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
     session.ClickAt(512.0f, 300.0f);
   }
   session.WaitUntil("the dialogue's end", []() { return !gGame->GetDialogManager()->HasWindows(); }, 200);
+  // The chest gave the diary its first page; opened over the close-up, it lies above it.
+  screens.Click("note");
+  session.WaitUntil("the diary over the close-up", []() { return GameSession::IsWorking(ShownWindow("diary")); }, 300);
+  screens.Look("diary over the chest");
+  session.ClickFound("the diary's back", []() { return Shown("diary")->FindDescendantByMarker("back"); });
+  session.WaitUntil("the diary closed", []() { return !ShownWindow("diary"); }, 120);
 
   session.ClickAt(60.0f, 368.0f);
   session.WaitUntil("the shore again", []() { return !GameSession::Current()->GetOpenSubLocation() && GameSession::IsCurrent("demo_shore"); }, 120);
-  // The chest gave the diary its first page.
   screens.Click("note");
   session.WaitUntil("the diary", []() { return GameSession::IsWorking(ShownWindow("diary")); }, 300);
   screens.Look("diary");
@@ -205,7 +217,8 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   ASSERT_EQ(session.Failure(), "") << session.LogText();
   const char* const kScreens[] = {"main menu", "options", "profiles", "credits", "difficulty", "loading", "shore",
                                   "items found: the key", "diary", "guide", "in-game menu", "chest close-up",
-                                  "items found: the oil", "the keeper's line", "lighthouse", "the end"};
+                                  "items found: the oil", "the keeper's line", "diary over the chest", "lighthouse",
+                                  "the end"};
   for (const char* name : kScreens) {
     SCOPED_TRACE(name);
     ASSERT_EQ(screens.mSeen.count(name), 1u);
