@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,25 @@ class cMinigame;
 
 // The puzzle takes a click: working, not won, and the left button went down this frame.
 bool PuzzleClick(const cMinigame& minigame);
+
+// Cells of a grid, rows of columns.
+using ObjectGrid = std::vector<std::vector<cGameObject*>>;
+
+// The name of a grid cell as the layouts write it, "row_column" counted from 1: "1_1"
+// for row 0, column 0.
+std::string GridCellName(std::size_t row, std::size_t column);
+
+// The parent's direct children "<prefix>r_c", rows in order: a row ends at its first
+// missing column, the grid at its first empty row. Every cell must have the direct
+// children named in `parts`: the first that lacks one makes the minigame incomplete.
+ObjectGrid CollectGrid(cMinigame& owner, const cGameObject& parent, const std::string& prefix,
+                       std::initializer_list<const char*> parts);
+// The same on a fixed rows x columns grid, null where the layout has no such cell.
+ObjectGrid CollectGrid(cMinigame& owner, const cGameObject& parent, const std::string& prefix, std::size_t rows,
+                       std::size_t columns, std::initializer_list<const char*> parts);
+
+// Two looks that follow one bit: `first` shows a and hides b, else the reverse.
+void ShowOneOf(cGameObject* a, cGameObject* b, bool first);
 
 // Shows or hides a part that may be missing.
 void ShowIfPresent(cGameObject* object, bool shown);

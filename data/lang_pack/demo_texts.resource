@@ -96,6 +96,7 @@
 				<phrase name="menu" text="Menu"/>
 				<phrase name="replay" text="Again"/>
 				<phrase name="shake" text="Shake"/>
+				<phrase name="reset" text="Reset"/>
 			</section>
 		</chapter>
 	</resource>

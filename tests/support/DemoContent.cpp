@@ -689,6 +689,19 @@ std::vector<DemoImage> DemoImages() {
   return out;
 }
 
+void AddRectCollision(GSceneWriter& w, const char* name, float x0, float y0, float x1, float y1) {
+  GSceneCollision rect{};
+  rect.name = w.Name(name);
+  rect.kind = 2;
+  const float box[6] = {x0, y0, 0, x1, y1, 0};
+  for (int i = 0; i < 6; ++i) rect.box[i] = box[i];
+  rect.positions = w.AddVec3s({{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+  rect.indices.first = w.Count(kGSceneCollisionIndices);
+  for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) w.Add(kGSceneCollisionIndices, i);
+  rect.indices.end = w.Count(kGSceneCollisionIndices);
+  w.Add(kGSceneCollisions, rect);
+}
+
 std::string DemoGSceneBytes() {
   GSceneWriter w;
   const UnitQuad quad = AddUnitQuad(w);
@@ -696,16 +709,7 @@ std::string DemoGSceneBytes() {
     if (!image.bmp) AddQuadNode(w, quad, image.name, image.name.c_str());
   AddQuadNode(w, quad, "plain", nullptr);
 
-  GSceneCollision square{};
-  square.name = w.Name("square");
-  square.kind = 2;
-  const float box[6] = {-0.5f, -0.5f, 0, 0.5f, 0.5f, 0};
-  for (int i = 0; i < 6; ++i) square.box[i] = box[i];
-  square.positions = w.AddVec3s({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
-  square.indices.first = w.Count(kGSceneCollisionIndices);
-  for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) w.Add(kGSceneCollisionIndices, i);
-  square.indices.end = w.Count(kGSceneCollisionIndices);
-  w.Add(kGSceneCollisions, square);
+  AddRectCollision(w, "square", -0.5f, -0.5f, 0.5f, 0.5f);
 
   AddMotions(w);
   return w.Bytes();

@@ -1,5 +1,6 @@
-// "mg": the motions of the sample minigames (no nodes: their parts are the demo model's
-// quads). Each minigame adds the motions its layout names here.
+// "mg": the motions of the sample minigames and the collision shapes of parts that are
+// moved as a whole (no nodes: their looks are the demo model's quads). Each minigame adds
+// what its layout names here.
 #include <vector>
 
 #include "support/DemoContent.h"
@@ -52,6 +53,20 @@ void AddSpider(GSceneWriter& w) {
             {{"fly", 0, 2, 0.2f}});
 }
 
+// The handle rings: the handle goes down as it stops a ring, jerks up as it lets one go
+// and shakes on a miss with none stopped.
+void AddHandle(GSceneWriter& w) {
+  AddMotion(w, "handle",
+            {{kNone, kNone, kOpaque}, {kNone, {0, -40, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {kNone, {0, 20, 0}, kOpaque}, {kNone, kNone, kOpaque}, {kNone, {-14, 0, 0}, kOpaque},
+             {kNone, {14, 0, 0}, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"step_1", 0, 2, 0.3f}, {"step_2", 0, 2, 0.3f}, {"step_3", 0, 2, 0.3f}, {"back_1", 2, 4, 0.3f},
+             {"back_2", 2, 4, 0.3f}, {"back_3", 2, 4, 0.3f}, {"shake_1", 4, 7, 0.3f}});
+}
+
+// The ship: its hull and sail, around its origin (the ship is placed by translation only).
+void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -60,5 +75,7 @@ std::string MinigameGSceneBytes() {
   AddLock(w);
   AddDice(w);
   AddSpider(w);
+  AddHandle(w);
+  AddShip(w);
   return w.Bytes();
 }

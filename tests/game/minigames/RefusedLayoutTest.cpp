@@ -1,0 +1,43 @@
+// Sample minigames whose layout lacks a part they cannot do without: refused with the
+// part named in the log, nothing left running and no minigame name left in the record.
+#include <string>
+
+#include "SampleMinigameFixture.h"
+
+namespace {
+
+struct RefusedCase {
+  const char* label;
+  const char* minigame;
+  // The part renamed away in the sample layout, and the name the log gives.
+  const char* part;
+  const char* lacks;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.label; }
+
+class RefusedLayout : public SampleMinigame, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
+  const RefusedCase& c = GetParam();
+  std::string layout = ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/game_pack/scenes/" + c.minigame + ".resource");
+  const std::string from = std::string("name=\"") + c.part + "\"";
+  const std::size_t at = layout.find(from);
+  ASSERT_NE(at, std::string::npos) << c.part;
+  layout.replace(at, from.size(), std::string("name=\"") + c.part + "_gone\"");
+  // The objects inside the resource's element.
+  const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
+  EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first)), nullptr);
+  EXPECT_EQ(Record()->mCurrentMinigame, "");
+  EXPECT_EQ(RootChild(c.minigame), nullptr);
+  const std::string line = std::string("Minigame '") + c.minigame + "' lacks '" + c.lacks + "'";
+  EXPECT_EQ(CountOf(LogText(), line), 1) << LogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, RefusedLayout,
+    ::testing::Values(RefusedCase{"JellyfishWithoutAPlace", "mgame_l34_meduza", "place_3", "place_3"},
+                      RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
