@@ -66,6 +66,7 @@ bool ClientPoint(cGameObject* object, float* x, float* y) {
 
 GameSession::GameSession() {
   mPreviousAppData = GetAppDataPath();
+  mPreviousViewport = StoredViewport();
   mDataRoot = mFolder.File("appdata") + "/";
   CreateDirectoryRecursive(mDataRoot);
   CreateDirectoryRecursive(mFolder.File("runtime/"));
@@ -84,6 +85,7 @@ GameSession::~GameSession() {
   platform::SetCounterSource(nullptr);
   platform::SetAudioMode(platform::AudioMode::Device);
   SetAppDataPath(mPreviousAppData);
+  StoredViewport() = mPreviousViewport;
 }
 
 // --- Steps ------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "basic/source/win32/cAppInterface.h"
+#include "platform/gfx/gfx.h"
 #include "sources/ApplicationMain.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -116,6 +117,9 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   ScopedEnvironment mEnvironment;
   std::string mDataRoot;
   std::string mPreviousAppData;
+  // The device's last viewport outlives the program; a fixture after the session must not
+  // find the pick ray aimed through it.
+  platform::Viewport mPreviousViewport{};
   std::deque<Step> mSteps;
   cGame* mGame = nullptr;
   int mFrames = 0;
