@@ -23,14 +23,12 @@ class RefusedLayout : public SampleMinigame, public ::testing::WithParamInterfac
 
 TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   const RefusedCase& c = GetParam();
-  std::string layout = ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/game_pack/scenes/" + c.minigame + ".resource");
+  std::string layout = SampleObjects(c.minigame);
   const std::string from = std::string(c.attribute) + "=\"" + c.part + "\"";
   const std::size_t at = layout.find(from);
   ASSERT_NE(at, std::string::npos) << c.part;
   layout.replace(at, from.size(), std::string(c.attribute) + "=\"" + c.part + "_gone\"");
-  // The objects inside the resource's element.
-  const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
-  EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first)), nullptr);
+  EXPECT_EQ(Start(c.minigame, {}, layout), nullptr);
   EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_TRUE(cGameScene::Instance()->GetModalStack().empty()) << "a levelled one went modal";
