@@ -63,6 +63,23 @@ void PoseAtEnd(cGameObject* object, const char* clip) {
   object->GetAnimationController().SetTime(id, 1.0f);
 }
 
+cNameId StepCycle(cGameObject* object, const char* prefix, std::int32_t& position, bool forward) {
+  cAnimationController& animation = object->GetAnimationController();
+  if (forward) {
+    const std::int32_t step = position + 1;
+    position = step % 4;
+    const cNameId clip(prefix + IntToString(step));
+    animation.Play(clip);
+    return clip;
+  }
+  position = position == 0 ? 3 : position - 1;
+  const cNameId clip(prefix + IntToString(position + 1));
+  animation.Play(clip);
+  animation.SetTime(clip, 1.0f);
+  animation.SetReverse(clip, true);
+  return clip;
+}
+
 cVector3 RandomPointInBox(const cVector3& a, const cVector3& b) {
   auto draw = [](float from, float to) { return from + (to - from) * (static_cast<float>(Rand()) / 32767.0f); };
   const float z = draw(a.z, b.z);

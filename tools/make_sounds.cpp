@@ -209,6 +209,8 @@ std::vector<Effect> DemoEffects() {
                                   {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
       // The spider's shot: a quick falling whistle.
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
+      // The fence: a plank set on a post, a short rising clank.
+      {"metal_up", Tones(0.2, {{0, 0.06, 520, 700, 0.35, 20, 0.6}, {0.05, 0.15, 1400, 1500, 0.2, 18, 0.4}})},
       // The scales: water poured from glass to glass (three quick rising gulps), and the
       // sink's bubbling, played in a loop while the puzzle is open.
       {"transfusion", Tones(0.3, {{0, 0.08, 350, 520, 0.3, 10, 0.2},
@@ -224,6 +226,12 @@ std::vector<Effect> DemoEffects() {
       {"stay", Tones(0.12, {{0, 0.12, 240, 180, 0.45, 30, 0.3}})},
       {"birka", Tones(0.1, {{0, 0.06, 1500, 1300, 0.35, 40, 0.4}})},
       {"shelk2", Tones(0.2, {{0, 0.05, 2000, 1800, 0.35, 45, 0.5}, {0.08, 0.06, 1400, 1200, 0.4, 40, 0.5}})},
+      // A coffin piece knocked round: two hollow wooden knocks.
+      {"knock_2", Tones(0.25, {{0, 0.06, 220, 160, 0.5, 35, 0.3}, {0.12, 0.07, 240, 170, 0.5, 35, 0.3}})},
+      // A peg taken by the rope: a soft low brush.
+      {"cloth_2", Tones(0.15, {{0, 0.15, 220, 180, 0.3, 14, 0.6}})},
+      // A nail let go: a short dry knock.
+      {"shelk", Tones(0.08, {{0, 0.05, 900, 700, 0.4, 50, 0.5}})},
   };
 }
 

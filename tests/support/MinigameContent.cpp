@@ -64,8 +64,31 @@ void AddHandle(GSceneWriter& w) {
              {"back_2", 2, 4, 0.3f}, {"back_3", 2, 4, 0.3f}, {"shake_1", 4, 7, 0.3f}});
 }
 
+// The fence: a plank stands where a post's position object stands, so its size lives in
+// its shape; the post's shape takes the clicks that move a plank there.
+void AddFence(GSceneWriter& w) {
+  const char* const planks[] = {"plank_1", "plank_2", "plank_3", "plank_4", "plank_5"};
+  for (int i = 0; i < 5; ++i) {
+    const float half = 30.0f + 12.5f * static_cast<float>(i);
+    AddRectCollision(w, planks[i], -half, -18.0f, half, 18.0f);
+  }
+  AddRectCollision(w, "fence_post", -110.0f, -150.0f, 110.0f, 150.0f);
+}
+
 // The ship: its hull and sail, around its origin (the ship is placed by translation only).
 void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
+
+// The fan: a blade from its pivot (the origin) up.
+void AddFan(GSceneWriter& w) { AddRectCollision(w, "blade", -22, 0, 22, 340); }
+
+// The paper figures: a covered one shakes where it lies; one taken away flies up off the
+// screen and stays there.
+void AddPaper(GSceneWriter& w) {
+  AddMotion(w, "figure",
+            {{kNone, kNone, kOpaque}, {kNone, {-10, 0, 0}, kOpaque}, {kNone, {10, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {0, 800, 0}, kOpaque}},
+            {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
+}
 
 }  // namespace
 
@@ -76,6 +99,9 @@ std::string MinigameGSceneBytes() {
   AddDice(w);
   AddSpider(w);
   AddHandle(w);
+  AddFence(w);
   AddShip(w);
+  AddFan(w);
+  AddPaper(w);
   return w.Bytes();
 }

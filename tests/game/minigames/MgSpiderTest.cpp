@@ -1,10 +1,13 @@
 // The spider and its levelled variant: won in the program by clicking the flies in the
 // order they were caught; the variant through two waves, a wrong fly, No (level 0, the
-// best kept) and Yes (the win); and the turn and the edges in a game fixture.
+// best kept) and Yes (the win); and in a game fixture the turn towards a fly straight
+// behind the spider.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
 #include "minigames/MinigameRegistry.h"
@@ -63,42 +66,35 @@ const bool kRows = AddMinigameSolution({"mgame_l23_spider", &SolveSpider, 6000})
                    AddMinigameSolution({"mg_bonus_4", &SolveSpider, 6000}) &&
                    AddMinigameSolution({"mgame_l23_spider_wq", &SolveSpiderLevels, 6000});
 
-// --- The turn, on the sample layout ---
+// The flies called in and one caught, so a test can send the spider at it from anywhere.
+class cAimedSpider : public cMgSpider {
+ public:
+  using cMgSpider::cMgSpider;
+  void AttackTowards(const cVector3& direction) {
+    mAirborne.clear();
+    mCaughtOrder.assign(1, mFlies.front());
+    mEaten = 0;
+    mAttackDirection = direction;
+    mAttacking = true;
+  }
+};
 
 class SpiderTurn : public SampleMinigame {};
 
-float RowLength(const cMatrix& m, int row) {
-  return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
-}
-
-// The first caught fly put straight behind the spider, which faces down at the start: the
-// turn about the view axis faces it, keeps the spider's size and side, and it is eaten.
-TEST_F(SpiderTurn, AFlyStraightBehindIsFacedByATurnThatKeepsTheSpidersShape) {
-  auto* spider = dynamic_cast<cMgSpider*>(StartWorking("mgame_l23_spider"));
+TEST_F(SpiderTurn, FacingStraightAwayFromItsPreyItTurnsRoundAtItsSpeedUnmirrored) {
+  minigames.push_back({"mgame_l23_spider", &MakeMinigame<cAimedSpider>});
+  auto* spider = dynamic_cast<cAimedSpider*>(StartWorking("mgame_l23_spider"));
   ASSERT_NE(spider, nullptr);
-  for (int i = 0; i < 2000 && !spider->IsWaitingForClick(); ++i) Frame(0.05f);
-  ASSERT_TRUE(spider->IsWaitingForClick()) << "the first wave caught";
-  cGameObject* body = spider->FindChild("spider");
-  const cVector3 at = WorldPosition(body);
-  const cMatrix before = body->GetWorldMatrix();
-  ASSERT_FLOAT_EQ(before.m[1][1], 1.0f) << "facing minus y";
-  cGameObject* fly = spider->GetCaughtOrder()[0];
-  cMatrix place = fly->GetWorldMatrix();
-  place.m[3][0] = at.x;
-  place.m[3][1] = at.y + 280.0f;
-  fly->SetWorldMatrix(place);
-  Frame(0.05f);  // its web follows it
-  ClickOn(fly);
-  for (int i = 0; i < 200 && spider->GetEaten() == 0; ++i) Frame(0.05f);
-  EXPECT_EQ(spider->GetEaten(), 1);
-  const cMatrix& after = body->GetWorldMatrix();
-  EXPECT_GT(-after.m[1][1], 0.9499f) << "facing the fly, up";
-  EXPECT_NEAR(RowLength(after, 0), 1.0f, 1e-4f);
-  EXPECT_NEAR(RowLength(after, 1), 1.0f, 1e-4f);
-  EXPECT_GT(after.m[0][0] * after.m[1][1] - after.m[0][1] * after.m[1][0], 0.0f) << "turned, not mirrored";
-  const cVector3 now = WorldPosition(body);
-  EXPECT_FLOAT_EQ(now.x, at.x);
-  EXPECT_FLOAT_EQ(now.y, at.y);
+  const cVector3 facing = spider->Facing();
+  spider->AttackTowards(facing * -1.0f);
+  Frame(0.1f);
+  const cVector3 turned = spider->Facing();
+  EXPECT_NEAR(std::acos(std::clamp(facing.Dot(turned), -1.0f, 1.0f)), 3.14159265f * 0.1f, 1e-3f)
+      << "a tenth of a half turn in a tenth of a second";
+  const cMatrix& world = spider->FindChild("spider")->GetWorldMatrix();
+  EXPECT_NEAR(world.m[2][2], 1.0f, 1e-5f) << "turned about the view axis, not reflected through its centre";
+  for (int i = 0; i < 12; ++i) Frame(0.1f);
+  EXPECT_NEAR(spider->Facing().Dot(facing), -1.0f, 1e-3f) << "round to face it";
 }
 
 }  // namespace

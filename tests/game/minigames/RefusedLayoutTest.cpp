@@ -14,6 +14,8 @@ struct RefusedCase {
   // and the name the log gives.
   const char* part;
   const char* lacks;
+  // Objects put in besides (too many of a kind), or none.
+  const char* extra = "";
   const char* attribute = "name";
 };
 
@@ -28,7 +30,7 @@ TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   const std::size_t at = layout.find(from);
   ASSERT_NE(at, std::string::npos) << c.part;
   layout.replace(at, from.size(), std::string(c.attribute) + "=\"" + c.part + "_gone\"");
-  EXPECT_EQ(Start(c.minigame, {}, layout), nullptr);
+  EXPECT_EQ(Start(c.minigame, {}, layout + c.extra), nullptr);
   EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_TRUE(cGameScene::Instance()->GetModalStack().empty()) << "a levelled one went modal";
@@ -43,20 +45,27 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"},
                       RefusedCase{"LockWithoutAClickArea", "mgame_l02_lock", "purple_click", "purple_click"},
                       RefusedCase{"LockWithoutALamp", "mgame_l02_lock", "left_green", "left_green"},
-                      RefusedCase{"LockWithoutItsReplay", "mgame_l02_lock", "reuse", "reuse", "marker"},
-                      RefusedCase{"LevelledLockWithoutItsLevel", "mgame_l02_lock_wq", "cur_lvl", "cur_lvl", "marker"},
+                      RefusedCase{"LockWithoutItsReplay", "mgame_l02_lock", "reuse", "reuse", "", "marker"},
+                      RefusedCase{"LevelledLockWithoutItsLevel", "mgame_l02_lock_wq", "cur_lvl", "cur_lvl", "", "marker"},
                       RefusedCase{"DiceWithEightNumbers", "mgame_l05_dice", "9", "1"},
                       RefusedCase{"DiceWithTwoRowDice", "mgame_l05_dice", "dice_3", "dice_"},
                       RefusedCase{"DiceWithTwoTableDice", "mgame_l05_dice", "dice_random_3", "dice_random_"},
                       RefusedCase{"DiceWithoutTheBarrel", "mgame_l05_dice", "barrel", "barrel"},
-                      RefusedCase{"LevelledDiceWithoutItsBest", "mgame_l05_dice_wq", "max_lvl", "max_lvl", "marker"},
+                      RefusedCase{"LevelledDiceWithoutItsBest", "mgame_l05_dice_wq", "max_lvl", "max_lvl", "", "marker"},
                       RefusedCase{"SkullsWithoutACover", "mgame_l07_skulls", "blind", "blind"},
                       RefusedCase{"SkullsWithACellWithoutBlue", "mgame_l07_skulls", "blue", "1_1\\blue"},
                       RefusedCase{"SkullsWithAShortRow", "mgame_l07_skulls", "2_3", "a playing grid the pattern's shape"},
-                      RefusedCase{"LevelledSkullsWithoutItsMenu", "mgame_l07_skulls_wq", "menu", "menu", "marker"},
+                      RefusedCase{"LevelledSkullsWithoutItsMenu", "mgame_l07_skulls_wq", "menu", "menu", "", "marker"},
                       RefusedCase{"SpiderWithFiveFlies", "mgame_l23_spider", "fly_6", "fly_"},
                       RefusedCase{"SpiderWithAFlyWithoutItsBody", "mgame_l23_spider", "fly", "fly_1\\fly, web"},
-                      RefusedCase{"LevelledSpiderWithFifteenFlies", "mgame_l23_spider_wq", "fly_16", "fly_"}),
+                      RefusedCase{"LevelledSpiderWithFifteenFlies", "mgame_l23_spider_wq", "fly_16", "fly_"},
+                      // Clicks test "reset" unasked; every thread needs both its nails.
+                      RefusedCase{"RopesWithoutReset", "mgame_l36_ropes", "reset", "reset"},
+                      RefusedCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "nails", "nails"},
+                      RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
+                      // The figures are counted from fig_1: without it there are none.
+                      RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
+                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
