@@ -11,6 +11,20 @@ bool PuzzleClick(const cMinigame& minigame) {
          cWin32Input::Instance()->IsKeyPressed(kLeftMouseButton);
 }
 
+bool IsPose(cGameObject* object, cNameId pose) { return object->GetAnimationController().CurrentAnimation() == pose; }
+
+bool IsIdle(cGameObject* object) { return !object->GetAnimationController().IsAnyPlaying(); }
+
+cNameId CyclePose(cGameObject* object, std::initializer_list<cNameId> poses) {
+  const cNameId current = object->GetAnimationController().CurrentAnimation();
+  cNameId next = *poses.begin();
+  for (const cNameId* pose = poses.begin(); pose != poses.end(); ++pose) {
+    if (*pose == current) next = pose + 1 != poses.end() ? pose[1] : *poses.begin();
+  }
+  object->GetAnimationController().Play(next);
+  return next;
+}
+
 std::string GridCellName(std::size_t row, std::size_t column) {
   return IntToString(static_cast<std::int32_t>(row + 1)) + "_" + IntToString(static_cast<std::int32_t>(column + 1));
 }

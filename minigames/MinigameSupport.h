@@ -21,6 +21,15 @@ class cMinigame;
 // The puzzle takes a click: working, not won, and the left button went down this frame.
 bool PuzzleClick(const cMinigame& minigame);
 
+// Pieces whose state is their pose, the animation last started on them (its own): the
+// piece stands in that pose.
+bool IsPose(cGameObject* object, cNameId pose);
+// The piece and its shown children play nothing: a piece still moving is passed over.
+bool IsIdle(cGameObject* object);
+// Plays the pose after the current one, in that order and round again; a piece in none of
+// them takes the first. Returns the pose played.
+cNameId CyclePose(cGameObject* object, std::initializer_list<cNameId> poses);
+
 // Cells of a grid, rows of columns.
 using ObjectGrid = std::vector<std::vector<cGameObject*>>;
 

@@ -226,6 +226,15 @@ std::vector<Effect> DemoEffects() {
       {"stay", Tones(0.12, {{0, 0.12, 240, 180, 0.45, 30, 0.3}})},
       {"birka", Tones(0.1, {{0, 0.06, 1500, 1300, 0.35, 40, 0.4}})},
       {"shelk2", Tones(0.2, {{0, 0.05, 2000, 1800, 0.35, 45, 0.5}, {0.08, 0.06, 1400, 1200, 0.4, 40, 0.5}})},
+      // The books: a soft, dusty slide.
+      {"powder_1", Tones(0.2, {{0, 0.2, 320, 180, 0.3, 14, 0.6}, {0.02, 0.15, 1400, 900, 0.08, 20, 0.4}})},
+      // The ribbons: a sphere rolls with a low hum; a ribbon's ring chimes.
+      {"shar", Tones(0.25, {{0, 0.25, 140, 190, 0.4, 6, 0.3}})},
+      {"kolco", Tones(0.25, {{0, 0.25, 1568, 1568, 0.25, 10, 0.1}, {0, 0.2, 2093, 2093, 0.12, 14, 0}})},
+      // The crab: a metal catch flipping over, a clink and its rattle.
+      {"metal_rustle", Tones(0.2, {{0, 0.05, 2600, 2400, 0.3, 40, 0.4}, {0.05, 0.15, 900, 700, 0.15, 20, 0.6}})},
+      // The clay: a brush drawn quickly over a rough pot.
+      {"brush_in_casserole_3", Tones(0.15, {{0, 0.15, 2400, 1800, 0.12, 12, 0.8}, {0, 0.12, 600, 500, 0.15, 18, 0.5}})},
       // A coffin piece knocked round: two hollow wooden knocks.
       {"knock_2", Tones(0.25, {{0, 0.06, 220, 160, 0.5, 35, 0.3}, {0.12, 0.07, 240, 170, 0.5, 35, 0.3}})},
       // A peg taken by the rope: a soft low brush.

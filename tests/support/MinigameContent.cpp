@@ -53,6 +53,40 @@ void AddSpider(GSceneWriter& w) {
             {{"fly", 0, 2, 0.2f}});
 }
 
+// The books: "show" pulls a book out to its place on the shelf, "hide" pushes it down
+// behind the shelf's edge, dimmed. Both run forwards, so a pose at a clip's end is its
+// last key.
+void AddBooks(GSceneWriter& w) {
+  const Key away{kNone, {0, -50, 0}, {0.55f, 0.55f, 0.55f, 1}};
+  AddMotion(w, "shelf", {away, {kNone, kNone, kOpaque}, away}, {{"show", 0, 1, 0.3f}, {"hide", 1, 2, 0.3f}});
+}
+
+// The ribbons: three places 60 units apart upwards; each "move_N" runs forwards into
+// place N, so a pose set at a clip's end stands in that place.
+void AddRibbons(GSceneWriter& w) {
+  const Key first{kNone, kNone, kOpaque}, second{kNone, {0, 60, 0}, kOpaque}, third{kNone, {0, 120, 0}, kOpaque};
+  AddMotion(w, "three", {first, second, third, first},
+            {{"move_2", 0, 1, 0.3f}, {"move_3", 1, 2, 0.3f}, {"move_1", 2, 3, 0.3f}});
+}
+
+// The clay: a hidden part is a dim trace of itself and "show" brings up its colour;
+// the contour inside the ring appears from nothing. Forwards, as the books' clips.
+void AddClay(GSceneWriter& w) {
+  const Key dim{kNone, kNone, {0.45f, 0.3f, 0.22f, 1}};
+  AddMotion(w, "clay", {dim, {kNone, kNone, kOpaque}, dim}, {{"show", 0, 1, 0.25f}, {"hide", 1, 2, 0.25f}});
+  const Key none{kNone, kNone, kTransparent};
+  AddMotion(w, "contour", {none, {kNone, kNone, kOpaque}, none}, {{"show", 0, 1, 0.4f}, {"hide", 1, 2, 0.25f}});
+}
+
+// The crab: a part slides 12 units to its left or right pose, the piece inside it a
+// quarter of the part's width (its parent's units) to its own. Forwards, as the books'.
+void AddCrab(GSceneWriter& w) {
+  const Key partLeft{kNone, {-12, 0, 0}, kOpaque}, partRight{kNone, {12, 0, 0}, kOpaque};
+  AddMotion(w, "claw", {partLeft, partRight, partLeft}, {{"right_1", 0, 1, 0.3f}, {"left_1", 1, 2, 0.3f}});
+  const Key pinLeft{kNone, {-0.25f, 0, 0}, kOpaque}, pinRight{kNone, {0.25f, 0, 0}, kOpaque};
+  AddMotion(w, "pin", {pinLeft, pinRight, pinLeft}, {{"right", 0, 1, 0.3f}, {"left", 1, 2, 0.3f}});
+}
+
 // The handle rings: the handle goes down as it stops a ring, jerks up as it lets one go
 // and shakes on a miss with none stopped.
 void AddHandle(GSceneWriter& w) {
@@ -98,6 +132,10 @@ std::string MinigameGSceneBytes() {
   AddLock(w);
   AddDice(w);
   AddSpider(w);
+  AddBooks(w);
+  AddRibbons(w);
+  AddClay(w);
+  AddCrab(w);
   AddHandle(w);
   AddFence(w);
   AddShip(w);
