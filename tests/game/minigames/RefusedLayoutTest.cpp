@@ -10,8 +10,8 @@ namespace {
 struct RefusedCase {
   const char* label;
   const char* minigame;
-  // The part renamed away in the sample layout (by its name, or by the attribute given),
-  // and the name the log gives.
+  // The part renamed away in the sample layout ("" for none; by its name, or by the
+  // attribute given), and the name the log gives.
   const char* part;
   const char* lacks;
   // Objects put in besides (too many of a kind), or none.
@@ -26,10 +26,12 @@ class RefusedLayout : public SampleMinigame, public ::testing::WithParamInterfac
 TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   const RefusedCase& c = GetParam();
   std::string layout = SampleObjects(c.minigame);
-  const std::string from = std::string(c.attribute) + "=\"" + c.part + "\"";
-  const std::size_t at = layout.find(from);
-  ASSERT_NE(at, std::string::npos) << c.part;
-  layout.replace(at, from.size(), std::string(c.attribute) + "=\"" + c.part + "_gone\"");
+  if (*c.part) {
+    const std::string from = std::string(c.attribute) + "=\"" + c.part + "\"";
+    const std::size_t at = layout.find(from);
+    ASSERT_NE(at, std::string::npos) << c.part;
+    layout.replace(at, from.size(), std::string(c.attribute) + "=\"" + c.part + "_gone\"");
+  }
   EXPECT_EQ(Start(c.minigame, {}, layout + c.extra), nullptr);
   EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
@@ -65,7 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
                       // The figures are counted from fig_1: without it there are none.
                       RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
-                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"}),
+                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"},
+                      RefusedCase{"ChestLampWithoutItsLitLook", "mgame_l35_chest", "on", "1_1\\on"},
+                      // A full post stands on its fifth position.
+                      RefusedCase{"FencePostShortOfAPosition", "mgame_l18_zabor", "5", "axis_1\\1 .. 5"},
+                      RefusedCase{"FencePlankWithoutItsHighlight", "mgame_l18_zabor", "click", "fiol\\click"},
+                      RefusedCase{"KeyChestWithoutTheSilverIcon", "mgame_l22_sunduk", "l22_key_silv", "l22_key_silv"},
+                      // Pieces end at the first group without piece 1.
+                      RefusedCase{"CoffinWithoutItsFirstPiece", "mgame_l10_coffin", "1_1", "1_1"},
+                      RefusedCase{"CoffinWithASeventeenthPiece", "mgame_l10_coffin", "", "a start turn for each piece",
+                                  "<object name=\"5_1\"/>"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
