@@ -124,6 +124,18 @@ void AddPaper(GSceneWriter& w) {
             {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
 }
 
+// The key chest: a key steps one field (60 units) a clip, each clip over a key pair of its
+// own so that none passes through another's keys; "show" pops it once the chest opens.
+void AddKeyChest(GSceneWriter& w) {
+  AddMotion(w, "key",
+            {{kNone, kNone, kOpaque}, {kNone, {0, 60, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {kNone, {0, -60, 0}, kOpaque}, {kNone, kNone, kOpaque}, {kNone, {-60, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {60, 0, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {{0.4f, 0.4f, 0}, kNone, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"up", 0, 1, 0.3f}, {"down", 2, 3, 0.3f}, {"left", 4, 5, 0.3f}, {"right", 6, 7, 0.3f},
+             {"show", 8, 10, 0.4f}});
+}
+
 // The coffin: the lid's gilding glows up when the picture is whole.
 void AddCoffin(GSceneWriter& w) {
   AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
@@ -155,6 +167,7 @@ std::string MinigameGSceneBytes() {
   AddCrab(w);
   AddHandle(w);
   AddFence(w);
+  AddKeyChest(w);
   AddShip(w);
   AddFan(w);
   AddPaper(w);

@@ -49,7 +49,8 @@ class SampleMinigame : public GameFixture {
     game->StartMinigame(nullptr, name);
     return cMinigame::GetRunning();
   }
-  // The objects inside the sample layout of that name (what Start's objects replace).
+  // The objects of a sample layout of data/ (the inside of its resource), for a test to
+  // change before it starts the minigame on them.
   static std::string SampleObjects(const std::string& name) {
     const std::string layout = ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/" + name + ".resource");
     const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
