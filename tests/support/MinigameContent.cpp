@@ -124,6 +124,35 @@ void AddPaper(GSceneWriter& w) {
             {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
 }
 
+// The key chest: a key steps one field (60 units) a clip, each clip over a key pair of its
+// own so that none passes through another's keys; "show" pops it once the chest opens.
+void AddKeyChest(GSceneWriter& w) {
+  AddMotion(w, "key",
+            {{kNone, kNone, kOpaque}, {kNone, {0, 60, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {kNone, {0, -60, 0}, kOpaque}, {kNone, kNone, kOpaque}, {kNone, {-60, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {60, 0, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {{0.4f, 0.4f, 0}, kNone, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"up", 0, 1, 0.3f}, {"down", 2, 3, 0.3f}, {"left", 4, 5, 0.3f}, {"right", 6, 7, 0.3f},
+             {"show", 8, 10, 0.4f}});
+}
+
+// The coffin: the lid's gilding glows up when the picture is whole.
+void AddCoffin(GSceneWriter& w) {
+  AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
+}
+
+// The door sliders: slide_N moves a slider up from position N - 1 to N, 40 units a step;
+// slide_4 drops it from the top back to the bottom.
+void AddDoor(GSceneWriter& w) {
+  AddMotion(w, "slide",
+            {{kNone, kNone, kOpaque},
+             {kNone, {0, 40, 0}, kOpaque},
+             {kNone, {0, 80, 0}, kOpaque},
+             {kNone, {0, 120, 0}, kOpaque},
+             {kNone, kNone, kOpaque}},
+            {{"slide_1", 0, 1, 0.3f}, {"slide_2", 1, 2, 0.3f}, {"slide_3", 2, 3, 0.3f}, {"slide_4", 3, 4, 0.3f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -138,8 +167,11 @@ std::string MinigameGSceneBytes() {
   AddCrab(w);
   AddHandle(w);
   AddFence(w);
+  AddKeyChest(w);
   AddShip(w);
   AddFan(w);
   AddPaper(w);
+  AddCoffin(w);
+  AddDoor(w);
   return w.Bytes();
 }
