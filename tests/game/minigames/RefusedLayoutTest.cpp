@@ -68,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // The figures are counted from fig_1: without it there are none.
                       RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
                       RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"},
+                      // The fan's slots are spaced by 140 / (blades - 1).
+                      RefusedCase{"FanOfOneBlade", "mgame_l28_veer", "l28_2", "l28_"},
+                      // A dial's angle divides by the length of its motion.
+                      RefusedCase{"DialWithoutAMotion", "mgame_l26_pics", "1", "1 motion", "<rotation name=\"1\"/>"},
+                      // Water without a shape could never be sailed.
+                      RefusedCase{"ShipOnWaterWithoutAShape", "mgame_l40_ship", "area", "area collision",
+                                  "<object name=\"area\"/>"},
                       RefusedCase{"ChestLampWithoutItsLitLook", "mgame_l35_chest", "on", "1_1\\on"},
                       // A full post stands on its fifth position.
                       RefusedCase{"FencePostShortOfAPosition", "mgame_l18_zabor", "5", "axis_1\\1 .. 5"},
@@ -79,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Pieces end at the first group without piece 1.
                       RefusedCase{"CoffinWithoutItsFirstPiece", "mgame_l10_coffin", "1_1", "1_1"},
                       RefusedCase{"CoffinWithASeventeenthPiece", "mgame_l10_coffin", "", "a start turn for each piece",
-                                  "<object name=\"5_1\"/>"}),
+                                  "<object name=\"5_1\"/>"},
+                      // Exactly buttons and sliders 0 to 3 make the lock.
+                      RefusedCase{"DoorWithThreeUpButtons", "mgame_l10_door", "up_3", "up_"},
+                      RefusedCase{"DoorWithThreeDownButtons", "mgame_l10_door", "down_0", "down_"},
+                      RefusedCase{"DoorWithThreeSliders", "mgame_l10_door", "slider_2", "slider_"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
