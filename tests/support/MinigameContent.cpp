@@ -67,6 +67,16 @@ void AddHandle(GSceneWriter& w) {
 // The ship: its hull and sail, around its origin (the ship is placed by translation only).
 void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
 
+// The scales: a glass tips over the sink and back while its stream shows; the glasses'
+// outlines (the glass objects themselves are not scaled, so the tip turns them true).
+void AddScales(GSceneWriter& w) {
+  AddMotion(w, "glass", std::vector<Key>(4, Key{kNone, kNone, kOpaque}), {{"flow", 0, 3, 0.8f}}, {0, 40, 40, 0});
+  AddMotion(w, "water", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}, {kNone, kNone, kOpaque}, {kNone, kNone, kTransparent}},
+            {{"water", 0, 3, 0.8f}});
+  AddRectCollision(w, "glass_small", -33, -47, 33, 47);
+  AddRectCollision(w, "glass_big", -43, -68, 43, 68);
+}
+
 // The paper figures: a covered one shakes where it lies; one taken away flies up off the
 // screen and stays there.
 void AddPaper(GSceneWriter& w) {
@@ -87,5 +97,6 @@ std::string MinigameGSceneBytes() {
   AddHandle(w);
   AddShip(w);
   AddPaper(w);
+  AddScales(w);
   return w.Bytes();
 }
