@@ -39,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"JellyfishWithoutAPlace", "mgame_l34_meduza", "place_3", "place_3"},
                       RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"},
                       // The figures are counted from fig_1: without it there are none.
-                      RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"}),
+                      RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
+                      RefusedCase{"ScalesWithoutTheSink", "mgame_l13_scales", "sink", "sink"},
+                      RefusedCase{"ScalesWithoutACalix", "mgame_l13_scales", "calix", "scales_1\\calix"},
+                      RefusedCase{"ScalesWithoutAStream", "mgame_l13_scales", "water", "glass_small_anim\\water"},
+                      RefusedCase{"ScalesWithoutALevel", "mgame_l13_scales", "glass_water_5",
+                                  "glass_big_anim\\glass_water_5"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
