@@ -1,6 +1,7 @@
 // Small helpers the minigames share: the guard of a puzzle click, posing a clip at its
-// end, the shuffle and points drawn from the engine's generator, a few vector tests, and
-// numbers written into texts. Free functions; main thread only.
+// end, the four-clip step counter, the shuffle and points drawn from the engine's
+// generator, a few vector tests, and numbers written into texts. Free functions; main
+// thread only.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cNameId.h"
 #include "graphics/source/directx/cVector3.h"
 
 class cGameObject;
@@ -18,6 +20,15 @@ class cMinigame;
 
 // The puzzle takes a click: working, not won, and the left button went down this frame.
 bool PuzzleClick(const cMinigame& minigame);
+
+// Pieces whose state is their pose, the animation last started on them (its own): the
+// piece stands in that pose.
+bool IsPose(cGameObject* object, cNameId pose);
+// The piece and its shown children play nothing: a piece still moving is passed over.
+bool IsIdle(cGameObject* object);
+// Plays the pose after the current one, in that order and round again; a piece in none of
+// them takes the first. Returns the pose played.
+cNameId CyclePose(cGameObject* object, std::initializer_list<cNameId> poses);
 
 // Cells of a grid, rows of columns.
 using ObjectGrid = std::vector<std::vector<cGameObject*>>;
@@ -43,6 +54,12 @@ void ShowIfPresent(cGameObject* object, bool shown);
 
 // Plays the clip and sets it at its end at once: the object shows the clip's last pose.
 void PoseAtEnd(cGameObject* object, const char* clip);
+
+// A part that stands in one of four positions, with the clips "<prefix>1" to "<prefix>4":
+// clip k takes it from position k - 1 to k, clip 4 from 3 back to 0. Forward plays clip
+// position + 1; backward steps to the position before (3 from 0) and plays that step's
+// clip from its end in reverse. The position is updated; the clip's id is returned.
+cNameId StepCycle(cGameObject* object, const char* prefix, std::int32_t& position, bool forward);
 
 // For i = 1 .. n - 1, element i swaps with element Rand() % (i + 1): the engine's 15-bit
 // generator, which the game seeds, so a seeded run deals the same way every time.

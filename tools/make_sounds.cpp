@@ -209,6 +209,8 @@ std::vector<Effect> DemoEffects() {
                                   {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
       // The spider's shot: a quick falling whistle.
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
+      // The fence: a plank set on a post, a short rising clank.
+      {"metal_up", Tones(0.2, {{0, 0.06, 520, 700, 0.35, 20, 0.6}, {0.05, 0.15, 1400, 1500, 0.2, 18, 0.4}})},
       // The scales: water poured from glass to glass (three quick rising gulps), and the
       // sink's bubbling, played in a loop while the puzzle is open.
       {"transfusion", Tones(0.3, {{0, 0.08, 350, 520, 0.3, 10, 0.2},
@@ -224,6 +226,19 @@ std::vector<Effect> DemoEffects() {
       {"stay", Tones(0.12, {{0, 0.12, 240, 180, 0.45, 30, 0.3}})},
       {"birka", Tones(0.1, {{0, 0.06, 1500, 1300, 0.35, 40, 0.4}})},
       {"shelk2", Tones(0.2, {{0, 0.05, 2000, 1800, 0.35, 45, 0.5}, {0.08, 0.06, 1400, 1200, 0.4, 40, 0.5}})},
+      // The books: a soft, dusty slide.
+      {"powder_1", Tones(0.2, {{0, 0.2, 320, 180, 0.3, 14, 0.6}, {0.02, 0.15, 1400, 900, 0.08, 20, 0.4}})},
+      // The ribbons: a sphere rolls with a low hum; a ribbon's ring chimes.
+      {"shar", Tones(0.25, {{0, 0.25, 140, 190, 0.4, 6, 0.3}})},
+      {"kolco", Tones(0.25, {{0, 0.25, 1568, 1568, 0.25, 10, 0.1}, {0, 0.2, 2093, 2093, 0.12, 14, 0}})},
+      // The clay: a brush drawn quickly over a rough pot.
+      {"brush_in_casserole_3", Tones(0.15, {{0, 0.15, 2400, 1800, 0.12, 12, 0.8}, {0, 0.12, 600, 500, 0.15, 18, 0.5}})},
+      // A coffin piece knocked round: two hollow wooden knocks.
+      {"knock_2", Tones(0.25, {{0, 0.06, 220, 160, 0.5, 35, 0.3}, {0.12, 0.07, 240, 170, 0.5, 35, 0.3}})},
+      // A peg taken by the rope: a soft low brush.
+      {"cloth_2", Tones(0.15, {{0, 0.15, 220, 180, 0.3, 14, 0.6}})},
+      // A nail let go: a short dry knock.
+      {"shelk", Tones(0.08, {{0, 0.05, 900, 700, 0.4, 50, 0.5}})},
   };
 }
 

@@ -343,6 +343,22 @@ std::vector<DemoImage> Interface() {
   return out;
 }
 
+// The bands the rope and thread minigames draw: stripes along their length.
+std::vector<DemoImage> Bands() {
+  std::vector<DemoImage> out;
+  {
+    Canvas c(16, 4);
+    c.Columns(0, 0, 16, 4, 4, 0xFFC8A064u, 0xFF8C6432u);
+    out.push_back(c.Take("game_pack/textures", "l36_mg_rope"));
+  }
+  {
+    Canvas c(16, 4);
+    c.Columns(0, 0, 16, 4, 4, 0xFFF0E6D2u, 0xFFC83C32u);
+    out.push_back(c.Take("game_pack/textures", "mgame_l08_ropes_1"));
+  }
+  return out;
+}
+
 std::vector<DemoImage> Pictures() {
   std::vector<DemoImage> out;
   {
@@ -491,6 +507,20 @@ std::vector<DemoImage> Wallpapers() {
     Canvas c(kind.width, kind.height);
     NightLighthouse(c, static_cast<float>(kind.width), static_cast<float>(kind.height), true);
     out.push_back(c.Take("game_pack/wallpapers", kind.name, true));
+  }
+  return out;
+}
+
+// The minigames' pieces: a parchment disc with an arrow pointing up, so a turned disc,
+// piece or button shows which way it stands.
+std::vector<DemoImage> MinigamePieces() {
+  std::vector<DemoImage> out;
+  {
+    Canvas c(64, 64);
+    c.Circle(32, 32, 31, kInk);
+    c.Circle(32, 32, 28, kPaper);
+    c.Polygon({{32, 8}, {48, 28}, {38, 28}, {38, 52}, {26, 52}, {26, 28}, {16, 28}}, kRed);
+    out.push_back(c.Take("game_pack/textures", "mg_arrow"));
   }
   return out;
 }
@@ -684,7 +714,7 @@ void AddMotion(GSceneWriter& w, const char* name, const std::vector<Key>& keys, 
 
 std::vector<DemoImage> DemoImages() {
   std::vector<DemoImage> out;
-  for (auto part : {Backgrounds, Items, Interface, Pictures, Story, Cursors, Wallpapers})
+  for (auto part : {Backgrounds, Items, Interface, Bands, Pictures, Story, Cursors, Wallpapers, MinigamePieces})
     for (DemoImage& image : part()) out.push_back(std::move(image));
   return out;
 }

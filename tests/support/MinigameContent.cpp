@@ -53,6 +53,31 @@ void AddSpider(GSceneWriter& w) {
             {{"fly", 0, 2, 0.2f}});
 }
 
+// The books: "show" pulls a book out to its place on the shelf, "hide" pushes it down
+// behind the shelf's edge, dimmed. Both run forwards, so a pose at a clip's end is its
+// last key.
+void AddBooks(GSceneWriter& w) {
+  const Key away{kNone, {0, -50, 0}, {0.55f, 0.55f, 0.55f, 1}};
+  AddMotion(w, "shelf", {away, {kNone, kNone, kOpaque}, away}, {{"show", 0, 1, 0.3f}, {"hide", 1, 2, 0.3f}});
+}
+
+// The ribbons: three places 60 units apart upwards; each "move_N" runs forwards into
+// place N, so a pose set at a clip's end stands in that place.
+void AddRibbons(GSceneWriter& w) {
+  const Key first{kNone, kNone, kOpaque}, second{kNone, {0, 60, 0}, kOpaque}, third{kNone, {0, 120, 0}, kOpaque};
+  AddMotion(w, "three", {first, second, third, first},
+            {{"move_2", 0, 1, 0.3f}, {"move_3", 1, 2, 0.3f}, {"move_1", 2, 3, 0.3f}});
+}
+
+// The clay: a hidden part is a dim trace of itself and "show" brings up its colour;
+// the contour inside the ring appears from nothing. Forwards, as the books' clips.
+void AddClay(GSceneWriter& w) {
+  const Key dim{kNone, kNone, {0.45f, 0.3f, 0.22f, 1}};
+  AddMotion(w, "clay", {dim, {kNone, kNone, kOpaque}, dim}, {{"show", 0, 1, 0.25f}, {"hide", 1, 2, 0.25f}});
+  const Key none{kNone, kNone, kTransparent};
+  AddMotion(w, "contour", {none, {kNone, kNone, kOpaque}, none}, {{"show", 0, 1, 0.4f}, {"hide", 1, 2, 0.25f}});
+}
+
 // The handle rings: the handle goes down as it stops a ring, jerks up as it lets one go
 // and shakes on a miss with none stopped.
 void AddHandle(GSceneWriter& w) {
@@ -62,6 +87,17 @@ void AddHandle(GSceneWriter& w) {
              {kNone, {14, 0, 0}, kOpaque}, {kNone, kNone, kOpaque}},
             {{"step_1", 0, 2, 0.3f}, {"step_2", 0, 2, 0.3f}, {"step_3", 0, 2, 0.3f}, {"back_1", 2, 4, 0.3f},
              {"back_2", 2, 4, 0.3f}, {"back_3", 2, 4, 0.3f}, {"shake_1", 4, 7, 0.3f}});
+}
+
+// The fence: a plank stands where a post's position object stands, so its size lives in
+// its shape; the post's shape takes the clicks that move a plank there.
+void AddFence(GSceneWriter& w) {
+  const char* const planks[] = {"plank_1", "plank_2", "plank_3", "plank_4", "plank_5"};
+  for (int i = 0; i < 5; ++i) {
+    const float half = 30.0f + 12.5f * static_cast<float>(i);
+    AddRectCollision(w, planks[i], -half, -18.0f, half, 18.0f);
+  }
+  AddRectCollision(w, "fence_post", -110.0f, -150.0f, 110.0f, 150.0f);
 }
 
 // The ship: its hull and sail, around its origin (the ship is placed by translation only).
@@ -76,6 +112,9 @@ void AddScales(GSceneWriter& w) {
   AddRectCollision(w, "glass_small", -33, -47, 33, 47);
   AddRectCollision(w, "glass_big", -43, -68, 43, 68);
 }
+
+// The fan: a blade from its pivot (the origin) up.
+void AddFan(GSceneWriter& w) { AddRectCollision(w, "blade", -22, 0, 22, 340); }
 
 // The paper figures: a covered one shakes where it lies; one taken away flies up off the
 // screen and stays there.
@@ -94,8 +133,13 @@ std::string MinigameGSceneBytes() {
   AddLock(w);
   AddDice(w);
   AddSpider(w);
+  AddBooks(w);
+  AddRibbons(w);
+  AddClay(w);
   AddHandle(w);
+  AddFence(w);
   AddShip(w);
+  AddFan(w);
   AddPaper(w);
   AddScales(w);
   return w.Bytes();

@@ -12,6 +12,8 @@ struct RefusedCase {
   // The part renamed away in the sample layout, and the name the log gives.
   const char* part;
   const char* lacks;
+  // Objects put in besides (too many of a kind), or none.
+  const char* extra = "";
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.label; }
@@ -27,7 +29,7 @@ TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   layout.replace(at, from.size(), std::string("name=\"") + c.part + "_gone\"");
   // The objects inside the resource's element.
   const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
-  EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first)), nullptr);
+  EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first) + c.extra), nullptr);
   EXPECT_EQ(Record()->mCurrentMinigame, "");
   EXPECT_EQ(RootChild(c.minigame), nullptr);
   const std::string line = std::string("Minigame '") + c.minigame + "' lacks '" + c.lacks + "'";
@@ -38,13 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
     Samples, RefusedLayout,
     ::testing::Values(RefusedCase{"JellyfishWithoutAPlace", "mgame_l34_meduza", "place_3", "place_3"},
                       RefusedCase{"JellyfishWithoutAPiece", "mgame_l34_meduza", "green", "green"},
+                      // Clicks test "reset" unasked; every thread needs both its nails.
+                      RefusedCase{"RopesWithoutReset", "mgame_l36_ropes", "reset", "reset"},
+                      RefusedCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "nails", "nails"},
+                      RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
                       // The figures are counted from fig_1: without it there are none.
                       RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
                       RefusedCase{"ScalesWithoutTheSink", "mgame_l13_scales", "sink", "sink"},
                       RefusedCase{"ScalesWithoutACalix", "mgame_l13_scales", "calix", "scales_1\\calix"},
                       RefusedCase{"ScalesWithoutAStream", "mgame_l13_scales", "water", "glass_small_anim\\water"},
                       RefusedCase{"ScalesWithoutALevel", "mgame_l13_scales", "glass_water_5",
-                                  "glass_big_anim\\glass_water_5"}),
+                                  "glass_big_anim\\glass_water_5"},
+                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

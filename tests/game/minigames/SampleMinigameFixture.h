@@ -12,6 +12,7 @@
 #include "minigames/MinigameSupport.h"
 #include "minigames/cMinigame.h"
 #include "sound/source/dsound/cSoundResource.h"
+#include "sound/source/dsound/cSoundVoice.h"
 #include "support/DemoContent.h"
 
 class SampleMinigame : public GameFixture {
@@ -89,6 +90,16 @@ class SampleMinigame : public GameFixture {
     cSoundPtr handle;
     handle.SetByName(sound);
     return handle && cSnd::Instance()->GetEffects().IsPlaying(handle.Get());
+  }
+  // Voices of that effect started so far: they stay in the group while no device pulls
+  // them, so a count tells how often it sounded.
+  static int EffectPlays(const char* sound) {
+    cSoundPtr handle;
+    handle.SetByName(sound);
+    int count = 0;
+    for (const cSoundVoice* voice : cSnd::Instance()->GetEffects().GetVoices())
+      count += handle && voice->GetResource() == handle.Get() ? 1 : 0;
+    return count;
   }
   void Frames(float seconds, float dt = 0.05f) {
     for (float t = 0; t < seconds - 1e-4f; t += dt) Frame(dt);
