@@ -9,14 +9,13 @@
 // from data/game_pack.
 #include <epoxy/gl.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "BareGl.h"
+#include "BareTarget.h"
 #include "BenchFrames.h"
 #include "basic/source/win32/cService.h"
 #include "game_scene/source/cGameScene.h"
@@ -48,21 +47,13 @@ const char* kFs = "#version 330 core\nin vec2 vt; in vec4 vc; uniform sampler2D 
                   "void main(){ c = texture(s, vt) * vc; }\n";
 
 struct BareFrame {
-  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0, framebuffer = 0, color = 0;
-  SDL_Window* window = nullptr;
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0;
+  bench::BareTarget target;
   std::vector<cBandStrip::Vertex> vertices;
 
   void Init(std::vector<cBandStrip::Vertex> quads) {
     vertices = std::move(quads);
-    window = SDL_GL_GetCurrentWindow();
-    // Drawn into a framebuffer of the screen's size and copied to the window, as the
-    // graphics benchmark's bare frame does.
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kWidth, kHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    target.Init(kWidth, kHeight);
     program = bench::LinkBare(kVs, kFs);
     std::vector<std::uint16_t> indices(static_cast<std::size_t>(kSegments) * 6);
     for (std::uint32_t quad = 0; quad < kSegments; ++quad) {
@@ -100,18 +91,7 @@ struct BareFrame {
   }
 
   void Draw() {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glBindSampler(0, 0);
-    glViewport(0, 0, kWidth, kHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBlendEquation(GL_FUNC_ADD);
+    target.Begin();
     glUseProgram(program);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -121,13 +101,7 @@ struct BareFrame {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(kSegments * 6), GL_UNSIGNED_SHORT, nullptr);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    SDL_GL_SwapWindow(window);
-    glFinish();
+    target.Present();
   }
 };
 

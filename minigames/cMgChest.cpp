@@ -11,11 +11,6 @@ REGISTER_MINIGAME(cMgChest, GetMgameL35ChestId)
 
 cMgChest::cMgChest(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
   mLamps = CollectGrid(*this, *this, "", kSide, kSide, {"on", "off"});
-  bool anyLamp = false;
-  for (const auto& row : mLamps)
-    for (cGameObject* lamp : row) anyLamp = anyLamp || lamp;
-  // A lid without lamps could never be won.
-  if (!anyLamp) Lack("1_1");
   if (!IsComplete()) return;
   mClickSound.SetByName("found_item");
   // Without the button the lamps still play; only the way back to dark is missing.

@@ -231,6 +231,8 @@ std::vector<Effect> DemoEffects() {
       // The ribbons: a sphere rolls with a low hum; a ribbon's ring chimes.
       {"shar", Tones(0.25, {{0, 0.25, 140, 190, 0.4, 6, 0.3}})},
       {"kolco", Tones(0.25, {{0, 0.25, 1568, 1568, 0.25, 10, 0.1}, {0, 0.2, 2093, 2093, 0.12, 14, 0}})},
+      // The crab: a metal catch flipping over, a clink and its rattle.
+      {"metal_rustle", Tones(0.2, {{0, 0.05, 2600, 2400, 0.3, 40, 0.4}, {0.05, 0.15, 900, 700, 0.15, 20, 0.6}})},
       // The clay: a brush drawn quickly over a rough pot.
       {"brush_in_casserole_3", Tones(0.15, {{0, 0.15, 2400, 1800, 0.12, 12, 0.8}, {0, 0.12, 600, 500, 0.15, 18, 0.5}})},
       // A coffin piece knocked round: two hollow wooden knocks.

@@ -78,6 +78,15 @@ void AddClay(GSceneWriter& w) {
   AddMotion(w, "contour", {none, {kNone, kNone, kOpaque}, none}, {{"show", 0, 1, 0.4f}, {"hide", 1, 2, 0.25f}});
 }
 
+// The crab: a part slides 12 units to its left or right pose, the piece inside it a
+// quarter of the part's width (its parent's units) to its own. Forwards, as the books'.
+void AddCrab(GSceneWriter& w) {
+  const Key partLeft{kNone, {-12, 0, 0}, kOpaque}, partRight{kNone, {12, 0, 0}, kOpaque};
+  AddMotion(w, "claw", {partLeft, partRight, partLeft}, {{"right_1", 0, 1, 0.3f}, {"left_1", 1, 2, 0.3f}});
+  const Key pinLeft{kNone, {-0.25f, 0, 0}, kOpaque}, pinRight{kNone, {0.25f, 0, 0}, kOpaque};
+  AddMotion(w, "pin", {pinLeft, pinRight, pinLeft}, {{"right", 0, 1, 0.3f}, {"left", 1, 2, 0.3f}});
+}
+
 // The handle rings: the handle goes down as it stops a ring, jerks up as it lets one go
 // and shakes on a miss with none stopped.
 void AddHandle(GSceneWriter& w) {
@@ -125,6 +134,23 @@ void AddPaper(GSceneWriter& w) {
             {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
 }
 
+// The key chest: a key steps one field (60 units) a clip, each clip over a key pair of its
+// own so that none passes through another's keys; "show" pops it once the chest opens.
+void AddKeyChest(GSceneWriter& w) {
+  AddMotion(w, "key",
+            {{kNone, kNone, kOpaque}, {kNone, {0, 60, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {kNone, {0, -60, 0}, kOpaque}, {kNone, kNone, kOpaque}, {kNone, {-60, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {60, 0, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {{0.4f, 0.4f, 0}, kNone, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"up", 0, 1, 0.3f}, {"down", 2, 3, 0.3f}, {"left", 4, 5, 0.3f}, {"right", 6, 7, 0.3f},
+             {"show", 8, 10, 0.4f}});
+}
+
+// The coffin: the lid's gilding glows up when the picture is whole.
+void AddCoffin(GSceneWriter& w) {
+  AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -136,11 +162,14 @@ std::string MinigameGSceneBytes() {
   AddBooks(w);
   AddRibbons(w);
   AddClay(w);
+  AddCrab(w);
   AddHandle(w);
   AddFence(w);
+  AddKeyChest(w);
   AddShip(w);
   AddFan(w);
   AddPaper(w);
   AddScales(w);
+  AddCoffin(w);
   return w.Bytes();
 }

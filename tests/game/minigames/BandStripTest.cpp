@@ -85,4 +85,16 @@ TEST_F(BandDraw, TheRopesWrongStretchIsRedAndItsStretchToThePointerIsNot) {
   EXPECT_EQ(At(pixels, 750, 384), kBlack) << "the rope ends at the pointer";
 }
 
+// Two nails dragged onto one spot: a thread of no length has no direction to turn.
+TEST(BandStrip, ASegmentOfNoLengthHasFiniteCornersOnItsPoint) {
+  cBandStrip::Vertex corners[4];
+  cBandStrip::Corners({cVector3(300, 200, -5), cVector3(300, 200, -5), 0xFF102030u}, 3.0f, corners);
+  for (const cBandStrip::Vertex& v : corners) {
+    EXPECT_FLOAT_EQ(v.x, 300);
+    EXPECT_FLOAT_EQ(v.y, 200);
+    EXPECT_FLOAT_EQ(v.z, -5);
+    EXPECT_EQ(v.diffuse, 0xFF102030u);
+  }
+}
+
 }  // namespace

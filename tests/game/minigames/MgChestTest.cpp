@@ -108,27 +108,4 @@ TEST_F(MgChest, ALidWithoutResetIsLoggedAndStillPlays) {
   EXPECT_TRUE(chest->IsWon());
 }
 
-struct IncompleteCase {
-  const char* name;
-  std::string objects;
-  const char* lacks;
-};
-void PrintTo(const IncompleteCase& row, std::ostream* out) { *out << row.name; }
-
-class MgChestIncomplete : public MgChest, public ::testing::WithParamInterface<IncompleteCase> {};
-
-TEST_P(MgChestIncomplete, IsRefused) {
-  Start("mgame_l35_chest", {}, GetParam().objects);
-  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
-  EXPECT_EQ(CountOf(LogText(), std::string("Minigame 'mgame_l35_chest' lacks '") + GetParam().lacks + "'"), 1);
-  EXPECT_EQ(Record()->mCurrentMinigame, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lids, MgChestIncomplete,
-    ::testing::Values(IncompleteCase{"NoLamp", "<object name=\"lid\"/>", "1_1"},
-                      IncompleteCase{"LampWithoutItsLitLook",
-                                     "<object name=\"3_4\"><object name=\"off\"/></object>", "3_4\\on"}),
-    [](const ::testing::TestParamInfo<IncompleteCase>& info) { return std::string(info.param.name); });
-
 }  // namespace

@@ -1,6 +1,5 @@
 // The fence: won in the program by the 31 moves of the five-plank tower; the picks, the
 // refused moves, the wrong post and clicks after the win in a fixture.
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -135,37 +134,5 @@ TEST_F(MgFence, TheTowerOnTheSecondPostDoesNotWinOnTheThirdItDoesAndThenClicksCh
   EXPECT_EQ(Stack(2), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(fence->GetSelected(), nullptr);
 }
-
-// The sample layout with one part cut out: a post short of a position would place a full
-// post's fifth plank on nothing.
-struct CutCase {
-  const char* name;
-  std::string cut;
-  const char* lacks;
-};
-void PrintTo(const CutCase& row, std::ostream* out) { *out << row.name; }
-
-class MgFenceIncomplete : public MgFence, public ::testing::WithParamInterface<CutCase> {};
-
-TEST_P(MgFenceIncomplete, IsRefused) {
-  std::string layout = ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/mgame_l18_zabor.resource");
-  const std::size_t at = layout.find(GetParam().cut);
-  ASSERT_NE(at, std::string::npos);
-  layout.erase(at, GetParam().cut.size());
-  const std::size_t begin = layout.find('>', layout.find("<resource ")) + 1;
-  const std::string objects = layout.substr(begin, layout.find("</resource>") - begin);
-  EXPECT_EQ(Start("mgame_l18_zabor", {}, objects), nullptr);
-  EXPECT_EQ(CountOf(LogText(), std::string("Minigame 'mgame_l18_zabor' lacks '") + GetParam().lacks + "'"), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, MgFenceIncomplete,
-    ::testing::Values(CutCase{"PostShortOfAPosition", "<object name=\"5\" local=\"1 0 0 0 1 0 0 0 1 0 80 -5\"/>",
-                              "axis_1\\1 .. 5"},
-                      CutCase{"PlankWithoutItsHighlight",
-                              "<geometry name=\"click\" model=\"demo.plain\" color=\"1 1 0.85 1\" "
-                              "local=\"99 0 0 0 50 0 0 0 1 0 0 1\"/>",
-                              "zelen\\click"}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

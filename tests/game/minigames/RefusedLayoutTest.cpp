@@ -9,7 +9,7 @@ namespace {
 struct RefusedCase {
   const char* label;
   const char* minigame;
-  // The part renamed away in the sample layout, and the name the log gives.
+  // The part renamed away in the sample layout ("" for none), and the name the log gives.
   const char* part;
   const char* lacks;
   // Objects put in besides (too many of a kind), or none.
@@ -23,10 +23,12 @@ class RefusedLayout : public SampleMinigame, public ::testing::WithParamInterfac
 TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   const RefusedCase& c = GetParam();
   std::string layout = ReadFileText(std::string(VELMORA_SOURCE_DIR) + "/data/game_pack/scenes/" + c.minigame + ".resource");
-  const std::string from = std::string("name=\"") + c.part + "\"";
-  const std::size_t at = layout.find(from);
-  ASSERT_NE(at, std::string::npos) << c.part;
-  layout.replace(at, from.size(), std::string("name=\"") + c.part + "_gone\"");
+  if (*c.part) {
+    const std::string from = std::string("name=\"") + c.part + "\"";
+    const std::size_t at = layout.find(from);
+    ASSERT_NE(at, std::string::npos) << c.part;
+    layout.replace(at, from.size(), std::string("name=\"") + c.part + "_gone\"");
+  }
   // The objects inside the resource's element.
   const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
   EXPECT_EQ(Start(c.minigame, {}, layout.substr(first, layout.rfind("</resource>") - first) + c.extra), nullptr);
@@ -51,7 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ScalesWithoutAStream", "mgame_l13_scales", "water", "glass_small_anim\\water"},
                       RefusedCase{"ScalesWithoutALevel", "mgame_l13_scales", "glass_water_5",
                                   "glass_big_anim\\glass_water_5"},
-                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"}),
+                      RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"},
+                      RefusedCase{"ChestLampWithoutItsLitLook", "mgame_l35_chest", "on", "1_1\\on"},
+                      // A full post stands on its fifth position.
+                      RefusedCase{"FencePostShortOfAPosition", "mgame_l18_zabor", "5", "axis_1\\1 .. 5"},
+                      RefusedCase{"FencePlankWithoutItsHighlight", "mgame_l18_zabor", "click", "fiol\\click"},
+                      RefusedCase{"KeyChestWithoutTheSilverIcon", "mgame_l22_sunduk", "l22_key_silv", "l22_key_silv"},
+                      // Pieces end at the first group without piece 1.
+                      RefusedCase{"CoffinWithoutItsFirstPiece", "mgame_l10_coffin", "1_1", "1_1"},
+                      RefusedCase{"CoffinWithASeventeenthPiece", "mgame_l10_coffin", "", "a start turn for each piece",
+                                  "<object name=\"5_1\"/>"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
