@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"FencePostShortOfAPosition", "mgame_l18_zabor", "5", "axis_1\\1 .. 5"},
                       RefusedCase{"FencePlankWithoutItsHighlight", "mgame_l18_zabor", "click", "fiol\\click"},
                       RefusedCase{"KeyChestWithoutTheSilverIcon", "mgame_l22_sunduk", "l22_key_silv", "l22_key_silv"},
+                      RefusedCase{"CastleTileWithoutItsHighlight", "mgame_l16_castle", "bright", "yel\\bright"},
+                      RefusedCase{"CastleWithoutAWrongMarker", "mgame_l16_castle", "crow_1", "crow_1"},
+                      RefusedCase{"CastleWithoutARightMarker", "mgame_l16_castle", "fire_2", "fire_2"},
                       // Pieces end at the first group without piece 1.
                       RefusedCase{"CoffinWithoutItsFirstPiece", "mgame_l10_coffin", "1_1", "1_1"},
                       RefusedCase{"CoffinWithASeventeenthPiece", "mgame_l10_coffin", "", "a start turn for each piece",
