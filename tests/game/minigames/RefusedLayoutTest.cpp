@@ -73,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ScalesWithoutALevel", "mgame_l13_scales", "glass_water_5",
                                   "glass_big_anim\\glass_water_5"},
                       RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"},
+                      // The fan's slots are spaced by 140 / (blades - 1).
+                      RefusedCase{"FanOfOneBlade", "mgame_l28_veer", "l28_2", "l28_"},
+                      // A dial's angle divides by the length of its motion.
+                      RefusedCase{"DialWithoutAMotion", "mgame_l26_pics", "1", "1 motion", "<rotation name=\"1\"/>"},
+                      // Water without a shape could never be sailed.
+                      RefusedCase{"ShipOnWaterWithoutAShape", "mgame_l40_ship", "area", "area collision",
+                                  "<object name=\"area\"/>"},
                       RefusedCase{"ChestLampWithoutItsLitLook", "mgame_l35_chest", "on", "1_1\\on"},
                       // A full post stands on its fifth position.
                       RefusedCase{"FencePostShortOfAPosition", "mgame_l18_zabor", "5", "axis_1\\1 .. 5"},
