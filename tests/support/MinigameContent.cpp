@@ -151,6 +151,18 @@ void AddCoffin(GSceneWriter& w) {
   AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
 }
 
+// The door sliders: slide_N moves a slider up from position N - 1 to N, 40 units a step;
+// slide_4 drops it from the top back to the bottom.
+void AddDoor(GSceneWriter& w) {
+  AddMotion(w, "slide",
+            {{kNone, kNone, kOpaque},
+             {kNone, {0, 40, 0}, kOpaque},
+             {kNone, {0, 80, 0}, kOpaque},
+             {kNone, {0, 120, 0}, kOpaque},
+             {kNone, kNone, kOpaque}},
+            {{"slide_1", 0, 1, 0.3f}, {"slide_2", 1, 2, 0.3f}, {"slide_3", 2, 3, 0.3f}, {"slide_4", 3, 4, 0.3f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -171,5 +183,6 @@ std::string MinigameGSceneBytes() {
   AddPaper(w);
   AddScales(w);
   AddCoffin(w);
+  AddDoor(w);
   return w.Bytes();
 }

@@ -91,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Pieces end at the first group without piece 1.
                       RefusedCase{"CoffinWithoutItsFirstPiece", "mgame_l10_coffin", "1_1", "1_1"},
                       RefusedCase{"CoffinWithASeventeenthPiece", "mgame_l10_coffin", "", "a start turn for each piece",
-                                  "<object name=\"5_1\"/>"}),
+                                  "<object name=\"5_1\"/>"},
+                      // Exactly buttons and sliders 0 to 3 make the lock.
+                      RefusedCase{"DoorWithThreeUpButtons", "mgame_l10_door", "up_3", "up_"},
+                      RefusedCase{"DoorWithThreeDownButtons", "mgame_l10_door", "down_0", "down_"},
+                      RefusedCase{"DoorWithThreeSliders", "mgame_l10_door", "slider_2", "slider_"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
