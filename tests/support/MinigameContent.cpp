@@ -112,6 +112,16 @@ void AddFence(GSceneWriter& w) {
 // The ship: its hull and sail, around its origin (the ship is placed by translation only).
 void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
 
+// The scales: a glass tips over the sink and back while its stream shows; the glasses'
+// outlines (the glass objects themselves are not scaled, so the tip turns them true).
+void AddScales(GSceneWriter& w) {
+  AddMotion(w, "glass", std::vector<Key>(4, Key{kNone, kNone, kOpaque}), {{"flow", 0, 3, 0.8f}}, {0, 40, 40, 0});
+  AddMotion(w, "water", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}, {kNone, kNone, kOpaque}, {kNone, kNone, kTransparent}},
+            {{"water", 0, 3, 0.8f}});
+  AddRectCollision(w, "glass_small", -33, -47, 33, 47);
+  AddRectCollision(w, "glass_big", -43, -68, 43, 68);
+}
+
 // The fan: a blade from its pivot (the origin) up.
 void AddFan(GSceneWriter& w) { AddRectCollision(w, "blade", -22, 0, 22, 340); }
 
@@ -141,6 +151,18 @@ void AddCoffin(GSceneWriter& w) {
   AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
 }
 
+// The door sliders: slide_N moves a slider up from position N - 1 to N, 40 units a step;
+// slide_4 drops it from the top back to the bottom.
+void AddDoor(GSceneWriter& w) {
+  AddMotion(w, "slide",
+            {{kNone, kNone, kOpaque},
+             {kNone, {0, 40, 0}, kOpaque},
+             {kNone, {0, 80, 0}, kOpaque},
+             {kNone, {0, 120, 0}, kOpaque},
+             {kNone, kNone, kOpaque}},
+            {{"slide_1", 0, 1, 0.3f}, {"slide_2", 1, 2, 0.3f}, {"slide_3", 2, 3, 0.3f}, {"slide_4", 3, 4, 0.3f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -159,6 +181,8 @@ std::string MinigameGSceneBytes() {
   AddShip(w);
   AddFan(w);
   AddPaper(w);
+  AddScales(w);
   AddCoffin(w);
+  AddDoor(w);
   return w.Bytes();
 }

@@ -1,6 +1,6 @@
 // The fan: won in the program by dragging blade k to slot k, one after the other; in a
-// game fixture the pointer straight below the pivot, the others making room, the snap
-// on release and a fan of one blade.
+// game fixture the pointer straight below the pivot, the others making room and the
+// snap on release (a fan of one blade is in the refused layouts' table).
 #include <cmath>
 #include <string>
 
@@ -103,12 +103,6 @@ TEST_F(Fan, APressOnNoBladePicksNothing) {
   Press();
   EXPECT_EQ(fan->GetPicked(), nullptr);
   EXPECT_FALSE(Playing("birka"));
-}
-
-TEST_F(Fan, OneBladeIsRefused) {
-  SampleMinigame::Start("mgame_l28_veer", {}, "<object name=\"l28_1\" collision=\"mg.blade\"/>");
-  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
-  EXPECT_NE(LogText().find("Minigame 'mgame_l28_veer' lacks 'l28_'"), std::string::npos) << LogText();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The picture dials: won in the program by setting "3" and then "1" to zero and dragging
 // "2" home; in a game fixture the coupling of the dials under real drags and set angles,
-// the wrap below zero, the win at 0 and at 360 and a dial without a motion of some length.
+// the wrap below zero and the win at 0 and at 360 (a dial without a motion of some length
+// is in the refused layouts' table).
 #include <string>
 
 #include "../MinigameSolutions.h"
@@ -117,14 +118,6 @@ TEST_F(PictureDials, AllAtZeroOrAFullTurnWinsShowsThePictureAndLocksTheDials) {
   cMgPics::SetAngle(pics->FindChild("1"), 90);
   Frame(0.02f);
   EXPECT_FLOAT_EQ(cMgPics::Angle(pics->FindChild("2")), 0) << "nothing couples after the win";
-}
-
-TEST_F(PictureDials, ADialWithoutAMotionOfSomeLengthIsRefused) {
-  SampleMinigame::Start("mgame_l26_pics", {},
-                        "<rotation name=\"3\" motion=\"mg.turn\"/><rotation name=\"2\" motion=\"mg.turn\"/>"
-                        "<rotation name=\"1\"/>");
-  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
-  EXPECT_NE(LogText().find("Minigame 'mgame_l26_pics' lacks '1 motion'"), std::string::npos) << LogText();
 }
 
 }  // namespace

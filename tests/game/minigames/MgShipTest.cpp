@@ -1,6 +1,6 @@
 // The ship: won in the program by holding it and pointing at the finish; in a game
-// fixture the slide along the shore, the stop near the pointer, the sound of a release
-// and a layout without the water's shape.
+// fixture the slide along the shore, the stop near the pointer and the sound of a release
+// (water without a shape is in the refused layouts' table).
 #include <string>
 
 #include "../MinigameSolutions.h"
@@ -70,14 +70,6 @@ TEST_F(Ship, APressBesideTheShipTakesNothing) {
   EXPECT_EQ(WorldPosition(ship->FindChild("ship")).x, start.x);
   Release();
   EXPECT_FALSE(Playing("stay")) << "only a ship let go settles";
-}
-
-TEST_F(Ship, WaterWithoutAShapeIsRefused) {
-  SampleMinigame::Start("mgame_l40_ship", {},
-                        "<object name=\"ship\" collision=\"mg.ship\"/><object name=\"area\"/>"
-                        "<geometry name=\"finish\" model=\"demo.plain\" collision=\"demo.square\"/>");
-  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
-  EXPECT_NE(LogText().find("Minigame 'mgame_l40_ship' lacks 'area collision'"), std::string::npos) << LogText();
 }
 
 }  // namespace

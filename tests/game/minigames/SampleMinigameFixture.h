@@ -37,6 +37,13 @@ class SampleMinigame : public GameFixture {
     game->StartMinigame(nullptr, name);
     return cMinigame::GetRunning();
   }
+  // The objects of a sample layout of data/ (the inside of its resource), for a test to
+  // change before it starts the minigame on them.
+  static std::string SampleObjects(const std::string& name) {
+    const std::string layout = ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/scenes/" + name + ".resource");
+    const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
+    return layout.substr(first, layout.rfind("</resource>") - first);
+  }
   // Starts it and runs frames until it works.
   cMinigame* StartWorking(const std::string& name, const std::vector<std::string>& sounds = {},
                           const std::string& objects = "") {
