@@ -13,7 +13,6 @@
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cThread.h"
 #include "game_scene/source/cSceneLoaderBase.h"
-#include "graphics/source/directx/cDirectGraphics.h"
 #include "basic/source/win32/cService.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cGameScene.h"
@@ -59,10 +58,6 @@ class GameFixture : public ::testing::Test {
     platform::ResetInputForTests();
     platform::SetTestFocus(1);
     platform::SetAudioMode(platform::AudioMode::PullOnly);
-    // A program session earlier in the process leaves its viewport behind, and with one the
-    // camera would aim the pick ray at the mouse every frame instead of where a test aims it.
-    mViewport = StoredViewport();
-    StoredViewport() = platform::Viewport{};
     mLog = std::make_unique<LogCapture>();
     mPreviousAppData = GetAppDataPath();
     CreateDirectoryRecursive(mWork.File("appdata/"));
@@ -90,7 +85,6 @@ class GameFixture : public ::testing::Test {
     platform::SetAudioMode(platform::AudioMode::Device);
     platform::SetTestFocus(-1);
     platform::ResetInputForTests();
-    StoredViewport() = mViewport;
     mLog.reset();
   }
 
@@ -154,7 +148,6 @@ class GameFixture : public ::testing::Test {
   bool started = false;
   std::vector<std::pair<std::string, cGame::cMinigameFactory>> minigames;
   TempFolder mWork;
-  platform::Viewport mViewport{};
 
  private:
   std::unique_ptr<LogCapture> mLog;
