@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BareGl.h"
+#include "BareTarget.h"
 #include "BenchFrames.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/cWin32Data.h"
@@ -169,20 +170,12 @@ const char* kFs = "#version 330 core\nin vec2 vt; uniform sampler2D s; uniform v
                   "void main(){ c = texture(s, vt) * tint; }\n";
 
 struct BareFrame {
-  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0, framebuffer = 0, color = 0;
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0;
   GLint tint = -1;
-  SDL_Window* window = nullptr;
+  bench::BareTarget target;
 
   void Init(const std::vector<std::uint8_t>& rgba) {
-    window = SDL_GL_GetCurrentWindow();
-    // The offscreen driver's window surface has no dependable size, so the frame is drawn
-    // into a 1024 x 768 framebuffer and copied to the window, as any off-screen loop does.
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kWidth, kHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    target.Init(kWidth, kHeight);
     program = bench::LinkBare(kVs, kFs);
     tint = glGetUniformLocation(program, "tint");
     const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, -1, 0, 1, 1};
@@ -208,18 +201,7 @@ struct BareFrame {
   }
 
   void Draw() {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glBindSampler(0, 0);
-    glViewport(0, 0, kWidth, kHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBlendEquation(GL_FUNC_ADD);
+    target.Begin();
     glUseProgram(program);
     glBindVertexArray(vao);
     glActiveTexture(GL_TEXTURE0);
@@ -228,13 +210,7 @@ struct BareFrame {
       glUniform4f(tint, 1, 1, 1, 1);
       glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    SDL_GL_SwapWindow(window);
-    glFinish();
+    target.Present();
   }
 };
 
@@ -266,15 +242,7 @@ struct BareSprites {
   }
 
   void Draw() {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame->framebuffer);
-    glViewport(0, 0, kWidth, kHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    frame->target.Begin();
     glUseProgram(program);
     glBindVertexArray(frame->vao);
     glActiveTexture(GL_TEXTURE0);
@@ -284,13 +252,7 @@ struct BareSprites {
       glBindTexture(GL_TEXTURE_2D, frame->texture);
       glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(frame->window, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    SDL_GL_SwapWindow(frame->window);
-    glFinish();
+    frame->target.Present();
   }
 };
 

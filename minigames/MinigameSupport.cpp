@@ -11,6 +11,62 @@ bool PuzzleClick(const cMinigame& minigame) {
          cWin32Input::Instance()->IsKeyPressed(kLeftMouseButton);
 }
 
+bool IsPose(cGameObject* object, cNameId pose) { return object->GetAnimationController().CurrentAnimation() == pose; }
+
+bool IsIdle(cGameObject* object) { return !object->GetAnimationController().IsAnyPlaying(); }
+
+cNameId CyclePose(cGameObject* object, std::initializer_list<cNameId> poses) {
+  const cNameId current = object->GetAnimationController().CurrentAnimation();
+  cNameId next = *poses.begin();
+  for (const cNameId* pose = poses.begin(); pose != poses.end(); ++pose) {
+    if (*pose == current) next = pose + 1 != poses.end() ? pose[1] : *poses.begin();
+  }
+  object->GetAnimationController().Play(next);
+  return next;
+}
+
+std::string GridCellName(std::size_t row, std::size_t column) {
+  return IntToString(static_cast<std::int32_t>(row + 1)) + "_" + IntToString(static_cast<std::int32_t>(column + 1));
+}
+
+namespace {
+
+// The cell of that name, or null; a cell without one of its parts is named to the owner.
+cGameObject* FindCell(cMinigame& owner, const cGameObject& parent, const std::string& name,
+                      std::initializer_list<const char*> parts) {
+  cGameObject* cell = parent.FindChild(name);
+  if (!cell) return nullptr;
+  for (const char* part : parts)
+    if (!cell->FindChild(part)) owner.Lack(name + "\\" + part);
+  return cell;
+}
+
+}  // namespace
+
+ObjectGrid CollectGrid(cMinigame& owner, const cGameObject& parent, const std::string& prefix,
+                       std::initializer_list<const char*> parts) {
+  ObjectGrid grid;
+  for (std::size_t r = 0;; ++r) {
+    std::vector<cGameObject*> row;
+    while (cGameObject* cell = FindCell(owner, parent, prefix + GridCellName(r, row.size()), parts)) row.push_back(cell);
+    if (row.empty()) return grid;
+    grid.push_back(std::move(row));
+  }
+}
+
+ObjectGrid CollectGrid(cMinigame& owner, const cGameObject& parent, const std::string& prefix, std::size_t rows,
+                       std::size_t columns, std::initializer_list<const char*> parts) {
+  ObjectGrid grid(rows, std::vector<cGameObject*>(columns, nullptr));
+  for (std::size_t r = 0; r < rows; ++r)
+    for (std::size_t c = 0; c < columns; ++c) grid[r][c] = FindCell(owner, parent, prefix + GridCellName(r, c), parts);
+  return grid;
+}
+
+void ShowOneOf(cGameObject* a, cGameObject* b, bool first) {
+  a->SetVisible(first);
+  b->SetVisible(!first);
+}
+
 void ShowIfPresent(cGameObject* object, bool shown) {
   if (object) object->SetVisible(shown);
 }
@@ -19,6 +75,23 @@ void PoseAtEnd(cGameObject* object, const char* clip) {
   const cNameId id(clip);
   object->GetAnimationController().Play(id);
   object->GetAnimationController().SetTime(id, 1.0f);
+}
+
+cNameId StepCycle(cGameObject* object, const char* prefix, std::int32_t& position, bool forward) {
+  cAnimationController& animation = object->GetAnimationController();
+  if (forward) {
+    const std::int32_t step = position + 1;
+    position = step % 4;
+    const cNameId clip(prefix + IntToString(step));
+    animation.Play(clip);
+    return clip;
+  }
+  position = position == 0 ? 3 : position - 1;
+  const cNameId clip(prefix + IntToString(position + 1));
+  animation.Play(clip);
+  animation.SetTime(clip, 1.0f);
+  animation.SetReverse(clip, true);
+  return clip;
 }
 
 cVector3 RandomPointInBox(const cVector3& a, const cVector3& b) {

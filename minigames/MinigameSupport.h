@@ -1,14 +1,18 @@
 // Small helpers the minigames share: the guard of a puzzle click, posing a clip at its
-// end, the shuffle and points drawn from the engine's generator, a few vector tests, and
-// numbers written into texts. Free functions; main thread only.
+// end, the four-clip step counter, the shuffle and points drawn from the engine's
+// generator, a few vector tests, and numbers written into texts. Free functions; main
+// thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cNameId.h"
 #include "graphics/source/directx/cVector3.h"
 
 class cGameObject;
@@ -17,11 +21,45 @@ class cMinigame;
 // The puzzle takes a click: working, not won, and the left button went down this frame.
 bool PuzzleClick(const cMinigame& minigame);
 
+// Pieces whose state is their pose, the animation last started on them (its own): the
+// piece stands in that pose.
+bool IsPose(cGameObject* object, cNameId pose);
+// The piece and its shown children play nothing: a piece still moving is passed over.
+bool IsIdle(cGameObject* object);
+// Plays the pose after the current one, in that order and round again; a piece in none of
+// them takes the first. Returns the pose played.
+cNameId CyclePose(cGameObject* object, std::initializer_list<cNameId> poses);
+
+// Cells of a grid, rows of columns.
+using ObjectGrid = std::vector<std::vector<cGameObject*>>;
+
+// The name of a grid cell as the layouts write it, "row_column" counted from 1: "1_1"
+// for row 0, column 0.
+std::string GridCellName(std::size_t row, std::size_t column);
+
+// The parent's direct children "<prefix>r_c", rows in order: a row ends at its first
+// missing column, the grid at its first empty row. Every cell must have the direct
+// children named in `parts`: the first that lacks one makes the minigame incomplete.
+ObjectGrid CollectGrid(cMinigame& owner, const cGameObject& parent, const std::string& prefix,
+                       std::initializer_list<const char*> parts);
+// The same on a fixed rows x columns grid, null where the layout has no such cell.
+ObjectGrid CollectGrid(cMinigame& owner, const cGameObject& parent, const std::string& prefix, std::size_t rows,
+                       std::size_t columns, std::initializer_list<const char*> parts);
+
+// Two looks that follow one bit: `first` shows a and hides b, else the reverse.
+void ShowOneOf(cGameObject* a, cGameObject* b, bool first);
+
 // Shows or hides a part that may be missing.
 void ShowIfPresent(cGameObject* object, bool shown);
 
 // Plays the clip and sets it at its end at once: the object shows the clip's last pose.
 void PoseAtEnd(cGameObject* object, const char* clip);
+
+// A part that stands in one of four positions, with the clips "<prefix>1" to "<prefix>4":
+// clip k takes it from position k - 1 to k, clip 4 from 3 back to 0. Forward plays clip
+// position + 1; backward steps to the position before (3 from 0) and plays that step's
+// clip from its end in reverse. The position is updated; the clip's id is returned.
+cNameId StepCycle(cGameObject* object, const char* prefix, std::int32_t& position, bool forward);
 
 // For i = 1 .. n - 1, element i swaps with element Rand() % (i + 1): the engine's 15-bit
 // generator, which the game seeds, so a seeded run deals the same way every time.

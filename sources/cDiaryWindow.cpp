@@ -62,6 +62,7 @@ cDiaryWindow::cDiaryWindow(cNameId name, cGameObject* parent) : cModalWindow(nam
   ConnectChild(cNameId("back"), cButtonBase::OnClickId(), MakeDelegate(this, &cDiaryWindow::OnBack));
   GetOpenSound().SetByName("book_open");
   SetDeleteWhenHidden(true);
+  SetSortKey(kSortKey, true);
 }
 
 void cDiaryWindow::Show() {

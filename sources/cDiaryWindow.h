@@ -4,6 +4,7 @@
 // when it is asked for and none exists; it deletes itself once hidden.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game_scene/source/cModalWindow.h"
@@ -16,6 +17,9 @@ class cDiaryWindow : public cModalWindow {
     cGameObject* leftPage = nullptr;
     cGameObject* rightPage = nullptr;
   };
+
+  // Above any location and its close-ups (and their darkening), as the guide lies.
+  static constexpr std::int32_t kSortKey = 12;
 
   cDiaryWindow(cNameId name, cGameObject* parent);
 

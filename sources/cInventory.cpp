@@ -98,7 +98,12 @@ void cInventory::AddCount(int delta) {
   if (mCount <= 0) {
     if (mCountLabel) mCountLabel->SetVisible(false);
     mFadeTimer = cInventoryModel::kFadeSeconds;
-    if (mModel && mModel->GetHeldSlot() == this) mModel->SetHoveredSlot(nullptr);
+    // The name beside the pointer goes with the item: a slot without items takes no
+    // input, so it would never take its hover back.
+    if (mModel && (mModel->GetHeldSlot() == this || mModel->GetHoveredSlot() == this)) {
+      mModel->SetHoveredSlot(nullptr);
+      mModel->GetHost()->SetCursorLabel("");
+    }
   }
 }
 

@@ -129,6 +129,54 @@ struct Effect {
   std::vector<std::int16_t> samples;
 };
 
+// Water bubbling for a loop of exactly one second: rising blips at fixed places over a
+// low hum whose partials are whole hertz, so the end joins the start without a click.
+std::vector<std::int16_t> Bubbling() {
+  const int frames = kEffectRate;
+  std::vector<double> mix(frames, 0.0);
+  for (int i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / kEffectRate;
+    mix[i] = 0.06 * std::sin(2 * kPi * 90 * t) + 0.04 * std::sin(2 * kPi * 137 * t);
+  }
+  std::uint32_t seed = 4242;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+  };
+  for (int bubble = 0; bubble < 14; ++bubble) {
+    const double start = 0.02 + 0.9 * next();
+    const double length = 0.03 + 0.04 * next();
+    const double from = 300 + 500 * next();
+    double phase = 0;
+    const int first = static_cast<int>(start * kEffectRate);
+    for (int i = 0; i < static_cast<int>(length * kEffectRate) && first + i < frames; ++i) {
+      const double t = static_cast<double>(i) / kEffectRate;
+      phase += 2 * kPi * from * (1.0 + 1.5 * t / length) / kEffectRate;
+      mix[first + i] += 0.3 * std::fmin(1.0, t / 0.003) * std::exp(-t * 60.0) * std::sin(phase);
+    }
+  }
+  std::vector<std::int16_t> out(frames);
+  for (int i = 0; i < frames; ++i) out[i] = ToSample(mix[i]);
+  return out;
+}
+
+// A dry rustle: noise in quick bursts, brighter than the surf.
+std::vector<std::int16_t> Rustle(double seconds) {
+  const int frames = static_cast<int>(kEffectRate * seconds);
+  std::vector<std::int16_t> out(frames);
+  std::uint32_t seed = 777;
+  double last = 0;
+  for (int i = 0; i < frames; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double noise = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    const double t = static_cast<double>(i) / kEffectRate;
+    const double bursts = 0.5 + 0.5 * std::sin(2 * kPi * 14 * t);
+    out[i] = ToSample(0.35 * std::sin(kPi * t / seconds) * bursts * (noise - 0.6 * last));
+    last = noise;
+  }
+  return out;
+}
+
 std::vector<Effect> DemoEffects() {
   return {
       // Two rising notes: an object found.
@@ -161,6 +209,38 @@ std::vector<Effect> DemoEffects() {
                                   {0.24, 0.05, 950, 700, 0.35, 25, 0.5}})},
       // The spider's shot: a quick falling whistle.
       {"stay_any", Tones(0.2, {{0, 0.2, 1200, 300, 0.3, 8, 0.2}})},
+      // The fence: a plank set on a post, a short rising clank.
+      {"metal_up", Tones(0.2, {{0, 0.06, 520, 700, 0.35, 20, 0.6}, {0.05, 0.15, 1400, 1500, 0.2, 18, 0.4}})},
+      // The scales: water poured from glass to glass (three quick rising gulps), and the
+      // sink's bubbling, played in a loop while the puzzle is open.
+      {"transfusion", Tones(0.3, {{0, 0.08, 350, 520, 0.3, 10, 0.2},
+                                  {0.09, 0.08, 400, 600, 0.3, 10, 0.2},
+                                  {0.18, 0.1, 450, 700, 0.3, 10, 0.2}})},
+      {"gurgling_water", Bubbling()},
+      // The paper figures: a covered figure shakes with a rustle.
+      {"paper", Rustle(0.2)},
+      // The jellyfish: a piece glides to the empty place.
+      {"stay_1", Tones(0.25, {{0, 0.25, 520, 390, 0.3, 5, 0.15}})},
+      // Pointer minigames: a dial or a ship let go settles with a soft knock, a fan blade
+      // picked up ticks, the handle stopping a ring clicks twice like a latch.
+      {"stay", Tones(0.12, {{0, 0.12, 240, 180, 0.45, 30, 0.3}})},
+      {"birka", Tones(0.1, {{0, 0.06, 1500, 1300, 0.35, 40, 0.4}})},
+      {"shelk2", Tones(0.2, {{0, 0.05, 2000, 1800, 0.35, 45, 0.5}, {0.08, 0.06, 1400, 1200, 0.4, 40, 0.5}})},
+      // The books: a soft, dusty slide.
+      {"powder_1", Tones(0.2, {{0, 0.2, 320, 180, 0.3, 14, 0.6}, {0.02, 0.15, 1400, 900, 0.08, 20, 0.4}})},
+      // The ribbons: a sphere rolls with a low hum; a ribbon's ring chimes.
+      {"shar", Tones(0.25, {{0, 0.25, 140, 190, 0.4, 6, 0.3}})},
+      {"kolco", Tones(0.25, {{0, 0.25, 1568, 1568, 0.25, 10, 0.1}, {0, 0.2, 2093, 2093, 0.12, 14, 0}})},
+      // The crab: a metal catch flipping over, a clink and its rattle.
+      {"metal_rustle", Tones(0.2, {{0, 0.05, 2600, 2400, 0.3, 40, 0.4}, {0.05, 0.15, 900, 700, 0.15, 20, 0.6}})},
+      // The clay: a brush drawn quickly over a rough pot.
+      {"brush_in_casserole_3", Tones(0.15, {{0, 0.15, 2400, 1800, 0.12, 12, 0.8}, {0, 0.12, 600, 500, 0.15, 18, 0.5}})},
+      // A coffin piece knocked round: two hollow wooden knocks.
+      {"knock_2", Tones(0.25, {{0, 0.06, 220, 160, 0.5, 35, 0.3}, {0.12, 0.07, 240, 170, 0.5, 35, 0.3}})},
+      // A peg taken by the rope: a soft low brush.
+      {"cloth_2", Tones(0.15, {{0, 0.15, 220, 180, 0.3, 14, 0.6}})},
+      // A nail let go: a short dry knock.
+      {"shelk", Tones(0.08, {{0, 0.05, 900, 700, 0.4, 50, 0.5}})},
   };
 }
 

@@ -96,6 +96,11 @@
 				<phrase name="menu" text="Menu"/>
 				<phrase name="replay" text="Again"/>
 				<phrase name="shake" text="Shake"/>
+				<phrase name="reset" text="Reset"/>
+				<phrase name="up" text="Up"/>
+				<phrase name="down" text="Down"/>
+				<phrase name="left" text="Left"/>
+				<phrase name="right" text="Right"/>
 			</section>
 		</chapter>
 	</resource>

@@ -19,26 +19,17 @@
 
 namespace {
 
-cGameLocation* Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
-
-// The location is the current one and works, no loading screen lies over it, and the
-// location it was reached from has gone.
-bool IsCurrent(const char* name) {
-  return Current() && Current()->GetName() == cNameId(name) && Current()->GetState() == cPopupWindow::kWorking &&
-         gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden && gGame->GetLocations().size() == 1;
-}
-
 // Calls a function of the current location's script as the game would: handle first.
 void CallCurrent(const char* function, const std::vector<std::string>& texts) {
-  cScriptState* script = Current()->GetScript();
-  script->QueueNumberArg(static_cast<int>(Current()->GetHandle()));
+  cScriptState* script = GameSession::Current()->GetScript();
+  script->QueueNumberArg(static_cast<int>(GameSession::Current()->GetHandle()));
   for (const std::string& text : texts) script->QueueStringArg(text);
   script->Call(function);
 }
 
 TEST(DemoLocations, TheShoreSetsUpItsRoundOnceOpensTheChestAndTheLighthouseLeadsBack) {
   GameSession session;
-  session.WaitUntil("the shore", []() { return IsCurrent("demo_shore"); }, 600);
+  session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
   cLocationRecord shore;
   std::vector<std::string> chosen;
   session.Do([&]() {
@@ -46,41 +37,41 @@ TEST(DemoLocations, TheShoreSetsUpItsRoundOnceOpensTheChestAndTheLighthouseLeads
     shore = record->mLocationRecords[cNameId("demo_shore")];
     const auto& items = record->mIspyRecords["demo_shore"].chosenItems;
     chosen.assign(items.begin(), items.end());
-    EXPECT_TRUE(Current()->IsItemEnabled("chest"));
-    EXPECT_TRUE(Current()->IsItemEnabled("path"));
+    EXPECT_TRUE(GameSession::Current()->IsItemEnabled("chest"));
+    EXPECT_TRUE(GameSession::Current()->IsItemEnabled("path"));
   });
   // The chest opens its close-up; a click beside it closes it again.
   session.Frames(5);
   session.ClickObject("demo_shore\\chest");
   session.WaitUntil("the chest's close-up", []() {
-    cGameLocation* sub = Current()->GetOpenSubLocation();
+    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
     return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
   }, 120);
   session.ClickAt(40.0f, 740.0f);
-  session.WaitUntil("the close-up gone", []() { return !Current()->GetOpenSubLocation(); }, 120);
+  session.WaitUntil("the close-up gone", []() { return !GameSession::Current()->GetOpenSubLocation(); }, 120);
   // The path leads up to the lighthouse.
   session.ClickObject("demo_shore\\path");
-  session.WaitUntil("the lighthouse", []() { return IsCurrent("demo_lighthouse"); }, 600);
+  session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
   // A wrong use changes nothing; the way back finds the shore as it was left.
   session.Do([]() {
     CallCurrent("use", {"path_back", "key"});
-    EXPECT_FALSE(Current()->IsItemVisible("lamp_on"));
+    EXPECT_FALSE(GameSession::Current()->IsItemVisible("lamp_on"));
   });
   session.Frames(5);
   session.ClickObject("demo_lighthouse\\path_back");
-  session.WaitUntil("the shore again", []() { return IsCurrent("demo_shore"); }, 600);
+  session.WaitUntil("the shore again", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
   // The key on the chest's lock (until the round hands it over, a test step does).
   session.Frames(5);
   session.ClickObject("demo_shore\\chest");
   session.WaitUntil("the chest again", []() {
-    cGameLocation* sub = Current()->GetOpenSubLocation();
+    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
     return sub && sub->GetState() == cPopupWindow::kWorking;
   }, 120);
   std::list<cGameProfile::cStringPair> dialogues;
   std::vector<std::string> pages;
   bool lidOpen = false;
   session.Do([&]() {
-    cGameLocation* chest = Current()->GetOpenSubLocation();
+    cGameLocation* chest = GameSession::Current()->GetOpenSubLocation();
     cGameProfile::Current()->UpdateInventory("key", 1, true);
     cScriptState* script = chest->GetScript();
     script->QueueNumberArg(static_cast<int>(chest->GetHandle()));
@@ -94,7 +85,7 @@ TEST(DemoLocations, TheShoreSetsUpItsRoundOnceOpensTheChestAndTheLighthouseLeads
   });
   session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
   session.Do([&]() {
-    cGameLocation* chest = Current()->GetOpenSubLocation();
+    cGameLocation* chest = GameSession::Current()->GetOpenSubLocation();
     lidOpen = chest->IsItemVisible("lid_open");
     dialogues = cGameProfile::Current()->mDialogQueue;
     pages = cGameProfile::Current()->mDiaryPages;

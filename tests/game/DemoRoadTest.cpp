@@ -29,35 +29,17 @@ namespace {
 
 constexpr std::uint8_t kEnter = 0x1C;
 
-bool Working(cPopupWindow* window) { return window && window->GetState() == cPopupWindow::kWorking; }
-
-cGameLocation* Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
-cGamePanel* Panel() { return gGame ? gGame->GetGamePanel() : nullptr; }
-cIspyManager* Ispy() { return Panel() ? static_cast<cIspyManager*>(Panel()->GetIspyManager()) : nullptr; }
-
 // The location works with no loading screen over it and no other location beside it.
-bool IsCurrent(const char* name) {
-  return Current() && Current()->GetName() == cNameId(name) && Current()->GetState() == cPopupWindow::kWorking &&
-         gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden && gGame->GetLocations().size() == 1;
-}
 
 std::vector<std::string> EntryTexts() {
   std::vector<std::string> texts;
-  if (cIspyManager* ispy = Ispy()) {
+  if (cIspyManager* ispy = GameSession::Ispy()) {
     for (cGameObject* entry : ispy->GetEntries()) {
       auto* text = dynamic_cast<cText*>(entry);
       texts.push_back(text ? WideToUtf8String(text->GetTextVisual()->GetText()) : "?");
     }
   }
   return texts;
-}
-
-// The bar's slot holding the item; null without one.
-cGameObject* SlotOf(const char* item) {
-  if (!Panel()) return nullptr;
-  for (cInventory* slot : Panel()->GetInventory().GetBar())
-    if (slot->GetItemName() == item && slot->GetCount() > 0) return slot;
-  return nullptr;
 }
 
 bool NoDialogue() { return !gGame->GetDialogManager()->HasWindows() && cGameProfile::Current()->mDialogQueue.empty(); }
@@ -87,77 +69,77 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   session.Do([&]() { runFrame = session.FramesRun(); });
 
   // The round: the panel's list, then the five hidden things by their clicks.
-  session.WaitUntil("the shore", []() { return IsCurrent("demo_shore"); }, 300);
-  session.WaitUntil("the list", []() { return Working(Panel()) && Ispy() && Ispy()->IsListActive(); }, 120);
+  session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 300);
+  session.WaitUntil("the list", []() { return GameSession::IsWorking(GameSession::Panel()) && GameSession::Ispy() && GameSession::Ispy()->IsListActive(); }, 120);
   std::vector<std::string> entries;
   session.Do([&]() { entries = EntryTexts(); });
   for (const char* item : {"shell_a", "starfish", "shell_b", "bottle", "feather"}) {
     session.WaitUntil(std::string("no penalty before ") + item, []() {
-      return !Ispy()->GetWrongWindow() || !Ispy()->GetWrongWindow()->IsOpen();
+      return !GameSession::Ispy()->GetWrongWindow() || !GameSession::Ispy()->GetWrongWindow()->IsOpen();
     }, 120);
     session.ClickObject(std::string("demo_shore\\") + item);
     session.WaitUntil(std::string("the find of ") + item, [item]() {
-      for (cGameObject* left : Ispy()->GetClickables())
+      for (cGameObject* left : GameSession::Ispy()->GetClickables())
         if (left->GetName() == cNameId(item)) return false;
       return true;
     }, 10);
   }
   // The key comes through the items-found window.
-  session.WaitUntil("the items-found window", []() { return Working(cItemsFoundWindow::Current()); }, 300);
+  session.WaitUntil("the items-found window", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 300);
   session.ClickObject("demo_shore\\item_found\\ok");
-  session.WaitUntil("the key in the bar", []() { return SlotOf("key") && !cItemsFoundWindow::Current(); }, 200);
+  session.WaitUntil("the key in the bar", []() { return GameSession::SlotOf("key") && !cItemsFoundWindow::Current(); }, 200);
   std::vector<cInventoryRecord> held;
   session.Do([&]() { held = cGameProfile::Current()->mInventory; });
 
   // The key does not fit the boathouse door: the keeper says so, and the key goes back.
   session.HoverObject("games_panel\\goup");
   session.Frames(40);
-  session.ClickFound("the key's slot", []() { return SlotOf("key"); });
-  session.WaitUntil("the key held", []() { return Panel()->GetHeldItem() == "key"; }, 30);
+  session.ClickFound("the key's slot", []() { return GameSession::SlotOf("key"); });
+  session.WaitUntil("the key held", []() { return GameSession::Panel()->GetHeldItem() == "key"; }, 30);
   session.ClickObject("demo_shore\\door");
   session.WaitUntil("the keeper's comment", []() { return gGame->GetDialogManager()->HasWindows(); }, 120);
   ClickThroughDialogue(session, 1);
-  session.WaitUntil("the key back in the bar", []() { return Panel()->GetHeldItem().empty() && SlotOf("key"); }, 60);
+  session.WaitUntil("the key back in the bar", []() { return GameSession::Panel()->GetHeldItem().empty() && GameSession::SlotOf("key"); }, 60);
 
   // The chest's close-up, the key in hand again.
   session.ClickObject("demo_shore\\chest");
   session.WaitUntil("the chest's close-up", []() {
-    cGameLocation* sub = Current()->GetOpenSubLocation();
+    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
     return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
   }, 120);
-  session.ClickFound("the key's slot", []() { return SlotOf("key"); });
-  session.WaitUntil("the key held again", []() { return Panel()->GetHeldItem() == "key"; }, 30);
+  session.ClickFound("the key's slot", []() { return GameSession::SlotOf("key"); });
+  session.WaitUntil("the key held again", []() { return GameSession::Panel()->GetHeldItem() == "key"; }, 30);
   session.ClickObject("demo_shore\\demo_chest\\lock");
   // The lock's hooters over the close-up, answered as its own solution does.
   session.WaitUntil("the lock's minigame at work", []() {
     cMinigame* lock = cMinigame::GetRunning();
     return lock && lock->GetName() == cNameId("mgame_l02_lock") && lock->GetState() == cPopupWindow::kWorking &&
-           lock->GetParent() == Current()->GetOpenSubLocation() && lock->GetSortKey() > lock->GetParent()->GetSortKey();
+           lock->GetParent() == GameSession::Current()->GetOpenSubLocation() && lock->GetSortKey() > lock->GetParent()->GetSortKey();
   }, 120);
   FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
   session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
-  session.WaitUntil("the oil found", []() { return Working(cItemsFoundWindow::Current()); }, 120);
+  session.WaitUntil("the oil found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 120);
   session.ClickObject("demo_shore\\item_found\\ok");
-  session.WaitUntil("the oil in the bar", []() { return SlotOf("oil") && !cItemsFoundWindow::Current(); }, 200);
+  session.WaitUntil("the oil in the bar", []() { return GameSession::SlotOf("oil") && !cItemsFoundWindow::Current(); }, 200);
   ClickThroughDialogue(session, 2);
   bool lidOpen = false;
-  session.Do([&]() { lidOpen = Current()->GetOpenSubLocation()->FindObject("lid_open")->IsVisible(); });
+  session.Do([&]() { lidOpen = GameSession::Current()->GetOpenSubLocation()->FindObject("lid_open")->IsVisible(); });
 
   // A click beside the close-up closes it; the path leads up to the lighthouse.
   session.ClickAt(60.0f, 368.0f);
-  session.WaitUntil("the shore again", []() { return !Current()->GetOpenSubLocation() && IsCurrent("demo_shore"); }, 120);
+  session.WaitUntil("the shore again", []() { return !GameSession::Current()->GetOpenSubLocation() && GameSession::IsCurrent("demo_shore"); }, 120);
   session.ClickObject("demo_shore\\path");
-  session.WaitUntil("the lighthouse", []() { return IsCurrent("demo_lighthouse"); }, 600);
+  session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
   std::string stored;
   session.Do([&]() { stored = cGameProfile::Current()->mLocationToRun; });
 
   // The oil lights the lamp; the comic page ends the story and the menu comes back.
   session.HoverObject("games_panel\\goup");
   session.Frames(40);
-  session.ClickFound("the oil's slot", []() { return SlotOf("oil"); });
-  session.WaitUntil("the oil held", []() { return Panel()->GetHeldItem() == "oil"; }, 30);
+  session.ClickFound("the oil's slot", []() { return GameSession::SlotOf("oil"); });
+  session.WaitUntil("the oil held", []() { return GameSession::Panel()->GetHeldItem() == "oil"; }, 30);
   session.ClickObject("demo_lighthouse\\lamp");
-  session.WaitUntil("the comics", []() { return Working(gGame->GetComicsHolder().GetWindow()); }, 300);
+  session.WaitUntil("the comics", []() { return GameSession::IsWorking(gGame->GetComicsHolder().GetWindow()); }, 300);
   session.Frames(60);
   session.ClickAt(512.0f, 384.0f);
   session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
@@ -193,10 +175,9 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   EXPECT_TRUE(noDialogue);
 }
 
-
 TEST(DemoRoad, TheShoreWithoutAProfilePlaysForThePlayerProfileAndItsSlotFile) {
   GameSession session;
-  session.WaitUntil("the shore", []() { return IsCurrent("demo_shore"); }, 600);
+  session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
   std::u16string name;
   session.Do([&]() { name = cGameProfile::Current()->GetName(); });
   EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);

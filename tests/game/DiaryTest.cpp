@@ -1,5 +1,7 @@
 // The diary: spreads from the record's pages, backgrounds by built spread, turning, the
 // diary button's shake, and the diary's script functions.
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "GameTestSupport.h"
@@ -17,6 +19,11 @@ const std::string kLeft = "<object name=\"left\">" + Part("sand") + Part("rock")
 const std::string kRight = "<object name=\"right\">" + Part("sea") + Part("sky") + "</object>";
 const std::string kNav =
     "<object name=\"nav_l\"/><object name=\"nav_r\"/><object name=\"close\" marker=\"back\"/>";
+
+void ForEachInTree(cGameObject* object, const std::function<void(cGameObject*)>& visit) {
+  visit(object);
+  for (cGameObject* child : object->GetChildren()) ForEachInTree(child, visit);
+}
 
 class Diary : public GameFixture {
  protected:
@@ -170,6 +177,27 @@ TEST_F(Diary, ADiaryWithoutItsSidesIsLoggedAndNeverShown) {
   EXPECT_EQ(game->GetDiaryHolder().GetWindow(), nullptr);
 }
 
+
+// The render order sorts by key first: each part of the diary must sort above every part
+// of the open close-up, its darkening included.
+TEST_F(Diary, OpenedOverACloseUpItIsDrawnAboveTheCloseUpAndItsShade) {
+  AddScene("cabin", "<object name=\"lid\"/>");
+  AddScene("kp_dark", "<object name=\"dark\" marker=\"kp_dark\"/>");
+  Start();
+  cGameLocation* room = game->GetCurrentLocation();
+  Record()->mLocationRecords[room->GetName()].subLocation = "cabin";
+  cGameLocation* cabin = room->CreateSubLocation();
+  ASSERT_NE(cabin, nullptr);
+  ASSERT_NE(cabin->FindChild("dark"), nullptr);
+  Record()->mDiaryPages = {"page_a"};
+  cDiaryWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  std::int32_t closeUpTop = 0;
+  ForEachInTree(cabin, [&](cGameObject* part) { closeUpTop = std::max(closeUpTop, part->GetSortKey()); });
+  ForEachInTree(window, [&](cGameObject* part) {
+    EXPECT_GT(part->GetSortKey(), closeUpTop) << part->GetName().GetString();
+  });
+}
 TEST_F(Diary, ScriptsAddPagesOnceAndGrowTheBackgroundsUpToTheCap) {
   Start();
   Call("open");

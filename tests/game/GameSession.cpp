@@ -24,6 +24,10 @@
 #include "platform/window/window.h"
 #include "sound/source/dsound/cDirectSound8.h"
 #include "sources/cGame.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
+#include "sources/cIspyManager.h"
+#include "sources/cLoadingScreen.h"
 
 namespace {
 
@@ -62,6 +66,7 @@ bool ClientPoint(cGameObject* object, float* x, float* y) {
 
 GameSession::GameSession() {
   mPreviousAppData = GetAppDataPath();
+  mPreviousViewport = StoredViewport();
   mDataRoot = mFolder.File("appdata") + "/";
   CreateDirectoryRecursive(mDataRoot);
   CreateDirectoryRecursive(mFolder.File("runtime/"));
@@ -80,6 +85,7 @@ GameSession::~GameSession() {
   platform::SetCounterSource(nullptr);
   platform::SetAudioMode(platform::AudioMode::Device);
   SetAppDataPath(mPreviousAppData);
+  StoredViewport() = mPreviousViewport;
 }
 
 // --- Steps ------------------------------------------------------------------------------
@@ -264,6 +270,28 @@ cGameObject* GameSession::Find(const std::string& path) {
 bool GameSession::IsOpenWindow(const std::string& path) {
   auto* window = dynamic_cast<cPopupWindow*>(Find(path));
   return window && window->IsOpen() && window->GetState() == cPopupWindow::kWorking;
+}
+
+bool GameSession::IsWorking(cPopupWindow* window) { return window && window->GetState() == cPopupWindow::kWorking; }
+
+cGameLocation* GameSession::Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
+
+cGamePanel* GameSession::Panel() { return gGame ? gGame->GetGamePanel() : nullptr; }
+
+cIspyManager* GameSession::Ispy() {
+  return Panel() ? static_cast<cIspyManager*>(Panel()->GetIspyManager()) : nullptr;
+}
+
+bool GameSession::IsCurrent(const char* name) {
+  return Current() && Current()->GetName() == cNameId(name) && Current()->GetState() == cPopupWindow::kWorking &&
+         gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden && gGame->GetLocations().size() == 1;
+}
+
+cGameObject* GameSession::SlotOf(const char* item) {
+  if (!Panel()) return nullptr;
+  for (cInventory* slot : Panel()->GetInventory().GetBar())
+    if (slot->GetItemName() == item && slot->GetCount() > 0) return slot;
+  return nullptr;
 }
 
 // Through the engine's files: the log's path is written the engine's way.

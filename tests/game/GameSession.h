@@ -11,12 +11,17 @@
 #include <string>
 
 #include "basic/source/win32/cAppInterface.h"
+#include "platform/gfx/gfx.h"
 #include "sources/ApplicationMain.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 class cGame;
+class cGameLocation;
 class cGameObject;
+class cGamePanel;
+class cIspyManager;
+class cPopupWindow;
 
 class GameSession : public cGameLoopDriver, public cAppInterface {
  public:
@@ -81,6 +86,15 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   static cGameObject* Find(const std::string& path);
   // Whether the window at that path is open and done appearing.
   static bool IsOpenWindow(const std::string& path);
+  // What the story's steps ask of the game, null or false while there is none.
+  static bool IsWorking(cPopupWindow* window);
+  static cGameLocation* Current();
+  static cGamePanel* Panel();
+  static cIspyManager* Ispy();
+  // The location works with no loading screen over it and no other location beside it.
+  static bool IsCurrent(const char* name);
+  // The bar's slot holding the item.
+  static cGameObject* SlotOf(const char* item);
   const std::string& DataRoot() const { return mDataRoot; }
 
   // The loop's side.
@@ -103,6 +117,9 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   ScopedEnvironment mEnvironment;
   std::string mDataRoot;
   std::string mPreviousAppData;
+  // The device's last viewport outlives the program; a fixture after the session must not
+  // find the pick ray aimed through it.
+  platform::Viewport mPreviousViewport{};
   std::deque<Step> mSteps;
   cGame* mGame = nullptr;
   int mFrames = 0;

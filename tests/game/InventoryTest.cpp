@@ -51,7 +51,9 @@ class InventoryFixture : public GameFixture {
     cGameObject* GetPanelObject() override { return panel; }
     cGameObject* GetScrollButton(bool right) override { return panel->FindChild(right ? "moveright" : "moveleft"); }
     void SetCursorModel(const cModelRefEx* model) override { cursorModel = model; }
+    void SetCursorLabel(const std::string& item) override { cursorLabel = item; }
     cGameObject* panel = nullptr;
+    std::string cursorLabel;
     const cModelRefEx* cursorModel = nullptr;
   };
 
@@ -129,6 +131,25 @@ TEST_F(InventoryFixture, ReachingZeroFadesOutErasesTheRecordAndGlidesTheRest) {
   model->Update(0.2f);
   EXPECT_FLOAT_EQ(X(model->GetBar()[0]), 0.0f);
   EXPECT_FLOAT_EQ(X(model->GetBar()[1]), 100.0f);
+}
+
+// The key is clicked in the bar and used at once (or a minigame it starts takes the
+// input): its slot is still the hovered one when the key is used up.
+TEST_F(InventoryFixture, AnItemUsedUpTakesItsNameAwayFromThePointer) {
+  model->AddItem("key", 1);
+  model->AddItem("oil", 1);
+  // The key held and hovered; then the oil only hovered (a script takes it).
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "only hovered");
+    cInventory* slot = model->GetBar()[held ? 0 : 1];
+    const std::string item = slot->GetItemName();
+    model->SetHoveredSlot(slot);
+    host.SetCursorLabel(item);
+    if (held) model->SelectItem(slot);
+    model->AddItem(item, -1);
+    EXPECT_EQ(host.cursorLabel, "");
+    EXPECT_EQ(model->GetHoveredSlot(), nullptr);
+  }
 }
 
 TEST_F(InventoryFixture, FullBarKeepsTheItemInTheRecordForTheNextSync) {

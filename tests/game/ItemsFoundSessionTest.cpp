@@ -15,8 +15,6 @@
 
 namespace {
 
-bool Working(cPopupWindow* window) { return window && window->GetState() == cPopupWindow::kWorking; }
-
 bool InBar(const char* item) {
   cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
   if (!panel) return false;
@@ -28,14 +26,14 @@ bool InBar(const char* item) {
 TEST(ItemsFoundSession, FoundItemsFlyIntoTheBarAndTheMenuLeavesForTheMainMenu) {
   GameSession session;
   session.WaitForLog("test_location: run", 600);
-  session.WaitUntil("the panel", []() { return Working(gGame->GetGamePanel()); }, 120);
+  session.WaitUntil("the panel", []() { return GameSession::IsWorking(gGame->GetGamePanel()); }, 120);
   session.Do([]() {
     cResourcePtr<cScriptResource> debug;
     debug.SetByName("debug");
     ASSERT_TRUE(debug && debug->GetState());
     debug->GetState()->Call("items_found");
   });
-  session.WaitUntil("the items-found window", []() { return Working(cItemsFoundWindow::Current()); }, 60);
+  session.WaitUntil("the items-found window", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 60);
   session.ClickObject("test_location\\item_found\\ok");
   session.WaitUntil("the trails under way", []() {
     cGamePanel* panel = gGame->GetGamePanel();
@@ -56,10 +54,10 @@ TEST(ItemsFoundSession, FoundItemsFlyIntoTheBarAndTheMenuLeavesForTheMainMenu) {
   });
 
   session.ClickObject("games_panel\\menu");
-  session.WaitUntil("the in-game menu", []() { return Working(cGameMenuWindow::Current()); }, 60);
+  session.WaitUntil("the in-game menu", []() { return GameSession::IsWorking(cGameMenuWindow::Current()); }, 60);
   session.ClickObject("window_game_menu\\exit");
   session.WaitUntil("the main menu", []() {
-    return !gGame->IsInGame() && Working(gGame->GetMainMenuHolder().GetWindow());
+    return !gGame->IsInGame() && GameSession::IsWorking(gGame->GetMainMenuHolder().GetWindow());
   }, 300);
   session.Do([]() { EXPECT_EQ(cGameMenuWindow::Current(), nullptr); });
   EXPECT_EQ(session.Run("-location test_location", 3000), 0);

@@ -8,7 +8,6 @@
 
 #include "basic/source/win32/Strings.h"
 #include "game_scene/source/cGameScene.h"
-#include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cGameObject.h"
 #include "game_scene/source/object/cModelVisual.h"
@@ -145,13 +144,6 @@ Rect BoundsRect(const cRenderItem& item) {
   return rect;
 }
 
-// The window an object belongs to: its nearest window ancestor, or itself.
-const cGameObject* WindowOf(const cGameObject* object) {
-  for (const cGameObject* o = object; o; o = o->GetParent())
-    if (dynamic_cast<const cPopupWindow*>(o)) return o;
-  return nullptr;
-}
-
 bool IsWithin(const cGameObject* object, const cGameObject* ancestor) {
   for (const cGameObject* o = object; o; o = o->GetParent())
     if (o == ancestor) return true;
@@ -169,17 +161,15 @@ std::vector<std::string> VisibleTexts() {
   return texts;
 }
 
-std::vector<std::string> VisibleTextFaults() {
+std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& standIns) {
   std::vector<std::string> faults;
   const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
-  // A window over others may hide them on purpose: while a modal window is open only its
-  // own texts must stay uncovered; otherwise a text must not be covered within its window.
-  const cGameObject* modal = cGameScene::Instance()->GetModalTop();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const cRenderItem& item = list[i];
     cTextVisual* visual = TextOf(item.object);
     if (!visual) continue;
-    const std::string name = PathOf(item.object) + " " + Quoted(visual);
+    const std::string path = PathOf(item.object);
+    const std::string name = path + " " + Quoted(visual);
     const std::string broken = BrokenWord(visual->GetLayout(), visual->GetText(), visual->LayoutRect().Width());
     if (!broken.empty()) faults.push_back(name + ": the word \"" + broken + "\" is broken over two lines");
 
@@ -194,20 +184,24 @@ std::vector<std::string> VisibleTextFaults() {
       faults.push_back(name + where);
     }
 
+    // Whatever is drawn after the text, in its window or any other, modal or not, hides
+    // it from the player.
     const float cx = (rect.x0 + rect.x1) * 0.5f, cy = (rect.y0 + rect.y1) * 0.5f;
-    const cGameObject* window = WindowOf(item.object);
-    const bool checked = modal ? IsWithin(item.object, modal) : true;
-    for (std::size_t j = i + 1; checked && j < list.size(); ++j) {
+    for (std::size_t j = i + 1; j < list.size(); ++j) {
       cGameObject* later = list[j].object;
       // The text's own parts (a selection frame) belong to it.
       if (IsWithin(later, item.object)) continue;
-      if (!modal && WindowOf(later) != window) continue;
       if (later->GetSortKey() >= kPointerSortKey) continue;
       if (!dynamic_cast<cModelVisual*>(later->GetVisual())) continue;
       // A veil (the extras' lock cover) lets the text show through.
       if (later->GetEffectiveColor().a < 0.9f) continue;
       if (!BoundsRect(list[j]).Contains(cx, cy)) continue;
-      faults.push_back(name + ": covered by " + PathOf(later) + ", drawn after it");
+      const std::string laterPath = PathOf(later);
+      const bool standsIn = std::any_of(standIns.begin(), standIns.end(), [&](const ScreenStandIn& s) {
+        return path.rfind(s.below, 0) == 0 && path.rfind(s.over, 0) != 0 && laterPath.rfind(s.over, 0) == 0;
+      });
+      if (standsIn) continue;
+      faults.push_back(name + ": covered by " + laterPath + ", drawn after it");
       break;
     }
   }

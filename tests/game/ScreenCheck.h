@@ -9,8 +9,18 @@
 
 class cGameObject;
 
+// A window that stands in place of what lies under it while it is open (the options
+// over the main menu, a full-screen page over the panel): it may cover the texts of the
+// objects below, named by the start of their path from the scene root.
+struct ScreenStandIn {
+  const char* below;
+  const char* over;
+};
+
 // One line for each fault, naming the text and where it lies; empty when all is well.
-std::vector<std::string> VisibleTextFaults();
+// Any object drawn after a text, in any window, modal or not, counts as covering it,
+// except a stand-in over what it stands in for.
+std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& standIns = {});
 
 // The visible text objects of the frame, by their path from the scene root.
 std::vector<std::string> VisibleTexts();

@@ -26,11 +26,6 @@
 
 namespace {
 
-cGameLocation* Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
-cGamePanel* Panel() { return gGame ? gGame->GetGamePanel() : nullptr; }
-cIspyManager* Ispy() { return Panel() ? static_cast<cIspyManager*>(Panel()->GetIspyManager()) : nullptr; }
-bool Working(cPopupWindow* window) { return window && window->GetState() == cPopupWindow::kWorking; }
-
 // The first object of that name, depth first from the scene root, that is shown.
 cGameObject* Shown(cGameObject* from, const std::string& name) {
   for (cGameObject* child : from->GetChildren()) {
@@ -43,17 +38,12 @@ cGameObject* Shown(cGameObject* from, const std::string& name) {
 cGameObject* Shown(const std::string& name) { return Shown(cGameScene::Instance()->GetRoot(), name); }
 cPopupWindow* ShownWindow(const std::string& name) { return dynamic_cast<cPopupWindow*>(Shown(name)); }
 
-cGameObject* SlotOf(const char* item) {
-  if (!Panel()) return nullptr;
-  for (cInventory* slot : Panel()->GetInventory().GetBar())
-    if (slot->GetItemName() == item && slot->GetCount() > 0) return slot;
-  return nullptr;
-}
-
-bool IsCurrent(const char* name) {
-  return Current() && Current()->GetName() == cNameId(name) && Current()->GetState() == cPopupWindow::kWorking &&
-         gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden && gGame->GetLocations().size() == 1;
-}
+// Windows that take the place of what lies under them while they are open: the texts
+// they cover are not meant to be read then.
+const std::vector<ScreenStandIn> kStandIns = {
+    {"main_menu\\", "main_menu\\window_options\\"}, {"main_menu\\", "main_menu\\window_profile\\"},
+    {"main_menu\\", "menu_extra\\"},                 {"games_panel\\", "screen_guide\\"},
+    {"games_panel\\", "comics\\"},                   {"demo_shore\\", "diary\\"}};
 
 // What the player saw, screen by screen.
 struct Seen {
@@ -70,7 +60,7 @@ class Screens {
       gGame->Render();
       Seen& seen = mSeen[screen];
       seen.texts = VisibleTexts();
-      seen.faults = VisibleTextFaults();
+      seen.faults = VisibleTextFaults(kStandIns);
     });
   }
   // The same, and the pixels of the text object found by that path from the scene root.
@@ -110,7 +100,7 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   session.WaitUntil("the menu again", []() { return !ShownWindow("window_profile"); }, 120);
 
   session.ClickObject("main_menu\\credits");
-  session.WaitUntil("the credits", []() { return Working(ShownWindow("credits")); }, 120);
+  session.WaitUntil("the credits", []() { return GameSession::IsWorking(ShownWindow("credits")); }, 120);
   screens.LookAt("credits", "logo_manager\\credits\\page\\names\\title");
   session.ClickAt(512.0f, 384.0f);
   session.WaitUntil("the menu after the credits", []() { return GameSession::IsOpenWindow("main_menu"); }, 300);
@@ -120,45 +110,45 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   session.Frames(2);
   screens.Look("difficulty");
   session.ClickObject("window_difficulty\\ok");
-  session.WaitUntil("the loading screen", []() { return Working(gGame->GetLoadingScreen()); }, 120);
+  session.WaitUntil("the loading screen", []() { return GameSession::IsWorking(gGame->GetLoadingScreen()); }, 120);
   screens.Look("loading");
 
-  session.WaitUntil("the shore", []() { return IsCurrent("demo_shore"); }, 600);
-  session.WaitUntil("the list", []() { return Working(Panel()) && Ispy() && Ispy()->IsListActive(); }, 120);
+  session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
+  session.WaitUntil("the list", []() { return GameSession::IsWorking(GameSession::Panel()) && GameSession::Ispy() && GameSession::Ispy()->IsListActive(); }, 120);
   screens.Look("shore");
   for (const char* item : {"shell_a", "starfish", "shell_b", "bottle", "feather"}) {
-    session.WaitUntil("no penalty", []() { return !Ispy()->GetWrongWindow() || !Ispy()->GetWrongWindow()->IsOpen(); },
+    session.WaitUntil("no penalty", []() { return !GameSession::Ispy()->GetWrongWindow() || !GameSession::Ispy()->GetWrongWindow()->IsOpen(); },
                       120);
     session.ClickObject(std::string("demo_shore\\") + item);
     session.Frames(3);
   }
-  session.WaitUntil("the items-found window", []() { return Working(cItemsFoundWindow::Current()); }, 300);
+  session.WaitUntil("the items-found window", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 300);
   screens.Look("items found: the key");
   session.ClickObject("demo_shore\\item_found\\ok");
-  session.WaitUntil("the key in the bar", []() { return SlotOf("key") && !cItemsFoundWindow::Current(); }, 200);
+  session.WaitUntil("the key in the bar", []() { return GameSession::SlotOf("key") && !cItemsFoundWindow::Current(); }, 200);
 
   screens.Click("guide");
-  session.WaitUntil("the guide", []() { return Working(ShownWindow("screen_guide")); }, 300);
+  session.WaitUntil("the guide", []() { return GameSession::IsWorking(ShownWindow("screen_guide")); }, 300);
   screens.Look("guide");
   session.ClickFound("the guide's ok", []() { return Shown("screen_guide")->FindDescendantByMarker("ok"); });
   session.WaitUntil("the guide closed", []() { return !ShownWindow("screen_guide"); }, 120);
 
   screens.Click("menu");
-  session.WaitUntil("the in-game menu", []() { return Working(ShownWindow("window_game_menu")); }, 300);
+  session.WaitUntil("the in-game menu", []() { return GameSession::IsWorking(ShownWindow("window_game_menu")); }, 300);
   screens.Look("in-game menu");
   session.ClickFound("back to the game", []() { return Shown("window_game_menu")->FindDescendantByMarker("game"); });
   session.WaitUntil("the menu closed", []() { return !ShownWindow("window_game_menu"); }, 120);
 
   session.ClickObject("demo_shore\\chest");
   session.WaitUntil("the chest's close-up", []() {
-    cGameLocation* sub = Current()->GetOpenSubLocation();
+    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
     return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
   }, 120);
   screens.Look("chest close-up");
   session.HoverObject("games_panel\\goup");
   session.Frames(40);
-  session.ClickFound("the key's slot", []() { return SlotOf("key"); });
-  session.WaitUntil("the key held", []() { return Panel()->GetHeldItem() == "key"; }, 30);
+  session.ClickFound("the key's slot", []() { return GameSession::SlotOf("key"); });
+  session.WaitUntil("the key held", []() { return GameSession::Panel()->GetHeldItem() == "key"; }, 30);
   session.ClickObject("demo_shore\\demo_chest\\lock");
   // The key starts the lock's minigame over the close-up; it is played as its own row does.
   session.WaitUntil("the lock's minigame at work", []() {
@@ -167,10 +157,10 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   }, 120);
   FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
   session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
-  session.WaitUntil("the oil found", []() { return Working(cItemsFoundWindow::Current()); }, 120);
+  session.WaitUntil("the oil found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 120);
   screens.Look("items found: the oil");
   bool lockShown = true;
-  session.Do([&]() { lockShown = Current()->GetOpenSubLocation()->FindObject("lock")->IsVisible(); });
+  session.Do([&]() { lockShown = GameSession::Current()->GetOpenSubLocation()->FindObject("lock")->IsVisible(); });
   session.ClickObject("demo_shore\\item_found\\ok");
   session.WaitUntil("the keeper", []() { return gGame->GetDialogManager()->HasWindows(); }, 200);
   session.Frames(20);
@@ -181,31 +171,35 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
     session.ClickAt(512.0f, 300.0f);
   }
   session.WaitUntil("the dialogue's end", []() { return !gGame->GetDialogManager()->HasWindows(); }, 200);
-
+  // The chest gave the diary its first page; opened over the close-up, it lies above it.
+  screens.Click("note");
+  session.WaitUntil("the diary over the close-up", []() { return GameSession::IsWorking(ShownWindow("diary")); }, 300);
+  screens.Look("diary over the chest");
+  session.ClickFound("the diary's back", []() { return Shown("diary")->FindDescendantByMarker("back"); });
+  session.WaitUntil("the diary closed", []() { return !ShownWindow("diary"); }, 120);
 
   session.ClickAt(60.0f, 368.0f);
-  session.WaitUntil("the shore again", []() { return !Current()->GetOpenSubLocation() && IsCurrent("demo_shore"); }, 120);
-  // The chest gave the diary its first page.
+  session.WaitUntil("the shore again", []() { return !GameSession::Current()->GetOpenSubLocation() && GameSession::IsCurrent("demo_shore"); }, 120);
   screens.Click("note");
-  session.WaitUntil("the diary", []() { return Working(ShownWindow("diary")); }, 300);
+  session.WaitUntil("the diary", []() { return GameSession::IsWorking(ShownWindow("diary")); }, 300);
   screens.Look("diary");
   session.ClickFound("the diary's back", []() { return Shown("diary")->FindDescendantByMarker("back"); });
   session.WaitUntil("the diary closed", []() { return !ShownWindow("diary"); }, 120);
   session.ClickObject("demo_shore\\path");
-  session.WaitUntil("the lighthouse", []() { return IsCurrent("demo_lighthouse"); }, 600);
+  session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
   screens.Look("lighthouse");
   session.HoverObject("games_panel\\goup");
   session.Frames(40);
-  session.ClickFound("the oil's slot", []() { return SlotOf("oil"); });
-  session.WaitUntil("the oil held", []() { return Panel()->GetHeldItem() == "oil"; }, 30);
+  session.ClickFound("the oil's slot", []() { return GameSession::SlotOf("oil"); });
+  session.WaitUntil("the oil held", []() { return GameSession::Panel()->GetHeldItem() == "oil"; }, 30);
   session.ClickObject("demo_lighthouse\\lamp");
-  session.WaitUntil("the comic page", []() { return Working(gGame->GetComicsHolder().GetWindow()); }, 300);
+  session.WaitUntil("the comic page", []() { return GameSession::IsWorking(gGame->GetComicsHolder().GetWindow()); }, 300);
   session.Frames(30);
   screens.LookAt("the end", "comics\\comic_end\\page\\caption");
   session.ClickAt(512.0f, 384.0f);
 
   // The finished story opens the extras once.
-  session.WaitUntil("the extras", []() { return Working(ShownWindow("menu_extra")); }, 900);
+  session.WaitUntil("the extras", []() { return GameSession::IsWorking(ShownWindow("menu_extra")); }, 900);
   // The first page is open; the button of the open page is disabled.
   for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
     if (page > 0) {
@@ -223,7 +217,8 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   ASSERT_EQ(session.Failure(), "") << session.LogText();
   const char* const kScreens[] = {"main menu", "options", "profiles", "credits", "difficulty", "loading", "shore",
                                   "items found: the key", "diary", "guide", "in-game menu", "chest close-up",
-                                  "items found: the oil", "the keeper's line", "lighthouse", "the end"};
+                                  "items found: the oil", "the keeper's line", "diary over the chest", "lighthouse",
+                                  "the end"};
   for (const char* name : kScreens) {
     SCOPED_TRACE(name);
     ASSERT_EQ(screens.mSeen.count(name), 1u);

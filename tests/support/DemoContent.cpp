@@ -343,6 +343,22 @@ std::vector<DemoImage> Interface() {
   return out;
 }
 
+// The bands the rope and thread minigames draw: stripes along their length.
+std::vector<DemoImage> Bands() {
+  std::vector<DemoImage> out;
+  {
+    Canvas c(16, 4);
+    c.Columns(0, 0, 16, 4, 4, 0xFFC8A064u, 0xFF8C6432u);
+    out.push_back(c.Take("game_pack/textures", "l36_mg_rope"));
+  }
+  {
+    Canvas c(16, 4);
+    c.Columns(0, 0, 16, 4, 4, 0xFFF0E6D2u, 0xFFC83C32u);
+    out.push_back(c.Take("game_pack/textures", "mgame_l08_ropes_1"));
+  }
+  return out;
+}
+
 std::vector<DemoImage> Pictures() {
   std::vector<DemoImage> out;
   {
@@ -491,6 +507,20 @@ std::vector<DemoImage> Wallpapers() {
     Canvas c(kind.width, kind.height);
     NightLighthouse(c, static_cast<float>(kind.width), static_cast<float>(kind.height), true);
     out.push_back(c.Take("game_pack/wallpapers", kind.name, true));
+  }
+  return out;
+}
+
+// The minigames' pieces: a parchment disc with an arrow pointing up, so a turned disc,
+// piece or button shows which way it stands.
+std::vector<DemoImage> MinigamePieces() {
+  std::vector<DemoImage> out;
+  {
+    Canvas c(64, 64);
+    c.Circle(32, 32, 31, kInk);
+    c.Circle(32, 32, 28, kPaper);
+    c.Polygon({{32, 8}, {48, 28}, {38, 28}, {38, 52}, {26, 52}, {26, 28}, {16, 28}}, kRed);
+    out.push_back(c.Take("game_pack/textures", "mg_arrow"));
   }
   return out;
 }
@@ -684,9 +714,22 @@ void AddMotion(GSceneWriter& w, const char* name, const std::vector<Key>& keys, 
 
 std::vector<DemoImage> DemoImages() {
   std::vector<DemoImage> out;
-  for (auto part : {Backgrounds, Items, Interface, Pictures, Story, Cursors, Wallpapers})
+  for (auto part : {Backgrounds, Items, Interface, Bands, Pictures, Story, Cursors, Wallpapers, MinigamePieces})
     for (DemoImage& image : part()) out.push_back(std::move(image));
   return out;
+}
+
+void AddRectCollision(GSceneWriter& w, const char* name, float x0, float y0, float x1, float y1) {
+  GSceneCollision rect{};
+  rect.name = w.Name(name);
+  rect.kind = 2;
+  const float box[6] = {x0, y0, 0, x1, y1, 0};
+  for (int i = 0; i < 6; ++i) rect.box[i] = box[i];
+  rect.positions = w.AddVec3s({{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+  rect.indices.first = w.Count(kGSceneCollisionIndices);
+  for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) w.Add(kGSceneCollisionIndices, i);
+  rect.indices.end = w.Count(kGSceneCollisionIndices);
+  w.Add(kGSceneCollisions, rect);
 }
 
 std::string DemoGSceneBytes() {
@@ -696,16 +739,7 @@ std::string DemoGSceneBytes() {
     if (!image.bmp) AddQuadNode(w, quad, image.name, image.name.c_str());
   AddQuadNode(w, quad, "plain", nullptr);
 
-  GSceneCollision square{};
-  square.name = w.Name("square");
-  square.kind = 2;
-  const float box[6] = {-0.5f, -0.5f, 0, 0.5f, 0.5f, 0};
-  for (int i = 0; i < 6; ++i) square.box[i] = box[i];
-  square.positions = w.AddVec3s({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
-  square.indices.first = w.Count(kGSceneCollisionIndices);
-  for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) w.Add(kGSceneCollisionIndices, i);
-  square.indices.end = w.Count(kGSceneCollisionIndices);
-  w.Add(kGSceneCollisions, square);
+  AddRectCollision(w, "square", -0.5f, -0.5f, 0.5f, 0.5f);
 
   AddMotions(w);
   return w.Bytes();

@@ -1,5 +1,5 @@
-// Motions of the generated models: keys at times 0, 1, 2, ... and named clips over them.
-// Shared by the demo model and the minigames' model.
+// Motions of the generated models: keys at times 0, 1, 2, ... and named clips over them;
+// and their flat collision rectangles. Shared by the demo model and the minigames' model.
 #pragma once
 
 #include <vector>
@@ -24,3 +24,6 @@ constexpr GSceneVec4 kTransparent{1, 1, 1, 0};
 // about its origin, neighbouring keys the short way round.
 void AddMotion(GSceneWriter& w, const char* name, const std::vector<Key>& keys, const std::vector<Clip>& clips,
                const std::vector<float>& turns = {});
+
+// A collision rectangle in the view plane, x0..x1 by y0..y1 (two indexed triangles).
+void AddRectCollision(GSceneWriter& w, const char* name, float x0, float y0, float x1, float y1);

@@ -1,5 +1,6 @@
-// "mg": the motions of the sample minigames (no nodes: their parts are the demo model's
-// quads). Each minigame adds the motions its layout names here.
+// "mg": the motions of the sample minigames and the collision shapes of parts that are
+// moved as a whole (no nodes: their looks are the demo model's quads). Each minigame adds
+// what its layout names here.
 #include <vector>
 
 #include "support/DemoContent.h"
@@ -52,6 +53,106 @@ void AddSpider(GSceneWriter& w) {
             {{"fly", 0, 2, 0.2f}});
 }
 
+// The books: "show" pulls a book out to its place on the shelf, "hide" pushes it down
+// behind the shelf's edge, dimmed. Both run forwards, so a pose at a clip's end is its
+// last key.
+void AddBooks(GSceneWriter& w) {
+  const Key away{kNone, {0, -50, 0}, {0.55f, 0.55f, 0.55f, 1}};
+  AddMotion(w, "shelf", {away, {kNone, kNone, kOpaque}, away}, {{"show", 0, 1, 0.3f}, {"hide", 1, 2, 0.3f}});
+}
+
+// The ribbons: three places 60 units apart upwards; each "move_N" runs forwards into
+// place N, so a pose set at a clip's end stands in that place.
+void AddRibbons(GSceneWriter& w) {
+  const Key first{kNone, kNone, kOpaque}, second{kNone, {0, 60, 0}, kOpaque}, third{kNone, {0, 120, 0}, kOpaque};
+  AddMotion(w, "three", {first, second, third, first},
+            {{"move_2", 0, 1, 0.3f}, {"move_3", 1, 2, 0.3f}, {"move_1", 2, 3, 0.3f}});
+}
+
+// The clay: a hidden part is a dim trace of itself and "show" brings up its colour;
+// the contour inside the ring appears from nothing. Forwards, as the books' clips.
+void AddClay(GSceneWriter& w) {
+  const Key dim{kNone, kNone, {0.45f, 0.3f, 0.22f, 1}};
+  AddMotion(w, "clay", {dim, {kNone, kNone, kOpaque}, dim}, {{"show", 0, 1, 0.25f}, {"hide", 1, 2, 0.25f}});
+  const Key none{kNone, kNone, kTransparent};
+  AddMotion(w, "contour", {none, {kNone, kNone, kOpaque}, none}, {{"show", 0, 1, 0.4f}, {"hide", 1, 2, 0.25f}});
+}
+
+// The crab: a part slides 12 units to its left or right pose, the piece inside it a
+// quarter of the part's width (its parent's units) to its own. Forwards, as the books'.
+void AddCrab(GSceneWriter& w) {
+  const Key partLeft{kNone, {-12, 0, 0}, kOpaque}, partRight{kNone, {12, 0, 0}, kOpaque};
+  AddMotion(w, "claw", {partLeft, partRight, partLeft}, {{"right_1", 0, 1, 0.3f}, {"left_1", 1, 2, 0.3f}});
+  const Key pinLeft{kNone, {-0.25f, 0, 0}, kOpaque}, pinRight{kNone, {0.25f, 0, 0}, kOpaque};
+  AddMotion(w, "pin", {pinLeft, pinRight, pinLeft}, {{"right", 0, 1, 0.3f}, {"left", 1, 2, 0.3f}});
+}
+
+// The handle rings: the handle goes down as it stops a ring, jerks up as it lets one go
+// and shakes on a miss with none stopped.
+void AddHandle(GSceneWriter& w) {
+  AddMotion(w, "handle",
+            {{kNone, kNone, kOpaque}, {kNone, {0, -40, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {kNone, {0, 20, 0}, kOpaque}, {kNone, kNone, kOpaque}, {kNone, {-14, 0, 0}, kOpaque},
+             {kNone, {14, 0, 0}, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"step_1", 0, 2, 0.3f}, {"step_2", 0, 2, 0.3f}, {"step_3", 0, 2, 0.3f}, {"back_1", 2, 4, 0.3f},
+             {"back_2", 2, 4, 0.3f}, {"back_3", 2, 4, 0.3f}, {"shake_1", 4, 7, 0.3f}});
+}
+
+// The fence: a plank stands where a post's position object stands, so its size lives in
+// its shape; the post's shape takes the clicks that move a plank there.
+void AddFence(GSceneWriter& w) {
+  const char* const planks[] = {"plank_1", "plank_2", "plank_3", "plank_4", "plank_5"};
+  for (int i = 0; i < 5; ++i) {
+    const float half = 30.0f + 12.5f * static_cast<float>(i);
+    AddRectCollision(w, planks[i], -half, -18.0f, half, 18.0f);
+  }
+  AddRectCollision(w, "fence_post", -110.0f, -150.0f, 110.0f, 150.0f);
+}
+
+// The ship: its hull and sail, around its origin (the ship is placed by translation only).
+void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
+
+// The fan: a blade from its pivot (the origin) up.
+void AddFan(GSceneWriter& w) { AddRectCollision(w, "blade", -22, 0, 22, 340); }
+
+// The paper figures: a covered one shakes where it lies; one taken away flies up off the
+// screen and stays there.
+void AddPaper(GSceneWriter& w) {
+  AddMotion(w, "figure",
+            {{kNone, kNone, kOpaque}, {kNone, {-10, 0, 0}, kOpaque}, {kNone, {10, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {0, 800, 0}, kOpaque}},
+            {{"shake", 0, 3, 0.3f}, {"out", 3, 4, 0.4f}});
+}
+
+// The key chest: a key steps one field (60 units) a clip, each clip over a key pair of its
+// own so that none passes through another's keys; "show" pops it once the chest opens.
+void AddKeyChest(GSceneWriter& w) {
+  AddMotion(w, "key",
+            {{kNone, kNone, kOpaque}, {kNone, {0, 60, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {kNone, {0, -60, 0}, kOpaque}, {kNone, kNone, kOpaque}, {kNone, {-60, 0, 0}, kOpaque},
+             {kNone, kNone, kOpaque}, {kNone, {60, 0, 0}, kOpaque}, {kNone, kNone, kOpaque},
+             {{0.4f, 0.4f, 0}, kNone, kOpaque}, {kNone, kNone, kOpaque}},
+            {{"up", 0, 1, 0.3f}, {"down", 2, 3, 0.3f}, {"left", 4, 5, 0.3f}, {"right", 6, 7, 0.3f},
+             {"show", 8, 10, 0.4f}});
+}
+
+// The coffin: the lid's gilding glows up when the picture is whole.
+void AddCoffin(GSceneWriter& w) {
+  AddMotion(w, "glow", {{kNone, kNone, {1, 0.8f, 0.3f, 0}}, {kNone, kNone, {1, 0.8f, 0.3f, 1}}}, {{"show", 0, 1, 0.4f}});
+}
+
+// The door sliders: slide_N moves a slider up from position N - 1 to N, 40 units a step;
+// slide_4 drops it from the top back to the bottom.
+void AddDoor(GSceneWriter& w) {
+  AddMotion(w, "slide",
+            {{kNone, kNone, kOpaque},
+             {kNone, {0, 40, 0}, kOpaque},
+             {kNone, {0, 80, 0}, kOpaque},
+             {kNone, {0, 120, 0}, kOpaque},
+             {kNone, kNone, kOpaque}},
+            {{"slide_1", 0, 1, 0.3f}, {"slide_2", 1, 2, 0.3f}, {"slide_3", 2, 3, 0.3f}, {"slide_4", 3, 4, 0.3f}});
+}
+
 }  // namespace
 
 std::string MinigameGSceneBytes() {
@@ -60,5 +161,17 @@ std::string MinigameGSceneBytes() {
   AddLock(w);
   AddDice(w);
   AddSpider(w);
+  AddBooks(w);
+  AddRibbons(w);
+  AddClay(w);
+  AddCrab(w);
+  AddHandle(w);
+  AddFence(w);
+  AddKeyChest(w);
+  AddShip(w);
+  AddFan(w);
+  AddPaper(w);
+  AddCoffin(w);
+  AddDoor(w);
   return w.Bytes();
 }

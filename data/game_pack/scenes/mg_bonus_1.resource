@@ -30,7 +30,8 @@
 			<geometry name="look" model="demo.plain" color="0.1 0.9 0.2 1" local="40 0 0 0 40 0 0 0 1 0 0 0"/>
 		</object>
 		<button name="reuse" marker="reuse" model="demo.ui_button" collision="demo.square" local="140 0 0 0 50 0 0 0 1 512 220 -20"/>
-		<text name="reuse_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\replay" local="1 0 0 0 1 0 0 0 1 512 220 -40"/>
+		<text name="reuse_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="minigame\minigame\replay" local="1 0 0 0 1 0 0 0 1 392 200 -40"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

@@ -39,82 +39,83 @@
 		</text>
 		<object name="dice_random_1" collision="demo.square" local="90 0 0 0 90 0 0 0 1 250 440 -10">
 			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
 		<object name="dice_random_2" collision="demo.square" local="90 0 0 0 90 0 0 0 1 380 440 -10">
 			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
 		<object name="dice_random_3" collision="demo.square" local="90 0 0 0 90 0 0 0 1 510 440 -10">
 			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
 		<object name="dice_random_4" collision="demo.square" local="90 0 0 0 90 0 0 0 1 640 440 -10">
 			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
 		<object name="dice_random_5" collision="demo.square" local="90 0 0 0 90 0 0 0 1 770 440 -10">
 			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
 		<object name="dice_1" collision="demo.square" local="90 0 0 0 90 0 0 0 1 400 250 -10">
 			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
 		<object name="dice_2" collision="demo.square" local="90 0 0 0 90 0 0 0 1 512 250 -10">
 			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
 		<object name="dice_3" collision="demo.square" local="90 0 0 0 90 0 0 0 1 624 250 -10">
 			<geometry name="dice" model="demo.plain" color="0.95 0.93 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
-			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="1" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="1" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="2" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="2" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="3" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="3" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="4" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="4" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="5" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="5" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
+			<text name="6" font_id="1" text_color="0.1 0.1 0.1 1" ignore_rect="true" text="6" visible="0" local="0.01111 0 0 0 0.01111 0 0 0 1 0 0 -1"/>
 		</object>
 		<object name="barrel" motion="mg.barrel" local="1 0 0 0 1 0 0 0 1 120 440 -10">
 			<geometry name="look" model="demo.plain" color="0.55 0.35 0.15 1" local="90 0 0 0 150 0 0 0 1 0 0 0"/>
 		</object>
 		<text name="count" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 820 250 -30"/>
 		<button name="reuse" marker="reuse" model="demo.ui_button" collision="demo.square" local="140 0 0 0 50 0 0 0 1 180 250 -20"/>
-		<text name="reuse_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\shake" local="1 0 0 0 1 0 0 0 1 180 250 -40"/>
+		<text name="reuse_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="minigame\minigame\shake" local="1 0 0 0 1 0 0 0 1 60 230 -40"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

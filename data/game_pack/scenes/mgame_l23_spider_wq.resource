@@ -113,8 +113,9 @@
 			<text name="best_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\best" local="1 0 0 0 1 0 0 0 1 420 740 -30"/>
 			<text name="max" marker="max_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" local="1 0 0 0 1 0 0 0 1 500 740 -30"/>
 			<button name="menu" marker="menu" model="demo.ui_button" collision="demo.square" local="120 0 0 0 40 0 0 0 1 880 740 -30"/>
-			<text name="menu_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\menu" local="1 0 0 0 1 0 0 0 1 880 740 -40"/>
+			<text name="menu_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="minigame\minigame\menu" local="1 0 0 0 1 0 0 0 1 760 720 -40"/>
 		</object>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

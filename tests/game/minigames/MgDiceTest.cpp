@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
+#include "SampleMinigameFixture.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgDice.h"
 #include "minigames/cMgDiceWq.h"
@@ -83,5 +83,43 @@ void SolveDiceLevels(GameSession& session, const std::string&) {
 const bool kRows = AddMinigameSolution({"mgame_l05_dice", &SolveDice, 4000}) &&
                    AddMinigameSolution({"mg_bonus_3", &SolveDice, 4000}) &&
                    AddMinigameSolution({"mgame_l05_dice_wq", &SolveDiceLevels, 6000});
+
+// --- The edges of a turn, on the sample layout ---
+
+class DiceTurn : public SampleMinigame {
+ protected:
+  // The face a die shows: the number of its visible face picture, less one; -1 for none.
+  static std::int32_t ShownFace(cGameObject* die) {
+    for (int f = 1; f <= 6; ++f)
+      if (die->FindChild(std::to_string(f))->IsVisible()) return f - 1;
+    return -1;
+  }
+};
+
+// The first die of the row lies on the first die of the table: one click there takes the
+// first pick back (the second closes up to the left) and picks the returned die again.
+TEST_F(DiceTurn, ATakeBackAndAPickHappenInOneClick) {
+  std::string objects = SampleObjects("mgame_l05_dice");
+  const std::string row = "name=\"dice_1\" collision=\"demo.square\" local=\"90 0 0 0 90 0 0 0 1 400 250 -10\"";
+  const std::size_t at = objects.find(row);
+  ASSERT_NE(at, std::string::npos);
+  objects.replace(at, row.size(), "name=\"dice_1\" collision=\"demo.square\" local=\"90 0 0 0 90 0 0 0 1 250 440 -12\"");
+  auto* dice = dynamic_cast<cMgDice*>(StartWorking("mgame_l05_dice", {}, objects));
+  ASSERT_NE(dice, nullptr);
+  for (int i = 0; i < 200 && !(dice->IsPlayersTurn() && !dice->BarrelMoves()); ++i) Frame(0.05f);
+  ASSERT_TRUE(dice->IsPlayersTurn());
+  const std::vector<cGameObject*>& table = dice->GetTableDice();
+  const std::vector<std::int32_t> faces = dice->GetTableFaces();
+  ClickOn(table[0]);
+  ClickOn(table[1]);
+  ASSERT_EQ(dice->GetPicked(), 2);
+  ClickOn(table[0]);
+  EXPECT_EQ(dice->GetPicked(), 2);
+  EXPECT_FALSE(table[0]->IsVisible()) << "picked again";
+  EXPECT_FALSE(table[1]->IsVisible());
+  EXPECT_EQ(ShownFace(dice->FindChild("dice_1")), faces[1]);
+  EXPECT_EQ(ShownFace(dice->FindChild("dice_2")), faces[0]);
+  EXPECT_FALSE(dice->FindChild("dice_3")->IsVisible());
+}
 
 }  // namespace

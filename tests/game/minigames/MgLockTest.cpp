@@ -3,8 +3,8 @@
 // win); and the edges of a turn in a game fixture.
 #include <string>
 
-#include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
+#include "SampleMinigameFixture.h"
 #include "game_scene/source/WindowSupport.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgLock.h"
@@ -74,5 +74,68 @@ void SolveLockLevels(GameSession& session, const std::string&) {
 const bool kRows = AddMinigameSolution({"mgame_l02_lock", &SolveLock, 1500}) &&
                    AddMinigameSolution({"mg_bonus_1", &SolveLock, 1500}) &&
                    AddMinigameSolution({"mgame_l02_lock_wq", &SolveLockLevels, 1500});
+
+// --- The edges of a turn, on the sample layout ---
+
+class LockTurn : public SampleMinigame {
+ protected:
+  cMgLock* StartLock() { return dynamic_cast<cMgLock*>(StartWorking("mgame_l02_lock")); }
+  // Frames until the player's turn of a stage of that length.
+  void UntilTurn(std::int32_t length) {
+    for (int i = 0; i < 400 && !PlayersTurn(length); ++i) Frame(0.05f);
+    ASSERT_TRUE(PlayersTurn(length)) << "the turn of stage " << length;
+  }
+  cGameObject* Hooter(std::size_t index, bool wrong = false) {
+    const std::int32_t colour = (Lock()->GetSequence()[index] + (wrong ? 1 : 0)) % cMgLock::kColours;
+    return Lock()->FindChild(kClicks[colour]);
+  }
+  static bool Lit(const char* lamp) {
+    return Lock()->FindChild(lamp)->GetAnimationController().IsPlaying(cNameId("light"));
+  }
+};
+
+// After the last colour of a stage, clicks on a wrong hooter in every frame until the
+// stage is judged (the frame its light ends among them: the first stage takes the even
+// frames, the second the odd ones) count for nothing.
+TEST_F(LockTurn, ClicksBeforeTheStageIsJudgedAreIgnored) {
+  ASSERT_NE(StartLock(), nullptr);
+  for (std::int32_t length = 1; length <= 2; ++length) {
+    SCOPED_TRACE(length);
+    UntilTurn(length);
+    for (std::int32_t k = 0; k < length; ++k) {
+      ClickOn(Hooter(static_cast<std::size_t>(k)), 0.05f);
+      if (k + 1 < length) {
+        for (int i = 0; i < 40 && LightGlows(); ++i) Frame(0.05f);
+      }
+    }
+    PointAt(Hooter(static_cast<std::size_t>(length - 1), true));
+    if (length == 2) Frame(0.05f);
+    bool red = false;
+    for (int i = 0; i < 60 && Lock()->GetStageLength() == length; ++i) {
+      Press(0.05f);
+      red = red || Lit("left_red");
+      Release(0.05f);
+      red = red || Lit("left_red");
+    }
+    EXPECT_EQ(Lock()->GetStageLength(), length + 1) << "the stage was judged correct";
+    EXPECT_FALSE(red);
+    EXPECT_EQ(Lock()->GetSequence().size(), static_cast<std::size_t>(length + 1));
+  }
+}
+
+TEST_F(LockTurn, ReplayDuringTheGreenLampsPlaysTheStageAgainWithoutGrowing) {
+  ASSERT_NE(StartLock(), nullptr);
+  UntilTurn(1);
+  const std::vector<std::int32_t> sequence = Lock()->GetSequence();
+  ClickOn(Hooter(0), 0.05f);
+  for (int i = 0; i < 60 && Lock()->GetPosition() != -1; ++i) Frame(0.05f);
+  ASSERT_EQ(Lock()->GetPosition(), -1);
+  ASSERT_TRUE(Lit("left_green"));
+  Lock()->FindDescendantByMarker("reuse")->FireEvent(cNameId("on_click"));
+  EXPECT_TRUE(Lock()->IsDemonstrating());
+  UntilTurn(1);
+  EXPECT_EQ(Lock()->GetStageLength(), 1);
+  EXPECT_EQ(Lock()->GetSequence(), sequence) << "the same sequence, shown again";
+}
 
 }  // namespace

@@ -3,8 +3,8 @@
 // covers and edges in a game fixture.
 #include <string>
 
-#include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
+#include "SampleMinigameFixture.h"
 #include "game_scene/source/cProfileManager.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSkulls.h"
@@ -54,5 +54,39 @@ void SolveSkullsLevels(GameSession& session, const std::string&) {
 const bool kRows = AddMinigameSolution({"mgame_l07_skulls", &SolveSkulls, 600}) &&
                    AddMinigameSolution({"mg_bonus_2", &SolveSkulls, 600}) &&
                    AddMinigameSolution({"mgame_l07_skulls_wq", &SolveSkullsLevels, 900});
+
+// --- The covers, on the sample layout ---
+
+struct CoverCase {
+  const char* label;
+  float x, y;
+  // The start delay over: the covers follow the pointer only then.
+  bool started;
+  bool patternCovered, gridCovered;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.label; }
+
+class SkullsCovers : public SampleMinigame, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(SkullsCovers, FollowThePointer) {
+  const CoverCase& c = GetParam();
+  cMinigame* skulls = StartWorking("mgame_l07_skulls");
+  ASSERT_NE(skulls, nullptr);
+  if (c.started) Frames(1.1f);
+  PointAt(c.x, c.y);
+  Frame(0.05f);
+  EXPECT_EQ(skulls->FindChild("schema_blind")->IsVisible(), c.patternCovered);
+  EXPECT_EQ(skulls->FindChild("blind")->IsVisible(), c.gridCovered);
+}
+
+// The sample's pattern area stands at (280, 420), its playing grid at (744, 420).
+INSTANTIATE_TEST_SUITE_P(
+    Samples, SkullsCovers,
+    ::testing::Values(CoverCase{"OverThePatternItShowsAndTheGridIsCovered", 280, 420, true, false, true},
+                      CoverCase{"OverTheGridItShowsAndThePatternIsCovered", 744, 420, true, true, false},
+                      CoverCase{"ElsewhereBothAreCovered", 512, 700, true, true, true},
+                      CoverCase{"BeforeTheStartTheyStayAsShown", 744, 420, false, false, true}),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The spider and its levelled variant: won in the program by clicking the flies in the
 // order they were caught; the variant through two waves, a wrong fly, No (level 0, the
-// best kept) and Yes (the win); and the turn and the edges in a game fixture.
+// best kept) and Yes (the win); and in a game fixture the turn towards a fly straight
+// behind the spider.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
+#include "SampleMinigameFixture.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSpider.h"
 #include "minigames/cMgSpiderWq.h"
@@ -61,5 +65,36 @@ void SolveSpiderLevels(GameSession& session, const std::string&) {
 const bool kRows = AddMinigameSolution({"mgame_l23_spider", &SolveSpider, 6000}) &&
                    AddMinigameSolution({"mg_bonus_4", &SolveSpider, 6000}) &&
                    AddMinigameSolution({"mgame_l23_spider_wq", &SolveSpiderLevels, 6000});
+
+// The flies called in and one caught, so a test can send the spider at it from anywhere.
+class cAimedSpider : public cMgSpider {
+ public:
+  using cMgSpider::cMgSpider;
+  void AttackTowards(const cVector3& direction) {
+    mAirborne.clear();
+    mCaughtOrder.assign(1, mFlies.front());
+    mEaten = 0;
+    mAttackDirection = direction;
+    mAttacking = true;
+  }
+};
+
+class SpiderTurn : public SampleMinigame {};
+
+TEST_F(SpiderTurn, FacingStraightAwayFromItsPreyItTurnsRoundAtItsSpeedUnmirrored) {
+  minigames.push_back({"mgame_l23_spider", &MakeMinigame<cAimedSpider>});
+  auto* spider = dynamic_cast<cAimedSpider*>(StartWorking("mgame_l23_spider"));
+  ASSERT_NE(spider, nullptr);
+  const cVector3 facing = spider->Facing();
+  spider->AttackTowards(facing * -1.0f);
+  Frame(0.1f);
+  const cVector3 turned = spider->Facing();
+  EXPECT_NEAR(std::acos(std::clamp(facing.Dot(turned), -1.0f, 1.0f)), 3.14159265f * 0.1f, 1e-3f)
+      << "a tenth of a half turn in a tenth of a second";
+  const cMatrix& world = spider->FindChild("spider")->GetWorldMatrix();
+  EXPECT_NEAR(world.m[2][2], 1.0f, 1e-5f) << "turned about the view axis, not reflected through its centre";
+  for (int i = 0; i < 12; ++i) Frame(0.1f);
+  EXPECT_NEAR(spider->Facing().Dot(facing), -1.0f, 1e-3f) << "round to face it";
+}
 
 }  // namespace

@@ -1,0 +1,55 @@
+<resources>
+	<resource name="mgame_l16_castle" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<geometry name="wall" model="demo.plain" color="0.45 0.42 0.38 1" local="560 0 0 0 440 0 0 0 1 512 420 0"/>
+		<object name="yel" collision="demo.square" local="100 0 0 0 100 0 0 0 1 332 540 -10">
+			<geometry name="bright" model="demo.plain" color="1 1 0.7 1" local="1.16 0 0 0 1.16 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.95 0.85 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="black" collision="demo.square" local="100 0 0 0 100 0 0 0 1 452 540 -10">
+			<geometry name="bright" model="demo.plain" color="1 1 0.7 1" local="1.16 0 0 0 1.16 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.08 0.08 0.08 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="oran" collision="demo.square" local="100 0 0 0 100 0 0 0 1 572 540 -10">
+			<geometry name="bright" model="demo.plain" color="1 1 0.7 1" local="1.16 0 0 0 1.16 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.95 0.55 0.15 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="green" collision="demo.square" local="100 0 0 0 100 0 0 0 1 692 540 -10">
+			<geometry name="bright" model="demo.plain" color="1 1 0.7 1" local="1.16 0 0 0 1.16 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.25 0.7 0.3 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="brown" collision="demo.square" local="100 0 0 0 100 0 0 0 1 332 330 -10">
+			<geometry name="bright" model="demo.plain" color="1 1 0.7 1" local="1.16 0 0 0 1.16 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.5 0.3 0.15 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="white" collision="demo.square" local="100 0 0 0 100 0 0 0 1 452 330 -10">
+			<geometry name="bright" model="demo.plain" color="1 1 0.7 1" local="1.16 0 0 0 1.16 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.95 0.95 0.95 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="blue" collision="demo.square" local="100 0 0 0 100 0 0 0 1 572 330 -10">
+			<geometry name="bright" model="demo.plain" color="1 1 0.7 1" local="1.16 0 0 0 1.16 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="red" collision="demo.square" local="100 0 0 0 100 0 0 0 1 692 330 -10">
+			<geometry name="bright" model="demo.plain" color="1 1 0.7 1" local="1.16 0 0 0 1.16 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.85 0.15 0.15 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<geometry name="banana_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 332 465 -5"/>
+		<geometry name="banana_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 332 465 -5"/>
+		<geometry name="crow_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 452 465 -5"/>
+		<geometry name="crow_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 452 465 -5"/>
+		<geometry name="orange_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 572 465 -5"/>
+		<geometry name="orange_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 572 465 -5"/>
+		<geometry name="croco_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 692 465 -5"/>
+		<geometry name="croco_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 692 465 -5"/>
+		<geometry name="coffe_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 332 255 -5"/>
+		<geometry name="coffe_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 332 255 -5"/>
+		<geometry name="cloud_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 452 255 -5"/>
+		<geometry name="cloud_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 452 255 -5"/>
+		<geometry name="water_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 572 255 -5"/>
+		<geometry name="water_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 572 255 -5"/>
+		<geometry name="fire_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 692 255 -5"/>
+		<geometry name="fire_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 692 255 -5"/>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+	</resource>
+</resources>

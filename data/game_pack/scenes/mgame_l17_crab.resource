@@ -1,0 +1,57 @@
+<resources>
+	<resource name="mgame_l17_crab" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<geometry name="left_plate" model="demo.plain" color="0.3 0.25 0.22 1" local="400 0 0 0 200 0 0 0 1 310 400 0"/>
+		<geometry name="right_plate" model="demo.plain" color="0.3 0.25 0.22 1" local="400 0 0 0 200 0 0 0 1 714 400 0"/>
+		<object name="l17_l_b1" motion="mg.claw" collision="demo.square" local="60 0 0 0 120 0 0 0 1 160 400 -10">
+			<object name="pin" motion="mg.pin" collision="demo.square" local="0.6667 0 0 0 0.3333 0 0 0 1 0 0.3333 -2">
+				<geometry name="look" model="demo.plain" color="0.85 0.82 0.75 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<geometry name="look" model="demo.plain" color="0.78 0.3 0.22 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="l17_l_b2" motion="mg.claw" collision="demo.square" local="60 0 0 0 120 0 0 0 1 260 400 -10">
+			<object name="pin" motion="mg.pin" collision="demo.square" local="0.6667 0 0 0 0.3333 0 0 0 1 0 0.3333 -2">
+				<geometry name="look" model="demo.plain" color="0.85 0.82 0.75 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<geometry name="look" model="demo.plain" color="0.78 0.3 0.22 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="l17_l_b3" motion="mg.claw" collision="demo.square" local="60 0 0 0 120 0 0 0 1 360 400 -10">
+			<object name="pin" motion="mg.pin" collision="demo.square" local="0.6667 0 0 0 0.3333 0 0 0 1 0 0.3333 -2">
+				<geometry name="look" model="demo.plain" color="0.85 0.82 0.75 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<geometry name="look" model="demo.plain" color="0.78 0.3 0.22 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="l17_l_b4" motion="mg.claw" collision="demo.square" local="60 0 0 0 120 0 0 0 1 460 400 -10">
+			<object name="pin" motion="mg.pin" collision="demo.square" local="0.6667 0 0 0 0.3333 0 0 0 1 0 0.3333 -2">
+				<geometry name="look" model="demo.plain" color="0.85 0.82 0.75 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<geometry name="look" model="demo.plain" color="0.78 0.3 0.22 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="l17_r_b1" motion="mg.claw" collision="demo.square" local="60 0 0 0 120 0 0 0 1 564 400 -10">
+			<object name="pin" motion="mg.pin" collision="demo.square" local="0.6667 0 0 0 0.3333 0 0 0 1 0 0.3333 -2">
+				<geometry name="look" model="demo.plain" color="0.85 0.82 0.75 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<geometry name="look" model="demo.plain" color="0.7 0.26 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="l17_r_b2" motion="mg.claw" collision="demo.square" local="60 0 0 0 120 0 0 0 1 664 400 -10">
+			<object name="pin" motion="mg.pin" collision="demo.square" local="0.6667 0 0 0 0.3333 0 0 0 1 0 0.3333 -2">
+				<geometry name="look" model="demo.plain" color="0.85 0.82 0.75 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<geometry name="look" model="demo.plain" color="0.7 0.26 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="l17_r_b3" motion="mg.claw" collision="demo.square" local="60 0 0 0 120 0 0 0 1 764 400 -10">
+			<object name="pin" motion="mg.pin" collision="demo.square" local="0.6667 0 0 0 0.3333 0 0 0 1 0 0.3333 -2">
+				<geometry name="look" model="demo.plain" color="0.85 0.82 0.75 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<geometry name="look" model="demo.plain" color="0.7 0.26 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="l17_r_b4" motion="mg.claw" collision="demo.square" local="60 0 0 0 120 0 0 0 1 864 400 -10">
+			<object name="pin" motion="mg.pin" collision="demo.square" local="0.6667 0 0 0 0.3333 0 0 0 1 0 0.3333 -2">
+				<geometry name="look" model="demo.plain" color="0.85 0.82 0.75 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+			</object>
+			<geometry name="look" model="demo.plain" color="0.7 0.26 0.2 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="info_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="?" local="1 0 0 0 1 0 0 0 1 925 158 -40"/>
+	</resource>
+</resources>

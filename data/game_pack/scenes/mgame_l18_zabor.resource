@@ -1,0 +1,51 @@
+<resources>
+	<resource name="mgame_l18_zabor" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<geometry name="ground" model="demo.plain" color="0.4 0.28 0.15 1" local="760 0 0 0 24 0 0 0 1 512 196 0"/>
+		<object name="axis_1" collision="mg.fence_post" local="1 0 0 0 1 0 0 0 1 262 330 -5">
+			<geometry name="post" model="demo.plain" color="0.55 0.4 0.25 1" local="16 0 0 0 300 0 0 0 1 0 0 3"/>
+			<object name="1" local="1 0 0 0 1 0 0 0 1 0 -100 -5"/>
+			<object name="2" local="1 0 0 0 1 0 0 0 1 0 -55 -5"/>
+			<object name="3" local="1 0 0 0 1 0 0 0 1 0 -10 -5"/>
+			<object name="4" local="1 0 0 0 1 0 0 0 1 0 35 -5"/>
+			<object name="5" local="1 0 0 0 1 0 0 0 1 0 80 -5"/>
+		</object>
+		<object name="axis_2" collision="mg.fence_post" local="1 0 0 0 1 0 0 0 1 512 330 -5">
+			<geometry name="post" model="demo.plain" color="0.55 0.4 0.25 1" local="16 0 0 0 300 0 0 0 1 0 0 3"/>
+			<object name="1" local="1 0 0 0 1 0 0 0 1 0 -100 -5"/>
+			<object name="2" local="1 0 0 0 1 0 0 0 1 0 -55 -5"/>
+			<object name="3" local="1 0 0 0 1 0 0 0 1 0 -10 -5"/>
+			<object name="4" local="1 0 0 0 1 0 0 0 1 0 35 -5"/>
+			<object name="5" local="1 0 0 0 1 0 0 0 1 0 80 -5"/>
+		</object>
+		<object name="axis_3" collision="mg.fence_post" local="1 0 0 0 1 0 0 0 1 762 330 -5">
+			<geometry name="post" model="demo.plain" color="0.55 0.4 0.25 1" local="16 0 0 0 300 0 0 0 1 0 0 3"/>
+			<object name="1" local="1 0 0 0 1 0 0 0 1 0 -100 -5"/>
+			<object name="2" local="1 0 0 0 1 0 0 0 1 0 -55 -5"/>
+			<object name="3" local="1 0 0 0 1 0 0 0 1 0 -10 -5"/>
+			<object name="4" local="1 0 0 0 1 0 0 0 1 0 35 -5"/>
+			<object name="5" local="1 0 0 0 1 0 0 0 1 0 80 -5"/>
+		</object>
+		<object name="fiol" collision="mg.plank_1" local="1 0 0 0 1 0 0 0 1 150 620 -10">
+			<geometry name="click" model="demo.plain" color="1 1 0.85 1" local="74 0 0 0 50 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.6 0.3 0.85 1" local="60 0 0 0 36 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="zelen" collision="mg.plank_2" local="1 0 0 0 1 0 0 0 1 300 620 -10">
+			<geometry name="click" model="demo.plain" color="1 1 0.85 1" local="99 0 0 0 50 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.25 0.75 0.3 1" local="85 0 0 0 36 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="jelt" collision="mg.plank_3" local="1 0 0 0 1 0 0 0 1 450 620 -10">
+			<geometry name="click" model="demo.plain" color="1 1 0.85 1" local="124 0 0 0 50 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.95 0.85 0.2 1" local="110 0 0 0 36 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="siniy" collision="mg.plank_4" local="1 0 0 0 1 0 0 0 1 600 620 -10">
+			<geometry name="click" model="demo.plain" color="1 1 0.85 1" local="149 0 0 0 50 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.2 0.4 0.9 1" local="135 0 0 0 36 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="krasn" collision="mg.plank_5" local="1 0 0 0 1 0 0 0 1 750 620 -10">
+			<geometry name="click" model="demo.plain" color="1 1 0.85 1" local="174 0 0 0 50 0 0 0 1 0 0 1"/>
+			<geometry name="look" model="demo.plain" color="0.9 0.2 0.2 1" local="160 0 0 0 36 0 0 0 1 0 0 0"/>
+		</object>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+	</resource>
+</resources>

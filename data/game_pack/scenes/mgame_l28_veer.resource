@@ -1,0 +1,27 @@
+<resources>
+	<resource name="mgame_l28_veer" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<geometry name="pin" model="demo.plain" color="0.25 0.2 0.15 1" local="36 0 0 0 36 0 0 0 1 512 220 -30"/>
+		<object name="l28_1" collision="mg.blade" local="1 0 0 0 1 0 0 0 1 512 220 -10">
+			<geometry name="look" model="demo.plain" color="0.98 0.85 0.6 1" local="44 0 0 0 340 0 0 0 1 0 170 0"/>
+			<geometry name="rib" model="demo.plain" color="0.3 0.2 0.12 1" local="6 0 0 0 300 0 0 0 1 0 160 -1"/>
+		</object>
+		<object name="l28_2" collision="mg.blade" local="1 0 0 0 1 0 0 0 1 512 220 -12">
+			<geometry name="look" model="demo.plain" color="0.93 0.68 0.4 1" local="44 0 0 0 340 0 0 0 1 0 170 0"/>
+			<geometry name="rib" model="demo.plain" color="0.3 0.2 0.12 1" local="6 0 0 0 300 0 0 0 1 0 160 -1"/>
+		</object>
+		<object name="l28_3" collision="mg.blade" local="1 0 0 0 1 0 0 0 1 512 220 -14">
+			<geometry name="look" model="demo.plain" color="0.86 0.5 0.26 1" local="44 0 0 0 340 0 0 0 1 0 170 0"/>
+			<geometry name="rib" model="demo.plain" color="0.3 0.2 0.12 1" local="6 0 0 0 300 0 0 0 1 0 160 -1"/>
+		</object>
+		<object name="l28_4" collision="mg.blade" local="1 0 0 0 1 0 0 0 1 512 220 -16">
+			<geometry name="look" model="demo.plain" color="0.74 0.33 0.16 1" local="44 0 0 0 340 0 0 0 1 0 170 0"/>
+			<geometry name="rib" model="demo.plain" color="0.3 0.2 0.12 1" local="6 0 0 0 300 0 0 0 1 0 160 -1"/>
+		</object>
+		<object name="l28_5" collision="mg.blade" local="1 0 0 0 1 0 0 0 1 512 220 -18">
+			<geometry name="look" model="demo.plain" color="0.58 0.18 0.1 1" local="44 0 0 0 340 0 0 0 1 0 170 0"/>
+			<geometry name="rib" model="demo.plain" color="0.3 0.2 0.12 1" local="6 0 0 0 300 0 0 0 1 0 160 -1"/>
+		</object>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+	</resource>
+</resources>

@@ -1,0 +1,31 @@
+<resources>
+	<resource name="mgame_l30_banketka" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<geometry name="rod_s1" model="demo.plain" color="0.3 0.22 0.15 1" local="12 0 0 0 220 0 0 0 1 220 360 0"/>
+		<object name="sfera_1" motion="mg.three" collision="demo.square" local="70 0 0 0 70 0 0 0 1 220 300 -10">
+			<geometry name="look" model="demo.plain" color="0.85 0.7 0.25 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<geometry name="rod_s2" model="demo.plain" color="0.3 0.22 0.15 1" local="12 0 0 0 220 0 0 0 1 340 360 0"/>
+		<object name="sfera_2" motion="mg.three" collision="demo.square" local="70 0 0 0 70 0 0 0 1 340 300 -10">
+			<geometry name="look" model="demo.plain" color="0.85 0.7 0.25 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<geometry name="rod_s3" model="demo.plain" color="0.3 0.22 0.15 1" local="12 0 0 0 220 0 0 0 1 460 360 0"/>
+		<object name="sfera_3" motion="mg.three" collision="demo.square" local="70 0 0 0 70 0 0 0 1 460 300 -10">
+			<geometry name="look" model="demo.plain" color="0.85 0.7 0.25 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<geometry name="rod_l1" model="demo.plain" color="0.3 0.22 0.15 1" local="12 0 0 0 240 0 0 0 1 600 360 0"/>
+		<object name="lenta_1" motion="mg.three" collision="demo.square" local="44 0 0 0 110 0 0 0 1 600 300 -10">
+			<geometry name="look" model="demo.plain" color="0.8 0.2 0.25 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<geometry name="rod_l2" model="demo.plain" color="0.3 0.22 0.15 1" local="12 0 0 0 240 0 0 0 1 720 360 0"/>
+		<object name="lenta_2" motion="mg.three" collision="demo.square" local="44 0 0 0 110 0 0 0 1 720 300 -10">
+			<geometry name="look" model="demo.plain" color="0.25 0.35 0.8 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<geometry name="rod_l3" model="demo.plain" color="0.3 0.22 0.15 1" local="12 0 0 0 240 0 0 0 1 840 360 0"/>
+		<object name="lenta_3" motion="mg.three" collision="demo.square" local="44 0 0 0 110 0 0 0 1 840 300 -10">
+			<geometry name="look" model="demo.plain" color="0.25 0.7 0.35 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		</object>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="info_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="?" local="1 0 0 0 1 0 0 0 1 925 158 -40"/>
+	</resource>
+</resources>

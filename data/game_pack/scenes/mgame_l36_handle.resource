@@ -1,0 +1,21 @@
+<resources>
+	<resource name="mgame_l36_handle" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<geometry name="mark" model="demo.plain" color="0.9 0.75 0.2 1" local="24 0 0 0 40 0 0 0 1 400 660 -40"/>
+		<object name="ring_1" motion="mg.turn" local="1 0 0 0 1 0 0 0 1 400 420 -10">
+			<geometry name="disc" model="demo.plain" color="0.35 0.3 0.25 1" local="340 0 0 0 340 0 0 0 1 0 0 0"/>
+			<geometry name="bar" model="demo.plain" color="0.85 0.8 0.7 1" local="24 0 0 0 340 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="ring_2" motion="mg.turn" local="1 0 0 0 1 0 0 0 1 400 420 -20">
+			<geometry name="disc" model="demo.plain" color="0.5 0.42 0.3 1" local="240 0 0 0 240 0 0 0 1 0 0 0"/>
+			<geometry name="bar" model="demo.plain" color="0.2 0.15 0.1 1" local="24 0 0 0 240 0 0 0 1 0 0 -1"/>
+		</object>
+		<object name="ring_3" motion="mg.turn" local="1 0 0 0 1 0 0 0 1 400 420 -30">
+			<geometry name="disc" model="demo.plain" color="0.65 0.55 0.4 1" local="140 0 0 0 140 0 0 0 1 0 0 0"/>
+			<geometry name="bar" model="demo.plain" color="0.95 0.9 0.8 1" local="24 0 0 0 140 0 0 0 1 0 0 -1"/>
+		</object>
+		<geometry name="slot" model="demo.plain" color="0.15 0.12 0.1 1" local="60 0 0 0 260 0 0 0 1 780 420 -5"/>
+		<geometry name="handle" marker="push" model="demo.plain" color="0.75 0.2 0.15 1" collision="demo.square" motion="mg.handle" local="110 0 0 0 70 0 0 0 1 780 470 -10"/>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+	</resource>
+</resources>

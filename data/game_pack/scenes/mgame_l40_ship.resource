@@ -1,0 +1,14 @@
+<resources>
+	<resource name="mgame_l40_ship" type="resource_scene">
+		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
+		<geometry name="shore" model="demo.plain" color="0.8 0.7 0.45 1" local="720 0 0 0 320 0 0 0 1 512 420 0"/>
+		<geometry name="area" model="demo.plain" color="0.2 0.45 0.7 1" collision="demo.square" local="600 0 0 0 120 0 0 0 1 512 420 -2"/>
+		<geometry name="finish" model="demo.plain" color="0.3 0.75 0.4 1" collision="demo.square" local="50 0 0 0 120 0 0 0 1 787 420 -4"/>
+		<object name="ship" collision="mg.ship" local="1 0 0 0 1 0 0 0 1 262 420 -10">
+			<geometry name="hull" model="demo.plain" color="0.5 0.28 0.12 1" local="80 0 0 0 28 0 0 0 1 0 -11 0"/>
+			<geometry name="mast" model="demo.plain" color="0.3 0.18 0.08 1" local="6 0 0 0 56 0 0 0 1 0 17 -1"/>
+			<geometry name="sail" model="demo.plain" color="0.96 0.95 0.9 1" local="34 0 0 0 36 0 0 0 1 -4 22 -2"/>
+		</object>
+		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+	</resource>
+</resources>

@@ -1,0 +1,67 @@
+#include "minigames/cMgBooks.h"
+
+#include <string>
+
+#include "basic/source/win32/Strings.h"
+#include "game_scene/source/object/ControlInput.h"
+#include "game_scene/source/object/cCollisionShape.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/MinigameSupport.h"
+
+REGISTER_MINIGAME(cMgBooks, GetMgameL27BooksId)
+
+namespace {
+
+cNameId ShowId() {
+  static const cNameId id("show");
+  return id;
+}
+
+cNameId HideId() {
+  static const cNameId id("hide");
+  return id;
+}
+
+// The books each one moves, in order (0 is "click_1").
+const std::vector<std::size_t> kGroups[cMgBooks::kBooks] = {
+    {0, 2}, {0, 1, 2}, {2}, {3, 4, 6}, {3, 4, 5}, {5}, {6, 2, 4, 7}, {7},
+};
+
+}  // namespace
+
+cMgBooks::cMgBooks(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
+  for (std::size_t i = 0; i < kBooks; ++i) {
+    const std::string book = "click_" + IntToString(static_cast<std::int32_t>(i + 1));
+    mBooks.push_back(Need(FindChild(book), book.c_str()));
+  }
+  if (!IsComplete()) return;
+  mClickSound.SetByName("powder_1");
+}
+
+void cMgBooks::SetBook(std::size_t index, bool out) {
+  if (index >= mBooks.size()) return;
+  const cNameId clip = out ? ShowId() : HideId();
+  if (!IsPose(mBooks[index], clip)) mBooks[index]->GetAnimationController().Play(clip);
+}
+
+bool cMgBooks::IsOut(std::size_t index) { return mBooks[index]->GetAnimationController().Has(ShowId()); }
+
+void cMgBooks::Show() {
+  cMinigame::Show();
+  for (cGameObject* book : mBooks) PoseAtEnd(book, "show");
+}
+
+bool cMgBooks::OnInput() {
+  if (PuzzleClick(*this)) {
+    for (std::size_t i = 0; i < mBooks.size(); ++i) {
+      if (!HitTestObject(mBooks[i]) || !IsIdle(mBooks[i])) continue;
+      PlayEffectSound(mClickSound);
+      for (std::size_t book : kGroups[i]) ToggleBook(book);
+      bool anyOut = false;
+      for (cGameObject* book : mBooks) anyOut = anyOut || IsPose(book, ShowId());
+      if (!anyOut) Win();
+      break;
+    }
+  }
+  return cMinigame::OnInput();
+}

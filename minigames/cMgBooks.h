@@ -1,0 +1,36 @@
+// The books: eight books stand out on a shelf, and a click on one pushes in or pulls out
+// a fixed group of them. The shelf is solved when every book is put away. A book's state
+// is its last animation ("show" out, "hide" put away). Owned by its parent.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "minigames/cMinigame.h"
+#include "sound/source/dsound/cSoundResource.h"
+
+class cMgBooks : public cMinigame {
+ public:
+  static constexpr std::size_t kBooks = 8;
+
+  cMgBooks(cNameId name, cGameObject* parent);
+
+  bool OnInput() override;
+  // Every book out at once.
+  void Show() override;
+
+  // Out plays "show", put away "hide", unless that one is the book's animation already;
+  // an index past the shelf does nothing.
+  void SetBook(std::size_t index, bool out);
+  // Out while "show" is the book's last animation; a book whose "hide" has just started
+  // is put away.
+  bool IsOut(std::size_t index);
+  void ToggleBook(std::size_t index) { SetBook(index, !IsOut(index)); }
+
+  // "click_1" to "click_8".
+  const std::vector<cGameObject*>& GetBooks() const { return mBooks; }
+
+ private:
+  std::vector<cGameObject*> mBooks;
+  cSoundPtr mClickSound;
+};

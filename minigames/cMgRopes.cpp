@@ -1,0 +1,45 @@
+#include "minigames/cMgRopes.h"
+
+#include "game_scene/source/object/ControlInput.h"
+#include "game_scene/source/object/cCollisionShape.h"
+#include "graphics/source/directx/cMatrix.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/MinigameSupport.h"
+
+REGISTER_MINIGAME(cMgRopes, GetMgameL36RopesId)
+
+cMgRopes::cMgRopes(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
+  FindNumberedChildren(mPegs, "pipka_", 1);
+  // Clicks test it unasked.
+  mReset = Need(FindChild("reset"), "reset");
+  if (!IsComplete()) return;
+  mRope = new cMgRope(cNameId("ropes"), this);
+  cMatrix world;
+  world.SetTranslation(cVector3(0, 0, kRopeDepth));
+  mRope->SetWorldMatrix(world);
+  // With the layout's parts, so it is sorted among them by depth, not under the board.
+  mRope->SetSortKey(GetSortKey(), false);
+  mClickSound.SetByName("cloth_2");
+}
+
+bool cMgRopes::OnInput() {
+  if (GetState() == kWorking && !IsWon()) {
+    if (PuzzleClick(*this)) {
+      for (cGameObject* peg : mPegs) {
+        if (!HitTestObject(peg)) continue;
+        PlayEffectSound(mClickSound);
+        mRope->Click(peg);
+        break;
+      }
+      if (HitTestObject(mReset)) mRope->Reset();
+    }
+    if (InputWentDown(kLeftDoubleClick)) mRope->Reset();
+    if (InputWentDown(kRightMouseButton)) mRope->RemoveLast();
+  }
+  return cMinigame::OnInput();
+}
+
+void cMgRopes::Update(float dt) {
+  cPopupWindow::Update(dt);
+  if (!IsWon() && mRope->IsComplete()) Win();
+}

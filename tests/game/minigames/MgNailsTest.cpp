@@ -1,0 +1,125 @@
+// The nails: won in the program by dragging each nail from its circle to a place where no
+// threads cross; in a game fixture the crossing test, the border and the win only on a
+// release.
+#include <algorithm>
+#include <string>
+
+#include "../MinigameSolutions.h"
+#include "SampleMinigameFixture.h"
+#include "minigames/cMgNails.h"
+
+namespace {
+
+// A place for each nail where no two threads cross, the threads shortened as the board
+// tests them; no place of an earlier nail lies on a later nail's start on the circle.
+const float kPlaces[cMgNailBoard::kNailCount][2] = {
+    {212, 160}, {627, 310}, {697, 535}, {720, 460}, {466, 535}, {489, 610}, {420, 385}, {374, 535},
+    {397, 460}, {558, 385}, {604, 235}, {720, 385}, {812, 160}, {466, 310}, {350, 610}};
+
+void SolveNails(GameSession& session, const std::string& name) {
+  for (std::size_t k = 0; k < cMgNailBoard::kNailCount; ++k) {
+    session.HoverObject(name + "\\nails\\nail_" + std::to_string(k));
+    session.PressLeft();
+    session.PointTo(512, 400);
+    session.PointTo(kPlaces[k][0], kPlaces[k][1]);
+    session.ReleaseLeft();
+  }
+}
+
+const bool kRow = AddMinigameSolution({"mgame_l08_ropes", &SolveNails, 600});
+
+struct CrossingCase {
+  const char* label;
+  cVector3 p1, p2, p3, p4;
+  bool crossing;
+};
+
+void PrintTo(const CrossingCase& c, std::ostream* out) { *out << c.label; }
+
+class Segments : public ::testing::TestWithParam<CrossingCase> {};
+
+TEST_P(Segments, MeetInXAndYWithBothEndsIncluded) {
+  const CrossingCase& c = GetParam();
+  EXPECT_EQ(SegmentsIntersect(c.p1, c.p2, c.p3, c.p4), c.crossing);
+  EXPECT_EQ(SegmentsIntersect(c.p3, c.p4, c.p1, c.p2), c.crossing) << "either way round";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Segments,
+    ::testing::Values(CrossingCase{"Crossing", {0, 0, 0}, {10, 10, 0}, {0, 10, 0}, {10, 0, 0}, true},
+                      CrossingCase{"TouchingAtAnEnd", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {5, 10, 0}, true},
+                      CrossingCase{"ShortOfEachOther", {0, 0, 0}, {4, 4, 0}, {0, 10, 0}, {10, 0, 0}, false},
+                      CrossingCase{"Parallel", {0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}, false},
+                      CrossingCase{"CollinearOverlapping", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {15, 0, 0}, false},
+                      CrossingCase{"ApartInDepthOnly", {0, 0, -50}, {10, 10, -50}, {0, 10, 50}, {10, 0, 50}, true}),
+    [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.label); });
+
+class Nails : public SampleMinigame {
+ protected:
+  cMgNails* Start() { return dynamic_cast<cMgNails*>(StartWorking("mgame_l08_ropes", {"shelk"})); }
+  static void Place(cGameObject* nail, float x, float y) {
+    cMatrix world = nail->GetWorldMatrix();
+    world.m[3][0] = x;
+    world.m[3][1] = y;
+    nail->SetWorldMatrix(world);
+  }
+  static std::size_t Crossing(cMgNails* nails) {
+    const std::vector<bool>& bits = nails->GetBoard()->GetCrossing();
+    return static_cast<std::size_t>(std::count(bits.begin(), bits.end(), true));
+  }
+};
+
+TEST_F(Nails, TheCircleCrossesFifteenThreadsAndThePlanarPlacesNone) {
+  cMgNails* nails = Start();
+  ASSERT_NE(nails, nullptr);
+  ASSERT_EQ(nails->GetBoard()->GetThreads().size(), cMgNailBoard::kThreadCount);
+  EXPECT_EQ(Crossing(nails), 15u);
+  // Threads meeting at a nail are many there; shortened, none of them counts.
+  for (std::size_t k = 0; k < cMgNailBoard::kNailCount; ++k) Place(nails->GetNails()[k], kPlaces[k][0], kPlaces[k][1]);
+  EXPECT_FALSE(nails->GetBoard()->HasCrossings());
+  EXPECT_EQ(Crossing(nails), 0u);
+}
+
+TEST_F(Nails, ANailDraggedAgainstTheBorderStopsThereAndThenFollowsByTheMovement) {
+  cMgNails* nails = Start();
+  ASSERT_NE(nails, nullptr);
+  cGameObject* nail = nails->GetNails()[0];
+  const cVector3 start = WorldPosition(nail);
+  PointAt(nail);
+  Press();
+  EXPECT_EQ(nails->GetDragged(), nail);
+  PointAt(start.x + 300, start.y - 400);
+  Frame();
+  const cBox& border = nails->FindChild("border")->GetWorldBounds();
+  EXPECT_FLOAT_EQ(WorldPosition(nail).x, border.max.x);
+  EXPECT_FLOAT_EQ(WorldPosition(nail).y, border.min.y);
+  PointAt(start.x + 280, start.y - 390);
+  Frame();
+  EXPECT_FLOAT_EQ(WorldPosition(nail).x, border.max.x - 20);
+  EXPECT_FLOAT_EQ(WorldPosition(nail).y, border.min.y + 10);
+  EXPECT_FLOAT_EQ(WorldPosition(nail).z, start.z);
+  Release();
+  EXPECT_EQ(nails->GetDragged(), nullptr);
+}
+
+TEST_F(Nails, AnUntangledBoardWinsOnlyWhenTheNailIsLetGo) {
+  cMgNails* nails = Start();
+  ASSERT_NE(nails, nullptr);
+  for (std::size_t k = 1; k < cMgNailBoard::kNailCount; ++k) Place(nails->GetNails()[k], kPlaces[k][0], kPlaces[k][1]);
+  cGameObject* nail = nails->GetNails()[0];
+  const std::int32_t resting = nail->GetSortKey();
+  PointAt(nail);
+  Press();
+  EXPECT_EQ(nail->GetSortKey(), resting + 1) << "above the other nails";
+  PointAt(kPlaces[0][0], kPlaces[0][1]);
+  Frame();
+  Frame();
+  EXPECT_FALSE(nails->IsWon()) << "untangled while held";
+  Release();
+  EXPECT_TRUE(nails->IsWon());
+  EXPECT_TRUE(Playing("shelk")) << "after the check, also when it wins";
+  EXPECT_EQ(nail->GetSortKey(), resting);
+  EXPECT_EQ(nails->GetDragged(), nullptr);
+}
+
+}  // namespace
