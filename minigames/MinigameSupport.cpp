@@ -25,6 +25,16 @@ cNameId CyclePose(cGameObject* object, std::initializer_list<cNameId> poses) {
   return next;
 }
 
+cNameId ShowPoseId() {
+  static const cNameId id("show");
+  return id;
+}
+
+cNameId HidePoseId() {
+  static const cNameId id("hide");
+  return id;
+}
+
 std::string GridCellName(std::size_t row, std::size_t column) {
   return IntToString(static_cast<std::int32_t>(row + 1)) + "_" + IntToString(static_cast<std::int32_t>(column + 1));
 }

@@ -29,6 +29,9 @@ bool IsIdle(cGameObject* object);
 // Plays the pose after the current one, in that order and round again; a piece in none of
 // them takes the first. Returns the pose played.
 cNameId CyclePose(cGameObject* object, std::initializer_list<cNameId> poses);
+// "show" and "hide", interned once: the two poses of pieces that come out and go away.
+cNameId ShowPoseId();
+cNameId HidePoseId();
 
 // Cells of a grid, rows of columns.
 using ObjectGrid = std::vector<std::vector<cGameObject*>>;

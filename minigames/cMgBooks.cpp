@@ -12,16 +12,6 @@ REGISTER_MINIGAME(cMgBooks, GetMgameL27BooksId)
 
 namespace {
 
-cNameId ShowId() {
-  static const cNameId id("show");
-  return id;
-}
-
-cNameId HideId() {
-  static const cNameId id("hide");
-  return id;
-}
-
 // The books each one moves, in order (0 is "click_1").
 const std::vector<std::size_t> kGroups[cMgBooks::kBooks] = {
     {0, 2}, {0, 1, 2}, {2}, {3, 4, 6}, {3, 4, 5}, {5}, {6, 2, 4, 7}, {7},
@@ -40,11 +30,11 @@ cMgBooks::cMgBooks(cNameId name, cGameObject* parent) : cMinigame(name, parent) 
 
 void cMgBooks::SetBook(std::size_t index, bool out) {
   if (index >= mBooks.size()) return;
-  const cNameId clip = out ? ShowId() : HideId();
+  const cNameId clip = out ? ShowPoseId() : HidePoseId();
   if (!IsPose(mBooks[index], clip)) mBooks[index]->GetAnimationController().Play(clip);
 }
 
-bool cMgBooks::IsOut(std::size_t index) { return mBooks[index]->GetAnimationController().Has(ShowId()); }
+bool cMgBooks::IsOut(std::size_t index) { return mBooks[index]->GetAnimationController().Has(ShowPoseId()); }
 
 void cMgBooks::Show() {
   cMinigame::Show();
@@ -58,7 +48,7 @@ bool cMgBooks::OnInput() {
       PlayEffectSound(mClickSound);
       for (std::size_t book : kGroups[i]) ToggleBook(book);
       bool anyOut = false;
-      for (cGameObject* book : mBooks) anyOut = anyOut || IsPose(book, ShowId());
+      for (cGameObject* book : mBooks) anyOut = anyOut || IsPose(book, ShowPoseId());
       if (!anyOut) Win();
       break;
     }

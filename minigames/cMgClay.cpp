@@ -11,24 +11,10 @@
 
 REGISTER_MINIGAME(cMgClay, GetMgameL33GlinaId)
 
-namespace {
-
-cNameId ShowId() {
-  static const cNameId id("show");
-  return id;
-}
-
-cNameId HideId() {
-  static const cNameId id("hide");
-  return id;
-}
-
-}  // namespace
-
 cMgClay::cMgClay(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
   FindNumberedChildren(mParts, "part_", 1);
   NeedCount(mParts, 1, std::numeric_limits<std::size_t>::max(), "part_");
-  // The win shows it.
+  // Shown by the win: a ring without it could never end.
   mContour = Need(FindChild("kontur_in"), "kontur_in");
   if (!IsComplete()) return;
   mTraceSound.SetByName("brush_in_casserole_3");
@@ -41,7 +27,7 @@ std::int32_t cMgClay::Previous(std::int32_t index) const {
 std::int32_t cMgClay::Next(std::int32_t index) const { return (index + 1) % static_cast<std::int32_t>(mParts.size()); }
 
 bool cMgClay::IsShown(std::int32_t index) {
-  return mParts[static_cast<std::size_t>(index)]->GetAnimationController().Has(ShowId());
+  return mParts[static_cast<std::size_t>(index)]->GetAnimationController().Has(ShowPoseId());
 }
 
 bool cMgClay::OnPart(std::int32_t index) { return HitTestObject(mParts[static_cast<std::size_t>(index)]); }
@@ -57,23 +43,23 @@ void cMgClay::Show() {
   cMinigame::Show();
   mCurrent = -1;
   mDirection = 0;
-  GetAnimationController().Play(HideId());
-  GetAnimationController().SetTime(HideId(), 1.0f);
+  GetAnimationController().Play(HidePoseId());
+  GetAnimationController().SetTime(HidePoseId(), 1.0f);
 }
 
 void cMgClay::ShowCurrent() {
-  if (!IsShown(mCurrent)) mParts[static_cast<std::size_t>(mCurrent)]->GetAnimationController().Play(ShowId());
+  if (!IsShown(mCurrent)) mParts[static_cast<std::size_t>(mCurrent)]->GetAnimationController().Play(ShowPoseId());
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(mParts.size()); ++i) {
     if (!IsShown(i)) return;
   }
-  mContour->GetAnimationController().Play(ShowId());
+  mContour->GetAnimationController().Play(ShowPoseId());
   Win();
 }
 
 void cMgClay::BreakTrace() {
   if (mCurrent >= 0) {
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(mParts.size()); ++i) {
-      if (IsShown(i)) mParts[static_cast<std::size_t>(i)]->GetAnimationController().Play(HideId());
+      if (IsShown(i)) mParts[static_cast<std::size_t>(i)]->GetAnimationController().Play(HidePoseId());
     }
   }
   mCurrent = -1;

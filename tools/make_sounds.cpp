@@ -106,18 +106,28 @@ std::vector<std::int16_t> Tones(double seconds, std::initializer_list<Tone> tone
   return out;
 }
 
+// A linear congruential sequence from its seed: the same every run, so the made sounds
+// stay byte for byte the same.
+struct Noise {
+  std::uint32_t seed;
+  // From 0 up to 1.
+  double Unit() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+  }
+  double Signed() { return Unit() * 2.0 - 1.0; }
+};
+
 // Surf for a loop: smoothed noise swelling and falling once, silent at both ends so the
 // loop joins.
 std::vector<std::int16_t> Waves() {
   const double seconds = 0.4;
   const int frames = static_cast<int>(kEffectRate * seconds);
   std::vector<std::int16_t> out(frames);
-  std::uint32_t seed = 12345;
+  Noise noise{12345};
   double smooth = 0;
   for (int i = 0; i < frames; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const double noise = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
-    smooth += 0.15 * (noise - smooth);
+    smooth += 0.15 * (noise.Signed() - smooth);
     const double t = static_cast<double>(i) / kEffectRate;
     out[i] = ToSample(0.8 * std::sin(kPi * t / seconds) * smooth);
   }
@@ -138,15 +148,11 @@ std::vector<std::int16_t> Bubbling() {
     const double t = static_cast<double>(i) / kEffectRate;
     mix[i] = 0.06 * std::sin(2 * kPi * 90 * t) + 0.04 * std::sin(2 * kPi * 137 * t);
   }
-  std::uint32_t seed = 4242;
-  auto next = [&seed]() {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
-  };
+  Noise draw{4242};
   for (int bubble = 0; bubble < 14; ++bubble) {
-    const double start = 0.02 + 0.9 * next();
-    const double length = 0.03 + 0.04 * next();
-    const double from = 300 + 500 * next();
+    const double start = 0.02 + 0.9 * draw.Unit();
+    const double length = 0.03 + 0.04 * draw.Unit();
+    const double from = 300 + 500 * draw.Unit();
     double phase = 0;
     const int first = static_cast<int>(start * kEffectRate);
     for (int i = 0; i < static_cast<int>(length * kEffectRate) && first + i < frames; ++i) {
@@ -164,11 +170,10 @@ std::vector<std::int16_t> Bubbling() {
 std::vector<std::int16_t> Rustle(double seconds) {
   const int frames = static_cast<int>(kEffectRate * seconds);
   std::vector<std::int16_t> out(frames);
-  std::uint32_t seed = 777;
+  Noise draw{777};
   double last = 0;
   for (int i = 0; i < frames; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const double noise = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    const double noise = draw.Signed();
     const double t = static_cast<double>(i) / kEffectRate;
     const double bursts = 0.5 + 0.5 * std::sin(2 * kPi * 14 * t);
     out[i] = ToSample(0.35 * std::sin(kPi * t / seconds) * bursts * (noise - 0.6 * last));

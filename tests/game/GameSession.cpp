@@ -79,6 +79,9 @@ GameSession::GameSession() {
 }
 
 GameSession::~GameSession() {
+  // With a viewport left set, every later fixture's camera would aim the pick ray at the
+  // mouse instead of where its test aims it.
+  StoredViewport() = platform::Viewport{};
   platform::SetTestFocus(-1);
   platform::ResetInputForTests();
   platform::ClearInjectedCursorPosition();

@@ -174,7 +174,8 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   // The chest gave the diary its first page; opened over the close-up, it lies above it.
   screens.Click("note");
   session.WaitUntil("the diary over the close-up", []() { return GameSession::IsWorking(ShownWindow("diary")); }, 300);
-  screens.Look("diary over the chest");
+  // Read back: under the close-up's darkening its label would not show in its own colour.
+  screens.LookAt("diary over the chest", "diary\\close_text");
   session.ClickFound("the diary's back", []() { return Shown("diary")->FindDescendantByMarker("back"); });
   session.WaitUntil("the diary closed", []() { return !ShownWindow("diary"); }, 120);
 

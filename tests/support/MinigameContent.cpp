@@ -112,6 +112,16 @@ void AddFence(GSceneWriter& w) {
 // The ship: its hull and sail, around its origin (the ship is placed by translation only).
 void AddShip(GSceneWriter& w) { AddRectCollision(w, "ship", -40, -25, 40, 45); }
 
+// The scales: a glass tips over the sink and back while its stream shows; the glasses'
+// outlines (the glass objects themselves are not scaled, so the tip turns them true).
+void AddScales(GSceneWriter& w) {
+  AddMotion(w, "glass", std::vector<Key>(4, Key{kNone, kNone, kOpaque}), {{"flow", 0, 3, 0.8f}}, {0, 40, 40, 0});
+  AddMotion(w, "water", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}, {kNone, kNone, kOpaque}, {kNone, kNone, kTransparent}},
+            {{"water", 0, 3, 0.8f}});
+  AddRectCollision(w, "glass_small", -33, -47, 33, 47);
+  AddRectCollision(w, "glass_big", -43, -68, 43, 68);
+}
+
 // The fan: a blade from its pivot (the origin) up.
 void AddFan(GSceneWriter& w) { AddRectCollision(w, "blade", -22, 0, 22, 340); }
 
@@ -171,6 +181,7 @@ std::string MinigameGSceneBytes() {
   AddShip(w);
   AddFan(w);
   AddPaper(w);
+  AddScales(w);
   AddCoffin(w);
   AddDoor(w);
   return w.Bytes();

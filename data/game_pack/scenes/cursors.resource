@@ -15,5 +15,8 @@
 		<object name="cur_wrong_click" motion="demo.window">
 			<geometry name="shape" model="demo.ui_cursor_wrong" local="32 0 0 0 32 0 0 0 1 16 -16 0"/>
 		</object>
+		<object name="pick" motion="demo.window">
+			<geometry name="shape" model="demo.ui_cursor_hand" local="32 0 0 0 32 0 0 0 1 2.5 -16 0"/>
+		</object>
 	</resource>
 </resources>

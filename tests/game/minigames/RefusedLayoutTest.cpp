@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
                       // The figures are counted from fig_1: without it there are none.
                       RefusedCase{"PaperWithoutFigures", "mgame_l28_zaval", "fig_1", "fig_"},
+                      RefusedCase{"ScalesWithoutTheSink", "mgame_l13_scales", "sink", "sink"},
+                      RefusedCase{"ScalesWithoutACalix", "mgame_l13_scales", "calix", "scales_1\\calix"},
+                      RefusedCase{"ScalesWithoutAStream", "mgame_l13_scales", "water", "glass_small_anim\\water"},
+                      RefusedCase{"ScalesWithoutALevel", "mgame_l13_scales", "glass_water_5",
+                                  "glass_big_anim\\glass_water_5"},
                       RefusedCase{"MapWithoutItsMiddleDisc", "mgame_l09_map", "2", "2"},
                       // The fan's slots are spaced by 140 / (blades - 1).
                       RefusedCase{"FanOfOneBlade", "mgame_l28_veer", "l28_2", "l28_"},

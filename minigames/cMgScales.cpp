@@ -1,0 +1,205 @@
+#include "minigames/cMgScales.h"
+
+#include <string>
+
+#include "basic/source/win32/Strings.h"
+#include "game_scene/source/cCursor.h"
+#include "game_scene/source/object/ControlInput.h"
+#include "game_scene/source/object/cCollisionShape.h"
+#include "graphics/source/directx/cMatrix.h"
+#include "minigames/MinigameRegistry.h"
+#include "minigames/MinigameSupport.h"
+#include "sound/source/dsound/cSnd.h"
+
+REGISTER_MINIGAME(cMgScales, GetMgameL13ScalesId)
+
+namespace {
+
+// The weights each picture of the scales shows.
+const std::int8_t kPanRanges[cMgScales::kPans][2] = {{1, 3}, {4, 4}, {5, 5}};
+
+struct GlassSpec {
+  const char* name;
+  std::int32_t capacity;
+  bool weighable;
+};
+const GlassSpec kGlasses[2] = {{"glass_small_anim", 3, false}, {"glass_big_anim", 5, true}};
+
+void SelectCursor(const char* name) {
+  cCursor* cursor = cCursor::Instance();
+  const cNameId id(name);
+  auto found = cursor->GetEntries().find(id);
+  if (found != cursor->GetEntries().end() && cursor->GetCurrent() != &found->second) cursor->SetCursor(id);
+}
+
+}  // namespace
+
+cMgScales::cMgScales(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
+  for (std::int32_t i = 0; i < kPans; ++i) {
+    const std::string panName = "scales_" + IntToString(i + 1);
+    cGameObject* pan = Need(FindChild(panName), panName.c_str());
+    if (!pan) continue;
+    Need(pan->FindChild("glass"), (panName + "\\glass").c_str());
+    Need(pan->FindChild("calix"), (panName + "\\calix").c_str());
+  }
+  mTable = Need(FindChild("table"), "table");
+  mSink = Need(FindChild("sink"), "sink");
+  for (const GlassSpec& glass : kGlasses) Need(FindChild(glass.name), glass.name);
+  if (!IsComplete()) return;
+  for (std::int32_t i = 0; i < kPans; ++i) {
+    cMgScalesPan& pan = mPans[i];
+    pan.low = kPanRanges[i][0];
+    pan.high = kPanRanges[i][1];
+    pan.Init(FindChild("scales_" + IntToString(i + 1)));
+    pan.object->SetVisible(false);
+    // A pan's glass is never emptied: it needs no stream.
+    const std::string missing = pan.vessel.MissingPart(false);
+    if (!missing.empty()) Lack(missing);
+  }
+  mCurrentPan = &mPans[0];
+  mCurrentPan->object->SetVisible(true);
+  for (std::int32_t i = 0; i < 2; ++i) {
+    mGlasses[i].Init(FindChild(kGlasses[i].name), kGlasses[i].capacity, kGlasses[i].weighable, true);
+    const std::string missing = mGlasses[i].MissingPart(true);
+    if (!missing.empty()) Lack(missing);
+  }
+  if (!IsComplete()) return;
+  for (cMgVessel& glass : mGlasses) {
+    glass.SetLevel(0);
+    glass.GetObject()->SetVisible(true);
+  }
+  mBackgroundSound.SetByName("gurgling_water");
+  cSnd::Instance()->GetEffects().Play(mBackgroundSound, true);
+}
+
+cMgScales::~cMgScales() {
+  // Deleted without its own Hide (the game closing, its location going, the base's end
+  // of a win): the loop must not play on, nor the cursor stay hidden.
+  if (mBackgroundSound) StopLoopAndShowCursor();
+}
+
+void cMgScales::StopLoopAndShowCursor() {
+  if (cSnd* sound = cSnd::Peek()) sound->GetEffects().StopSound(mBackgroundSound.Get());
+  if (cCursor::Peek()) cCursor::Peek()->Show(true);
+}
+
+void cMgScales::Hide() {
+  cMinigame::Hide();
+  StopLoopAndShowCursor();
+  if (cCursor::Peek()) cCursor::Peek()->SetCursor(cNameId("cursor"));
+}
+
+void cMgScales::PickUp(std::int32_t i) {
+  cMgVessel& glass = mGlasses[i];
+  if (!glass.GetObject()->IsVisible()) {
+    // Off the scales: they show no weight again.
+    mCurrentPan->object->SetVisible(false);
+    mCurrentPan->vessel.GetObject()->SetVisible(false);
+    mCurrentPan = &mPans[0];
+    mCurrentPan->object->SetVisible(true);
+    glass.GetObject()->SetVisible(true);
+  }
+  mHeld = &glass;
+  cCursor::Instance()->Show(false);
+  // A glass taken from the scales is not on the table: it stays where it stood.
+  glass.Lift();
+}
+
+void cMgScales::MoveHeld() { CarryByPointer(mHeld->GetObject(), mLastCursor); }
+
+void cMgScales::ShowOnScales() {
+  const std::int32_t weight = mHeld->GetLevel();
+  for (cMgScalesPan& pan : mPans) {
+    if (weight < pan.low || weight > pan.high) continue;
+    pan.vessel.SetLevel(weight - pan.low + 1);
+    mCurrentPan = &pan;
+    pan.object->SetVisible(true);
+    const cVector3 at = WorldPosition(pan.vessel.GetObject());
+    cMatrix world = mHeld->GetObject()->GetWorldMatrix();
+    world.m[3][0] = at.x;
+    world.m[3][1] = at.y;
+    world.m[3][2] = at.z;
+    mHeld->GetObject()->SetWorldMatrix(world);
+    pan.vessel.GetObject()->SetVisible(true);
+    return;
+  }
+}
+
+void cMgScales::PlaceOnScales() {
+  for (cMgScalesPan& pan : mPans) {
+    if (!pan.object->IsVisible() || !HitTestObject(pan.calix)) continue;
+    pan.object->SetVisible(false);
+    ShowOnScales();
+    mHeld->GetObject()->SetVisible(false);
+    mHeld = nullptr;
+    cCursor::Instance()->Show(true);
+    return;
+  }
+}
+
+void cMgScales::ClickWithGlass() {
+  if (!mPouring && mHeld->GetLevel() != 0) {
+    bool hit = false;
+    for (cMgVessel& other : mGlasses) {
+      if (&other == mHeld || !other.GetObject()->IsVisible() || !HitTestObject(other.GetObject())) continue;
+      hit = true;
+      const std::int32_t added = other.Add(mHeld->GetLevel());
+      mPouring = mHeld->Take(added) > 0;
+    }
+    // Also when the other glass was full and nothing moved.
+    if (hit) return;
+  }
+  if (HitTestObject(mTable)) {
+    mHeld->PutDown();
+    mHeld = nullptr;
+    cCursor::Instance()->Show(true);
+    return;
+  }
+  if (mPouring) return;
+  if (HitTestObject(mSink)) {
+    if (mHeld->GetLevel() > 0) {
+      mHeld->Empty();
+      mEmptying = true;
+    } else {
+      mHeld->PlayPourSound();
+      mHeld->SetLevel(mHeld->GetCapacity());
+      mPouring = true;
+    }
+    return;
+  }
+  if (mHeld->IsWeighable() && mHeld->GetLevel() != 0) PlaceOnScales();
+}
+
+void cMgScales::FollowCursor() {
+  const bool overGlass = HitTestObject(mGlasses[kSmall].GetObject()) || HitTestObject(mGlasses[kBig].GetObject());
+  SelectCursor(overGlass ? "pick" : "cursor");
+}
+
+bool cMgScales::OnInput() {
+  if (!IsWon() && GetState() == kWorking) {
+    if (!mEmptying && PuzzleClick(*this)) {
+      mLastCursor = GetCursorPoint();
+      if (mHeld) {
+        ClickWithGlass();
+      } else {
+        for (std::int32_t i = 0; i < 2; ++i) {
+          if (!HitTestObject(mGlasses[i].GetObject())) continue;
+          PickUp(i);
+          break;
+        }
+      }
+    }
+    if (mHeld && !mEmptying) MoveHeld();
+    if (!mHeld) FollowCursor();
+    if (mGlasses[kBig].GetLevel() == kWinningWeight && mPans[1].object->IsVisible()) Win();
+  }
+  return cMinigame::OnInput();
+}
+
+void cMgScales::Update(float dt) {
+  cPopupWindow::Update(dt);
+  if (!mHeld) return;
+  cAnimationController& animation = mHeld->GetObject()->GetAnimationController();
+  if (mEmptying && !animation.IsPlaying(cNameId("water"))) mEmptying = false;
+  if (mPouring && !animation.IsPlaying(cNameId("show")) && !animation.IsPlaying(cNameId("hide"))) mPouring = false;
+}

@@ -1,0 +1,263 @@
+// The scales: won in the program by the twelve clicks that measure 4 units into the big
+// glass; and in a game fixture pouring, the sink, glasses dropped where they cannot go,
+// each weight on the scales, clicks after the win, the table while pouring, and the water
+// loop and the cursor given back however the minigame ends.
+#include <memory>
+#include <string>
+
+#include "../MinigameSolutions.h"
+#include "SampleMinigameFixture.h"
+#include "game_scene/source/cCursor.h"
+#include "minigames/cMgScales.h"
+#include "sound/source/dsound/cSoundVoice.h"
+
+namespace {
+
+// Big from the sink (5), into the small (big 2), down; the small emptied, down; the big's
+// 2 into the small, the big from the sink (5), into the small (big 4), onto the scales.
+const char* const kSolution[] = {"glass_big_anim",   "sink",  "glass_small_anim", "table",
+                                 "glass_small_anim", "sink",  "table",            "glass_big_anim",
+                                 "glass_small_anim", "sink",  "glass_small_anim", "scales_1\\calix"};
+
+cMgScales* Running() { return dynamic_cast<cMgScales*>(cMinigame::GetRunning()); }
+
+// A held glass's last pouring or emptying still under way: the next click would be lost.
+bool Busy(cMgScales* scales) { return scales->IsEmptying() || (scales->IsPouring() && scales->GetHeld()); }
+
+void SolveScales(GameSession& session, const std::string&) {
+  auto next = std::make_shared<std::size_t>(0);
+  DriveMinigame(session, "the twelve clicks", [next](cClickQueue& clicks) {
+    cMgScales* scales = Running();
+    if (!scales || Busy(scales)) return false;
+    if (*next == std::size(kSolution)) return true;
+    clicks.push_back(scales->FindByPath(kSolution[(*next)++]));
+    return false;
+  }, 600);
+}
+
+const bool kRow = AddMinigameSolution({"mgame_l13_scales", &SolveScales, 600});
+
+// A looping voice of that sound that is not stopped (paused counts: the fixture's sound
+// service is not active; a stopped voice waits for the group's update to go).
+bool Looping(const char* sound) {
+  cSoundPtr handle;
+  handle.SetByName(sound);
+  for (cSoundVoice* voice : cSnd::Instance()->GetEffects().GetVoices())
+    if (voice->GetResource() == handle.Get() && voice->GetCursor().loop && voice->GetState() != cSoundVoice::kStopped)
+      return true;
+  return false;
+}
+
+class Scales : public SampleMinigame {
+ protected:
+  cMgScales* StartScales() {
+    return dynamic_cast<cMgScales*>(StartWorking("mgame_l13_scales", {"gurgling_water", "transfusion"}));
+  }
+  // The pointer there a frame before the click, as a hand moves before it clicks.
+  void ClickPart(cMgScales* scales, const char* path) {
+    cGameObject* part = scales->FindByPath(path);
+    ASSERT_NE(part, nullptr) << path;
+    PointAt(part);
+    Frame(0.02f);
+    Click();
+  }
+  void Settle(cMgScales* scales) {
+    for (int i = 0; i < 100 && Busy(scales); ++i) Frame(0.05f);
+  }
+  static std::int32_t Level(cMgScales* scales, std::int32_t glass) { return scales->GetGlass(glass).GetLevel(); }
+  static const cMgVessel* Glass(cMgScales* scales, std::int32_t glass) { return &scales->GetGlass(glass); }
+  static bool PanShown(cMgScales* scales, std::int32_t pan) { return scales->GetPan(pan).object->IsVisible(); }
+};
+
+TEST_F(Scales, PouringMovesWhatFitsAndTheSinkFillsOrEmptiesAWholeGlass) {
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  EXPECT_EQ(Level(scales, cMgScales::kSmall), 0);
+  EXPECT_TRUE(PanShown(scales, 0));
+  ClickPart(scales, "glass_big_anim");
+  ASSERT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kBig));
+  ClickPart(scales, "sink");
+  EXPECT_EQ(Level(scales, cMgScales::kBig), 5) << "an empty glass is filled to the brim";
+  EXPECT_TRUE(Playing("transfusion"));
+  Settle(scales);
+  ClickPart(scales, "glass_small_anim");
+  EXPECT_EQ(Level(scales, cMgScales::kSmall), 3);
+  EXPECT_EQ(Level(scales, cMgScales::kBig), 2);
+  Settle(scales);
+  ClickPart(scales, "glass_small_anim");
+  EXPECT_EQ(Level(scales, cMgScales::kSmall), 3) << "a full glass takes nothing";
+  EXPECT_EQ(Level(scales, cMgScales::kBig), 2);
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kBig));
+  ClickPart(scales, "table");
+  EXPECT_EQ(scales->GetHeld(), nullptr);
+  EXPECT_EQ(WorldPosition(scales->FindChild("glass_big_anim")), Glass(scales, cMgScales::kBig)->GetHomePosition());
+
+  // The small glass emptied whole; no click counts until its stream has run.
+  ClickPart(scales, "glass_small_anim");
+  ClickPart(scales, "sink");
+  EXPECT_EQ(Level(scales, cMgScales::kSmall), 0);
+  EXPECT_TRUE(scales->IsEmptying());
+  ClickPart(scales, "table");
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kSmall)) << "still emptying";
+  Settle(scales);
+  ClickPart(scales, "table");
+  EXPECT_EQ(scales->GetHeld(), nullptr);
+
+  // Three into a big glass holding four: one moves, two stay.
+  scales->GetGlass(cMgScales::kSmall).SetLevel(3);
+  scales->GetGlass(cMgScales::kBig).SetLevel(4);
+  ClickPart(scales, "glass_small_anim");
+  ClickPart(scales, "glass_big_anim");
+  EXPECT_EQ(Level(scales, cMgScales::kBig), 5);
+  EXPECT_EQ(Level(scales, cMgScales::kSmall), 2);
+}
+
+TEST_F(Scales, AGlassDroppedWhereItCannotGoStaysInTheHand) {
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  cCursor* cursor = cCursor::Instance();
+  cursor->Define(cNameId("cursor"), cNameId(), cNameId(), 1.0f);
+  cursor->Define(cNameId("pick"), cNameId(), cNameId(), 1.0f);
+  PointAt(scales->FindChild("glass_small_anim"));
+  Frame(0.02f);
+  EXPECT_EQ(cursor->GetCurrent(), &cursor->GetEntries().at(cNameId("pick"))) << "over a glass";
+  PointAt(512, 600);
+  Frame(0.02f);
+  EXPECT_EQ(cursor->GetCurrent(), &cursor->GetEntries().at(cNameId("cursor")));
+
+  ClickPart(scales, "glass_small_anim");
+  EXPECT_FALSE(cursor->IsShown()) << "the glass in the hand stands for the cursor";
+  ClickPart(scales, "sink");
+  Settle(scales);
+  ClickPart(scales, "scales_1\\calix");
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kSmall)) << "the small glass is never weighed";
+  EXPECT_TRUE(scales->FindChild("glass_small_anim")->IsVisible());
+  EXPECT_FALSE(scales->FindByPath("scales_1\\glass")->IsVisible());
+  PointAt(512, 600);
+  Click();
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kSmall)) << "nothing there";
+  ClickPart(scales, "table");
+  EXPECT_TRUE(cursor->IsShown());
+
+  ClickPart(scales, "glass_big_anim");
+  ClickPart(scales, "scales_1\\calix");
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kBig)) << "an empty glass weighs nothing";
+  EXPECT_FALSE(scales->FindByPath("scales_1\\glass")->IsVisible());
+}
+
+TEST_F(Scales, TheTableTakesAGlassWhileItPoursButTheSinkAndTheScalesWait) {
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  ClickPart(scales, "glass_big_anim");
+  ClickPart(scales, "sink");
+  ASSERT_TRUE(scales->IsPouring());
+  ClickPart(scales, "sink");
+  EXPECT_EQ(Level(scales, cMgScales::kBig), 5);
+  EXPECT_FALSE(scales->IsEmptying());
+  ClickPart(scales, "scales_1\\calix");
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kBig));
+  ClickPart(scales, "table");
+  EXPECT_EQ(scales->GetHeld(), nullptr);
+  EXPECT_TRUE(Glass(scales, cMgScales::kBig)->IsOnTable());
+}
+
+// The cursor over a glass: "pick" once, so its appearing runs through and is not started
+// again every frame.
+TEST_F(Scales, ThePickCursorAppearsOnceOverAGlass) {
+  AddScene("pointers", "<object name=\"cursor\" motion=\"demo.window\"/><object name=\"pick\" motion=\"demo.window\"/>");
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  cCursor* cursor = cCursor::Instance();
+  for (const char* name : {"cursor", "pick"}) cursor->Define(cNameId(name), cNameId("appear"), cNameId(), 0.3f);
+  cursor->LoadSoftwareCursors(cNameId("pointers"));
+  cursor->SetSystemCursor(false);
+  PointAt(scales->FindChild("glass_big_anim"));
+  Frames(0.6f, 0.05f);
+  const cCursorEntry& pick = cursor->GetEntries().at(cNameId("pick"));
+  ASSERT_EQ(cursor->GetCurrent(), &pick);
+  ASSERT_NE(pick.software, nullptr);
+  EXPECT_TRUE(pick.software->IsVisible());
+  EXPECT_FALSE(pick.software->GetAnimationController().IsPlaying(cNameId("appear"))) << "appeared once, 0.3 s";
+  cursor->SetSystemCursor(true);
+}
+
+class ScalesWeight : public Scales, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(ScalesWeight, ShowsOnItsPictureAndOnlyFourWins) {
+  const std::int32_t units = GetParam();
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  scales->GetGlass(cMgScales::kBig).SetLevel(units);
+  ClickPart(scales, "glass_big_anim");
+  ClickPart(scales, "scales_1\\calix");
+  const std::int32_t pan = units <= 3 ? 0 : units - 3;
+  EXPECT_EQ(scales->GetHeld(), nullptr);
+  EXPECT_FALSE(scales->FindChild("glass_big_anim")->IsVisible()) << "the pan's picture shows it";
+  EXPECT_EQ(scales->GetCurrentPan(), &scales->GetPan(pan));
+  for (std::int32_t p = 0; p < cMgScales::kPans; ++p) EXPECT_EQ(PanShown(scales, p), p == pan) << p;
+  const cMgVessel& picture = scales->GetPan(pan).vessel;
+  EXPECT_TRUE(picture.GetObject()->IsVisible());
+  EXPECT_EQ(picture.GetLevel(), units - scales->GetPan(pan).low + 1);
+  EXPECT_TRUE(picture.GetLevelObjects()[static_cast<std::size_t>(picture.GetLevel())]->IsVisible());
+  EXPECT_EQ(scales->IsWon(), units == cMgScales::kWinningWeight);
+
+  // Taken off where it stands, hidden as it is (after the win nothing moves).
+  ClickPart(scales, "glass_big_anim");
+  if (units == cMgScales::kWinningWeight) {
+    EXPECT_EQ(scales->GetHeld(), nullptr);
+    EXPECT_TRUE(PanShown(scales, 1));
+    return;
+  }
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kBig));
+  EXPECT_TRUE(scales->FindChild("glass_big_anim")->IsVisible());
+  EXPECT_TRUE(PanShown(scales, 0));
+  EXPECT_FALSE(picture.GetObject()->IsVisible());
+  EXPECT_FALSE(scales->FindByPath("scales_1\\glass")->IsVisible()) << "the scales show nothing again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, ScalesWeight, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Units" + std::to_string(info.param);
+                         });
+
+// How the minigame ends while a glass is in the hand.
+enum class End { kHidden, kDeleted, kDeletedDuringTheWin };
+
+class ScalesEnd : public Scales, public ::testing::WithParamInterface<End> {};
+
+TEST_P(ScalesEnd, StopsTheWaterLoopAndShowsTheCursor) {
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  EXPECT_TRUE(Looping("gurgling_water")) << "while it is open";
+  ClickPart(scales, "glass_big_anim");
+  ASSERT_FALSE(cCursor::Instance()->IsShown());
+  switch (GetParam()) {
+    case End::kHidden:
+      scales->Hide();
+      break;
+    case End::kDeleted:
+      delete scales;
+      break;
+    case End::kDeletedDuringTheWin:
+      // The base's destructor ends the win through its own Hide, not the scales'.
+      scales->Win();
+      delete scales;
+      break;
+  }
+  EXPECT_FALSE(Looping("gurgling_water"));
+  EXPECT_TRUE(cCursor::Instance()->IsShown());
+}
+
+std::string EndName(const ::testing::TestParamInfo<End>& info) {
+  switch (info.param) {
+    case End::kHidden: return "Hidden";
+    case End::kDeleted: return "Deleted";
+    case End::kDeletedDuringTheWin: return "DeletedDuringTheWin";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ScalesEnd, ::testing::Values(End::kHidden, End::kDeleted, End::kDeletedDuringTheWin),
+                         EndName);
+
+}  // namespace
