@@ -31,5 +31,6 @@ function(velmora_tests module)
     VELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${module}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES)
 endfunction()

@@ -79,9 +79,6 @@ GameSession::GameSession() {
 }
 
 GameSession::~GameSession() {
-  // With a viewport left set, every later fixture's camera would aim the pick ray at the
-  // mouse instead of where its test aims it.
-  StoredViewport() = platform::Viewport{};
   platform::SetTestFocus(-1);
   platform::ResetInputForTests();
   platform::ClearInjectedCursorPosition();

@@ -207,7 +207,9 @@ TEST_F(InventoryFixture, ASyncThatDropsTheHeldSlotLetsGoOfItsItem) {
     EXPECT_EQ(model->GetHeldSlot(), nullptr);
     EXPECT_EQ(model->GetHeldItem(), "");
     EXPECT_EQ(host.cursorModel, nullptr);
-    if (key->GetSelection()) EXPECT_FALSE(key->GetSelection()->IsVisible());
+    if (key->GetSelection()) {
+      EXPECT_FALSE(key->GetSelection()->IsVisible());
+    }
   }
 }
 
