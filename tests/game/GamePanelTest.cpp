@@ -42,9 +42,6 @@ class GamePanelFixture : public GameFixture {
     WriteFileText(mWork.File("game_pack/models/demo.gscene"), DemoGSceneBytes());
     WriteFileText(mWork.File("game_pack/models/inventory.gscene"), InventoryGSceneBytes());
     AddLocation("room");
-    // No viewport left by an earlier test: the pick ray is the test's own, not the
-    // default camera's from the mouse.
-    StoredViewport() = platform::Viewport{};
   }
   // The game over "room"; the panel comes with the location.
   void Enter(const std::string& panelScene) {

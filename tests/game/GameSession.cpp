@@ -308,6 +308,12 @@ std::string GameSession::LogText() const {
 
 int GameSession::Run(const std::string& commandLine, int frameBudget) {
   mBudget = frameBudget;
+  // The program starts without services: one an earlier test left would stand in for the
+  // program's own, made before its window and device.
+  std::string left;
+  for (int i = 0; i < cService::Count(); ++i) left += (left.empty() ? "" : ", ") + std::string(cService::At(i)->GetTypeName());
+  if (!left.empty()) Fail("services left by an earlier test: " + left);
+  DestroyServices();
   SetAppDataPath(mDataRoot);
   InitLog();
   SRand(1);

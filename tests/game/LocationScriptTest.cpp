@@ -387,11 +387,11 @@ TEST_F(LocationScripts, AmbientSoundsArePickedBySeedInTheSilencesAndNotDuringAMo
   Tick(0.1f);
   EXPECT_FALSE(Playing("s1") || Playing("s2") || Playing("s3"));
   EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, countdown);
+  // The countdown has run out: the first frame of the hiding plays at once, and the first
+  // draw of seed 1 is 41, 41 mod 3 = 2.
   game->GetMovieWindow()->Hide();
-  for (int i = 0; i < 20 && game->GetMovieWindow()->GetState() != cPopupWindow::kHidden; ++i) Frame(0.1f);
-  // A countdown run out plays at once: the first draw of seed 1 is 41, 41 mod 3 = 2.
   SRand(1);
-  Tick(0.1f);
+  for (int i = 0; i < 20 && game->GetMovieWindow()->GetState() != cPopupWindow::kHidden; ++i) Frame(0.1f);
   EXPECT_TRUE(Playing("s3"));
   EXPECT_FALSE(Playing("s1") || Playing("s2"));
   EXPECT_FLOAT_EQ(RoomRecord().ambientCountdown, 10.0f);

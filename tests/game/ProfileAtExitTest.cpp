@@ -4,6 +4,7 @@
 #include <string>
 
 #include "basic/source/win32/Folders.h"
+#include "basic/source/win32/cService.h"
 #include "game_scene/source/cProfileManager.h"
 #include "sources/ProductInfo.h"
 #include "sources/cGame.h"
@@ -18,8 +19,9 @@ class ProfileAtExit : public ::testing::Test {
     previousRoot = GetAppDataPath();
     SetAppDataPath(root.Path() + "/");
   }
+  // The manager brings the scene and the services under it: none stays for the next test.
   void TearDown() override {
-    if (cProfileManager::IsCreated()) delete cProfileManager::Peek();
+    DestroyServices();
     SetAppDataPath(previousRoot);
   }
 

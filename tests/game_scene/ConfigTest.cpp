@@ -5,6 +5,7 @@
 #include <string>
 
 #include "basic/source/win32/Folders.h"
+#include "basic/source/win32/cService.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cConfig.h"
 #include "game_scene/source/cCursor.h"
@@ -28,21 +29,23 @@ std::string LogText() {
   return ReadFileText(path);
 }
 
-// A fresh application-data root per test and the services' settings back at their
-// defaults, since the services outlive each test.
+// A fresh application-data root per test; the services that the settings reach start at
+// their defaults and go with the test.
 class Config : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = GetAppDataPath();
     SetAppDataPath(root.Path() + "/");
-    cWin32Data::Instance()->SetLanguage("");
-    cSnd::Instance()->GetEffects().SetVolume(1.0f);
-    cSnd::Instance()->GetMusic().SetVolume(1.0f);
+    DestroyServices();
     SetLowQuality(false);
     // The program switches to the software cursor before the settings are read.
     cCursor::Instance()->SetSystemCursor(false);
   }
-  void TearDown() override { SetAppDataPath(previousRoot); }
+  void TearDown() override {
+    DestroyServices();
+    SetLowQuality(false);
+    SetAppDataPath(previousRoot);
+  }
 
   std::string Folder() const { return root.Path() + "/Nimbrel/Kelvarin_OskamereWQ"; }
   std::string File() const { return Folder() + "/config.xml"; }

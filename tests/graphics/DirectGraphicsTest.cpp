@@ -346,4 +346,15 @@ TEST_F(GraphicsTest, BackBufferOfTheVirtualScreenSizeDrawsWithoutScaling) {
   EXPECT_EQ(StoredViewport().width, 1024u);
 }
 
+// A camera after the device has no viewport to unproject the mouse with, rather than the
+// gone device's.
+TEST_F(GraphicsTest, TheViewportGoesWithTheGraphicsService) {
+  ASSERT_TRUE(CreateDevice());
+  ASSERT_EQ(StoredViewport().width, 1024u);
+  DestroyServices();
+  EXPECT_EQ(StoredViewport().width, 0u);
+  EXPECT_EQ(StoredViewport().height, 0u);
+  EXPECT_FALSE(ShadersOn());
+}
+
 }  // namespace

@@ -458,6 +458,31 @@ TEST_F(SoundServiceTest, EightBitStreamEndsInSilence) {
   for (std::size_t i = end + 4; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
 }
 
+// The first service of a run makes the resource manager itself. The manager holds the
+// sounds that voices play, so at exit it goes after the service and its voices.
+TEST(SoundServiceExit, TheResourceManagerItMakesOutlivesItsVoices) {
+  DestroyServices();
+  platform::SetAudioMode(platform::AudioMode::PullOnly);
+  TempFolder folder;
+  WriteBytes(folder.File("hum.wav"), sound_writer::WriteWav(Ramp(2 * 1000), 2, 44100));
+  cSnd* snd = cSnd::Instance();
+  ASSERT_TRUE(cResourceManager::Instance()->OpenContainer(folder.Path()));
+  {
+    cSoundPtr hum;
+    hum.SetByName("hum");
+    ASSERT_NE(snd->GetEffects().Play(hum.Get(), true), nullptr);
+  }
+  int manager = -1, sound = -1;
+  for (int i = 0; i < cService::Count(); ++i) {
+    if (cService::At(i) == cResourceManager::Peek()) manager = i;
+    if (cService::At(i) == snd) sound = i;
+  }
+  EXPECT_LT(manager, sound);
+  // The looping voice lets go of its sound here, before the container deletes it.
+  DestroyServices();
+  platform::SetAudioMode(platform::AudioMode::Device);
+}
+
 }  // namespace
 
 TEST_F(SoundServiceTest, PlayedTimeCountsHeardFramesFromTheLastStart) {

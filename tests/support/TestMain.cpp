@@ -1,5 +1,6 @@
 // The main of every test program: headless video and audio and a GL driver that works
-// under the sanitizers, unless the caller chose otherwise, and user folders of its own.
+// under the sanitizers, unless the caller chose otherwise, user folders of its own, and
+// the random generator as a fresh program has it at the start of each test.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "basic/source/win32/Strings.h"
 #include "support/TempFolder.h"
 
 extern "C" {
@@ -45,6 +47,12 @@ class ProgramFolder {
   TempFolder* mFolder;
 };
 
+// Every test draws from the generator as a fresh program does, whatever seed or draws an
+// earlier test left in it.
+class FreshGenerator : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { SRand(1); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,5 +74,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // After the printer, so the failure is told before the test is left.
   ::testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGenerator);
   return RUN_ALL_TESTS();
 }

@@ -58,6 +58,9 @@ cDirectGraphics::~cDirectGraphics() {
   if (gDevice) gDevice->Release();
   gDevice = nullptr;
   gLastBoundVertexBuffer = nullptr;
+  // What the device set goes with it: a camera after it has no screen to unproject from.
+  gViewport = platform::Viewport{};
+  gShadersOn = false;
   if (mSystem) mSystem->Release();
   mSystem = nullptr;
   platform::SetGfxDiagnosticSink(nullptr);

@@ -9,7 +9,12 @@
 #include "sound/source/dsound/cSoundResource.h"
 
 cSnd::cSnd() : mEffects(this, false), mMusic(this, true) {
-  cResourceManager::Instance()->RegisterType(GetSoundTypeId(), &CreateResource<cSoundResource>);
+  // The manager holds the sounds that the voices play: made here, it would be listed after
+  // this service and so deleted first at exit.
+  const bool managerBefore = cResourceManager::IsCreated();
+  cResourceManager* manager = cResourceManager::Instance();
+  if (!managerBefore) cService::MoveBefore(this, manager);
+  manager->RegisterType(GetSoundTypeId(), &CreateResource<cSoundResource>);
   mDevice = new cDirectSound8(this);
   RegisterSoundDecoders(this);
   mActive = true;
