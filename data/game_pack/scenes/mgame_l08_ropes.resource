@@ -20,5 +20,6 @@
 			<geometry name="nail_14" model="demo.plain" color="0.75 0.75 0.8 1" collision="demo.square" local="28 0 0 0 28 0 0 0 1 740.386 298.316 -200"/>
 		</object>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

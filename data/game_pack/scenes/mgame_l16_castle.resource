@@ -51,5 +51,6 @@
 		<geometry name="fire_1" model="demo.plain" color="0.75 0.15 0.1 1" local="26 0 0 0 26 0 0 0 1 692 255 -5"/>
 		<geometry name="fire_2" model="demo.plain" color="0.2 0.85 0.3 1" local="26 0 0 0 26 0 0 0 1 692 255 -5"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

@@ -53,5 +53,6 @@
 		<button name="right" marker="right" model="demo.ui_button" collision="demo.square" local="70 0 0 0 44 0 0 0 1 922 460 -20"/>
 		<text name="right_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\right" local="1 0 0 0 1 0 0 0 1 901 449 -40"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

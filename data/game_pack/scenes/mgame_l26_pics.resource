@@ -24,5 +24,6 @@
 		</rotation>
 		<geometry name="whole" model="demo.pic_sea" motion="demo.book" local="880 0 0 0 260 0 0 0 1 512 420 -40"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

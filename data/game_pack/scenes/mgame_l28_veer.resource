@@ -23,5 +23,6 @@
 			<geometry name="rib" model="demo.plain" color="0.3 0.2 0.12 1" local="6 0 0 0 300 0 0 0 1 0 160 -1"/>
 		</object>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

@@ -51,5 +51,6 @@
 			<geometry name="look" model="demo.plain" color="0.2 0.4 0.9 1" local="70 0 0 0 70 0 0 0 1 0 0 -10"/>
 		</object>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

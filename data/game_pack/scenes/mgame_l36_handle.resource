@@ -17,5 +17,6 @@
 		<geometry name="slot" model="demo.plain" color="0.15 0.12 0.1 1" local="60 0 0 0 260 0 0 0 1 780 420 -5"/>
 		<geometry name="handle" marker="push" model="demo.plain" color="0.75 0.2 0.15 1" collision="demo.square" motion="mg.handle" local="110 0 0 0 70 0 0 0 1 780 470 -10"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

@@ -45,5 +45,6 @@
 		<geometry name="reset" model="demo.ui_button" collision="demo.square" local="140 0 0 0 50 0 0 0 1 130 660 -20"/>
 		<text name="reset_label" font_id="1" text_color="1 1 1 1" alignment="cc" ignore_rect="true" text_id="minigame\minigame\replay" local="1 0 0 0 1 0 0 0 1 130 660 -40"/>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>

@@ -10,5 +10,6 @@
 			<geometry name="sail" model="demo.plain" color="0.96 0.95 0.9 1" local="34 0 0 0 36 0 0 0 1 -4 22 -2"/>
 		</object>
 		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
 	</resource>
 </resources>
