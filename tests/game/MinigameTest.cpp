@@ -605,7 +605,7 @@ class MinigameRegistry : public Minigame {
   }
 };
 
-TEST_F(MinigameRegistry, HoldsTheTwentyEightNamesInOrderAndTheFourAliases) {
+TEST_F(MinigameRegistry, HoldsTheTwentyEightNamesInOrderAndTheFourAliasesEachWithItsFactory) {
   Start();
   const std::vector<cMinigameRow>& rows = MinigameRows();
   ASSERT_EQ(rows.size(), 28u);
@@ -614,9 +614,14 @@ TEST_F(MinigameRegistry, HoldsTheTwentyEightNamesInOrderAndTheFourAliases) {
   EXPECT_EQ(rows.back().getId().GetString(), "mgame_l36_handle");
   EXPECT_EQ(GetMgameL30BanketkaId(), cNameId("mgame_l30_banketka"));
   cGame::cMinigameRegistry& registry = game->GetMinigameRegistry();
-  for (const cMinigameRow& row : rows) EXPECT_EQ(registry.count(row.getId()), 1u) << row.getId().GetString();
-  for (const char* alias : {"mg_bonus_1", "mg_bonus_2", "mg_bonus_3", "mg_bonus_4"})
-    EXPECT_EQ(registry.count(cNameId(alias)), 1u) << alias;
+  for (const cMinigameRow& row : rows) {
+    ASSERT_EQ(registry.count(row.getId()), 1u) << row.getId().GetString();
+    EXPECT_NE(registry.at(row.getId()), nullptr) << row.getId().GetString() << " is not available";
+  }
+  for (const char* alias : {"mg_bonus_1", "mg_bonus_2", "mg_bonus_3", "mg_bonus_4"}) {
+    ASSERT_EQ(registry.count(cNameId(alias)), 1u) << alias;
+    EXPECT_NE(registry.at(cNameId(alias)), nullptr) << alias << " is not available";
+  }
 }
 
 TEST_F(MinigameRegistry, AnAliasBuildsThePlainClassUnderItsOwnName) {
