@@ -32,11 +32,7 @@ std::string Parts(const std::string& side, int count) {
 class LackingPoseLayout : public SampleMinigame, public ::testing::WithParamInterface<LackingLayout> {};
 
 TEST_P(LackingPoseLayout, IsRefusedWithThePartItLacks) {
-  EXPECT_EQ(Start(GetParam().minigame, {}, GetParam().layout), nullptr);
-  EXPECT_EQ(Record()->mCurrentMinigame, "");
-  EXPECT_EQ(RootChild(GetParam().minigame), nullptr);
-  const std::string line = std::string("Minigame '") + GetParam().minigame + "' lacks '" + GetParam().lacks + "'";
-  EXPECT_EQ(CountOf(LogText(), line), 1) << LogText();
+  ExpectRefused(GetParam().minigame, GetParam().layout, GetParam().lacks);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,13 +32,7 @@ TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
     ASSERT_NE(at, std::string::npos) << c.part;
     layout.replace(at, from.size(), std::string(c.attribute) + "=\"" + c.part + "_gone\"");
   }
-  EXPECT_EQ(Start(c.minigame, {}, layout + c.extra), nullptr);
-  EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
-  EXPECT_EQ(Record()->mCurrentMinigame, "");
-  EXPECT_TRUE(cGameScene::Instance()->GetModalStack().empty()) << "a levelled one went modal";
-  EXPECT_EQ(RootChild(c.minigame), nullptr);
-  const std::string line = std::string("Minigame '") + c.minigame + "' lacks '" + c.lacks + "'";
-  EXPECT_EQ(CountOf(LogText(), line), 1) << LogText();
+  ExpectRefused(c.minigame, layout + c.extra, c.lacks);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,6 +44,17 @@ class SampleMinigame : public GameFixture {
     const std::size_t first = layout.find('>', layout.find("<resource ")) + 1;
     return layout.substr(first, layout.rfind("</resource>") - first);
   }
+  // Starts it on the objects and expects it refused: the part named once in the log,
+  // nothing running, the game not modal, no minigame name left in the record.
+  void ExpectRefused(const std::string& name, const std::string& objects, const std::string& lacks) {
+    EXPECT_EQ(Start(name, {}, objects), nullptr);
+    EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+    EXPECT_EQ(Record()->mCurrentMinigame, "");
+    EXPECT_TRUE(cGameScene::Instance()->GetModalStack().empty()) << "a levelled one went modal";
+    EXPECT_EQ(RootChild(name.c_str()), nullptr);
+    const std::string line = "Minigame '" + name + "' lacks '" + lacks + "'";
+    EXPECT_EQ(CountOf(LogText(), line), 1) << LogText();
+  }
   // Starts it and runs frames until it works.
   cMinigame* StartWorking(const std::string& name, const std::vector<std::string>& sounds = {},
                           const std::string& objects = "") {
