@@ -106,6 +106,7 @@ class DeviceImpl : public Counted<Device> {
       mPrograms.Clear();
       if (mVao) glDeleteVertexArrays(1, &mVao);
       if (mPalette) glDeleteBuffers(1, &mPalette);
+      if (mCamera) glDeleteBuffers(1, &mCamera);
       SDL_GL_MakeCurrent(mWindow, nullptr);
     }
     SDL_GL_DeleteContext(mContext);
@@ -124,7 +125,8 @@ class DeviceImpl : public Counted<Device> {
     glGenBuffers(1, &mPalette);
     glBindBuffer(GL_UNIFORM_BUFFER, mPalette);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(GfxMatrix) * kBlendMatrixCount, nullptr, GL_DYNAMIC_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, mPalette);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, mPalette);
+    glGenBuffers(1, &mCamera);
     glActiveTexture(GL_TEXTURE0);
     if (!ResetState(parameters)) return false;
     // The variants every scene draws, built before the first frame (a GLSL compile and
@@ -1009,6 +1011,23 @@ class DeviceImpl : public Counted<Device> {
     mArrays.valid = false;
     mVaoBound = false;
     mStatesDirty = true;
+    mCameraUploaded = 0;
+  }
+
+  // The view, the projection and the viewport into the camera block, after any of them
+  // changed; new storage each time, so that draws still queued keep what they read.
+  void UploadCamera() {
+    if (mCameraUploaded == mCameraVersion) return;
+    mCameraUploaded = mCameraVersion;
+    float block[36];
+    std::memcpy(block, &mView, sizeof(GfxMatrix));
+    std::memcpy(block + 16, &mProjection, sizeof(GfxMatrix));
+    block[32] = static_cast<float>(mViewport.x);
+    block[33] = static_cast<float>(mViewport.y);
+    block[34] = static_cast<float>(mViewport.width);
+    block[35] = static_cast<float>(mViewport.height);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kCameraBinding, mCamera);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof block, block, GL_DYNAMIC_DRAW);
   }
 
   bool PrepareDraw(const VertexLayout& layout) {
@@ -1056,21 +1075,15 @@ class DeviceImpl : public Counted<Device> {
       ComputeLights();
       ComputeNormalMatrix();
     }
+    UploadCamera();
     DrawValues values;
     values.world = &mWorld[0];
-    values.view = &mView;
-    values.projection = &mProjection;
     values.texMatrix = &mTextureMatrices[0];
     values.normalMatrix = &mNormalMatrix;
-    values.viewport[0] = static_cast<float>(mViewport.x);
-    values.viewport[1] = static_cast<float>(mViewport.y);
-    values.viewport[2] = static_cast<float>(mViewport.width);
-    values.viewport[3] = static_cast<float>(mViewport.height);
     values.factor = mRenderStates[D3DRS_TEXTUREFACTOR];
     values.alphaRef = mRenderStates[D3DRS_ALPHAREF];
     values.lights = &mLightValues;
     values.lightsVersion = mLightsVersion;
-    values.cameraVersion = mCameraVersion;
     values.textured = textured;
     program->Upload(key, values);
 
@@ -1133,16 +1146,16 @@ class DeviceImpl : public Counted<Device> {
   GLuint mBoundFramebuffer = ~0u;
 
   ProgramCache mPrograms;
-  GLuint mVao = 0, mPalette = 0;
+  GLuint mVao = 0, mPalette = 0, mCamera = 0;
   // What is bound on GL (~0u: not known).
   GLuint mCurrentProgram = ~0u, mBoundTexture = ~0u, mBoundArrayBuffer = ~0u, mBoundElementBuffer = ~0u;
   bool mVaoBound = false;
   ArraySource mArrays;
   std::uint64_t mDeletions = 0;
   std::uint64_t mLightsVersion = 1, mLightsComputed = 0;
-  // Grows whenever the view, the projection or the viewport change: draws in between
-  // skip comparing them with what the program holds.
-  std::uint64_t mCameraVersion = 1;
+  // Grows whenever the view, the projection or the viewport change; the camera block
+  // holds the values of mCameraUploaded (0: nothing known).
+  std::uint64_t mCameraVersion = 1, mCameraUploaded = 0;
   // The last draw's key and what it was made from; mKeyVersion counts changes of the states it reads.
   std::uint64_t mKeyVersion = 1, mKeyMade = 0, mKeyPacked = 0;
   ProgramKey mKey;
