@@ -86,6 +86,13 @@ GLint GlAddress(std::uint32_t mode) {
   }
 }
 
+bool IsIdentity(const GfxMatrix& m) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (m.m[r][c] != (r == c ? 1.0f : 0.0f)) return false;
+  return true;
+}
+
 // --- The device ------------------------------------------------------------------------------------
 
 class DeviceImpl : public Counted<Device> {
@@ -133,12 +140,15 @@ class DeviceImpl : public Counted<Device> {
     // link, well under a millisecond each after the first): the engine's quads (texture
     // times factor, texture transform on) with and without a texture, and vertex-coloured
     // textured geometry (text, particles) with and without the additive blend's alpha test.
+    // Their texture transform is on, but with the identity matrix of a texture of the
+    // picture's own size, which leaves it out; a padded texture's quads keep it.
     ProgramKey quads;
     quads.textured = 1;
     quads.colorOp = quads.alphaOp = D3DTOP_MODULATE;
     quads.colorArg1 = quads.alphaArg1 = kArgTexture;
     quads.colorArg2 = quads.alphaArg2 = kArgFactor;
-    quads.texTransform = 1;
+    ProgramKey paddedQuads = quads;
+    paddedQuads.texTransform = 1;
     ProgramKey plainQuads = quads;
     plainQuads.textured = 0;
     ProgramKey colored = quads;
@@ -146,7 +156,7 @@ class DeviceImpl : public Counted<Device> {
     colored.hasColor = 1;
     ProgramKey coloredTested = colored;
     coloredTested.alphaTest = D3DCMP_GREATEREQUAL;
-    for (const ProgramKey& key : {quads, plainQuads, colored, coloredTested}) mPrograms.For(key);
+    for (const ProgramKey& key : {quads, paddedQuads, plainQuads, colored, coloredTested}) mPrograms.For(key);
     return true;
   }
 
@@ -360,6 +370,12 @@ class DeviceImpl : public Counted<Device> {
       ++mCameraVersion;
     *slot = *matrix;
     if (state == D3DTS_VIEW) ++mLightsVersion;
+    if (state == D3DTS_TEXTURE0) {
+      // The identity leaves texture coordinates as they are, exactly: no transform to run.
+      const bool identity = IsIdentity(*matrix);
+      if (identity != mTexIdentity) ++mKeyVersion;
+      mTexIdentity = identity;
+    }
     if (state > D3DTS_WORLD && state < D3DTS_WORLD + kBlendMatrixCount) {
       mPaletteDirty = true;
       mPaletteUsed = std::max(mPaletteUsed, state - D3DTS_WORLD + 1);
@@ -770,6 +786,7 @@ class DeviceImpl : public Counted<Device> {
     mView = mProjection = identity;
     ++mCameraVersion;
     for (auto& m : mTextureMatrices) m = identity;
+    mTexIdentity = true;
     for (auto& m : mWorld) m = identity;
     mPaletteUsed = 1;
     mMaterial = Material();
@@ -940,6 +957,7 @@ class DeviceImpl : public Counted<Device> {
     int lightsOn = 0;
     for (bool on : mLightOn) lightsOn += on ? 1 : 0;
     mKey = ProgramKeyOf(mRenderStates, mStageStates[0], format, textured, lightsOn);
+    if (mTexIdentity) mKey.texTransform = 0;
     mKeyPacked = mKey.Pack();
     mKeyMade = mKeyVersion;
     mKeyTextured = textured;
@@ -1170,6 +1188,7 @@ class DeviceImpl : public Counted<Device> {
   bool mStatesDirty = true, mPaletteDirty = true;
   GfxMatrix mView{}, mProjection{};
   GfxMatrix mTextureMatrices[kStageCount]{};
+  bool mTexIdentity = true;  // stage 0's texture matrix is the identity
   GfxMatrix mWorld[kBlendMatrixCount]{};
   std::uint32_t mPaletteUsed = 1;
   Viewport mViewport;
