@@ -86,6 +86,9 @@ int EngineDecode(const std::vector<std::uint8_t>& file, EngineRound* round) {
     texture->Bind(0);
     graphics->GetQuadGeometry().DrawTinted(cColor(1, 1, 1, 1));
     GetD3DDevice()->EndScene();
+    // The frame's present would hand the draw to the device's threads now, not at the next
+    // upload.
+    glFlush();
     round->device += bench::Seconds(start);
   }
   const bench::Clock::time_point start = bench::Clock::now();
