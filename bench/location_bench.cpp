@@ -63,6 +63,11 @@ struct BareQuad {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
     glBindVertexArray(0);
   }
+  void Release() {
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+  }
   void Draw(GLuint texture) const {
     glUseProgram(program);
     glBindVertexArray(vao);
@@ -101,9 +106,15 @@ std::size_t UploadPng(const std::vector<char>& bytes, const BareQuad& quad, std:
 __attribute__((noinline)) void DrawPictures(const std::vector<cTextureResource*>& textures) {
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   GetD3DDevice()->BeginScene();
+  // The view and projection are the device's own (identity): the virtual screen's quad
+  // scaled to the bare side's size, 0.002 units square, around the centre of the top-left
+  // pixel, so that it covers that one pixel as the bare quad covers one.
+  const cRect& screen = graphics->GetVirtualScreen();
   cMatrix pixel = cMatrix::Identity();
-  pixel.m[0][0] = 1.0f / 1024;
-  pixel.m[1][1] = 1.0f / 768;
+  pixel.m[0][0] = 0.002f / static_cast<float>(screen.Width());
+  pixel.m[1][1] = 0.002f / static_cast<float>(screen.Height());
+  pixel.m[3][0] = -1.001f;
+  pixel.m[3][1] = 0.999f;
   for (cTextureResource* texture : textures) {
     if (!texture->GetTexture()) continue;
     graphics->SetWorldTransform(pixel);
@@ -112,6 +123,19 @@ __attribute__((noinline)) void DrawPictures(const std::vector<cTextureResource*>
   }
   GetD3DDevice()->EndScene();
   glFinish();
+}
+
+// The pixels the draws of `draw` covered.
+template <typename Draw>
+GLuint CoveredPixels(Draw draw) {
+  GLuint query = 0, samples = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  draw();
+  glEndQuery(GL_SAMPLES_PASSED);
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+  glDeleteQueries(1, &query);
+  return samples;
 }
 
 bool Pack(const std::string& folder, const std::string& archive) {
@@ -173,40 +197,58 @@ int main() {
   BareQuad bare;
   bare.Init();
   double packedBest = 1e30, directBest = 1e30, buildPart = 0, drawPart = 0;
-  std::size_t objects = 0, decoded = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    auto start = bench::Clock::now();
+  std::size_t objects = 0, decoded = 0, bytes = 0;
+  // The location built, its pictures drawn, deleted; the seconds of each part.
+  auto engineRound = [&](double* built, double* drawn) {
+    const auto start = bench::Clock::now();
     auto* location = new cGameLocation(cNameId("demo_shore"), nullptr);
     objects = location->GetChildren().size();
-    const double built = bench::Seconds(start);
+    *built = bench::Seconds(start);
     const std::vector<cTextureResource*> textures = held();
     DrawPictures(textures);
-    const double drawn = bench::Seconds(start);
+    *drawn = bench::Seconds(start);
     delete location;
-    const double seconds = bench::Seconds(start);
-    if (seconds < packedBest) {
-      packedBest = seconds;
-      buildPart = built;
-      drawPart = drawn - built;
-    }
-    if (round == 0) {
+    if (shown.empty()) {
       for (cTextureResource* texture : textures)
         shown.push_back(data / "game_pack/textures" / (texture->GetName().GetString() + ".png"));
     }
-
-    start = bench::Clock::now();
-    std::size_t bytes = 0;
+    return bench::Seconds(start);
+  };
+  // The same files read, the same pictures decoded, uploaded and drawn bare.
+  auto bareRound = [&]() {
+    const auto start = bench::Clock::now();
+    bytes = 0;
     for (const fs::path& file : files) bytes += ReadAll(file).size();
     decoded = 0;
     std::vector<GLuint> names;
     for (const fs::path& picture : shown) decoded += UploadPng(ReadAll(picture), bare, &names);
     glFinish();
     glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
-    directBest = std::min(directBest, bench::Seconds(start));
+    return bench::Seconds(start);
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    double built = 0, drawn = 0;
+    const double seconds = engineRound(&built, &drawn);
+    if (seconds < packedBest) {
+      packedBest = seconds;
+      buildPart = built;
+      drawPart = drawn - built;
+    }
+    directBest = std::min(directBest, bareRound());
     if (bytes == 0 || decoded == 0) {
       std::fprintf(stderr, "location_bench: the demo files are missing\n");
       return 1;
     }
+  }
+  // Outside the timed rounds: both sides' quads cover one pixel a picture, so that
+  // neither shades more than the other (a quad that covers no pixel is never shaded).
+  double unused = 0;
+  const GLuint engineCovered = CoveredPixels([&] { engineRound(&unused, &unused); });
+  const GLuint bareCovered = CoveredPixels([&] { bareRound(); });
+  if (engineCovered != shown.size() || bareCovered != shown.size()) {
+    std::fprintf(stderr, "location_bench: the quads of %zu pictures covered %u pixels on the device, %u bare\n",
+                 shown.size(), engineCovered, bareCovered);
+    return 1;
   }
   if (objects == 0) {
     std::fprintf(stderr, "location_bench: the location was built empty\n");
@@ -219,6 +261,10 @@ int main() {
               buildPart * 1e3, drawPart * 1e3, (packedBest - buildPart - drawPart) * 1e3);
   cResourceManager::Instance()->CloseContainer(gamePack);
   cResourceManager::Instance()->CloseContainer(audioPack);
+  bare.Release();
+  // The device and window go before the process ends: left to the exit handlers, the GL
+  // library's own teardown meets a context still current and corrupts the heap.
+  DestroyServices();
   fs::remove_all(root);
   return 0;
 }

@@ -1,93 +1,60 @@
-// Movie benchmark (not a test). Decodes a generated 1024 x 768 movie (two seconds at 25
-// frames a second, colour fields with grain) twice in one run:
-//  1. bare libtheora: demux, decode and take the Y'CbCr planes of every frame;
-//  2. the engine: cMovieStream decoding each frame due and converting it into a texture.
-// Prints the engine's time as a ratio of the bare decode (with post-processing off, and
-// at the highest level, where the engine starts), and how many times faster than real
-// time the engine's path runs.
+// Movie benchmark (not a test). Two generated 1024 x 768 movies of two seconds at 25
+// frames a second, made with the sample movies' encoder settings:
+//  - "scene", the main figure: a detailed landscape (gradients, textured ground, edged
+//    buildings, fine detail fixed to the ground) that the view pans across and zooms
+//    into while a ball and a cart cross it, as the movies a game shows are;
+//  - "grain", the worst case: flat fields under fresh random grain of +-24 on every luma
+//    sample of every frame, so that nothing is predictable from one frame to the next,
+//    every block is coded and post-processing works on every block.
+// Each movie is decoded, best of several rounds, three ways in one run:
+//  1. bare libtheora at its highest post-processing level: demux, decode and take the
+//     Y'CbCr planes of every frame;
+//  2. the same with post-processing off;
+//  3. the engine: cMovieStream decoding each frame due (starting at the highest level, as
+//     the player does), converting it into the texture and putting it on the device with
+//     one draw of a speck (the device uploads a locked texture at its next draw).
+// Prints for each movie the engine's time as a ratio of the bare decode at the same
+// post-processing level, and how many times faster than real time each side runs.
 #include <SDL.h>
-#include <ogg/ogg.h>
-#include <theora/theoradec.h>
+#include <epoxy/gl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "basic/source/cMemoryStream.h"
-#include "basic/source/win32/cWin32Data.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "graphics/source/directx/cDirectGraphicsTexture.h"
+#include "tools/MovieReader.h"
 #include "tools/MovieWriter.h"
 #include "video/source/cMovieStream.h"
 #include "video/source/cOggFile.h"
+#include "video/source/cTheoraStream.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 constexpr int kFramesPerSecond = 25;
 constexpr int kSeconds = 2;
+constexpr int kFrames = kFramesPerSecond * kSeconds;
+constexpr int kHighest = movie_reader::kHighestLevel;
 
-// Every frame through libtheora alone; returns the frames decoded.
-int BareDecode(const std::vector<std::uint8_t>& file, bool bestQuality) {
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
-  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
-  std::copy(file.begin(), file.end(), buffer);
-  ogg_sync_wrote(&sync, static_cast<long>(file.size()));
-  th_info info;
-  th_comment comment;
-  th_info_init(&info);
-  th_comment_init(&comment);
-  th_setup_info* setup = nullptr;
-  th_dec_ctx* decoder = nullptr;
-  ogg_stream_state stream;
-  bool found = false;
-  int headers = 0, frames = 0;
-  ogg_page page;
-  while (ogg_sync_pageout(&sync, &page) > 0) {
-    if (ogg_page_bos(&page) && !found) {
-      ogg_stream_init(&stream, ogg_page_serialno(&page));
-      found = true;
-    }
-    if (!found) continue;
-    ogg_stream_pagein(&stream, &page);
-    ogg_packet packet;
-    while (ogg_stream_packetout(&stream, &packet) > 0) {
-      if (headers < 3) {
-        if (th_decode_headerin(&info, &comment, &setup, &packet) > 0) ++headers;
-        if (headers == 3) decoder = th_decode_alloc(&info, setup);
-        if (headers == 3 && decoder && bestQuality) {
-          // The engine starts at the highest post-processing level.
-          int level = 0;
-          th_decode_ctl(decoder, TH_DECCTL_GET_PPLEVEL_MAX, &level, sizeof level);
-          th_decode_ctl(decoder, TH_DECCTL_SET_PPLEVEL, &level, sizeof level);
-        }
-        continue;
-      }
-      ogg_int64_t granule = 0;
-      if (decoder && th_decode_packetin(decoder, &packet, &granule) >= 0) {
-        th_ycbcr_buffer planes;
-        th_decode_ycbcr_out(decoder, planes);
-        ++frames;
-      }
-    }
-  }
-  if (decoder) th_decode_free(decoder);
-  if (setup) th_setup_free(setup);
-  if (found) ogg_stream_clear(&stream);
-  th_comment_clear(&comment);
-  th_info_clear(&info);
-  ogg_sync_clear(&sync);
-  return frames;
-}
+// One engine round: the decoder's level at the start and after playing, and the seconds
+// of each part of the work.
+struct EngineRound {
+  int startLevel = -1;
+  int endLevel = -1;
+  double decoding = 0;
+  double conversion = 0;  // into the locked texture
+  double device = 0;      // the upload at the draw, and the device finishing its work
+};
 
-// Every frame through the engine into a texture; returns the frames copied.
-int EngineDecode(const std::vector<std::uint8_t>& file) {
+// Every frame through the engine into a texture and onto the device; returns the frames
+// copied.
+int EngineDecode(const std::vector<std::uint8_t>& file, EngineRound* round) {
   cMemoryStream bytes;
   bytes.Write(file.data(), static_cast<std::uint32_t>(file.size()));
   cMovieStream movie(cSoundFile(&bytes, nullptr, 0, static_cast<std::int32_t>(file.size())));
@@ -95,64 +62,131 @@ int EngineDecode(const std::vector<std::uint8_t>& file) {
   movie.Rewind(cursor);
   std::unique_ptr<cDirectGraphicsTexture> texture(movie.CreateTexture());
   cOggFile* ogg = cMovieStream::GetOggFile(cursor);
+  cTheoraStream* theora = ogg ? ogg->GetTheora() : nullptr;
+  if (theora) round->startLevel = theora->GetPostProcessingLevel();
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  // A quad far smaller than a pixel: the device uploads the texture at the draw whatever
+  // the quad covers, and the software rasterizer then shades next to nothing.
+  cMatrix speck = cMatrix::Identity();
+  speck.m[0][0] = speck.m[1][1] = 1e-6f;
   int frames = 0;
-  for (int i = 0; i < kFramesPerSecond * kSeconds && texture; ++i) {
+  for (int i = 0; i < kFrames && texture && theora; ++i) {
     ogg->clock = (i + 0.5) / kFramesPerSecond;
     ogg->SyncClock();
+    // The copy decodes up to the same time first; timed apart here, it finds the frame ready.
+    bench::Clock::time_point start = bench::Clock::now();
+    theora->DecodeUpTo(ogg->display);
+    round->decoding += bench::Seconds(start);
+    start = bench::Clock::now();
     if (movie.CopyFrameBGRA(cursor, texture.get())) ++frames;
+    round->conversion += bench::Seconds(start);
+    start = bench::Clock::now();
+    GetD3DDevice()->BeginScene();
+    graphics->SetWorldTransform(speck);
+    texture->Bind(0);
+    graphics->GetQuadGeometry().DrawTinted(cColor(1, 1, 1, 1));
+    GetD3DDevice()->EndScene();
+    // The frame's present would hand the draw to the device's threads now, not at the next
+    // upload.
+    glFlush();
+    round->device += bench::Seconds(start);
   }
+  const bench::Clock::time_point start = bench::Clock::now();
+  glFinish();
+  round->device += bench::Seconds(start);
+  if (theora) round->endLevel = theora->GetPostProcessingLevel();
   delete cursor.state;
   return frames;
 }
 
-}  // namespace
-
-int main() {
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraBench", false)) return 1;
-  if (!cDirectGraphics::Instance()->CreateDevice(VideoMode(), cRect(0, 0, 1024, 768), RequestedShaderVersions()))
-    return 1;
+std::vector<std::uint8_t> Movie(const std::string& name) {
   movie_writer::MovieParams params;
   params.frameWidth = params.pictureWidth = 1024;
   params.frameHeight = params.pictureHeight = 768;
   params.framesPerSecond = kFramesPerSecond;
   params.seconds = kSeconds;
   params.sound = false;
-  params.noise = 24;
-  std::vector<std::uint8_t> file = movie_writer::WriteMovie(params);
-  if (file.empty()) return 1;
+  if (name == "grain") params.noise = 24;
+  else params.content = movie_writer::Content::kScene;
+  return movie_writer::WriteMovie(params);
+}
 
-  // BENCH_VIDEO_SIDE=bare, bare-best or engine decodes the movie once on that side only,
-  // for a profiler (callgrind counts the same instructions under any load).
+// Both sides on one movie, best of the rounds; prints its lines under the label.
+bool Measure(const char* label, const std::vector<std::uint8_t>& file) {
+  constexpr int kRounds = 5;
+  double bareOff = 1e9, bareBest = 1e9, engine = 1e9;
+  int bareFrames = 0, engineFrames = 0;
+  EngineRound best;
+  for (int round = 0; round < kRounds; ++round) {
+    bench::Clock::time_point start = bench::Clock::now();
+    bareFrames = movie_reader::DecodeFrames(file, kHighest);
+    bareBest = std::min(bareBest, bench::Seconds(start));
+    start = bench::Clock::now();
+    movie_reader::DecodeFrames(file, 0);
+    bareOff = std::min(bareOff, bench::Seconds(start));
+    start = bench::Clock::now();
+    EngineRound parts;
+    engineFrames = EngineDecode(file, &parts);
+    const double seconds = bench::Seconds(start);
+    if (seconds < engine) engine = seconds, best = parts;
+  }
+  std::printf("%s, %d frames: bare decode at the highest post-processing level %.1f ms (%d frames), with it off "
+              "%.1f ms; engine into the texture and onto the device %.1f ms (%d frames, level %d at the start, %d at "
+              "the end)\n",
+              label, kFrames, bareBest * 1000, bareFrames, bareOff * 1000, engine * 1000, engineFrames, best.startLevel,
+              best.endLevel);
+  std::printf("  of the engine's best round, per frame: decoding %.2f ms, conversion into the texture %.2f ms, onto "
+              "the device %.2f ms\n",
+              best.decoding * 1000 / kFrames, best.conversion * 1000 / kFrames, best.device * 1000 / kFrames);
+  std::printf("%s: ratio engine / bare decode at the same post-processing level: %.2f\n", label, engine / bareBest);
+  std::printf("%s: real-time multiple: engine %.1f; the bare decoder alone %.1f at that level, %.1f with "
+              "post-processing off\n",
+              label, kSeconds / engine, kSeconds / bareBest, kSeconds / bareOff);
+  return bareFrames == kFrames && engineFrames == kFrames;
+}
+
+}  // namespace
+
+int main() {
+  if (!bench::CreateDevice(1024, 768)) return 1;
+
+  // BENCH_VIDEO_SIDE=bare, bare-off or engine decodes one movie (BENCH_VIDEO_MOVIE=scene,
+  // the default, or grain) once on that side only, for a profiler (callgrind counts the
+  // same instructions under any load); BENCH_VIDEO_SIDE=levels times the bare decoder at
+  // every post-processing level of both movies.
   if (const char* side = std::getenv("BENCH_VIDEO_SIDE")) {
     const std::string name = side;
-    const int frames = name == "engine" ? EngineDecode(file) : BareDecode(file, name == "bare-best");
-    std::printf("%s: %d frames\n", side, frames);
+    const char* movie = std::getenv("BENCH_VIDEO_MOVIE");
+    if (name == "levels") {
+      const std::vector<std::uint8_t> scene = Movie("scene"), grain = Movie("grain");
+      EngineRound round;
+      EngineDecode(scene, &round);
+      for (const auto& [label, bytes] : {std::make_pair("scene", &scene), std::make_pair("grain", &grain)})
+        for (int level = 0; level <= round.startLevel; ++level) {
+          double best = 1e9;
+          for (int round = 0; round < 3; ++round) {
+            const bench::Clock::time_point start = bench::Clock::now();
+            movie_reader::DecodeFrames(*bytes, level);
+            best = std::min(best, bench::Seconds(start));
+          }
+          std::printf("%s, bare decoder at post-processing level %d: %.2f ms a frame, %.1f x real time\n", label,
+                      level, best * 1000 / kFrames, kSeconds / best);
+        }
+    } else {
+      const std::vector<std::uint8_t> file = Movie(movie ? movie : "scene");
+      EngineRound round;
+      const int frames =
+          name == "engine" ? EngineDecode(file, &round) : movie_reader::DecodeFrames(file, name == "bare" ? kHighest : 0);
+      std::printf("%s: %d frames\n", side, frames);
+    }
     DestroyServices();
     return 0;
   }
 
-  constexpr int kRounds = 3;
-  double bare = 1e9, bareBest = 1e9, engine = 1e9;
-  int bareFrames = 0, engineFrames = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    Clock::time_point start = Clock::now();
-    bareFrames = BareDecode(file, false);
-    bare = std::min(bare, Seconds(start));
-    start = Clock::now();
-    BareDecode(file, true);
-    bareBest = std::min(bareBest, Seconds(start));
-    start = Clock::now();
-    engineFrames = EngineDecode(file);
-    engine = std::min(engine, Seconds(start));
-  }
-  std::printf("movie 1024x768, %d frames: bare decode %.1f ms (%d frames), engine into texture %.1f ms (%d frames)\n",
-              kFramesPerSecond * kSeconds, bare * 1000, bareFrames, engine * 1000, engineFrames);
-  std::printf("ratio engine / bare decode with post-processing off: %.2f\n", engine / bare);
-  std::printf("ratio engine / bare decode at the same post-processing level: %.2f\n", engine / bareBest);
-  std::printf("real-time multiple: engine %.1f; the bare decoder alone %.1f at that level, %.1f with post-processing "
-              "off\n",
-              kSeconds / engine, kSeconds / bareBest, kSeconds / bare);
+  const std::vector<std::uint8_t> scene = Movie("scene"), grain = Movie("grain");
+  if (scene.empty() || grain.empty()) return 1;
+  bool ok = Measure("scene movie", scene);
+  ok = Measure("worst case, grain movie", grain) && ok;
   DestroyServices();
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -142,8 +142,8 @@ cGame::cGame() {
 cGame::~cGame() {
   if (auto* difficulty = static_cast<cDifficultyWindow*>(mDifficultyHolder.GetWindow()))
     difficulty->GetChosenDelegate().Reset(nullptr);
-  // Loads still running deliver into the scene alone.
-  cGameLoader::AbandonAll();
+  // Loads still running deliver into the scene alone; none outlives the game.
+  cGameLoader::EndAll();
   delete mCurrentLocation;
   mCurrentLocation = nullptr;
   gGame = nullptr;

@@ -17,33 +17,40 @@ std::vector<cGameLoader*>& LiveTasks() {
 }  // namespace
 
 cGameLoader::cGameLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion, bool loadingWindow)
-    : cSceneLoaderBase(loadingWindow), mName(name), mParent(parent), mCompletion(completion) {
+    : cSceneLoaderBase(loadingWindow),
+      mName(name),
+      mParent(parent),
+      mCompletion(completion),
+      mHandOver(new cHandOver(this, &cGameLoader::Complete)) {
   LiveTasks().push_back(this);
 }
 
 cGameLoader::~cGameLoader() {
   Stop();
+  mHandOver->Forget();
   std::vector<cGameLoader*>& tasks = LiveTasks();
   tasks.erase(std::remove(tasks.begin(), tasks.end(), this), tasks.end());
 }
 
-void cGameLoader::AbandonAll() {
-  for (cGameLoader* task : LiveTasks()) {
-    task->mAbandoned = true;
-    task->mCompletion.Reset(nullptr);
-  }
+void cGameLoader::EndAll() {
+  // Joined first: a step still running finishes and queues what it built.
+  std::vector<cGameLoader*> tasks = LiveTasks();
+  for (cGameLoader* task : tasks) task->Stop();
+  for (cGameLoader* task : tasks) delete task;
 }
+
+int cGameLoader::LiveCount() { return static_cast<int>(LiveTasks().size()); }
 
 bool cGameLoader::Step() {
   mBuilt = Build();
   // Nothing of this task may be touched after the hand-over: the main thread may
   // complete and delete it at once.
-  cGameScene::Instance()->QueueReparent(mBuilt, mParent, MakeDelegate(this, &cGameLoader::Complete));
+  cGameScene::Instance()->QueueReparent(mBuilt, mParent, mHandOver);
   return false;
 }
 
 void cGameLoader::Complete(cGameObject*) {
-  if (mBuilt && !mAbandoned) {
+  if (mBuilt) {
     Bind(mBuilt);
     if (mCompletion) mCompletion->Invoke(mBuilt);
     mBuilt->Show();

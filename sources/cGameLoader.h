@@ -5,6 +5,8 @@
 // from the task's construction until that deletion.
 #pragma once
 
+#include "basic/source/win32/cDelegate.h"
+#include "basic/source/win32/cSharedPtr.h"
 #include "game_scene/source/cSceneLoaderBase.h"
 #include "game_scene/source/object/cGameObject.h"
 
@@ -19,11 +21,12 @@ class cGameLoader : public cSceneLoaderBase {
   void OnFinished() override {}
   bool Step() override;
 
-  // Main thread: the completion is not called (its target is going away).
-  void DropCompletion() { mCompletion.Reset(nullptr); }
-  // Main thread, at exit: every task still running only deletes itself when its object
-  // arrives (which then goes with the scene), binding and showing nothing.
-  static void AbandonAll();
+  // Main thread, when the game ends: stops every task's thread and deletes every task,
+  // so that none outlives the game with the loading flag set. An object a task already
+  // queued arrives unbound and unshown, and goes with the scene.
+  static void EndAll();
+  // The tasks alive; for tests and diagnostics.
+  static int LiveCount();
   cNameId GetName() const { return mName; }
   cPopupWindow* GetBuilt() const { return mBuilt; }
 
@@ -36,11 +39,16 @@ class cGameLoader : public cSceneLoaderBase {
  private:
   void Complete(cGameObject* object);
 
+  // The scene may run it after the task was deleted (the game ended first), or never
+  // (the built object was deleted while queued: the task then goes when the game ends).
+  using cHandOver = cForgettableDelegate<cGameLoader, void(cGameObject*)>;
+
   cNameId mName;
   cGameObject* mParent;
   cPopupWindow* mBuilt = nullptr;
   cObjectDelegatePtr mCompletion;
-  bool mAbandoned = false;
+  // What the scene queue calls with the built object; it outlives a task ended first.
+  cSharedPtr<cHandOver> mHandOver;
 };
 
 // A top-level location; it is bound on the main thread before its completion.

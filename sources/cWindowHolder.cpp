@@ -19,7 +19,8 @@ cPopupWindow* MakeStrategyGuide(cNameId name) { return new cStrategyGuide(name, 
 cWindowHolder::cWindowHolder() : mOnDelete(MakeDelegate(this, &cWindowHolder::OnDelete)) {}
 
 cWindowHolder::~cWindowHolder() {
-  if (mLoader) mLoader->DropCompletion();
+  // A load still running (or ended with the game) must not call into a gone holder.
+  if (mLoaded) mLoaded->Forget();
   if (mWindow) {
     mWindow->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
     delete mWindow;
@@ -51,7 +52,7 @@ void cWindowHolder::OnDelete(cGameObject* object) {
 }
 
 void cWindowHolder::OnLoaded(cGameObject* window) {
-  mLoader = nullptr;
+  mLoaded.Reset(nullptr);
   SetWindow(window);
 }
 
@@ -72,8 +73,9 @@ template <class Loader>
 void cWindowHolder::ShowLoaded() {
   if (ShowExisting()) return;
   // The running load shows its window when it arrives; a second one would leave two.
-  if (mLoader) return;
-  mLoader = new Loader(mName, mParent, MakeDelegate(this, &cWindowHolder::OnLoaded), mLoadingWindow);
+  if (mLoaded) return;
+  mLoaded.Reset(new cLoaded(this, &cWindowHolder::OnLoaded));
+  new Loader(mName, mParent, mLoaded, mLoadingWindow);
 }
 
 void cWindowHolder::ShowCreated(cPopupWindow* (*make)(cNameId name)) {

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "basic/source/win32/cDelegate.h"
 #include "game_scene/source/object/cGameObject.h"
 
-class cGameLoader;
 class cPopupWindow;
 
 class cWindowHolder {
@@ -37,7 +37,7 @@ class cWindowHolder {
   cPopupWindow* GetWindow() const { return mWindow; }
   cNameId GetName() const { return mName; }
   // A background load for this holder runs; requests meanwhile are left to it.
-  bool IsLoading() const { return mLoader != nullptr; }
+  bool IsLoading() const { return static_cast<bool>(mLoaded); }
   cObjectDelegatePtr& GetCreatedHandler() { return mCreated; }
   cObjectDelegatePtr& GetShownHandler() { return mShown; }
 
@@ -57,6 +57,7 @@ class cWindowHolder {
   cObjectDelegatePtr mOnDelete;
   cObjectDelegatePtr mCreated;
   cObjectDelegatePtr mShown;
-  // The task building this holder's window, until its completion.
-  cGameLoader* mLoader = nullptr;
+  // The completion of the task building this holder's window, until it runs.
+  using cLoaded = cForgettableDelegate<cWindowHolder, void(cGameObject*)>;
+  cSharedPtr<cLoaded> mLoaded;
 };

@@ -1,6 +1,6 @@
 // Writes small Theora movies (with or without Vorbis sound) for the sample data, the tests
 // and the benchmark: each second shows two flat colour fields, left and right halves of
-// the picture, and the sound is a sine.
+// the picture, or a moving scene such as a game's movie shows; the sound is a sine.
 #pragma once
 
 #include <array>
@@ -11,7 +11,16 @@ namespace movie_writer {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
+enum class Content {
+  kFields,  // the flat colour fields below
+  // A detailed landscape (gradients, textured ground, hard-edged buildings, fine detail
+  // fixed to the ground) that the view pans across and slowly zooms into while two
+  // objects cross it: the frames a filmed or rendered movie asks a decoder for.
+  kScene,
+};
+
 struct MovieParams {
+  Content content = Content::kFields;
   int frameWidth = 64;  // the coded frame; multiples of 16
   int frameHeight = 48;
   int pictureX = 0;  // the picture inside it, from the top left
@@ -25,8 +34,8 @@ struct MovieParams {
                                             {Rgb{40, 40, 200}, Rgb{220, 220, 40}},
                                             {Rgb{40, 200, 200}, Rgb{200, 40, 200}}};
   Rgb outside = {255, 255, 255};  // the coded frame outside the picture
-  // Peak of the noise added to the luma inside the picture (0: flat fields), so that a
-  // benchmark's frames cost what filmed frames cost to decode.
+  // Peak of fresh random grain added to every luma sample of the fields (0: none): the
+  // worst case of a decoder, nothing being predictable from one frame to the next.
   int noise = 0;
   bool sound = true;
   int rate = 48000;

@@ -21,8 +21,8 @@ bool GlFormatOf(Format format, GlFormat* out) {
     return true;
   };
   switch (format) {
-    case D3DFMT_A8R8G8B8: return set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, kRgba, false);
-    case D3DFMT_X8R8G8B8: return set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, kRgb1, false);
+    case D3DFMT_A8R8G8B8: return set(GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE, kRgba, false);
+    case D3DFMT_X8R8G8B8: return set(GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE, kRgb1, false);
     case D3DFMT_R8G8B8: return set(GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE, kRgb1, false);
     case D3DFMT_R5G6B5: return set(GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, kRgb1, false);
     case D3DFMT_X1R5G5B5: return set(GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, kRgb1, false);

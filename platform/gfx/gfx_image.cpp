@@ -52,8 +52,15 @@ std::uint32_t NextPow2(std::uint32_t v) {
   return p;
 }
 
+// Whole little-endian pixels, red and blue exchanged: a form the compiler vectorises,
+// where swapping single bytes costs several instructions a pixel.
 void SwizzleRgbaToBgra(std::uint8_t* row, std::uint32_t pixels) {
-  for (std::uint32_t i = 0; i < pixels; ++i, row += 4) std::swap(row[0], row[2]);
+  for (std::uint32_t i = 0; i < pixels; ++i, row += 4) {
+    std::uint32_t p;
+    std::memcpy(&p, row, 4);
+    p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    std::memcpy(row, &p, 4);
+  }
 }
 
 std::uint32_t ReadU32(const std::uint8_t* p) {

@@ -46,7 +46,9 @@ TEST(CrashDemangle, GivesQualifiedNamesWithoutParameters) {
     char out[512];
     const bool taken = CrashDemangle(c.mangled, out, sizeof out);
     EXPECT_EQ(taken, c.readable != nullptr) << c.mangled << " -> " << out;
-    if (c.readable) EXPECT_EQ(std::string(out), c.readable) << c.mangled;
+    if (c.readable) {
+      EXPECT_EQ(std::string(out), c.readable) << c.mangled;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "basic/source/win32/cDelegate.h"
@@ -100,6 +101,21 @@ TEST(Delegate, SafeInvokeReportsAThrow) {
   EXPECT_TRUE(SafeInvoke(MakeDelegate(&listener, &Listener::Fine)));
   EXPECT_EQ(listener.calls, 1);
   EXPECT_TRUE(SafeInvoke(cDelegatePtr<void(int)>()));
+}
+
+// A queue's copy outlives the target: once the target forgot it, no copy calls it.
+TEST(Delegate, AForgottenTargetIsCalledByNoCopy) {
+  auto listener = std::make_unique<Listener>();
+  cSharedPtr<cForgettableDelegate<Listener, void(bool)>> own(
+      new cForgettableDelegate<Listener, void(bool)>(listener.get(), &Listener::OnActivate));
+  cDelegatePtr<void(bool)> queued = own;
+  queued->Invoke(true);
+  EXPECT_EQ(listener->calls, 1);
+  EXPECT_TRUE(queued->Equals(*MakeDelegate(listener.get(), &Listener::OnActivate)));
+  own->Forget();
+  listener.reset();
+  queued->Invoke(false);  // the sanitizer sees any use of the gone listener
+  EXPECT_EQ(queued->GetTarget(), nullptr);
 }
 
 }  // namespace

@@ -162,4 +162,44 @@ TEST_F(LocationLoad, ALocationAndAComicPageLoadAtOnceAndBothComplete) {
   EXPECT_FALSE(game->IsLocationLoadPending());
 }
 
+// The game ends while its location loads: no task outlives it holding the loading flag,
+// whatever the task had come to.
+enum class LoadMoment { kBeforeItsStep, kWhileItBuilds, kWithItsObjectQueued };
+
+class GameEndDuringALoad : public LocationLoad, public ::testing::WithParamInterface<LoadMoment> {};
+
+TEST_P(GameEndDuringALoad, LeavesNoTaskAndNoLoadingFlag) {
+  CreateProfile(u"Tester");
+  StartGame({"-location", "room"});
+  RegisterNoteThread();
+  Frame();
+  ASSERT_TRUE(game->IsLocationLoadPending());
+  ASSERT_GT(cGameLoader::LiveCount(), 0);
+  if (GetParam() == LoadMoment::kBeforeItsStep) cThread::StopAll();
+  if (GetParam() == LoadMoment::kWithItsObjectQueued) {
+    for (int i = 0; i < 5000 && cGameScene::Instance()->GetQueuedCount() == 0; ++i) SleepMs(1);
+    ASSERT_GT(cGameScene::Instance()->GetQueuedCount(), 0);
+  }
+  game->CloseAll();
+  game.reset();
+  EXPECT_EQ(cGameLoader::LiveCount(), 0);
+  EXPECT_FALSE(IsSceneLoading());
+  // What arrives now completes nothing: its task is gone.
+  cGameScene::Instance()->Update(0.0f);
+  EXPECT_EQ(cGameLoader::LiveCount(), 0);
+  EXPECT_FALSE(IsSceneLoading());
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, GameEndDuringALoad,
+                         ::testing::Values(LoadMoment::kBeforeItsStep, LoadMoment::kWhileItBuilds,
+                                           LoadMoment::kWithItsObjectQueued),
+                         [](const ::testing::TestParamInfo<LoadMoment>& info) {
+                           switch (info.param) {
+                             case LoadMoment::kBeforeItsStep: return std::string("BeforeItsStep");
+                             case LoadMoment::kWhileItBuilds: return std::string("WhileItBuilds");
+                             case LoadMoment::kWithItsObjectQueued: break;
+                           }
+                           return std::string("WithItsObjectQueued");
+                         });
+
 }  // namespace

@@ -111,28 +111,47 @@ class GfxDevice : public ::testing::Test {
   IndexBuffer* mIb = nullptr;
 };
 
+// The texels of each 32-bit format reach the back buffer exactly, blended by their alpha
+// over black: the alpha of A8R8G8B8 as stored, the unused byte of X8R8G8B8 read as opaque.
 TEST_F(GfxDevice, PointFilteredQuadCopiesTexelsExactly) {
-  Texture* texture = nullptr;
-  ASSERT_EQ(mDevice->CreateTexture(kWidth, kHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), kGfxOk);
-  LockedRect locked;
-  ASSERT_EQ(texture->LockRect(0, &locked, 0), kGfxOk);
-  for (std::uint32_t y = 0; y < kHeight; ++y)
-    for (std::uint32_t x = 0; x < kWidth; ++x)
-      reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked.bits) + y * locked.pitch)[x] =
-          0xFF000000u | (x * 16) << 16 | (y * 32) << 8 | ((x + y) & 1) * 0xFF;
-  texture->UnlockRect(0);
+  struct Case {
+    const char* name;
+    Format format;
+    std::uint32_t storedAlpha;
+    bool shown;
+  };
+  const Case cases[] = {{"A8R8G8B8 opaque", D3DFMT_A8R8G8B8, 0xFF, true},
+                        {"A8R8G8B8 clear", D3DFMT_A8R8G8B8, 0x00, false},
+                        {"X8R8G8B8", D3DFMT_X8R8G8B8, 0x00, true}};
+  mDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  mDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  mDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   PixelProjection();
   BindQuad(0, 0, kWidth, kHeight);
-  mDevice->SetTexture(0, texture);
-  mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
-  std::vector<std::uint32_t> pixels = Read();
-  for (std::uint32_t y = 0; y < kHeight; ++y)
-    for (std::uint32_t x = 0; x < kWidth; ++x)
-      EXPECT_EQ(pixels[y * kWidth + x], 0xFF000000u | (x * 16) << 16 | (y * 32) << 8 | ((x + y) & 1) * 0xFF)
-          << x << "," << y;
-  mDevice->SetTexture(0, nullptr);
-  texture->Release();
+  for (const Case& c : cases) {
+    auto texel = [](std::uint32_t x, std::uint32_t y, std::uint32_t alpha) {
+      return alpha << 24 | (x * 16) << 16 | (y * 32) << 8 | ((x + y) & 1) * 0xFF;
+    };
+    Texture* texture = nullptr;
+    ASSERT_EQ(mDevice->CreateTexture(kWidth, kHeight, 1, 0, c.format, D3DPOOL_MANAGED, &texture), kGfxOk) << c.name;
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, 0), kGfxOk) << c.name;
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+      for (std::uint32_t x = 0; x < kWidth; ++x)
+        reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked.bits) + y * locked.pitch)[x] =
+            texel(x, y, c.storedAlpha);
+    texture->UnlockRect(0);
+    ASSERT_EQ(mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), kGfxOk);
+    mDevice->SetTexture(0, texture);
+    mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk) << c.name;
+    std::vector<std::uint32_t> pixels = Read();
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+      for (std::uint32_t x = 0; x < kWidth; ++x)
+        EXPECT_EQ(pixels[y * kWidth + x], c.shown ? texel(x, y, 0xFF) : 0xFF000000u) << c.name << " " << x << "," << y;
+    mDevice->SetTexture(0, nullptr);
+    texture->Release();
+  }
   ReleaseQuad();
 }
 

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "graphics/GraphicsTestSupport.h"
+#include "tools/MovieReader.h"
 #include "tools/MovieWriter.h"
 #include "video/source/cAudioConverter.h"
 #include "video/source/cMovieStream.h"
@@ -205,6 +207,79 @@ TEST_F(MovieStreamTest, DecodesTheColourFieldsOfEachSecond) {
       ExpectColour(TexelAt(*texture, 0, 0), movie_writer::FieldColour(params, second, 0), "top left");
       ExpectColour(TexelAt(*texture, w - 1, h - 1), movie_writer::FieldColour(params, second, 1), "bottom right");
     }
+  }
+}
+
+// A moving scene through two readers, one copying BGRA and one the raw samples, against
+// libtheora's own planes of the same frames: every raw texel is the samples at its place
+// and every BGRA texel the tables' conversion of them, also for a picture that starts on
+// an odd column and row inside its frame.
+TEST_F(MovieStreamTest, EveryTexelIsTheTablesConversionOfTheDecodedSamples) {
+  ASSERT_TRUE(CreateDevice());
+  const cYuvTables& t = BuildYuvTables();
+  MovieParams full;
+  full.content = movie_writer::Content::kScene;
+  full.sound = false;
+  full.seconds = 1;
+  MovieParams cropped = full;
+  cropped.pictureX = 3;
+  cropped.pictureY = 1;
+  cropped.pictureWidth = 57;
+  cropped.pictureHeight = 45;
+  for (const MovieParams& params : {full, cropped}) {
+    SCOPED_TRACE(params.pictureX == 0 ? "whole frame" : "odd picture offset");
+    const std::vector<std::uint8_t> file = movie_writer::WriteMovie(params);
+    // Each frame's samples as V, U, Y, 255 per picture texel, the raw texture's layout.
+    std::vector<std::vector<std::uint8_t>> reference;
+    movie_reader::DecodeFrames(file, movie_reader::kHighestLevel, [&](const th_ycbcr_buffer& planes) {
+      std::vector<std::uint8_t> texels;
+      for (int y = params.pictureY; y < params.pictureY + params.pictureHeight; ++y)
+        for (int x = params.pictureX; x < params.pictureX + params.pictureWidth; ++x)
+          texels.insert(texels.end(), {planes[2].data[(y / 2) * planes[2].stride + x / 2],
+                                       planes[1].data[(y / 2) * planes[1].stride + x / 2],
+                                       planes[0].data[y * planes[0].stride + x], 255});
+      reference.push_back(std::move(texels));
+    });
+    ASSERT_EQ(reference.size(), static_cast<std::size_t>(params.framesPerSecond * params.seconds));
+
+    auto movie = Open(file);
+    movie->Rewind(mCursor);
+    movie->Rewind(mOther);
+    std::unique_ptr<cDirectGraphicsTexture> bgra(movie->CreateTexture()), yuv(movie->CreateTexture());
+    ASSERT_TRUE(bgra && yuv);
+    int rawMismatches = 0, bgraMismatches = 0;
+    std::set<std::uint32_t> colours;
+    for (std::size_t frame = 0; frame < reference.size(); ++frame) {
+      const double time = (frame + 0.5) / params.framesPerSecond;
+      ASSERT_TRUE(ShowAt(*movie, mCursor, bgra.get(), time));
+      cOggFile* other = cMovieStream::GetOggFile(mOther);
+      other->clock = time;
+      other->SyncClock();
+      ASSERT_TRUE(movie->CopyFrameYUV(mOther, yuv.get()));
+      cTextureLock a, b;
+      ASSERT_TRUE(bgra->Lock(&a, 0, false) && yuv->Lock(&b, 0, false));
+      for (int y = 0; y < params.pictureHeight; ++y)
+        for (int x = 0; x < params.pictureWidth; ++x) {
+          const auto* got = static_cast<const std::uint8_t*>(a.bits) + y * a.pitch + 4 * x;
+          const auto* raw = static_cast<const std::uint8_t*>(b.bits) + y * b.pitch + 4 * x;
+          const std::uint8_t* want = &reference[frame][4 * (y * params.pictureWidth + x)];
+          if (std::memcmp(raw, want, 4) != 0) ++rawMismatches;
+          const std::int32_t luminance = t.y[want[2]];
+          const std::uint8_t converted[4] = {t.Clamp(luminance + t.uBlue[want[1]]),
+                                             t.Clamp(luminance - t.uGreen[want[1]] - t.vGreen[want[0]]),
+                                             t.Clamp(luminance + t.vRed[want[0]]), 255};
+          if (std::memcmp(got, converted, 4) != 0) ++bgraMismatches;
+          std::uint32_t colour;
+          std::memcpy(&colour, got, 4);
+          colours.insert(colour);
+        }
+      bgra->Unlock(0);
+      yuv->Unlock(0);
+    }
+    EXPECT_EQ(rawMismatches, 0);
+    EXPECT_EQ(bgraMismatches, 0);
+    // The scene has gradients and edges in many colours, not a few flat fields.
+    EXPECT_GT(colours.size(), 1000u);
   }
 }
 

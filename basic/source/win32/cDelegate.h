@@ -57,6 +57,34 @@ class cMemberDelegate<T, R(Args...)> : public cDelegate<R(Args...)> {
   T* mTarget;
 };
 
+// A member function of a target that may go before the delegate's last holder (a queue,
+// a task): the target forgets it on its way out, and invoking it then does nothing.
+template <typename T, typename Signature>
+class cForgettableDelegate;
+
+template <typename T, typename... Args>
+class cForgettableDelegate<T, void(Args...)> : public cDelegate<void(Args...)> {
+ public:
+  using Method = void (T::*)(Args...);
+  cForgettableDelegate(T* target, Method method) : mMethod(method), mTarget(target) {}
+
+  const void* GetTarget() const override { return mTarget; }
+  cDelegateId GetId() const override {
+    static_assert(sizeof(Method) <= cDelegateId::kSize, "member pointer too large");
+    cDelegateId id;
+    std::memcpy(id.bytes, &mMethod, sizeof mMethod);
+    return id;
+  }
+  void Invoke(Args... args) override {
+    if (mTarget) (mTarget->*mMethod)(args...);
+  }
+  void Forget() { mTarget = nullptr; }
+
+ private:
+  Method mMethod;
+  T* mTarget;
+};
+
 // A plain function called with its user word first.
 template <typename Signature>
 class cFunctionDelegate;
