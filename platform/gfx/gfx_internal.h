@@ -53,8 +53,23 @@ void FlushDeadObjects();
 // Drops a GL name now on the render thread, later from elsewhere; nothing once the
 // context is gone (its names went with it).
 void DropName(std::vector<GLuint>& dead, GLuint name);
+// Every byte value over 255, made as a division would make it: a tinted draw turns its
+// colour into floats, and four lookups cost less than four divisions.
+struct ByteScale {
+  float of[256];
+  constexpr ByteScale() : of() {
+    for (int i = 0; i < 256; ++i) of[i] = static_cast<float>(i) / 255.0f;
+  }
+};
+inline constexpr ByteScale kByteScale{};
+
 // 0xAARRGGBB as floats r, g, b, a.
-void ToColor(std::uint32_t argb, float out[4]);
+inline void ToColor(std::uint32_t argb, float out[4]) {
+  out[0] = kByteScale.of[(argb >> 16) & 0xFF];
+  out[1] = kByteScale.of[(argb >> 8) & 0xFF];
+  out[2] = kByteScale.of[argb & 0xFF];
+  out[3] = kByteScale.of[(argb >> 24) & 0xFF];
+}
 
 template <typename Base>
 class Counted : public Base {

@@ -36,6 +36,8 @@ StageProgram::~StageProgram() {
 
 bool StageProgram::Link(const ProgramKey* key) {
   mGeneral = key == nullptr;
+  // The general program's factor is a uniform of its pixel stage.
+  mFactorInDraw = !mGeneral && UsesFactor(*key);
   // The general sources carry their own #version line.
   std::string prefix = mGeneral ? std::string() : "#version 330 core\n" + ProgramDefines(*key) + "#line 1\n";
   GLuint vs = CompileShader(GL_VERTEX_SHADER, prefix, mGeneral ? kGeneralVertexSource : kVariantVertexSource);
@@ -119,9 +121,7 @@ void StageProgram::Vec4(GLint location, float* shadow, const float* value) {
 }
 
 void StageProgram::Upload(const ProgramKey& key, const DrawValues& v) {
-  // A variant's factor rides in the per-draw array; the general program's is a uniform of
-  // its pixel stage.
-  const bool factorInDraw = !mGeneral && UsesFactor(key);
+  const bool factorInDraw = mFactorInDraw;
   if (u.draw >= 0) {
     float draw[20];
     std::memcpy(draw, v.world, sizeof(GfxMatrix));

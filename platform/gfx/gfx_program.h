@@ -65,6 +65,7 @@ class StageProgram {
 
   GLuint mName = 0;
   bool mGeneral = false;
+  bool mFactorInDraw = false;  // a variant whose per-draw array carries the texture factor
   struct {
     GLint draw, texMatrix, texTransform, blendMatrices, indexed, pretransformed;
     GLint hasColor, lighting, ambient, matDiffuse, matAmbient, matEmissive, diffuseSource, ambientSource;

@@ -56,13 +56,6 @@ void DropName(std::vector<GLuint>& dead, GLuint name) {
   FlushDeadObjects();
 }
 
-void ToColor(std::uint32_t argb, float out[4]) {
-  out[0] = ((argb >> 16) & 0xFF) / 255.0f;
-  out[1] = ((argb >> 8) & 0xFF) / 255.0f;
-  out[2] = (argb & 0xFF) / 255.0f;
-  out[3] = ((argb >> 24) & 0xFF) / 255.0f;
-}
-
 namespace {
 
 // The GL driver keeps some memory for the whole process. Keeping its libraries mapped
