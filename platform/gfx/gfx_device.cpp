@@ -271,6 +271,8 @@ class DeviceImpl : public Counted<Device> {
     FlushDeadObjects();
     // Another window shares the context for the blit and the swap, then gives it back.
     const bool foreign = target != mWindow;
+    // SDL is asked again whether the context is current after it was moved.
+    if (foreign) gGfx.currentSince = ~0ull;
     if (foreign && SDL_GL_MakeCurrent(target, mContext) != 0) {
       Diagnose("Present into another window failed: %s\n", SDL_GetError());
       return kGfxInvalidCall;
@@ -660,6 +662,7 @@ class DeviceImpl : public Counted<Device> {
                   std::uint32_t* height) {
     if (!window || !pixels || !OnRenderThread()) return false;
     Guard guard(gGfx.lock);
+    if (window != mWindow) gGfx.currentSince = ~0ull;
     if (window != mWindow && SDL_GL_MakeCurrent(window, mContext) != 0) return false;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);

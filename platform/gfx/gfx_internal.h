@@ -27,6 +27,8 @@ struct GfxState {
   Device* device = nullptr;  // the one device of the process
   SDL_GLContext context = nullptr;
   bool contextAlive = false;
+  // DestroyedWindowCount() when SDL last said the context was current on the render thread.
+  std::uint64_t currentSince = ~0ull;
   std::thread::id renderThread;
   int defaultPoolObjects = 0;  // alive default-pool resources; a reset needs none
   GfxDiagnosticSink sink = nullptr;

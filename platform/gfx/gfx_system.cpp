@@ -19,8 +19,14 @@ namespace glgfx {
 GfxState gGfx;
 
 bool OnRenderThread() {
-  return gGfx.contextAlive && std::this_thread::get_id() == gGfx.renderThread &&
-         SDL_GL_GetCurrentContext() == gGfx.context;
+  if (!gGfx.contextAlive || std::this_thread::get_id() != gGfx.renderThread) return false;
+  // The device puts its context back wherever it moves it, so only a destroyed window can
+  // have taken it away since SDL last said it was current.
+  const std::uint64_t destroyed = DestroyedWindowCount();
+  if (gGfx.currentSince == destroyed) return true;
+  if (SDL_GL_GetCurrentContext() != gGfx.context) return false;
+  gGfx.currentSince = destroyed;
+  return true;
 }
 
 void Diagnose(const char* format, ...) {
@@ -140,6 +146,7 @@ class SystemImpl : public Counted<GraphicsSystem> {
     (void)kept;
     gGfx.contextAlive = true;
     gGfx.context = context;
+    gGfx.currentSince = ~0ull;
     gGfx.renderThread = std::this_thread::get_id();
     if (debug) StartDebugOutput();
     Device* made = CreateGlDevice(window, context, *parameters);

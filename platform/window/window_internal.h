@@ -2,6 +2,8 @@
 // The engine never includes this header.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/window/window.h"
 
 struct SDL_Window;
@@ -18,6 +20,9 @@ bool EnsureSdlVideo();
 void SetGlSurfaceAttributes();
 // Shows the animation frame of the shown cursor that its clock has reached.
 void AnimateShownCursor();
+// How many windows were destroyed so far: destroying the window a GL context is current
+// with leaves no context current, and nothing else here changes the current one unasked.
+std::uint64_t DestroyedWindowCount();
 
 // Where Present put the picture in a window: the picture keeps its shape, so a window of
 // another shape shows it in a centred rectangle with bars beside or above it.

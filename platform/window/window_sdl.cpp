@@ -286,8 +286,15 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
   return window;
 }
 
+namespace {
+std::atomic<std::uint64_t> gDestroyedWindows{0};
+}  // namespace
+
+std::uint64_t DestroyedWindowCount() { return gDestroyedWindows.load(std::memory_order_relaxed); }
+
 void DestroyAppWindow(WindowHandle window) {
   if (!Live(window)) return;
+  gDestroyedWindows.fetch_add(1, std::memory_order_relaxed);
   WindowsById().erase(SDL_GetWindowID(window->sdl));
   if (window->procedure) window->procedure(window, {window, WindowMessage::Destroy, 0, 0});
   {

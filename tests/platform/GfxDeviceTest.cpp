@@ -155,6 +155,21 @@ TEST_F(GfxDevice, PointFilteredQuadCopiesTexelsExactly) {
   ReleaseQuad();
 }
 
+// The device's window going first takes its context along: from then on the device
+// refuses what needs GL, and its release still deletes the context.
+TEST_F(GfxDevice, AfterItsWindowIsDestroyedTheDeviceTouchesNoGl) {
+  PixelProjection();
+  BindQuad(0, 0, 4, 4);
+  ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+  DestroyAppWindow(mWindow);
+  mWindow = nullptr;
+  EXPECT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxInvalidCall);
+  EXPECT_EQ(mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), kGfxInvalidCall);
+  std::vector<std::uint32_t> pixels;
+  EXPECT_EQ(mDevice->ReadRenderTarget(&pixels, nullptr, nullptr), kGfxInvalidCall);
+  ReleaseQuad();
+}
+
 // What the device keeps from draw to draw (the per-draw values, the camera, the program
 // chosen for an identity texture matrix) follows every change made between two draws: the
 // second draw of a quad over a red | green texture shows the change.
