@@ -315,13 +315,16 @@ int main() {
   if (const char* side = std::getenv("BENCH_SPRITE_SIDE")) {
     const char* count = std::getenv("BENCH_FRAMES");
     const int sideFrames = count ? std::atoi(count) : total;
-    if (std::strcmp(side, "engine") == 0) {
-      for (int i = 0; i < 3; ++i) engineSprites.Draw();
-      RunFrames(engineSprites, sideFrames);
-    } else {
-      for (int i = 0; i < 3; ++i) bareSprites.Draw();
-      RunFrames(bareSprites, sideFrames);
-    }
+    const bool engineSide = std::strcmp(side, "engine") == 0;
+    for (int i = 0; i < 3; ++i) engineSide ? engineSprites.Draw() : bareSprites.Draw();
+    auto start = Clock::now();
+    const double cpuStart = bench::ThreadSeconds();
+    if (engineSide) RunFrames(engineSprites, sideFrames);
+    else RunFrames(bareSprites, sideFrames);
+    const double cpu = bench::ThreadSeconds() - cpuStart, wall = Seconds(start);
+    std::printf("%s side, %d frames of %d small quads: %.3f ms a frame, submitting thread's CPU %.3f ms\n",
+                engineSide ? "device" : "bare GL", sideFrames, kSprites, 1000 * wall / sideFrames,
+                1000 * cpu / sideFrames);
     DestroyServices();
     return 0;
   }

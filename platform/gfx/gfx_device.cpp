@@ -86,6 +86,13 @@ GLint GlAddress(std::uint32_t mode) {
   }
 }
 
+bool IsIdentity(const GfxMatrix& m) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (m.m[r][c] != (r == c ? 1.0f : 0.0f)) return false;
+  return true;
+}
+
 // --- The device ------------------------------------------------------------------------------------
 
 class DeviceImpl : public Counted<Device> {
@@ -106,6 +113,7 @@ class DeviceImpl : public Counted<Device> {
       mPrograms.Clear();
       if (mVao) glDeleteVertexArrays(1, &mVao);
       if (mPalette) glDeleteBuffers(1, &mPalette);
+      if (mCamera) glDeleteBuffers(1, &mCamera);
       SDL_GL_MakeCurrent(mWindow, nullptr);
     }
     SDL_GL_DeleteContext(mContext);
@@ -124,19 +132,23 @@ class DeviceImpl : public Counted<Device> {
     glGenBuffers(1, &mPalette);
     glBindBuffer(GL_UNIFORM_BUFFER, mPalette);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(GfxMatrix) * kBlendMatrixCount, nullptr, GL_DYNAMIC_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, mPalette);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, mPalette);
+    glGenBuffers(1, &mCamera);
     glActiveTexture(GL_TEXTURE0);
     if (!ResetState(parameters)) return false;
     // The variants every scene draws, built before the first frame (a GLSL compile and
     // link, well under a millisecond each after the first): the engine's quads (texture
     // times factor, texture transform on) with and without a texture, and vertex-coloured
     // textured geometry (text, particles) with and without the additive blend's alpha test.
+    // Their texture transform is on, but with the identity matrix of a texture of the
+    // picture's own size, which leaves it out; a padded texture's quads keep it.
     ProgramKey quads;
     quads.textured = 1;
     quads.colorOp = quads.alphaOp = D3DTOP_MODULATE;
     quads.colorArg1 = quads.alphaArg1 = kArgTexture;
     quads.colorArg2 = quads.alphaArg2 = kArgFactor;
-    quads.texTransform = 1;
+    ProgramKey paddedQuads = quads;
+    paddedQuads.texTransform = 1;
     ProgramKey plainQuads = quads;
     plainQuads.textured = 0;
     ProgramKey colored = quads;
@@ -144,7 +156,7 @@ class DeviceImpl : public Counted<Device> {
     colored.hasColor = 1;
     ProgramKey coloredTested = colored;
     coloredTested.alphaTest = D3DCMP_GREATEREQUAL;
-    for (const ProgramKey& key : {quads, plainQuads, colored, coloredTested}) mPrograms.For(key);
+    for (const ProgramKey& key : {quads, paddedQuads, plainQuads, colored, coloredTested}) mPrograms.For(key);
     return true;
   }
 
@@ -358,6 +370,12 @@ class DeviceImpl : public Counted<Device> {
       ++mCameraVersion;
     *slot = *matrix;
     if (state == D3DTS_VIEW) ++mLightsVersion;
+    if (state == D3DTS_TEXTURE0) {
+      // The identity leaves texture coordinates as they are, exactly: no transform to run.
+      const bool identity = IsIdentity(*matrix);
+      if (identity != mTexIdentity) ++mKeyVersion;
+      mTexIdentity = identity;
+    }
     if (state > D3DTS_WORLD && state < D3DTS_WORLD + kBlendMatrixCount) {
       mPaletteDirty = true;
       mPaletteUsed = std::max(mPaletteUsed, state - D3DTS_WORLD + 1);
@@ -768,6 +786,7 @@ class DeviceImpl : public Counted<Device> {
     mView = mProjection = identity;
     ++mCameraVersion;
     for (auto& m : mTextureMatrices) m = identity;
+    mTexIdentity = true;
     for (auto& m : mWorld) m = identity;
     mPaletteUsed = 1;
     mMaterial = Material();
@@ -938,6 +957,7 @@ class DeviceImpl : public Counted<Device> {
     int lightsOn = 0;
     for (bool on : mLightOn) lightsOn += on ? 1 : 0;
     mKey = ProgramKeyOf(mRenderStates, mStageStates[0], format, textured, lightsOn);
+    if (mTexIdentity) mKey.texTransform = 0;
     mKeyPacked = mKey.Pack();
     mKeyMade = mKeyVersion;
     mKeyTextured = textured;
@@ -1009,6 +1029,23 @@ class DeviceImpl : public Counted<Device> {
     mArrays.valid = false;
     mVaoBound = false;
     mStatesDirty = true;
+    mCameraUploaded = 0;
+  }
+
+  // The view, the projection and the viewport into the camera block, after any of them
+  // changed; new storage each time, so that draws still queued keep what they read.
+  void UploadCamera() {
+    if (mCameraUploaded == mCameraVersion) return;
+    mCameraUploaded = mCameraVersion;
+    float block[36];
+    std::memcpy(block, &mView, sizeof(GfxMatrix));
+    std::memcpy(block + 16, &mProjection, sizeof(GfxMatrix));
+    block[32] = static_cast<float>(mViewport.x);
+    block[33] = static_cast<float>(mViewport.y);
+    block[34] = static_cast<float>(mViewport.width);
+    block[35] = static_cast<float>(mViewport.height);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kCameraBinding, mCamera);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof block, block, GL_DYNAMIC_DRAW);
   }
 
   bool PrepareDraw(const VertexLayout& layout) {
@@ -1056,21 +1093,15 @@ class DeviceImpl : public Counted<Device> {
       ComputeLights();
       ComputeNormalMatrix();
     }
+    UploadCamera();
     DrawValues values;
     values.world = &mWorld[0];
-    values.view = &mView;
-    values.projection = &mProjection;
     values.texMatrix = &mTextureMatrices[0];
     values.normalMatrix = &mNormalMatrix;
-    values.viewport[0] = static_cast<float>(mViewport.x);
-    values.viewport[1] = static_cast<float>(mViewport.y);
-    values.viewport[2] = static_cast<float>(mViewport.width);
-    values.viewport[3] = static_cast<float>(mViewport.height);
     values.factor = mRenderStates[D3DRS_TEXTUREFACTOR];
     values.alphaRef = mRenderStates[D3DRS_ALPHAREF];
     values.lights = &mLightValues;
     values.lightsVersion = mLightsVersion;
-    values.cameraVersion = mCameraVersion;
     values.textured = textured;
     program->Upload(key, values);
 
@@ -1133,16 +1164,16 @@ class DeviceImpl : public Counted<Device> {
   GLuint mBoundFramebuffer = ~0u;
 
   ProgramCache mPrograms;
-  GLuint mVao = 0, mPalette = 0;
+  GLuint mVao = 0, mPalette = 0, mCamera = 0;
   // What is bound on GL (~0u: not known).
   GLuint mCurrentProgram = ~0u, mBoundTexture = ~0u, mBoundArrayBuffer = ~0u, mBoundElementBuffer = ~0u;
   bool mVaoBound = false;
   ArraySource mArrays;
   std::uint64_t mDeletions = 0;
   std::uint64_t mLightsVersion = 1, mLightsComputed = 0;
-  // Grows whenever the view, the projection or the viewport change: draws in between
-  // skip comparing them with what the program holds.
-  std::uint64_t mCameraVersion = 1;
+  // Grows whenever the view, the projection or the viewport change; the camera block
+  // holds the values of mCameraUploaded (0: nothing known).
+  std::uint64_t mCameraVersion = 1, mCameraUploaded = 0;
   // The last draw's key and what it was made from; mKeyVersion counts changes of the states it reads.
   std::uint64_t mKeyVersion = 1, mKeyMade = 0, mKeyPacked = 0;
   ProgramKey mKey;
@@ -1157,6 +1188,7 @@ class DeviceImpl : public Counted<Device> {
   bool mStatesDirty = true, mPaletteDirty = true;
   GfxMatrix mView{}, mProjection{};
   GfxMatrix mTextureMatrices[kStageCount]{};
+  bool mTexIdentity = true;  // stage 0's texture matrix is the identity
   GfxMatrix mWorld[kBlendMatrixCount]{};
   std::uint32_t mPaletteUsed = 1;
   Viewport mViewport;

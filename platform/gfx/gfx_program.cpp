@@ -64,15 +64,12 @@ bool StageProgram::Link(const ProgramKey* key) {
   glUseProgram(mName);
   // Uniforms a variant does not have are at -1, which GL and the uploads below skip.
   auto at = [&](const char* uniform) { return glGetUniformLocation(mName, uniform); };
-  u.world = at("uWorld");
-  u.view = at("uView");
-  u.proj = at("uProj");
+  u.draw = at("uDraw");
   u.texMatrix = at("uTexMatrix");
   u.texTransform = at("uTexTransform");
   u.blendMatrices = at("uBlendMatrices");
   u.indexed = at("uIndexed");
   u.pretransformed = at("uPretransformed");
-  u.viewport = at("uViewport");
   u.hasColor = at("uHasColor");
   u.lighting = at("uLighting");
   u.ambient = at("uAmbient");
@@ -101,7 +98,9 @@ bool StageProgram::Link(const ProgramKey* key) {
   GLint sampler = at("uTexture");
   if (sampler >= 0) glUniform1i(sampler, 0);
   GLuint palette = glGetUniformBlockIndex(mName, "Palette");
-  if (palette != GL_INVALID_INDEX) glUniformBlockBinding(mName, palette, 0);
+  if (palette != GL_INVALID_INDEX) glUniformBlockBinding(mName, palette, kPaletteBinding);
+  GLuint camera = glGetUniformBlockIndex(mName, "Camera");
+  if (camera != GL_INVALID_INDEX) glUniformBlockBinding(mName, camera, kCameraBinding);
   return true;
 }
 
@@ -120,15 +119,21 @@ void StageProgram::Vec4(GLint location, float* shadow, const float* value) {
 }
 
 void StageProgram::Upload(const ProgramKey& key, const DrawValues& v) {
-  Matrix(u.world, mWorld, *v.world);
-  if (mFresh || v.cameraVersion != mCameraVersion) {
-    Matrix(u.view, mView, *v.view);
-    Matrix(u.proj, mProjection, *v.projection);
-    Vec4(u.viewport, mViewport, v.viewport);
-    mCameraVersion = v.cameraVersion;
+  // A variant's factor rides in the per-draw array; the general program's is a uniform of
+  // its pixel stage.
+  const bool factorInDraw = !mGeneral && UsesFactor(key);
+  if (u.draw >= 0) {
+    float draw[20];
+    std::memcpy(draw, v.world, sizeof(GfxMatrix));
+    if (factorInDraw) ToColor(v.factor, draw + 16);
+    const std::size_t bytes = (factorInDraw ? 20 : 16) * sizeof(float);
+    if (mFresh || std::memcmp(mDraw, draw, bytes) != 0) {
+      std::memcpy(mDraw, draw, bytes);
+      glUniform4fv(u.draw, factorInDraw ? 5 : 4, draw);
+    }
   }
   if (mGeneral || key.texTransform) Matrix(u.texMatrix, mTexMatrix, *v.texMatrix);
-  if (mGeneral || UsesFactor(key)) {
+  if (mGeneral) {
     float factor[4];
     ToColor(v.factor, factor);
     Vec4(u.tfactor, mFactor, factor);

@@ -29,19 +29,19 @@ struct LightValues {
   float positions[8][3], directions[8][3], diffuse[8][4], ambients[8][4], attenuation[8][4];
 };
 
+// The uniform block binding points: the bone palette and the camera (view, projection,
+// viewport), which the device keeps in buffers of its own shared by every program.
+constexpr GLuint kPaletteBinding = 0, kCameraBinding = 1;
+
 // The device's values for one draw.
 struct DrawValues {
   const GfxMatrix* world;
-  const GfxMatrix* view;
-  const GfxMatrix* projection;
   const GfxMatrix* texMatrix;
   const GfxMatrix* normalMatrix;  // lit draws: world x view inverted and transposed
-  float viewport[4];
   std::uint32_t factor;    // 0xAARRGGBB
   std::uint32_t alphaRef;  // 0-255
   const LightValues* lights;
   std::uint64_t lightsVersion;  // changes whenever the lights do
-  std::uint64_t cameraVersion;  // changes whenever view, projection or viewport do
   bool textured;
 };
 
@@ -66,17 +66,17 @@ class StageProgram {
   GLuint mName = 0;
   bool mGeneral = false;
   struct {
-    GLint world, view, proj, texMatrix, texTransform, blendMatrices, indexed, pretransformed, viewport;
+    GLint draw, texMatrix, texTransform, blendMatrices, indexed, pretransformed;
     GLint hasColor, lighting, ambient, matDiffuse, matAmbient, matEmissive, diffuseSource, ambientSource;
     GLint emissiveSource, lightCount, lightType, lightPos, lightDir, lightDiffuse, lightAmbient, lightAtten;
     GLint hasTexture, argWeights, colorK, alphaK, tfactor, alphaPass, alphaRef, normalize, normalMatrix;
   } u{};
   bool mFresh = true;  // nothing uploaded yet
-  GfxMatrix mWorld{}, mView{}, mProjection{}, mTexMatrix{}, mNormalMatrix{};
-  float mViewport[4] = {}, mFactor[4] = {};
+  float mDraw[20] = {};  // the world matrix, then the factor where the array holds it
+  GfxMatrix mTexMatrix{}, mNormalMatrix{};
+  float mFactor[4] = {};
   float mAlphaRef = -1;
   std::uint64_t mLightsVersion = ~0ull;
-  std::uint64_t mCameraVersion = ~0ull;
   std::uint64_t mGeneralKey = ~0ull;  // the general program: the key its switches were set for
   bool mGeneralTextured = false;
 };

@@ -19,15 +19,14 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aTexCoord;
 layout(location = 4) in vec4 aWeights;
 layout(location = 5) in vec4 aIndices;
-uniform mat4 uWorld;
-uniform mat4 uView;
-uniform mat4 uProj;
+uniform vec4 uDraw[4];  // the world matrix's columns
+#define uWorld mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3])
+layout(std140) uniform Camera { mat4 uView; mat4 uProj; vec4 uViewport; };
 uniform mat4 uTexMatrix;
 uniform int uTexTransform;
 uniform int uBlendMatrices;  // the last takes what the weights leave
 uniform int uIndexed;
 uniform int uPretransformed;
-uniform vec4 uViewport;
 uniform int uHasColor;
 uniform int uLighting;
 uniform int uNormalize;
@@ -176,10 +175,16 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aTexCoord;
 layout(location = 4) in vec4 aWeights;
 layout(location = 5) in vec4 aIndices;
-uniform mat4 uWorld;
-uniform mat4 uView;
-uniform mat4 uProj;
-uniform vec4 uViewport;
+// What changes from draw to draw, in one array so that it goes to GL in one call: the
+// world matrix's columns, then the texture factor. The camera sits in a block of its own,
+// so a draw's upload carries none of it.
+#if USES_FACTOR
+uniform vec4 uDraw[5];
+#else
+uniform vec4 uDraw[4];
+#endif
+#define uWorld mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3])
+layout(std140) uniform Camera { mat4 uView; mat4 uProj; vec4 uViewport; };
 #if TEX_TRANSFORM
 uniform mat4 uTexMatrix;
 #endif
@@ -187,7 +192,6 @@ uniform mat4 uTexMatrix;
 // The texture factor reaches the fragment stage as a flat varying, not as a fragment
 // uniform: on the software rasterizer a fragment uniform that changes between draws costs
 // several microseconds a draw, a vertex uniform next to nothing.
-uniform vec4 uTFactor;
 flat out vec4 vFactor;
 #endif
 #if LIGHTING
@@ -293,7 +297,7 @@ void main() {
 #endif
   vColor = color;
 #if USES_FACTOR
-  vFactor = uTFactor;
+  vFactor = uDraw[4];
 #endif
 #if TEX_TRANSFORM
   vTexCoord = (uTexMatrix * vec4(aTexCoord.xy, 1.0, 0.0)).xy;

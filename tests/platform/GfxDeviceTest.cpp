@@ -155,6 +155,131 @@ TEST_F(GfxDevice, PointFilteredQuadCopiesTexelsExactly) {
   ReleaseQuad();
 }
 
+// What the device keeps from draw to draw (the per-draw values, the camera, the program
+// chosen for an identity texture matrix) follows every change made between two draws: the
+// second draw of a quad over a red | green texture shows the change.
+struct BetweenDraws {
+  const char* name;
+  void (*before)(Device*);  // after the frame's set-up, before the first draw
+  void (*change)(Device*, Texture* blue);
+  std::uint32_t x, y, expected;  // a pixel of the second draw
+};
+
+GfxMatrix Moved(float x) {
+  GfxMatrix m;
+  MatrixIdentity(&m);
+  m.m[3][0] = x;
+  return m;
+}
+
+GfxMatrix HalfTextureAcross() {
+  GfxMatrix m;
+  MatrixIdentity(&m);
+  m.m[2][0] = 0.5f;  // u + 0.5: the quad's left half samples the green texel
+  return m;
+}
+
+const BetweenDraws kBetweenDraws[] = {
+    {"world", nullptr,
+     [](Device* d, Texture*) {
+       GfxMatrix m = Moved(8);
+       d->SetTransform(D3DTS_WORLD, &m);
+     },
+     9, 1, 0xFFFF0000u},
+    {"view", nullptr,
+     [](Device* d, Texture*) {
+       GfxMatrix m = Moved(8);
+       d->SetTransform(D3DTS_VIEW, &m);
+     },
+     9, 1, 0xFFFF0000u},
+    {"projection", nullptr,
+     [](Device* d, Texture*) {
+       GfxMatrix m;
+       MatrixOrthoOffCenterLH(&m, -8.0f, 8.0f, 8.0f, 0.0f, 0.0f, 1.0f);
+       d->SetTransform(D3DTS_PROJECTION, &m);
+     },
+     9, 1, 0xFFFF0000u},
+    {"viewport", nullptr,
+     [](Device* d, Texture*) {
+       Viewport v;
+       v.x = 8;
+       v.width = 8;
+       v.height = 8;
+       d->SetViewport(&v);
+     },
+     8, 1, 0xFFFF0000u},
+    {"tint", nullptr, [](Device* d, Texture*) { d->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF808080u); }, 1, 1,
+     0xFF800000u},
+    {"texture", nullptr, [](Device* d, Texture* blue) { d->SetTexture(0, blue); }, 1, 1, 0xFF0000FFu},
+    {"texture matrix from the identity", nullptr,
+     [](Device* d, Texture*) {
+       GfxMatrix m = HalfTextureAcross();
+       d->SetTransform(D3DTS_TEXTURE0, &m);
+     },
+     1, 1, 0xFF00FF00u},
+    {"texture matrix back to the identity",
+     [](Device* d) {
+       GfxMatrix m = HalfTextureAcross();
+       d->SetTransform(D3DTS_TEXTURE0, &m);
+     },
+     [](Device* d, Texture*) {
+       GfxMatrix m;
+       MatrixIdentity(&m);
+       d->SetTransform(D3DTS_TEXTURE0, &m);
+     },
+     1, 1, 0xFFFF0000u},
+};
+
+TEST_F(GfxDevice, EveryChangeBetweenTwoDrawsReachesTheSecond) {
+  auto make = [&](std::uint32_t width, std::uint32_t left, std::uint32_t right) {
+    Texture* texture = nullptr;
+    EXPECT_EQ(mDevice->CreateTexture(width, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), kGfxOk);
+    LockedRect locked;
+    EXPECT_EQ(texture->LockRect(0, &locked, 0), kGfxOk);
+    auto* texels = static_cast<std::uint32_t*>(locked.bits);
+    texels[0] = left;
+    if (width > 1) texels[1] = right;
+    texture->UnlockRect(0);
+    return texture;
+  };
+  Texture* redGreen = make(2, 0xFFFF0000u, 0xFF00FF00u);
+  Texture* blue = make(1, 0xFF0000FFu, 0);
+  BindQuad(0, 0, 4, 4);
+  for (const BetweenDraws& c : kBetweenDraws) {
+    SCOPED_TRACE(c.name);
+    Viewport whole;
+    whole.width = kWidth;
+    whole.height = kHeight;
+    mDevice->SetViewport(&whole);
+    GfxMatrix identity;
+    MatrixIdentity(&identity);
+    mDevice->SetTransform(D3DTS_WORLD, &identity);
+    mDevice->SetTransform(D3DTS_VIEW, &identity);
+    mDevice->SetTransform(D3DTS_TEXTURE0, &identity);
+    PixelProjection();
+    mDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFFu);
+    mDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    mDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    mDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+    mDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    mDevice->SetTexture(0, redGreen);
+    ASSERT_EQ(mDevice->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), kGfxOk);
+    if (c.before) c.before(mDevice);
+    ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+    const std::uint32_t first = Read()[1 * kWidth + 1];
+    c.change(mDevice, blue);
+    ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+    std::vector<std::uint32_t> pixels = Read();
+    EXPECT_EQ(pixels[c.y * kWidth + c.x], c.expected) << std::hex << pixels[c.y * kWidth + c.x];
+    // The first draw had the states from before the change.
+    EXPECT_EQ(first, c.before ? 0xFF00FF00u : 0xFFFF0000u) << std::hex << first;
+  }
+  mDevice->SetTexture(0, nullptr);
+  ReleaseQuad();
+  redGreen->Release();
+  blue->Release();
+}
+
 // A window of another shape than the picture (a full-screen window on a 5:4 or 16:9
 // display) shows it at its own shape between black bars, and the pointer is read in the
 // picture's pixels.
