@@ -59,8 +59,11 @@ TEST(PvrFuzzInputs, AreRefusedOrReadEachLevelOnce) {
     cPvrImage image;
     const bool read = ReadPvr(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image);
     const std::string name = std::filesystem::path(file).filename().string();
-    for (const auto& known : kKnown)
-      if (name == known.file) EXPECT_EQ(read ? image.levelCount : 0, known.levels);
+    for (const auto& known : kKnown) {
+      if (name == known.file) {
+        EXPECT_EQ(read ? image.levelCount : 0, known.levels);
+      }
+    }
   }
 }
 
