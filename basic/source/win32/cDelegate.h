@@ -17,6 +17,15 @@ struct cDelegateId {
   bool operator==(const cDelegateId& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
 };
 
+// The id of a member-function or function pointer: its bytes.
+template <typename Pointer>
+cDelegateId IdOf(Pointer pointer) {
+  static_assert(sizeof(Pointer) <= cDelegateId::kSize, "pointer too large");
+  cDelegateId id;
+  std::memcpy(id.bytes, &pointer, sizeof pointer);
+  return id;
+}
+
 template <typename Signature>
 class cDelegate;
 
@@ -44,12 +53,7 @@ class cMemberDelegate<T, R(Args...)> : public cDelegate<R(Args...)> {
   cMemberDelegate(T* target, Method method) : mMethod(method), mTarget(target) {}
 
   const void* GetTarget() const override { return mTarget; }
-  cDelegateId GetId() const override {
-    static_assert(sizeof(Method) <= cDelegateId::kSize, "member pointer too large");
-    cDelegateId id;
-    std::memcpy(id.bytes, &mMethod, sizeof mMethod);
-    return id;
-  }
+  cDelegateId GetId() const override { return IdOf(mMethod); }
   R Invoke(Args... args) override { return (mTarget->*mMethod)(args...); }
 
  private:
@@ -63,26 +67,20 @@ template <typename T, typename Signature>
 class cForgettableDelegate;
 
 template <typename T, typename... Args>
-class cForgettableDelegate<T, void(Args...)> : public cDelegate<void(Args...)> {
- public:
-  using Method = void (T::*)(Args...);
-  cForgettableDelegate(T* target, Method method) : mMethod(method), mTarget(target) {}
+class cForgettableDelegate<T, void(Args...)> : public cMemberDelegate<T, void(Args...)> {
+  using Base = cMemberDelegate<T, void(Args...)>;
 
-  const void* GetTarget() const override { return mTarget; }
-  cDelegateId GetId() const override {
-    static_assert(sizeof(Method) <= cDelegateId::kSize, "member pointer too large");
-    cDelegateId id;
-    std::memcpy(id.bytes, &mMethod, sizeof mMethod);
-    return id;
-  }
+ public:
+  using Base::Base;
+
+  const void* GetTarget() const override { return mForgotten ? nullptr : Base::GetTarget(); }
   void Invoke(Args... args) override {
-    if (mTarget) (mTarget->*mMethod)(args...);
+    if (!mForgotten) Base::Invoke(args...);
   }
-  void Forget() { mTarget = nullptr; }
+  void Forget() { mForgotten = true; }
 
  private:
-  Method mMethod;
-  T* mTarget;
+  bool mForgotten = false;
 };
 
 // A plain function called with its user word first.
@@ -96,11 +94,7 @@ class cFunctionDelegate<R(Args...)> : public cDelegate<R(Args...)> {
   cFunctionDelegate(Function function, void* user) : mFunction(function), mUser(user) {}
 
   const void* GetTarget() const override { return mUser; }
-  cDelegateId GetId() const override {
-    cDelegateId id;
-    std::memcpy(id.bytes, &mFunction, sizeof mFunction);
-    return id;
-  }
+  cDelegateId GetId() const override { return IdOf(mFunction); }
   R Invoke(Args... args) override { return mFunction(mUser, args...); }
 
  private:
