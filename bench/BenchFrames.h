@@ -1,13 +1,17 @@
-// Shared by the drawing benchmarks: the headless device and interleaved timing rounds.
+// Shared by the drawing benchmarks: the headless device, the sample packs and interleaved
+// timing rounds.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 
 #include "basic/source/win32/cWin32Data.h"
 #include "graphics/source/directx/cDirectGraphics.h"
+#include "resource_man/source/cResourceManager.h"
 
 namespace bench {
 
@@ -31,6 +35,19 @@ inline bool CreateDevice(int width, int height) {
   if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraBench", false)) return false;
   return cDirectGraphics::Instance()->CreateDevice(VideoMode(), cRect(0, 0, width, height),
                                                    RequestedShaderVersions());
+}
+
+// The sample data's packs, named from the repository root, with depth testing off as the
+// 2D benches draw; false, having said which is missing, when one does not open.
+inline bool OpenSamplePacks(std::initializer_list<const char*> packs) {
+  cDirectGraphics::Instance()->SetDepthTest(false);
+  for (const char* pack : packs) {
+    if (!cResourceManager::Instance()->OpenContainer(pack)) {
+      std::fprintf(stderr, "%s not found: run from the repository root\n", pack);
+      return false;
+    }
+  }
+  return true;
 }
 
 // Seconds of all rounds, the best round's seconds per frame, and the calling thread's CPU

@@ -125,14 +125,10 @@ std::vector<cBandStrip::Vertex> RopeQuads(cMgRope& rope) {
 
 int main() {
   if (!bench::CreateDevice(kWidth, kHeight)) return 1;
-  cDirectGraphics* graphics = cDirectGraphics::Instance();
-  graphics->SetDepthTest(false);
-  cResourceManager* resources = cResourceManager::Instance();
+  // Before the scene, so that it outlives the scene's objects at exit.
+  cResourceManager::Instance();
   cGameScene* scene = cGameScene::Instance();
-  if (!resources->OpenContainer("data/game_pack")) {
-    std::fprintf(stderr, "data/game_pack not found: run from the repository root\n");
-    return 1;
-  }
+  if (!bench::OpenSamplePacks({"data/game_pack"})) return 1;
   // Three pegs a short way apart, the rope laid round them until the band is full; the
   // pointer stands on the first peg.
   const float pegs[3][2] = {{508, 380}, {516, 380}, {512, 387}};

@@ -110,16 +110,10 @@ void Report(const char* what, const bench::Timing& a, const bench::Timing& b, co
 
 int main() {
   if (!bench::CreateDevice(kWidth, kHeight)) return 1;
-  cDirectGraphics* graphics = cDirectGraphics::Instance();
-  graphics->SetDepthTest(false);
-  cResourceManager* resources = cResourceManager::Instance();
   RegisterGSceneResource();
   // The scene registers its resource type: before the packs open.
   cGameScene* scene = cGameScene::Instance();
-  if (!resources->OpenContainer("data/game_pack") || !resources->OpenContainer("data/lang_pack")) {
-    std::fprintf(stderr, "data/game_pack not found: run from the repository root\n");
-    return 1;
-  }
+  if (!bench::OpenSamplePacks({"data/game_pack", "data/lang_pack"})) return 1;
   cDirectGraphicsText* text = cDirectGraphicsText::Instance();
   text->AddFont(0, cNameId("menu"));
   text->AddFont(1, cNameId("dialog"));

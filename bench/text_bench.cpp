@@ -159,11 +159,7 @@ struct EmptyFrame : Frame {
 
 int main() {
   if (!bench::CreateDevice(kWidth, kHeight)) return 1;
-  cDirectGraphics::Instance()->SetDepthTest(false);
-  if (!cResourceManager::Instance()->OpenContainer("data/game_pack/fonts")) {
-    std::fprintf(stderr, "data/game_pack/fonts not found: run from the repository root\n");
-    return 1;
-  }
+  if (!bench::OpenSamplePacks({"data/game_pack/fonts"})) return 1;
   cDirectGraphicsText::Instance()->AddFont(0, cNameId("menu"));
 
   cCamera camera;
