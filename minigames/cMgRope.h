@@ -29,8 +29,8 @@ class cMgRope : public cGameObject {
   void Render() override;
 
   // A click on the peg: it starts the rope, takes back the last peg when it is that one,
-  // or lays the rope on to it.
-  void Click(cGameObject* peg);
+  // or lays the rope on to it. True when the peg was laid.
+  bool Click(cGameObject* peg);
   void RemoveLast();
   void Reset();
 

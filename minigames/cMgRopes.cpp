@@ -24,16 +24,19 @@ cMgRopes::cMgRopes(cNameId name, cGameObject* parent) : cMinigame(name, parent) 
 
 bool cMgRopes::OnInput() {
   if (GetState() == kWorking && !IsWon()) {
+    bool laid = false;
     if (PuzzleClick(*this)) {
       for (cGameObject* peg : mPegs) {
         if (!HitTestObject(peg)) continue;
         PlayEffectSound(mClickSound);
-        mRope->Click(peg);
+        laid = mRope->Click(peg);
         break;
       }
       if (HitTestObject(mReset)) mRope->Reset();
     }
-    if (InputWentDown(kLeftDoubleClick)) mRope->Reset();
+    // A quick player's presses come as double clicks too: one that laid its peg (perhaps
+    // the last of the figure) keeps the rope.
+    if (InputWentDown(kLeftDoubleClick) && !laid) mRope->Reset();
     if (InputWentDown(kRightMouseButton)) mRope->RemoveLast();
   }
   return cMinigame::OnInput();
