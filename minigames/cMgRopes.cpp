@@ -12,6 +12,7 @@ cMgRopes::cMgRopes(cNameId name, cGameObject* parent) : cMinigame(name, parent) 
   FindNumberedChildren(mPegs, "pipka_", 1);
   // Clicks test it unasked.
   mReset = Need(FindChild("reset"), "reset");
+  NeedCount(mPegs, cMgRope::kFigurePegs, static_cast<std::size_t>(-1), "pipka_");
   if (!IsComplete()) return;
   mRope = new cMgRope(cNameId("ropes"), this);
   cMatrix world;

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"LevelledSpiderWithFifteenFlies", "mgame_l23_spider_wq", "fly_16", "fly_"},
                       // Clicks test "reset" unasked; every thread needs both its nails.
                       RefusedCase{"RopesWithoutReset", "mgame_l36_ropes", "reset", "reset"},
+                      // A figure short of a peg has no stroke over all its lines.
+                      RefusedCase{"RopesWithoutTheirLastPeg", "mgame_l36_ropes", "pipka_17", "pipka_"},
                       RefusedCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "nails", "nails"},
                       RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
                       // The figures are counted from fig_1: without it there are none.
