@@ -31,6 +31,8 @@ void cMgChest::ShowLamp(std::size_t row, std::size_t column) {
 }
 
 void cMgChest::Reset(cGameObject*) {
+  // The button still takes clicks while a win counts down.
+  if (IsWon()) return;
   for (std::size_t r = 0; r < kSide; ++r) {
     for (std::size_t c = 0; c < kSide; ++c) {
       mLit[r][c] = !mLamps[r][c];
