@@ -11,6 +11,11 @@ REGISTER_MINIGAME(cMgChest, GetMgameL35ChestId)
 
 cMgChest::cMgChest(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
   mLamps = CollectGrid(*this, *this, "", kSide, kSide, {"on", "off"});
+  // Only a click on a lamp tests the win: a lid without one could never be won.
+  bool anyLamp = false;
+  for (const auto& row : mLamps)
+    for (const cGameObject* lamp : row) anyLamp = anyLamp || lamp;
+  if (!anyLamp) Lack("a lamp (1_1 .. 5_5)");
   if (!IsComplete()) return;
   mClickSound.SetByName("found_item");
   // Without the button the lamps still play; only the way back to dark is missing.
@@ -26,6 +31,8 @@ void cMgChest::ShowLamp(std::size_t row, std::size_t column) {
 }
 
 void cMgChest::Reset(cGameObject*) {
+  // The button still takes clicks while a win counts down.
+  if (IsWon()) return;
   for (std::size_t r = 0; r < kSide; ++r) {
     for (std::size_t c = 0; c < kSide; ++c) {
       mLit[r][c] = !mLamps[r][c];

@@ -16,7 +16,7 @@ class cMgChest : public cMinigame {
   bool OnInput() override;
   void Show() override;
 
-  // "reset": every lamp dark; a place without a lamp counts as lit.
+  // "reset": every lamp dark; a place without a lamp counts as lit. Nothing once won.
   void Reset(cGameObject* = nullptr);
   // Switches the lamp at (row, column), counted from 0; nothing outside the grid or
   // where there is no lamp.

@@ -32,6 +32,8 @@ cMgKeyChest::cMgKeyChest(cNameId name, cGameObject* parent) : cMinigame(name, pa
 }
 
 void cMgKeyChest::Select(std::int32_t index) {
+  // The icons still take clicks while a win counts down.
+  if (IsWon()) return;
   for (std::int32_t i = 0; i < 3; ++i) mIcons[i]->SetVisible(i != index);
   mSelected = mKeys[index];
   mSelectedIndex = index;

@@ -39,12 +39,12 @@ bool cMgRope::AreNeighbours(const cGameObject* from, const cGameObject* to) cons
                      [&name](int peg) { return name == kPegPrefix + std::to_string(peg); });
 }
 
-void cMgRope::Click(cGameObject* peg) {
+bool cMgRope::Click(cGameObject* peg) {
   if (!mPath.empty() && mPath.back() == peg) {
     RemoveLast();
-    return;
+    return false;
   }
-  if (mPath.size() >= kMaxPath) return;
+  if (mPath.size() >= kMaxPath) return false;
   mPath.push_back(peg);
   if (mPath.size() > 1) {
     // Only the new stretch is judged: a stretch is wrong by the ones before it alone.
@@ -55,6 +55,7 @@ void cMgRope::Click(cGameObject* peg) {
     if (wrong) ++mWrongCount;
   }
   mComplete = mPath.size() >= kPegsToWin && mWrongCount == 0;
+  return true;
 }
 
 void cMgRope::RemoveLast() {

@@ -18,6 +18,8 @@ class cMgRope : public cGameObject {
  public:
   // A whole stroke of the figure's 24 lines passes 25 pegs.
   static constexpr std::size_t kPegsToWin = 25;
+  // The figure's pegs, "pipka_1" to "pipka_17": without every one it has no stroke.
+  static constexpr std::size_t kFigurePegs = 17;
   static constexpr float kHalfWidth = 8.0f;
   // Longer paths are refused: the band could not draw them.
   static constexpr std::size_t kMaxPath = cBandStrip::kMaxSegments;
@@ -29,8 +31,8 @@ class cMgRope : public cGameObject {
   void Render() override;
 
   // A click on the peg: it starts the rope, takes back the last peg when it is that one,
-  // or lays the rope on to it.
-  void Click(cGameObject* peg);
+  // or lays the rope on to it. True when the peg was laid.
+  bool Click(cGameObject* peg);
   void RemoveLast();
   void Reset();
 

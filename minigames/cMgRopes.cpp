@@ -12,6 +12,7 @@ cMgRopes::cMgRopes(cNameId name, cGameObject* parent) : cMinigame(name, parent) 
   FindNumberedChildren(mPegs, "pipka_", 1);
   // Clicks test it unasked.
   mReset = Need(FindChild("reset"), "reset");
+  NeedCount(mPegs, cMgRope::kFigurePegs, static_cast<std::size_t>(-1), "pipka_");
   if (!IsComplete()) return;
   mRope = new cMgRope(cNameId("ropes"), this);
   cMatrix world;
@@ -24,16 +25,19 @@ cMgRopes::cMgRopes(cNameId name, cGameObject* parent) : cMinigame(name, parent) 
 
 bool cMgRopes::OnInput() {
   if (GetState() == kWorking && !IsWon()) {
+    bool laid = false;
     if (PuzzleClick(*this)) {
       for (cGameObject* peg : mPegs) {
         if (!HitTestObject(peg)) continue;
         PlayEffectSound(mClickSound);
-        mRope->Click(peg);
+        laid = mRope->Click(peg);
         break;
       }
       if (HitTestObject(mReset)) mRope->Reset();
     }
-    if (InputWentDown(kLeftDoubleClick)) mRope->Reset();
+    // A quick player's presses come as double clicks too: one that laid its peg (perhaps
+    // the last of the figure) keeps the rope.
+    if (InputWentDown(kLeftDoubleClick) && !laid) mRope->Reset();
     if (InputWentDown(kRightMouseButton)) mRope->RemoveLast();
   }
   return cMinigame::OnInput();

@@ -1,7 +1,8 @@
 // The rope over the pegs: the player lays a rope from peg to peg by clicking them; a
 // stretch the figure does not draw, or a line run over twice, shows red. Solved when the
 // rope passes 25 pegs with nothing wrong: the whole figure of 24 lines in one stroke.
-// A right click takes back the last peg; "reset" or a double click clears the rope.
+// A right click takes back the last peg; "reset", or a double click whose second press
+// laid no peg, clears the rope.
 // Owned by its parent; the rope is its child cMgRope.
 #pragma once
 

@@ -94,6 +94,16 @@ TEST_F(MgChest, AllLampsLitWinAndLaterClicksChangeNothing) {
   EXPECT_EQ(Lit(*chest).size(), 10u);
 }
 
+// The button takes clicks during the win countdown too; the won lid stays lit.
+TEST_F(MgChest, ResetLeavesTheWonLidLit) {
+  cMgChest* chest = Chest();
+  ASSERT_NE(chest, nullptr);
+  for (const char* lamp : kSolution) ClickOn(chest->FindChild(lamp));
+  ASSERT_TRUE(chest->IsWon());
+  ClickOn(chest->FindDescendantByMarker("reset"));
+  EXPECT_EQ(Lit(*chest).size(), 10u);
+}
+
 const char kLamp[] =
     "<object name=\"2_2\" collision=\"demo.square\" local=\"80 0 0 0 80 0 0 0 1 300 400 -10\">"
     "<geometry name=\"on\" model=\"demo.plain\" local=\"1 0 0 0 1 0 0 0 1 0 0 0\"/>"

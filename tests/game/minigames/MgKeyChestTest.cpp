@@ -123,4 +123,19 @@ TEST_F(MgKeyChest, TheOpenChestSetsItsVariableAndTakesNoMoreSteps) {
   ExpectAt(cMgKeyChest::kBronze, 1, 0, 0, 0);
 }
 
+// Once open, the icons choose no other key: the chest stays as it was won.
+TEST_F(MgKeyChest, TheOpenChestKeepsItsChosenKey) {
+  ASSERT_NE(Chest(), nullptr);
+  for (const char* button : kSolution) Step(button);
+  ASSERT_TRUE(chest->IsWon());
+  for (const char* icon : {"l22_key_gold", "l22_key_silv"}) {
+    Press(icon);
+    EXPECT_EQ(chest->GetSelected(), chest->GetKey(cMgKeyChest::kBronze)) << icon;
+    EXPECT_EQ(chest->GetSelectedIndex(), cMgKeyChest::kBronze) << icon;
+    EXPECT_TRUE(chest->FindChild("l22_key_gold")->IsVisible()) << icon;
+    EXPECT_TRUE(chest->FindChild("l22_key_silv")->IsVisible()) << icon;
+    EXPECT_FALSE(chest->FindChild("l22_key_bronz")->IsVisible()) << icon;
+  }
+}
+
 }  // namespace

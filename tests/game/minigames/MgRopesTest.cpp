@@ -1,7 +1,7 @@
-// The rope over the pegs: won in the program by the figure's stroke in one go, clicks far
-// enough apart not to be a double click; in a game fixture, which never draws, the rope's
-// judgement of each path, the win by clicks alone, taking back, clearing, and a path cut
-// at what the band can draw.
+// The rope over the pegs: won in the program by the figure's stroke in one go, clicked
+// without a pause; in a game fixture, which never draws, the rope's judgement of each
+// path, the win by clicks alone, quick presses, taking back, clearing, and a path cut at
+// what the band can draw.
 #include <string>
 #include <vector>
 
@@ -16,11 +16,8 @@ namespace {
 const std::vector<int> kStroke = {8, 17, 4, 1, 2, 3, 4, 2, 16, 12, 8, 6, 17, 7, 5, 6, 9, 10, 11, 13, 16, 15, 14, 13, 12};
 
 void SolveRopes(GameSession& session, const std::string& name) {
-  for (int peg : kStroke) {
-    session.ClickObject(name + "\\pipka_" + std::to_string(peg));
-    // Two presses within a quarter of a second are a double click, which clears the rope.
-    session.Frames(6);
-  }
+  // As fast as the session clicks: presses that come as double clicks still lay their pegs.
+  for (int peg : kStroke) session.ClickObject(name + "\\pipka_" + std::to_string(peg));
 }
 
 const bool kRow = AddMinigameSolution({"mgame_l36_ropes", &SolveRopes, 400});
@@ -88,6 +85,39 @@ TEST_F(Ropes, IsWonByClicksWithoutAFrameDrawn) {
   Frame();
   EXPECT_TRUE(ropes->IsWon());
 }
+
+// Presses that come quickly after the one before are double clicks; each of them lays its
+// peg, so none may clear the rope, not even the one that finishes the figure.
+struct QuickCase {
+  const char* label;
+  // The presses (counted from 0) that follow the one before within 0.2 s.
+  std::size_t firstQuick;
+  std::size_t lastQuick;
+};
+
+void PrintTo(const QuickCase& c, std::ostream* out) { *out << c.label; }
+
+class QuickPresses : public Ropes, public ::testing::WithParamInterface<QuickCase> {};
+
+TEST_P(QuickPresses, LayTheirPegsAndFinishTheFigure) {
+  cMgRopes* ropes = Start();
+  ASSERT_NE(ropes, nullptr);
+  for (std::size_t i = 0; i < kStroke.size(); ++i) {
+    const bool quick = i >= GetParam().firstQuick && i <= GetParam().lastQuick;
+    // 0.3 s from press to press, or 0.2 s for a quick one.
+    PointAt(Peg(ropes, kStroke[i]));
+    Press(quick ? 0.05f : 0.15f);
+    Release(0.15f);
+    ASSERT_EQ(ropes->GetRope()->GetPath().size(), i + 1) << "press " << i;
+  }
+  Frame();
+  EXPECT_TRUE(ropes->IsWon());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, QuickPresses,
+                         ::testing::Values(QuickCase{"TheFinishingOne", 24, 24}, QuickCase{"OneMidway", 12, 12},
+                                           QuickCase{"EveryOne", 1, 24}),
+                         [](const ::testing::TestParamInfo<QuickCase>& info) { return std::string(info.param.label); });
 
 TEST_F(Ropes, ARightClickTakesBackTheLastPegAndResetOrADoubleClickClearsTheRope) {
   cMgRopes* ropes = Start();

@@ -17,6 +17,8 @@ struct RefusedCase {
   // Objects put in besides (too many of a kind), or none.
   const char* extra = "";
   const char* attribute = "name";
+  // The extra objects alone, in place of the sample layout.
+  bool onlyExtra = false;
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.label; }
@@ -25,7 +27,7 @@ class RefusedLayout : public SampleMinigame, public ::testing::WithParamInterfac
 
 TEST_P(RefusedLayout, IsLoggedWithThePartAndStartsNothing) {
   const RefusedCase& c = GetParam();
-  std::string layout = SampleObjects(c.minigame);
+  std::string layout = c.onlyExtra ? std::string() : SampleObjects(c.minigame);
   if (*c.part) {
     const std::string from = std::string(c.attribute) + "=\"" + c.part + "\"";
     const std::size_t at = layout.find(from);
@@ -57,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"LevelledSpiderWithFifteenFlies", "mgame_l23_spider_wq", "fly_16", "fly_"},
                       // Clicks test "reset" unasked; every thread needs both its nails.
                       RefusedCase{"RopesWithoutReset", "mgame_l36_ropes", "reset", "reset"},
+                      // A figure short of a peg has no stroke over all its lines.
+                      RefusedCase{"RopesWithoutTheirLastPeg", "mgame_l36_ropes", "pipka_17", "pipka_"},
                       RefusedCase{"NailsWithoutTheirBoard", "mgame_l08_ropes", "nails", "nails"},
                       RefusedCase{"FourteenNails", "mgame_l08_ropes", "nail_14", "nail_"},
                       // The figures are counted from fig_1: without it there are none.
@@ -75,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ShipOnWaterWithoutAShape", "mgame_l40_ship", "area", "area collision",
                                   "<object name=\"area\"/>"},
                       RefusedCase{"ChestLampWithoutItsLitLook", "mgame_l35_chest", "on", "1_1\\on"},
+                      // No lamp to click, so no click ever reaches the win.
+                      RefusedCase{"ChestWithoutLamps", "mgame_l35_chest", "", "a lamp (1_1 .. 5_5)",
+                                  "<object name=\"reset\" marker=\"reset\"/>", "name", true},
                       // A full post stands on its fifth position.
                       RefusedCase{"FencePostShortOfAPosition", "mgame_l18_zabor", "5", "axis_1\\1 .. 5"},
                       RefusedCase{"FencePlankWithoutItsHighlight", "mgame_l18_zabor", "click", "fiol\\click"},
