@@ -193,4 +193,23 @@ TEST_F(Nails, AnUntangledBoardWinsOnlyWhenTheNailIsLetGo) {
   EXPECT_EQ(nails->GetDragged(), nullptr);
 }
 
+// A skip while a nail is held: the win stops the input, so the nail is put down by it.
+TEST_F(Nails, AWinWhileANailIsHeldPutsItDown) {
+  cMgNails* nails = Start();
+  ASSERT_NE(nails, nullptr);
+  cGameObject* nail = nails->GetNails()[0];
+  const std::int32_t resting = nail->GetSortKey();
+  PointAt(nail);
+  Press();
+  PointAt(WorldPosition(nail).x - 40, WorldPosition(nail).y);
+  Frame();
+  ASSERT_EQ(nails->GetDragged(), nail);
+  nails->OnSkip();
+  Frame();
+  Release();
+  EXPECT_TRUE(nails->IsWon());
+  EXPECT_EQ(nails->GetDragged(), nullptr);
+  EXPECT_EQ(nail->GetSortKey(), resting);
+}
+
 }  // namespace
