@@ -43,6 +43,7 @@ void cMgClay::Show() {
   cMinigame::Show();
   mCurrent = -1;
   mDirection = 0;
+  mStroke = false;
   GetAnimationController().Play(HidePoseId());
   GetAnimationController().SetTime(HidePoseId(), 1.0f);
 }
@@ -72,6 +73,7 @@ bool cMgClay::OnInput() {
   if (!IsWon() && GetState() == kWorking && input->IsKeyDown(kLeftMouseButton)) {
     if (input->IsKeyPressed(kLeftMouseButton)) {
       const std::int32_t hit = PartUnderPointer();
+      mStroke = hit >= 0;
       if (hit >= 0) {
         // A press resumes a trace only on its shown chain or next to it.
         if (mCurrent >= 0 && !IsShown(hit) && !IsShown(Previous(hit)) && !IsShown(Next(hit))) {
@@ -85,7 +87,7 @@ bool cMgClay::OnInput() {
       } else if (mCurrent >= 0) {
         ShowCurrent();
       }
-    } else if (mCurrent >= 0 && !OnPart(mCurrent)) {
+    } else if (mStroke && mCurrent >= 0 && !OnPart(mCurrent)) {
       std::int32_t reached = -1;
       if (mDirection == 0) {
         if (OnPart(Previous(mCurrent))) {

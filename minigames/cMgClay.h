@@ -43,5 +43,8 @@ class cMgClay : public cMinigame {
   cGameObject* mContour = nullptr;
   std::int32_t mCurrent = -1;
   std::int32_t mDirection = 0;
+  // The button went down on a part: while it stays down, the pointer traces. A press on
+  // empty space leaves the trace as it stands for the whole click.
+  bool mStroke = false;
   cSoundPtr mTraceSound;
 };

@@ -65,6 +65,14 @@ void cMgFan::Show() {
   mPicked = nullptr;
 }
 
+void cMgFan::Win() {
+  if (mPicked) {
+    mPicked = nullptr;
+    PlaceInSlots(nullptr);
+  }
+  cMinigame::Win();
+}
+
 void cMgFan::Drag() {
   const float theta = PointerAngle(mPicked);
   // About the view axis by -theta: the pointer straight below the pivot leaves the blade

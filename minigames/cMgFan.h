@@ -19,6 +19,8 @@ class cMgFan : public cMinigame {
 
   bool OnInput() override;
   void Show() override;
+  // A blade still in hand is put into its slot first: once won, no input lets it go.
+  void Win() override;
 
   // Degrees between neighbouring slots.
   float Step() const;

@@ -48,6 +48,8 @@ void cMgLock::StartDemonstration() {
 }
 
 void cMgLock::OnReplay(cGameObject*) {
+  // A wrong entry stands until it is judged: the red lamps, and the levelled game's end.
+  if (mWrongClick) return;
   mPosition = 0;
   StartDemonstration();
 }

@@ -13,7 +13,7 @@
 #include "minigames/cBandStrip.h"
 
 // Whether the segments p1-p2 and p3-p4 meet, in x and y, both ends included; parallel
-// segments never do.
+// segments meet only where they lie on one line and overlap.
 bool SegmentsIntersect(const cVector3& p1, const cVector3& p2, const cVector3& p3, const cVector3& p4);
 
 class cMgNailBoard : public cGameObject {
@@ -34,6 +34,8 @@ class cMgNailBoard : public cGameObject {
   void Render() override;
 
   // Sets each thread's crossing bit from the nails' world positions; whether any crossed.
+  // A thread of no length, or with a nail on the spot of another thread's nail, counts as
+  // crossing: a board collapsed onto a spot or a line is not untangled.
   bool HasCrossings();
 
   using Thread = std::pair<cGameObject*, cGameObject*>;

@@ -35,6 +35,17 @@ void cMgNails::Show() {
   mDragged = nullptr;
 }
 
+void cMgNails::PutDown() {
+  if (!mDragged) return;
+  mDragged->SetSortKey(NailKey(), false);
+  mDragged = nullptr;
+}
+
+void cMgNails::Win() {
+  PutDown();
+  cMinigame::Win();
+}
+
 void cMgNails::CheckSolved() {
   if (mBoard->HasCrossings()) return;
   ResetMotionOrigin(true);
@@ -63,10 +74,9 @@ bool cMgNails::OnInput() {
       }
     } else if (mDragged) {
       // Let go, also when the button came up while the minigame was not taking input.
-      mDragged->SetSortKey(NailKey(), false);
+      PutDown();
       CheckSolved();
       PlayEffectSound(mReleaseSound);
-      mDragged = nullptr;
     }
   }
   return cMinigame::OnInput();

@@ -17,6 +17,8 @@ class cMgNails : public cMinigame {
 
   bool OnInput() override;
   void Show() override;
+  // A nail still in hand is put down first: once won, no input lets it go.
+  void Win() override;
 
   // Won when no thread crosses another; the motions then start from where the nails lie.
   void CheckSolved();
@@ -28,6 +30,7 @@ class cMgNails : public cMinigame {
  private:
   // Above the layout's parts: the nails one step up, the one in hand two.
   std::int32_t NailKey() const { return GetSortKey() + 1; }
+  void PutDown();
 
   std::vector<cGameObject*> mNails;
   cMgNailBoard* mBoard = nullptr;

@@ -102,6 +102,28 @@ TEST_F(Clay, AReleaseKeepsTheTraceAndAPressOnEmptySpaceKeepsItToo) {
   Release();
 }
 
+// A player's click holds the button for a few frames, the pointer still.
+TEST_F(Clay, AClickOnEmptySpaceKeepsTheTraceHoweverLongTheButtonIsHeld) {
+  ASSERT_NE(StartClay(), nullptr);
+  PressOn(2);
+  MoveTo(3);
+  Release();
+  for (int frames : {1, 2, 6}) {
+    SCOPED_TRACE(frames);
+    PointAt(900, 650);
+    Press();
+    for (int i = 1; i < frames; ++i) Frame();
+    Release();
+    EXPECT_EQ(Ring(), "01100000");
+    EXPECT_EQ(clay->GetCurrent(), 2);
+  }
+  // The trace goes on from where it stood.
+  PressOn(4);
+  MoveTo(5);
+  EXPECT_EQ(Ring(), "01111000");
+  Release();
+}
+
 TEST_F(Clay, APressOnAHiddenPartAwayFromTheChainBreaksItSilently) {
   ASSERT_NE(StartClay(), nullptr);
   PressOn(1);

@@ -105,4 +105,21 @@ TEST_F(Fan, APressOnNoBladePicksNothing) {
   EXPECT_FALSE(Playing("birka"));
 }
 
+// A skip while a blade is held: the win stops the input, so the blade is put down by it.
+TEST_F(Fan, AWinWhileABladeIsHeldSnapsItIntoItsSlot) {
+  cMgFan* fan = Start();
+  ASSERT_NE(fan, nullptr);
+  cGameObject* blade = PressOnSlot(fan, 0);
+  ASSERT_NE(blade, nullptr);
+  HoldAt(PointX(-60), PointY(-60));
+  ASSERT_NEAR(TurnOf(blade), 60.0f, 1e-3f) << "between two slots";
+  fan->OnSkip();
+  Frame(0.02f);
+  Release();
+  EXPECT_TRUE(fan->IsWon());
+  EXPECT_EQ(fan->GetPicked(), nullptr);
+  for (std::size_t slot = 0; slot < fan->GetSlotOrder().size(); ++slot)
+    EXPECT_NEAR(TurnOf(fan->GetSlotOrder()[slot]), fan->SlotAngle(slot), 1e-3f) << slot;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
 #include "game_scene/source/WindowSupport.h"
+#include "game_scene/source/cMessageBox.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgLock.h"
 #include "minigames/cMgLockWq.h"
@@ -79,7 +80,9 @@ const bool kRows = AddMinigameSolution({"mgame_l02_lock", &SolveLock, 1500}) &&
 
 class LockTurn : public SampleMinigame {
  protected:
-  cMgLock* StartLock() { return dynamic_cast<cMgLock*>(StartWorking("mgame_l02_lock")); }
+  cMgLock* StartLock(const std::string& name = "mgame_l02_lock") {
+    return dynamic_cast<cMgLock*>(StartWorking(name));
+  }
   // Frames until the player's turn of a stage of that length.
   void UntilTurn(std::int32_t length) {
     for (int i = 0; i < 400 && !PlayersTurn(length); ++i) Frame(0.05f);
@@ -137,5 +140,42 @@ TEST_F(LockTurn, ReplayDuringTheGreenLampsPlaysTheStageAgainWithoutGrowing) {
   EXPECT_EQ(Lock()->GetStageLength(), 1);
   EXPECT_EQ(Lock()->GetSequence(), sequence) << "the same sequence, shown again";
 }
+
+// "reuse" clicked while the light of a wrong hooter still glows.
+struct ReuseCase {
+  const char* name;
+  bool box;  // the levelled game asks whether to end
+};
+
+void PrintTo(const ReuseCase& c, std::ostream* out) { *out << c.name; }
+
+class LockReuseAfterAWrongHooter : public LockTurn, public ::testing::WithParamInterface<ReuseCase> {};
+
+TEST_P(LockReuseAfterAWrongHooter, LeavesTheWrongEntryToBeJudged) {
+  const ReuseCase& c = GetParam();
+  ASSERT_NE(StartLock(c.name), nullptr);
+  UntilTurn(1);
+  ClickOn(Hooter(0), 0.05f);
+  UntilTurn(2);
+  const std::vector<std::int32_t> sequence = Lock()->GetSequence();
+  ClickOn(Hooter(0, true), 0.05f);
+  ASSERT_TRUE(LightGlows());
+  Lock()->FindDescendantByMarker("reuse")->FireEvent(cNameId("on_click"));
+  bool red = false;
+  for (int i = 0; i < 60 && !red; ++i) {
+    Frame(0.05f);
+    red = Lit("left_red") && Lit("right_red");
+  }
+  EXPECT_TRUE(red) << "the red lamps for the wrong entry";
+  EXPECT_EQ(Lock()->GetStageLength(), 2);
+  EXPECT_EQ(Lock()->GetSequence(), sequence);
+  EXPECT_EQ(IsMessageBoxShown() && GetCurrentMessageBox() == GetMessageBoxYesNo(), c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, LockReuseAfterAWrongHooter,
+                         ::testing::Values(ReuseCase{"mgame_l02_lock_wq", true}, ReuseCase{"mgame_l02_lock", false}),
+                         [](const ::testing::TestParamInfo<ReuseCase>& info) {
+                           return info.param.box ? std::string("Levelled") : std::string("Plain");
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // release.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
@@ -50,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossingCase{"TouchingAtAnEnd", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {5, 10, 0}, true},
                       CrossingCase{"ShortOfEachOther", {0, 0, 0}, {4, 4, 0}, {0, 10, 0}, {10, 0, 0}, false},
                       CrossingCase{"Parallel", {0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}, false},
-                      CrossingCase{"CollinearOverlapping", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {15, 0, 0}, false},
+                      CrossingCase{"CollinearOverlapping", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {15, 0, 0}, true},
+                      CrossingCase{"CollinearUpright", {0, 0, 0}, {0, 10, 0}, {0, 15, 0}, {0, 5, 0}, true},
+                      CrossingCase{"CollinearTouching", {0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {20, 0, 0}, true},
+                      CrossingCase{"CollinearApart", {0, 0, 0}, {10, 0, 0}, {12, 0, 0}, {20, 0, 0}, false},
+                      CrossingCase{"APointOnTheOther", {4, 4, 0}, {4, 4, 0}, {0, 0, 0}, {10, 10, 0}, true},
+                      CrossingCase{"APointBesideTheOther", {4, 5, 0}, {4, 5, 0}, {0, 0, 0}, {10, 10, 0}, false},
                       CrossingCase{"ApartInDepthOnly", {0, 0, -50}, {10, 10, -50}, {0, 10, 50}, {10, 0, 50}, true}),
     [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.label); });
 
@@ -79,6 +85,71 @@ TEST_F(Nails, TheCircleCrossesFifteenThreadsAndThePlanarPlacesNone) {
   EXPECT_FALSE(nails->GetBoard()->HasCrossings());
   EXPECT_EQ(Crossing(nails), 0u);
 }
+
+// The planar places with one nail moved so that the board is tangled without two
+// threads crossing at an angle.
+struct TangleCase {
+  const char* label;
+  std::size_t nail;
+  float x, y;
+};
+
+void PrintTo(const TangleCase& c, std::ostream* out) { *out << c.label; }
+
+class NailsTangled : public Nails, public ::testing::WithParamInterface<TangleCase> {};
+
+TEST_P(NailsTangled, IsNotUntangled) {
+  const TangleCase& c = GetParam();
+  cMgNails* nails = Start();
+  ASSERT_NE(nails, nullptr);
+  for (std::size_t k = 0; k < cMgNailBoard::kNailCount; ++k) Place(nails->GetNails()[k], kPlaces[k][0], kPlaces[k][1]);
+  Place(nails->GetNails()[c.nail], c.x, c.y);
+  EXPECT_TRUE(nails->GetBoard()->HasCrossings());
+  EXPECT_GT(Crossing(nails), 0u) << "drawn in full colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NailsTangled,
+    ::testing::Values(TangleCase{"ThreadOfNoLength", 13, kPlaces[0][0], kPlaces[0][1]},
+                      TangleCase{"TwoUnjoinedNailsOnOneSpot", 9, kPlaces[2][0], kPlaces[2][1]},
+                      // Nail 13 on the thread 0-12: the threads 0-13 and 0-12 lie on each other.
+                      TangleCase{"ThreadsOfANailOnEachOther", 13, 512, 160}),
+    [](const ::testing::TestParamInfo<TangleCase>& info) { return std::string(info.param.label); });
+
+// Nails dragged far past the border, each parked where the border stops it.
+struct ParkCase {
+  const char* label;
+  std::vector<std::size_t> nails;
+  float dx, dy;
+};
+
+void PrintTo(const ParkCase& c, std::ostream* out) { *out << c.label; }
+
+class NailsParked : public Nails, public ::testing::WithParamInterface<ParkCase> {};
+
+TEST_P(NailsParked, OnTheBorderDoNotWin) {
+  const ParkCase& c = GetParam();
+  cMgNails* nails = Start();
+  ASSERT_NE(nails, nullptr);
+  for (std::size_t k : c.nails) {
+    cGameObject* nail = nails->GetNails()[k];
+    const cVector3 start = WorldPosition(nail);
+    PointAt(nail);
+    Press();
+    ASSERT_EQ(nails->GetDragged(), nail) << k;
+    PointAt(start.x + c.dx, start.y + c.dy);
+    Frame();
+    Release();
+  }
+  EXPECT_FALSE(nails->IsWon());
+  EXPECT_GT(Crossing(nails), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NailsParked,
+    ::testing::Values(ParkCase{"ElevenInACorner", {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, -2000, -2000},
+                      ParkCase{"FourteenAlongAnEdge", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 0, -2000}),
+    [](const ::testing::TestParamInfo<ParkCase>& info) { return std::string(info.param.label); });
 
 TEST_F(Nails, ANailDraggedAgainstTheBorderStopsThereAndThenFollowsByTheMovement) {
   cMgNails* nails = Start();
@@ -120,6 +191,25 @@ TEST_F(Nails, AnUntangledBoardWinsOnlyWhenTheNailIsLetGo) {
   EXPECT_TRUE(Playing("shelk")) << "after the check, also when it wins";
   EXPECT_EQ(nail->GetSortKey(), resting);
   EXPECT_EQ(nails->GetDragged(), nullptr);
+}
+
+// A skip while a nail is held: the win stops the input, so the nail is put down by it.
+TEST_F(Nails, AWinWhileANailIsHeldPutsItDown) {
+  cMgNails* nails = Start();
+  ASSERT_NE(nails, nullptr);
+  cGameObject* nail = nails->GetNails()[0];
+  const std::int32_t resting = nail->GetSortKey();
+  PointAt(nail);
+  Press();
+  PointAt(WorldPosition(nail).x - 40, WorldPosition(nail).y);
+  Frame();
+  ASSERT_EQ(nails->GetDragged(), nail);
+  nails->OnSkip();
+  Frame();
+  Release();
+  EXPECT_TRUE(nails->IsWon());
+  EXPECT_EQ(nails->GetDragged(), nullptr);
+  EXPECT_EQ(nail->GetSortKey(), resting);
 }
 
 }  // namespace
