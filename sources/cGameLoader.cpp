@@ -21,13 +21,15 @@ cGameLoader::cGameLoader(cNameId name, cGameObject* parent, const cObjectDelegat
       mName(name),
       mParent(parent),
       mCompletion(completion),
-      mHandOver(new cHandOver(this, &cGameLoader::Complete)) {
+      mHandOver(new cHandOver(this, &cGameLoader::Complete)),
+      mBuiltGone(new cHandOver(this, &cGameLoader::OnBuiltGone)) {
   LiveTasks().push_back(this);
 }
 
 cGameLoader::~cGameLoader() {
   Stop();
   mHandOver->Forget();
+  mBuiltGone->Forget();
   std::vector<cGameLoader*>& tasks = LiveTasks();
   tasks.erase(std::remove(tasks.begin(), tasks.end(), this), tasks.end());
 }
@@ -43,18 +45,30 @@ int cGameLoader::LiveCount() { return static_cast<int>(LiveTasks().size()); }
 
 bool cGameLoader::Step() {
   mBuilt = Build();
+  // Without this the task would wait for the game's end when the scene drops the object
+  // (its parent went first), holding the loading flag meanwhile.
+  mBuilt->Connect(cGameObject::OnDeleteEventId(), mBuiltGone);
   // Nothing of this task may be touched after the hand-over: the main thread may
   // complete and delete it at once.
   cGameScene::Instance()->QueueReparent(mBuilt, mParent, mHandOver);
   return false;
 }
 
+void cGameLoader::OnBuiltGone(cGameObject*) {
+  mBuilt = nullptr;
+  // Queued from inside the flush (or the object's deletion), it runs at the next one; a
+  // scene that accepts nothing more (its end) leaves the task to the game's end.
+  if (cGameScene::IsCreated()) cGameScene::Peek()->QueueReparent(nullptr, nullptr, mHandOver);
+}
+
 void cGameLoader::Complete(cGameObject*) {
-  if (mBuilt) {
-    Bind(mBuilt);
-    if (mCompletion) mCompletion->Invoke(mBuilt);
-    mBuilt->Show();
+  cPopupWindow* built = mBuilt;
+  if (built) {
+    built->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+    Bind(built);
   }
+  if (mCompletion) mCompletion->Invoke(built);
+  if (built) built->Show();
   delete this;
 }
 

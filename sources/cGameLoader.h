@@ -2,7 +2,9 @@
 // touching the scene tree, hands it to the scene's deferred queue and, on the main thread
 // after the scene attached it, binds it (a location's script and records), calls its
 // completion with it, shows it and deletes itself. The global loading flag stays set
-// from the task's construction until that deletion.
+// from the task's construction until that deletion. An object that never arrives (its
+// parent went first, or it was deleted on the way) completes the task all the same,
+// with nothing: the completion is called with null.
 #pragma once
 
 #include "basic/source/win32/cDelegate.h"
@@ -38,9 +40,10 @@ class cGameLoader : public cSceneLoaderBase {
 
  private:
   void Complete(cGameObject* object);
+  // The built object went before it arrived: the task completes at the next flush.
+  void OnBuiltGone(cGameObject* object);
 
-  // The scene may run it after the task was deleted (the game ended first), or never
-  // (the built object was deleted while queued: the task then goes when the game ends).
+  // The scene may run it after the task was deleted (the game ended first).
   using cHandOver = cForgettableDelegate<cGameLoader, void(cGameObject*)>;
 
   cNameId mName;
@@ -49,6 +52,8 @@ class cGameLoader : public cSceneLoaderBase {
   cObjectDelegatePtr mCompletion;
   // What the scene queue calls with the built object; it outlives a task ended first.
   cSharedPtr<cHandOver> mHandOver;
+  // The built object's "on_delete" until it arrives.
+  cSharedPtr<cHandOver> mBuiltGone;
 };
 
 // A top-level location; it is bound on the main thread before its completion.
