@@ -5,7 +5,9 @@
 
 #include "game_scene/source/cGameScene.h"
 #include "sources/cComicsWindow.h"
+#include "sources/cGame.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
 #include "sources/cMainMenuGame.h"
 
 namespace {
@@ -65,7 +67,7 @@ void cGameLoader::Complete(cGameObject*) {
   cPopupWindow* built = mBuilt;
   if (built) {
     built->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
-    Bind(built);
+    if (!Bind(built)) built = nullptr;
   }
   if (mCompletion) mCompletion->Invoke(built);
   if (built) built->Show();
@@ -80,7 +82,28 @@ cLocationLoader::cLocationLoader(cNameId name, cGameObject* parent, const cObjec
 
 cPopupWindow* cLocationLoader::Build() { return new cGameLocation(GetName(), nullptr); }
 
-void cLocationLoader::Bind(cPopupWindow* built) { static_cast<cGameLocation*>(built)->Bind(); }
+bool cLocationLoader::Bind(cPopupWindow* built) {
+  auto* location = static_cast<cGameLocation*>(built);
+  cGameProfile* record = cGameProfile::Current();
+  // The way back snapshots the current location, which may be taken before this one's
+  // snapshot was applied: what the player left there must not be written over.
+  bool hadSnapshot = false;
+  cObjectStateMap snapshot;
+  if (record) {
+    auto found = record->mLocationSnapshots.find(location->GetName());
+    hadSnapshot = found != record->mLocationSnapshots.end();
+    if (hadSnapshot) snapshot = found->second;
+  }
+  auto inGame = []() { return gGame && gGame->IsInGame(); };
+  if (inGame()) location->Bind();
+  if (inGame()) return true;
+  const cNameId name = location->GetName();
+  delete location;
+  if (!record || cGameProfile::Current() != record) return false;
+  if (hadSnapshot) record->mLocationSnapshots[name] = std::move(snapshot);
+  else record->mLocationSnapshots.erase(name);
+  return false;
+}
 
 cMainMenuLoader::cMainMenuLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
                                  bool loadingWindow)
