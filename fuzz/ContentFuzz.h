@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "graphics/source/default/cFontResource.h"
@@ -21,26 +23,34 @@ inline std::uint64_t HeldSamples(const cParticleEffect& effect) {
   return samples;
 }
 
-// Every effect of the file, played with its trigger and run for a few seconds of frames of
-// different lengths (particles are simulated without a device too); the most curve samples
-// one effect held, which the budget bounds.
+// Every effect of the file, all played at once with their triggers and run for a few
+// seconds of frames of different lengths (particles are simulated without a device too);
+// the most curve samples they held together, which the file's budget bounds.
 inline std::uint64_t PlayParticlesInput(const std::uint8_t* data, std::size_t size) {
   cNameId name("fuzz_particles");
   cParticlesResource resource(&name, new cInputSource(data, size));
   resource.AddRef();
-  std::uint64_t most = 0;
+  std::vector<std::unique_ptr<cParticleEffect>> effects;
   for (const auto& entry : resource.GetEffects()) {
-    cParticleEffect effect;
-    effect.SetEffect(cNameIdPair(name, entry.first));
-    effect.Play(entry.second.trigger);
-    for (float dt : {0.0f, 0.016f, 0.5f, 0.1f, 2.0f, 0.0f, 0.033f}) {
-      effect.Update(dt);
-      most = std::max(most, HeldSamples(effect));
-    }
-    effect.StopEmission();
-    effect.Update(0.25f);
-    effect.GetDuration();
+    effects.push_back(std::make_unique<cParticleEffect>());
+    effects.back()->SetEffect(cNameIdPair(name, entry.first));
+    effects.back()->Play(entry.second.trigger);
   }
+  std::uint64_t most = 0;
+  for (float dt : {0.0f, 0.016f, 0.5f, 0.1f, 2.0f, 0.0f, 0.033f}) {
+    std::uint64_t held = 0;
+    for (auto& effect : effects) {
+      effect->Update(dt);
+      held += HeldSamples(*effect);
+    }
+    most = std::max(most, held);
+  }
+  for (auto& effect : effects) {
+    effect->StopEmission();
+    effect->Update(0.25f);
+    effect->GetDuration();
+  }
+  effects.clear();
   resource.Release();
   return most;
 }

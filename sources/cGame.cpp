@@ -336,6 +336,8 @@ void cGame::ToMainMenu(cGameObject*) {
 }
 
 void cGame::OnLocationLoaded(cGameObject* object) {
+  // A load dropped on its way (the game ended meanwhile) brings nothing.
+  if (!object) return;
   if (mLoadingScreen->IsOpen()) {
     SetShown(object, false);
     return;

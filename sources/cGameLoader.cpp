@@ -5,7 +5,9 @@
 
 #include "game_scene/source/cGameScene.h"
 #include "sources/cComicsWindow.h"
+#include "sources/cGame.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
 #include "sources/cMainMenuGame.h"
 
 namespace {
@@ -21,13 +23,15 @@ cGameLoader::cGameLoader(cNameId name, cGameObject* parent, const cObjectDelegat
       mName(name),
       mParent(parent),
       mCompletion(completion),
-      mHandOver(new cHandOver(this, &cGameLoader::Complete)) {
+      mHandOver(new cHandOver(this, &cGameLoader::Complete)),
+      mBuiltGone(new cHandOver(this, &cGameLoader::OnBuiltGone)) {
   LiveTasks().push_back(this);
 }
 
 cGameLoader::~cGameLoader() {
   Stop();
   mHandOver->Forget();
+  mBuiltGone->Forget();
   std::vector<cGameLoader*>& tasks = LiveTasks();
   tasks.erase(std::remove(tasks.begin(), tasks.end(), this), tasks.end());
 }
@@ -43,18 +47,30 @@ int cGameLoader::LiveCount() { return static_cast<int>(LiveTasks().size()); }
 
 bool cGameLoader::Step() {
   mBuilt = Build();
+  // Without this the task would wait for the game's end when the scene drops the object
+  // (its parent went first), holding the loading flag meanwhile.
+  mBuilt->Connect(cGameObject::OnDeleteEventId(), mBuiltGone);
   // Nothing of this task may be touched after the hand-over: the main thread may
   // complete and delete it at once.
   cGameScene::Instance()->QueueReparent(mBuilt, mParent, mHandOver);
   return false;
 }
 
+void cGameLoader::OnBuiltGone(cGameObject*) {
+  mBuilt = nullptr;
+  // Queued from inside the flush (or the object's deletion), it runs at the next one; a
+  // scene that accepts nothing more (its end) leaves the task to the game's end.
+  if (cGameScene::IsCreated()) cGameScene::Peek()->QueueReparent(nullptr, nullptr, mHandOver);
+}
+
 void cGameLoader::Complete(cGameObject*) {
-  if (mBuilt) {
-    Bind(mBuilt);
-    if (mCompletion) mCompletion->Invoke(mBuilt);
-    mBuilt->Show();
+  cPopupWindow* built = mBuilt;
+  if (built) {
+    built->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+    if (!Bind(built)) built = nullptr;
   }
+  if (mCompletion) mCompletion->Invoke(built);
+  if (built) built->Show();
   delete this;
 }
 
@@ -66,7 +82,28 @@ cLocationLoader::cLocationLoader(cNameId name, cGameObject* parent, const cObjec
 
 cPopupWindow* cLocationLoader::Build() { return new cGameLocation(GetName(), nullptr); }
 
-void cLocationLoader::Bind(cPopupWindow* built) { static_cast<cGameLocation*>(built)->Bind(); }
+bool cLocationLoader::Bind(cPopupWindow* built) {
+  auto* location = static_cast<cGameLocation*>(built);
+  cGameProfile* record = cGameProfile::Current();
+  // The way back snapshots the current location, which may be taken before this one's
+  // snapshot was applied: what the player left there must not be written over.
+  bool hadSnapshot = false;
+  cObjectStateMap snapshot;
+  if (record) {
+    auto found = record->mLocationSnapshots.find(location->GetName());
+    hadSnapshot = found != record->mLocationSnapshots.end();
+    if (hadSnapshot) snapshot = found->second;
+  }
+  auto inGame = []() { return gGame && gGame->IsInGame(); };
+  if (inGame()) location->Bind();
+  if (inGame()) return true;
+  const cNameId name = location->GetName();
+  delete location;
+  if (!record || cGameProfile::Current() != record) return false;
+  if (hadSnapshot) record->mLocationSnapshots[name] = std::move(snapshot);
+  else record->mLocationSnapshots.erase(name);
+  return false;
+}
 
 cMainMenuLoader::cMainMenuLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
                                  bool loadingWindow)

@@ -2,7 +2,9 @@
 // touching the scene tree, hands it to the scene's deferred queue and, on the main thread
 // after the scene attached it, binds it (a location's script and records), calls its
 // completion with it, shows it and deletes itself. The global loading flag stays set
-// from the task's construction until that deletion.
+// from the task's construction until that deletion. An object that never arrives (its
+// parent went first, or it was deleted on the way) or that its binding drops completes
+// the task all the same, with nothing: the completion is called with null.
 #pragma once
 
 #include "basic/source/win32/cDelegate.h"
@@ -33,14 +35,16 @@ class cGameLoader : public cSceneLoaderBase {
  protected:
   // On the worker: the object, made with the name and no parent.
   virtual cPopupWindow* Build() = 0;
-  // On the main thread, attached, before the completion.
-  virtual void Bind(cPopupWindow*) {}
+  // On the main thread, attached, before the completion. False: the object is not
+  // wanted any more and Bind has deleted it.
+  virtual bool Bind(cPopupWindow*) { return true; }
 
  private:
   void Complete(cGameObject* object);
+  // The built object went before it arrived: the task completes at the next flush.
+  void OnBuiltGone(cGameObject* object);
 
-  // The scene may run it after the task was deleted (the game ended first), or never
-  // (the built object was deleted while queued: the task then goes when the game ends).
+  // The scene may run it after the task was deleted (the game ended first).
   using cHandOver = cForgettableDelegate<cGameLoader, void(cGameObject*)>;
 
   cNameId mName;
@@ -49,9 +53,14 @@ class cGameLoader : public cSceneLoaderBase {
   cObjectDelegatePtr mCompletion;
   // What the scene queue calls with the built object; it outlives a task ended first.
   cSharedPtr<cHandOver> mHandOver;
+  // The built object's "on_delete" until it arrives.
+  cSharedPtr<cHandOver> mBuiltGone;
 };
 
-// A top-level location; it is bound on the main thread before its completion.
+// A top-level location; it is bound on the main thread before its completion. A location
+// that arrives after the way back to the main menu, or whose script takes that way while
+// it is bound, belongs to a game that has ended: it is dropped, and the record's snapshot
+// of it stays as it was before.
 class cLocationLoader final : public cGameLoader {
  public:
   cLocationLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion, bool loadingWindow);
@@ -59,7 +68,7 @@ class cLocationLoader final : public cGameLoader {
 
  protected:
   cPopupWindow* Build() override;
-  void Bind(cPopupWindow* built) override;
+  bool Bind(cPopupWindow* built) override;
 };
 
 // The game's main menu.

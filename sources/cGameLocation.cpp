@@ -97,6 +97,9 @@ void cGameLocation::Bind() {
     gGame->SetCurrentLocation(this);
   }
   mScript.SetById(GetName());
+  // Its top level went back to the main menu: the game has ended, and the loader drops
+  // this location unshown.
+  if (!mParentLocation && !mSnapshotOnly && gGame->GetCurrentLocation() != this && !gGame->IsInGame()) return;
   // A location seen before comes back as it was left; a new one runs "onLoadLocation".
   mObjectRoots.clear();
   if (profile && profile->ApplySnapshot(this, profile->mLocationSnapshots[GetName()])) {

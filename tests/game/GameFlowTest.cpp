@@ -46,6 +46,21 @@ class GameFlow : public GameFixture {
     Frame();
     menu->OnStart();
   }
+  // Frames until the game has gone back and the main menu is open, at most 5 s: the
+  // loading flag may clear while the menu's load still runs (another task ended first).
+  cMainMenuGame* WaitForTheMenu() {
+    auto open = [this]() {
+      const cPopupWindow* menu = game->GetMainMenuHolder().GetWindow();
+      return !game->IsInGame() && menu && menu->IsOpen();
+    };
+    for (int i = 0; i < 5000 && !open(); ++i) {
+      SleepMs(1);
+      Frame();
+    }
+    FinishLoads();
+    Frame();
+    return static_cast<cMainMenuGame*>(game->GetMainMenuHolder().GetWindow());
+  }
   void Press(std::uint8_t scanCode) {
     platform::InjectKey(scanCode, true);
     Frame();
@@ -265,6 +280,95 @@ TEST_F(GameFlow, AContinuedGameWhoseLocationIsGoneComesBackToAMenuThatWorks) {
   EXPECT_EQ(menu->GetState(), cPopupWindow::kWorking);
   EXPECT_EQ(game->GetLoadingScreen()->GetState(), cPopupWindow::kHidden);
   EXPECT_EQ(cGameScene::Instance()->GetModalTop(), menu);
+}
+
+// The first location's script goes back to the main menu while the loading screen is
+// up, once (a variable remembers it). Going back ends the game: the location is dropped
+// unshown and without the panel; Continue then builds it once and runs it.
+enum class BackRoad { kFromTheTopLevel, kFromOnLoadLocation };
+
+const char kGoBackOnce[] =
+    "if game_get_var(\"global\", \"back\") == \"\" then game_set_var(\"global\", \"back\", \"1\") "
+    "game_to_main_menu() end";
+
+class BackDuringTheFirstLoad : public GameFlow, public ::testing::WithParamInterface<BackRoad> {
+ protected:
+  int Caves() {
+    int caves = 0;
+    for (cGameObject* child : cGameScene::Instance()->GetRoot()->GetChildren())
+      caves += child->GetName() == cNameId("cave");
+    return caves;
+  }
+};
+
+TEST_P(BackDuringTheFirstLoad, EndsTheGameAndContinueBuildsTheLocationOnce) {
+  AddScene("cave", "<object name=\"thing\"/>");
+  const std::string once = kGoBackOnce;
+  const bool top = GetParam() == BackRoad::kFromTheTopLevel;
+  AddScript("cave", "function onLoadLocation(h) log(\"cave: load\\n\") " + (top ? "" : once) + " end\n" +
+                        "function onRunLocation(h) log(\"cave: run\\n\") end\n" + (top ? once + "\n" : ""));
+  CreateProfile(u"Tester");
+  Record()->mDifficulty = 0;
+  Record()->mLocationToRun = "cave";
+  StartFromMenu();
+  ASSERT_TRUE(game->GetLoadingScreen()->IsOpen());
+  FinishLoads();
+  cMainMenuGame* menu = WaitForTheMenu();
+  EXPECT_EQ(Record()->mVariables[cNameId("global")]["back"], "1") << LogText();
+  EXPECT_FALSE(game->IsInGame());
+  EXPECT_EQ(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(Caves(), 0);
+  EXPECT_TRUE(game->GetLocations().empty());
+  EXPECT_EQ(game->GetPanelHolder().GetWindow(), nullptr);
+  EXPECT_EQ(CountOf(LogText(), "cave: run"), 0);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(cGameScene::Instance()->GetModalTop(), menu);
+
+  menu->OnStart();
+  for (int i = 0; i < 100 && CountOf(LogText(), "cave: run") == 0; ++i) {
+    FinishLoads();
+    Frame();
+  }
+  EXPECT_EQ(CountOf(LogText(), "cave: run"), 1);
+  EXPECT_EQ(Caves(), 1);
+  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(game->GetCurrentLocation()->GetParent(), cGameScene::Instance()->GetRoot());
+  EXPECT_EQ(game->GetLocations().size(), 1u);
+  EXPECT_NE(game->GetPanelHolder().GetWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, BackDuringTheFirstLoad,
+                         ::testing::Values(BackRoad::kFromTheTopLevel, BackRoad::kFromOnLoadLocation),
+                         [](const ::testing::TestParamInfo<BackRoad>& info) {
+                           return std::string(info.param == BackRoad::kFromTheTopLevel ? "FromTheTopLevel"
+                                                                                      : "FromOnLoadLocation");
+                         });
+
+// The way back snapshots the current location; taken from a seen location's top level,
+// before its snapshot was applied, it must not write the fresh scene over what the player
+// left there.
+TEST_F(GameFlow, BackFromTheTopLevelKeepsWhatThePlayerLeftInTheLocation) {
+  AddScene("cave", "<object name=\"thing\"/>");
+  AddScript("cave", std::string("function onRunLocation(h) log(\"cave: run\\n\") end\n") + kGoBackOnce + "\n");
+  CreateProfile(u"Tester");
+  Record()->mDifficulty = 0;
+  Record()->mLocationToRun = "cave";
+  cObjectState& thing = Record()->mLocationSnapshots[cNameId("cave")]["thing"];
+  thing.visible = false;
+  thing.enabled = true;
+  StartFromMenu();
+  FinishLoads();
+  cMainMenuGame* menu = WaitForTheMenu();
+  ASSERT_FALSE(game->IsInGame());
+  EXPECT_FALSE(Record()->mLocationSnapshots[cNameId("cave")]["thing"].visible);
+  ASSERT_NE(menu, nullptr);
+  menu->OnStart();
+  for (int i = 0; i < 100 && CountOf(LogText(), "cave: run") == 0; ++i) {
+    FinishLoads();
+    Frame();
+  }
+  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_FALSE(game->GetCurrentLocation()->FindObject("thing")->IsVisible());
 }
 
 // A dialogue whose window holds "lock" plays in the game's frame and keeps the game from

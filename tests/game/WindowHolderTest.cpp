@@ -18,6 +18,7 @@ class WindowHolders : public SceneWithContent {
     SceneWithContent::SetUp();
     AddScene("comics", "<object name=\"page\"/>");
     AddScene("window_difficulty", "<object name=\"ok\" marker=\"*\"/>");
+    AddScene("page_1", "<object name=\"picture\"/>");
     OpenContent();
     holder = std::make_unique<cWindowHolder>();
     holder->GetCreatedHandler() = MakeDelegate(this, &WindowHolders::OnCreated);
@@ -155,6 +156,28 @@ TEST_F(WindowHolders, AHolderGoneBeforeItsLoadArrivedIsNotCalled) {
   cGameObject* comics = scene->GetRoot()->FindChild("comics");
   ASSERT_NE(comics, nullptr);
   EXPECT_TRUE(static_cast<cPopupWindow*>(comics)->IsOpen());
+}
+
+// The object a background window was to go under is deleted while the window is on
+// its way: the scene drops the window, and the task completes all the same, with nothing,
+// clearing the loading flag; the holder can then load again.
+TEST_F(WindowHolders, ALoadWhoseParentWentCompletesWithNothing) {
+  auto* comics = new cPopupWindow(cNameId("comics"), scene->GetRoot());
+  holder->Init("page_1", comics, false);
+  holder->ShowComicPage();
+  for (int i = 0; i < 5000 && scene->GetQueuedCount() == 0; ++i) SleepMs(1);
+  ASSERT_GT(scene->GetQueuedCount(), 0);
+  delete comics;
+  FinishLoads();
+  EXPECT_EQ(cGameLoader::LiveCount(), 0);
+  EXPECT_FALSE(holder->IsLoading());
+  EXPECT_EQ(holder->GetWindow(), nullptr);
+  EXPECT_EQ(notes, "");
+  holder->Init("page_1", scene->GetRoot(), false);
+  holder->ShowComicPage();
+  FinishLoads();
+  ASSERT_NE(holder->GetWindow(), nullptr);
+  EXPECT_EQ(holder->GetWindow()->GetParent(), scene->GetRoot());
 }
 
 TEST_F(WindowHolders, TheHolderDeletesItsWindowWhenItGoes) {

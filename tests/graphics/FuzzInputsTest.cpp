@@ -40,7 +40,7 @@ TEST(ParticlesFuzzInputs, EveryEffectStaysWithinTheSampleBudget) {
     const std::string bytes = ReadFileText(file);
     const std::uint64_t held =
         PlayParticlesInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    EXPECT_LE(held, ParticleEmitterDesc::kEffectSampleBudget);
+    EXPECT_LE(held, ParticleEmitterDesc::kSampleBudget);
   }
 }
 

@@ -1,5 +1,8 @@
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "GraphicsTestSupport.h"
 #include "basic/source/win32/Folders.h"
@@ -348,6 +351,61 @@ TEST_F(Particles, EffectsWhoseParticlesWouldHoldTooManySamplesAreLeftOut) {
                   std::string::npos,
               c.kept)
         << c.name;
+  }
+}
+
+// Effects each within the budget alone, many to one small file: together they are held
+// to it. The first ones of the file are kept, every later one that would pass it is left
+// out with its log line, and all the kept ones playing at once stay within it.
+TEST_F(Particles, TheEffectsOfOneFileShareTheSampleBudget) {
+  struct Case {
+    const char* name;
+    int effects;
+    std::int32_t steps;
+    std::int32_t perStep;
+    int emitters;
+    int kept;
+  };
+  const Case cases[] = {
+      {"sixteen each near the budget", 16, 64, 100, 2, 1},  // 2 x 64 x 6402 each
+      {"three each near half of it", 3, 64, 100, 1, 2},
+      {"sixteen small ones", 16, 10, 5, 1, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticlesWriterEmitter e = SteadyEmitter();
+    e.steps = c.steps;
+    e.emission = {{0, c.perStep, c.perStep}};
+    std::vector<ParticlesWriterEffect> file;
+    for (int i = 0; i < c.effects; ++i) {
+      const std::string name = "e" + std::to_string(i);
+      file.push_back(OneEmitter(e, name.c_str()));
+      file.back().systems[0].emitters.assign(static_cast<std::size_t>(c.emitters), e);
+    }
+    mLog.Clear();
+    cParticlesResource* resource = Open(file);
+    ParticlesHandle handle;
+    handle.Set(cNameId("effects"));
+    std::vector<std::unique_ptr<cParticleEffect>> playing;
+    for (int i = 0; i < c.effects; ++i) {
+      const std::string name = "e" + std::to_string(i);
+      const bool kept = resource->FindEffect(cNameId(name)) != nullptr;
+      EXPECT_EQ(kept, i < c.kept) << name;
+      EXPECT_EQ(mLog.Text().find("effect \"" + name + "\" is left out") == std::string::npos, kept) << name;
+      if (!kept) continue;
+      playing.push_back(std::make_unique<cParticleEffect>());
+      playing.back()->SetEffect(cNameIdPair(cNameId("effects"), cNameId(name)));
+      playing.back()->Play(cNameId("play"));
+    }
+    std::uint64_t held = 0;
+    for (auto& effect : playing) {
+      for (int frame = 0; frame < 10; ++frame) effect->Update(0.1f);
+      for (const auto& system : effect->GetSystems())
+        for (const auto& emitter : system->GetEmitters())
+          held += emitter->GetParticles().size() * static_cast<std::uint64_t>(emitter->GetDescription().steps);
+    }
+    EXPECT_GT(held, 0u);
+    EXPECT_LE(held, ParticleEmitterDesc::kSampleBudget);
   }
 }
 

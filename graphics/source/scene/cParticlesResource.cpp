@@ -208,6 +208,7 @@ bool cParticlesResource::Load() {
 bool cParticlesResource::Read(cStream& stream) {
   cReader in(stream);
   const std::uint32_t effectCount = in.Count(kEffectMinBytes);
+  std::uint64_t samplesLeft = ParticleEmitterDesc::kSampleBudget;
   for (std::uint32_t i = 0; in.ok() && i < effectCount; ++i) {
     const cNameId name(in.String());
     ParticleEffectDesc effect;
@@ -240,16 +241,22 @@ bool cParticlesResource::Read(cStream& stream) {
       }
     }
     if (!in.ok()) break;
+    // A later record of a kept name is never used: it takes nothing from the budget.
+    if (mEffects.count(name)) continue;
+    // The budget is the file's, not each effect's: many small records must not add up
+    // to what one would be refused.
     const std::uint64_t demand = SampleDemand(effect);
-    if (demand > ParticleEmitterDesc::kEffectSampleBudget) {
+    if (demand > samplesLeft) {
       SetLogLocation(kLogLocated, kLogSource, 3);
       LogMessage("Particles \"%s\": effect \"%s\" is left out: its particles would hold %llu curve samples, "
-                 "more than %llu\n",
+                 "more than the %llu left of the file's %llu\n",
                  NameText(mName).c_str(), NameText(name).c_str(), static_cast<unsigned long long>(demand),
-                 static_cast<unsigned long long>(ParticleEmitterDesc::kEffectSampleBudget));
+                 static_cast<unsigned long long>(samplesLeft),
+                 static_cast<unsigned long long>(ParticleEmitterDesc::kSampleBudget));
       continue;
     }
-    mEffects.emplace(name, std::move(effect));  // the first record of a name wins
+    samplesLeft -= demand;
+    mEffects.emplace(name, std::move(effect));
   }
   return in.ok();
 }

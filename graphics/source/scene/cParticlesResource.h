@@ -41,10 +41,10 @@ struct ParticleEmitterDesc {
   static constexpr std::int32_t kMaxSteps = 1024;
   // Particles one emitter may hold: the shared quad indices reach 16,384 quads.
   static constexpr std::uint32_t kMaxParticles = 16384;
-  // Curve samples (N for each particle an emitter may hold) one whole effect may ask
-  // for: a sample is at most 36 bytes, so an effect stays within about 38 MB (the sample
-  // effects ask for a few thousand).
-  static constexpr std::uint64_t kEffectSampleBudget = std::uint64_t{1} << 20;
+  // Curve samples (N for each particle an emitter may hold) the effects of one file may
+  // ask for together: a sample is at most 36 bytes, so a file's effects, all playing,
+  // stay within about 38 MB (the sample effects ask for a few thousand).
+  static constexpr std::uint64_t kSampleBudget = std::uint64_t{1} << 20;
 
   std::int32_t steps = 1;  // N
   float duration = 1.0f;   // emission seconds
