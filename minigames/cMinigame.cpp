@@ -184,11 +184,13 @@ bool cMinigame::IsDisappeared(float dt) {
 bool cMinigame::IsWinDone() { return !GetAnimationController().IsPlaying(WinId()); }
 
 void cMinigame::Win() {
+  if (IsClosing()) return;
   mWinCountdown = kWinDelay;
   mWinPending = true;
   mWon = true;
   GetAnimationController().Play(WinId());
   if (gGame) gGame->FireEvent("on_minigame_complete");
+  OnWin();
 }
 
 void cMinigame::FinishWin() {

@@ -42,8 +42,9 @@ class cMinigame : public cPopupWindow {
   // Whether the "win" animation has ended.
   virtual bool IsWinDone();
   // Starts the win: "on_minigame_complete" now, the close once "win" has ended, a
-  // second has passed and no dialogue runs.
-  virtual void Win();
+  // second has passed and no dialogue runs. A minigame that is hiding or gone (left,
+  // closed by the game) is never won, whatever finished in it meanwhile.
+  void Win();
 
   // "b_info": opens the help.
   void OnInfoClick(cGameObject* = nullptr);
@@ -88,7 +89,13 @@ class cMinigame : public cPopupWindow {
   bool IsCursorOverExit() const { return mCursorOverExit; }
   const std::vector<cRenderItem>& GetDrawList() const { return mDrawList; }
 
+ protected:
+  // What a minigame adds to the win show, after the base has started it.
+  virtual void OnWin() {}
+
  private:
+  // Hiding or hidden: left, closed or won and closing.
+  bool IsClosing() const { return GetState() == kDisappearing || GetState() == kHidden; }
   void LiftSortKeys(cGameObject* parent);
   bool IsCursorOnExitButton();
   // The window whose "back" a minigame takes: the open location's innermost close-up.

@@ -9,6 +9,7 @@
 
 #include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
+#include "AimedSpider.h"
 #include "SampleMinigameFixture.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSpider.h"
@@ -66,18 +67,7 @@ const bool kRows = AddMinigameSolution({"mgame_l23_spider", &SolveSpider, 6000})
                    AddMinigameSolution({"mg_bonus_4", &SolveSpider, 6000}) &&
                    AddMinigameSolution({"mgame_l23_spider_wq", &SolveSpiderLevels, 6000});
 
-// The flies called in and one caught, so a test can send the spider at it from anywhere.
-class cAimedSpider : public cMgSpider {
- public:
-  using cMgSpider::cMgSpider;
-  void AttackTowards(const cVector3& direction) {
-    mAirborne.clear();
-    mCaughtOrder.assign(1, mFlies.front());
-    mEaten = 0;
-    mAttackDirection = direction;
-    mAttacking = true;
-  }
-};
+using cAimedSpider = cAimed<cMgSpider>;
 
 class SpiderTurn : public SampleMinigame {};
 
