@@ -233,6 +233,8 @@ bool cMinigame::OnInput() {
     GetAnimationController().Play(cNameId("hide_help"));
     mHelpShown = false;
   }
+  // Once it closes the exit is done with: a click does not start the fade again.
+  if (IsClosing()) return true;
   const bool overExit = IsCursorOnExitButton();
   if (overExit && input->IsKeyPressed(kLeftButton)) {
     // Left unsolved: a win this minigame announced must not arrive later.

@@ -399,6 +399,24 @@ TEST_F(Minigame, TheExitButtonOfAHiddenPanelEndsNothing) {
   EXPECT_FALSE(minigame->IsCursorOverExit());
 }
 
+TEST_F(Minigame, AnExitClickDuringTheFadeOutDoesNotStartItAgain) {
+  Start();
+  cMinigame* minigame = Working();
+  AimAtExit();
+  std::vector<float> alphas;
+  for (int click = 0; click < 3 && cMinigame::GetRunning(); ++click) {
+    platform::InjectMouseButton(0, true);
+    Frame();
+    platform::InjectMouseButton(0, false);
+    if (cMinigame::GetRunning()) alphas.push_back(minigame->GetFadeColor().a);
+    Frame();
+    if (cMinigame::GetRunning()) alphas.push_back(minigame->GetFadeColor().a);
+  }
+  for (std::size_t i = 1; i < alphas.size(); ++i) EXPECT_LE(alphas[i], alphas[i - 1]) << "frame " << i;
+  Frames(0.2f);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr) << "gone half a second after the first click";
+}
+
 // --- Incomplete layouts ---
 
 struct IncompleteCase {
