@@ -25,13 +25,6 @@ struct GlassSpec {
 };
 const GlassSpec kGlasses[2] = {{"glass_small_anim", 3, false}, {"glass_big_anim", 5, true}};
 
-void SelectCursor(const char* name) {
-  cCursor* cursor = cCursor::Instance();
-  const cNameId id(name);
-  auto found = cursor->GetEntries().find(id);
-  if (found != cursor->GetEntries().end() && cursor->GetCurrent() != &found->second) cursor->SetCursor(id);
-}
-
 }  // namespace
 
 cMgScales::cMgScales(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
@@ -86,7 +79,6 @@ void cMgScales::StopLoopAndShowCursor() {
 void cMgScales::Hide() {
   cMinigame::Hide();
   StopLoopAndShowCursor();
-  if (cCursor::Peek()) cCursor::Peek()->SetCursor(cNameId("cursor"));
 }
 
 void cMgScales::PickUp(std::int32_t i) {
@@ -172,7 +164,7 @@ void cMgScales::ClickWithGlass() {
 
 void cMgScales::FollowCursor() {
   const bool overGlass = HitTestObject(mGlasses[kSmall].GetObject()) || HitTestObject(mGlasses[kBig].GetObject());
-  SelectCursor(overGlass ? "pick" : "cursor");
+  SelectCursor(cNameId(overGlass ? "pick" : "cursor"));
 }
 
 bool cMgScales::OnInput() {
