@@ -163,8 +163,16 @@ void cMgScales::ClickWithGlass() {
 }
 
 void cMgScales::FollowCursor() {
+  // The exit's shape is the base's; once the pointer has left it the choice is made anew.
+  if (IsCursorOverExit()) {
+    mCursorChoice = cNameId();
+    return;
+  }
   const bool overGlass = HitTestObject(mGlasses[kSmall].GetObject()) || HitTestObject(mGlasses[kBig].GetObject());
-  SelectCursor(cNameId(overGlass ? "pick" : "cursor"));
+  const cNameId choice(overGlass ? "pick" : "cursor");
+  if (choice == mCursorChoice) return;
+  mCursorChoice = choice;
+  SelectCursor(choice);
 }
 
 bool cMgScales::OnInput() {
@@ -183,6 +191,8 @@ bool cMgScales::OnInput() {
     }
     if (mHeld && !mEmptying) MoveHeld();
     if (!mHeld) FollowCursor();
+    // Hidden in the hand, the shape may change meanwhile: chosen anew once put down.
+    else mCursorChoice = cNameId();
     if (mGlasses[kBig].GetLevel() == kWinningWeight && mPans[1].object->IsVisible()) Win();
   }
   return cMinigame::OnInput();
