@@ -13,6 +13,7 @@
 #include "../MinigameSolutions.h"
 #include "AimedSpider.h"
 #include "SampleMinigameFixture.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSpider.h"
 #include "minigames/cMgSpiderWq.h"
@@ -154,5 +155,19 @@ INSTANTIATE_TEST_SUITE_P(Ways, SpiderWon,
                                            WonCase{"LevelledFliesInTheAir", true, -1},
                                            WonCase{"LevelledThirdWavesLastShot", true, 2}),
                          [](const ::testing::TestParamInfo<WonCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SpiderWon, TheLevelledVariantCountsItsLastWaveTowardsTheBest) {
+  cMgSpider* spider = StartSpider(true);
+  ASSERT_NE(spider, nullptr);
+  Record()->mSpiderBonusLevel = 13;
+  ShootLastFly(spider, 13);
+  for (int i = 0; i < 60 && !spider->IsWon(); ++i) Frame(0.05f);
+  ASSERT_TRUE(spider->IsWon()) << "the fourteenth wave wins";
+  EXPECT_EQ(spider->GetLevel(), 14);
+  EXPECT_EQ(Record()->mSpiderBonusLevel, 14);
+  auto* best = dynamic_cast<cTextVisual*>(spider->FindDescendantByMarker("max_lvl")->GetVisual());
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->GetText(), u"14");
+}
 
 }  // namespace
