@@ -1,7 +1,6 @@
 #include "minigames/cLevelPanel.h"
 
 #include "game_scene/source/WindowSupport.h"
-#include "game_scene/source/cCursor.h"
 #include "game_scene/source/cMessageBox.h"
 #include "minigames/MinigameSupport.h"
 #include "minigames/cMinigame.h"
@@ -53,7 +52,6 @@ cLevelPanel::~cLevelPanel() {
   }
   if (cPopupWindow* panel = GamePanel()) panel->SetVisible(false);
   mMinigame->SetModal(false);
-  cCursor::Instance()->SetCursor(cNameId("cursor"));
 }
 
 void cLevelPanel::ShowLevel(std::int32_t level) { SetShownNumber(mCurrent, level); }

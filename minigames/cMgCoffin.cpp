@@ -99,7 +99,6 @@ void cMgCoffin::Update(float dt) {
   if (!IsWon() && IsSolved()) Win();
 }
 
-void cMgCoffin::Win() {
-  cMinigame::Win();
+void cMgCoffin::OnWin() {
   GetAnimationController().Play(cNameId("show"));
 }

@@ -24,8 +24,8 @@ class cMgCoffin : public cMinigame {
   bool OnInput() override;
   void Update(float dt) override;
   void Show() override;
-  // The base's win, then "show" on the whole tree.
-  void Win() override;
+  // The win show adds "show" on the whole tree.
+  void OnWin() override;
 
   // Plays the piece's next quarter turn and counts it.
   void TurnPiece(cGameObject* piece);

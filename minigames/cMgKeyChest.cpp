@@ -74,8 +74,7 @@ void cMgKeyChest::Update(float dt) {
   Win();
 }
 
-void cMgKeyChest::Win() {
-  cMinigame::Win();
+void cMgKeyChest::OnWin() {
   GetAnimationController().Play(cNameId("show"));
 }
 

@@ -17,8 +17,8 @@ class cMgKeyChest : public cMinigame {
 
   void Update(float dt) override;
   void Show() override;
-  // The base's win, then "show" over the whole chest.
-  void Win() override;
+  // The win show adds "show" over the whole chest.
+  void OnWin() override;
 
   void OnSelectGold(cGameObject* = nullptr);
   void OnSelectSilver(cGameObject* = nullptr);

@@ -122,8 +122,7 @@ bool cMgLock::OnInput() {
   return cMinigame::OnInput();
 }
 
-void cMgLock::Win() {
-  cMinigame::Win();
+void cMgLock::OnWin() {
   mReuse->SetVisible(false);
   for (cGameObject* light : mLights) Play(light);
   Play(mLamps[kLeftGreen]);

@@ -21,7 +21,7 @@ class cMgLock : public cMinigame {
   bool OnInput() override;
   void Update(float dt) override;
   void Show() override;
-  void Win() override;
+  void OnWin() override;
 
   // Appends random colours up to the stage length and shows the sequence.
   void StartDemonstration();

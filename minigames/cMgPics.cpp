@@ -60,8 +60,7 @@ void cMgPics::Show() {
   PoseAtEnd(this, "hide");
 }
 
-void cMgPics::Win() {
-  cMinigame::Win();
+void cMgPics::OnWin() {
   GetAnimationController().Play(cNameId("show"));
 }
 

@@ -17,8 +17,8 @@ class cMgPics : public cMinigame {
   bool OnInput() override;
   void Update(float dt) override;
   void Show() override;
-  // The base win, then the whole picture ("show").
-  void Win() override;
+  // The win show adds the whole picture ("show").
+  void OnWin() override;
 
   // The dial's angle from its motion position, 0 to 360 degrees.
   static float Angle(const cGameObject* dial);

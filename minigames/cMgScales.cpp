@@ -25,13 +25,6 @@ struct GlassSpec {
 };
 const GlassSpec kGlasses[2] = {{"glass_small_anim", 3, false}, {"glass_big_anim", 5, true}};
 
-void SelectCursor(const char* name) {
-  cCursor* cursor = cCursor::Instance();
-  const cNameId id(name);
-  auto found = cursor->GetEntries().find(id);
-  if (found != cursor->GetEntries().end() && cursor->GetCurrent() != &found->second) cursor->SetCursor(id);
-}
-
 }  // namespace
 
 cMgScales::cMgScales(cNameId name, cGameObject* parent) : cMinigame(name, parent) {
@@ -86,7 +79,6 @@ void cMgScales::StopLoopAndShowCursor() {
 void cMgScales::Hide() {
   cMinigame::Hide();
   StopLoopAndShowCursor();
-  if (cCursor::Peek()) cCursor::Peek()->SetCursor(cNameId("cursor"));
 }
 
 void cMgScales::PickUp(std::int32_t i) {
@@ -171,8 +163,16 @@ void cMgScales::ClickWithGlass() {
 }
 
 void cMgScales::FollowCursor() {
+  // The exit's shape is the base's; once the pointer has left it the choice is made anew.
+  if (IsCursorOverExit()) {
+    mCursorChoice = cNameId();
+    return;
+  }
   const bool overGlass = HitTestObject(mGlasses[kSmall].GetObject()) || HitTestObject(mGlasses[kBig].GetObject());
-  SelectCursor(overGlass ? "pick" : "cursor");
+  const cNameId choice(overGlass ? "pick" : "cursor");
+  if (choice == mCursorChoice) return;
+  mCursorChoice = choice;
+  SelectCursor(choice);
 }
 
 bool cMgScales::OnInput() {
@@ -191,6 +191,8 @@ bool cMgScales::OnInput() {
     }
     if (mHeld && !mEmptying) MoveHeld();
     if (!mHeld) FollowCursor();
+    // Hidden in the hand, the shape may change meanwhile: chosen anew once put down.
+    else mCursorChoice = cNameId();
     if (mGlasses[kBig].GetLevel() == kWinningWeight && mPans[1].object->IsVisible()) Win();
   }
   return cMinigame::OnInput();

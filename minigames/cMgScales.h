@@ -49,7 +49,8 @@ class cMgScales : public cMinigame {
  private:
   // The click of a held glass: pour, table, sink, scales, in that order.
   void ClickWithGlass();
-  // The cursor over the glasses, set only when it changes (each set restarts its animation).
+  // The cursor over the glasses, set only when the choice changes, so that a shape set by
+  // someone else (the exit's) stays; none while the pointer is over the exit.
   void FollowCursor();
   // What Hide and the destructor both give back: the loop stopped, the cursor shown.
   void StopLoopAndShowCursor();
@@ -63,5 +64,7 @@ class cMgScales : public cMinigame {
   cVector3 mLastCursor;
   bool mEmptying = false;
   bool mPouring = false;
+  // The shape FollowCursor chose last; none after the exit had the pointer.
+  cNameId mCursorChoice;
   cSoundPtr mBackgroundSound;
 };

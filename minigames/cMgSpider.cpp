@@ -103,6 +103,8 @@ void cMgSpider::Show() {
 
 void cMgSpider::Update(float dt) {
   cPopupWindow::Update(dt);
+  // Won (solved, skipped or by the cheat): only the win show moves on.
+  if (IsWon()) return;
   if (!mAirborne.empty()) {
     const cVector3 spider = WorldPosition(mSpider);
     mWebTimer -= dt;

@@ -13,12 +13,13 @@ cMgSpiderWq::cMgSpiderWq(cNameId name, cGameObject* parent) : cMgSpider(name, pa
 void cMgSpiderWq::OnWrongFly() { mLevels.AskGameOver(MakeDelegate(this, &cMgSpiderWq::Restart)); }
 
 void cMgSpiderWq::OnWaveDone() {
+  // The last wave counts towards the best like every other.
+  mLevels.ShowLevel(mLevel);
+  mLevels.Raise(mLevel);
   if (mLevel == mWavesToWin) {
     Win();
     return;
   }
-  mLevels.ShowLevel(mLevel);
-  mLevels.Raise(mLevel);
   Scatter();
 }
 

@@ -93,6 +93,8 @@ cMinigame::~cMinigame() {
     if (cPopupWindow* panel = GamePanel()) panel->GetEventEntry(SkipId()) = mRefused ? mPreviousSkip : cObjectDelegatePtr();
     if (cGameProfile* record = cGameProfile::Current()) record->mCurrentMinigame = mRefused ? mPreviousName : std::string();
     gRunning = mRefused ? mPreviousRunning : nullptr;
+    // Gone without its Hide (its location deleted, the game closing).
+    if (!mRefused) RestorePanelCursor();
   }
   // The game must not keep a minigame that is gone, however it went.
   if (gGame && gGame->GetCurrentMinigame() == this) gGame->SetCurrentMinigame(nullptr);
@@ -144,6 +146,20 @@ void cMinigame::Hide() {
   cGameObject* back = BackButton();
   if (back && back == mTakenBack) back->SetEnabled(true);
   mTakenBack = nullptr;
+  RestorePanelCursor();
+  mCursorOverExit = false;
+}
+
+void cMinigame::SelectCursor(cNameId name) {
+  cCursor* cursor = cCursor::Peek();
+  if (!cursor) return;
+  auto found = cursor->GetEntries().find(name);
+  if (found != cursor->GetEntries().end() && cursor->GetCurrent() != &found->second) cursor->SetCursor(name);
+}
+
+void cMinigame::RestorePanelCursor() {
+  cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
+  SelectCursor(cNameId(panel && !panel->GetCursorName().empty() ? panel->GetCursorName() : "cursor"));
 }
 
 void cMinigame::SetState(std::int32_t state) {
@@ -184,11 +200,13 @@ bool cMinigame::IsDisappeared(float dt) {
 bool cMinigame::IsWinDone() { return !GetAnimationController().IsPlaying(WinId()); }
 
 void cMinigame::Win() {
+  if (IsClosing()) return;
   mWinCountdown = kWinDelay;
   mWinPending = true;
   mWon = true;
   GetAnimationController().Play(WinId());
   if (gGame) gGame->FireEvent("on_minigame_complete");
+  OnWin();
 }
 
 void cMinigame::FinishWin() {
@@ -231,11 +249,15 @@ bool cMinigame::OnInput() {
     GetAnimationController().Play(cNameId("hide_help"));
     mHelpShown = false;
   }
+  // Once it closes the exit is done with: a click does not start the fade again, and
+  // the cursor is the panel's again.
+  if (IsClosing()) return true;
   const bool overExit = IsCursorOnExitButton();
   if (overExit && input->IsKeyPressed(kLeftButton)) {
     // Left unsolved: a win this minigame announced must not arrive later.
     if (cGameProfile* record = cGameProfile::Current()) record->mEvents["on_minigame_won"].clear();
     Hide();
+    return true;
   }
   if (overExit != mCursorOverExit) {
     cCursor::Instance()->SetCursor(cNameId(overExit ? "cur_down" : "cursor"));

@@ -42,8 +42,9 @@ class cMinigame : public cPopupWindow {
   // Whether the "win" animation has ended.
   virtual bool IsWinDone();
   // Starts the win: "on_minigame_complete" now, the close once "win" has ended, a
-  // second has passed and no dialogue runs.
-  virtual void Win();
+  // second has passed and no dialogue runs. A minigame that is hiding or gone (left,
+  // closed by the game) is never won, whatever finished in it meanwhile.
+  void Win();
 
   // "b_info": opens the help.
   void OnInfoClick(cGameObject* = nullptr);
@@ -88,7 +89,20 @@ class cMinigame : public cPopupWindow {
   bool IsCursorOverExit() const { return mCursorOverExit; }
   const std::vector<cRenderItem>& GetDrawList() const { return mDrawList; }
 
+  // Selects the cursor shape of that name when it exists and is not the current one
+  // (each selection restarts the shape's animation).
+  static void SelectCursor(cNameId name);
+
+ protected:
+  // What a minigame adds to the win show, after the base has started it.
+  virtual void OnWin() {}
+
  private:
+  // Hiding or hidden: left, closed or won and closing.
+  bool IsClosing() const { return GetState() == kDisappearing || GetState() == kHidden; }
+  // The shape the game panel believes it shows: the location asks the panel, which skips
+  // a request for the shape it believes shown, so the minigame's own shapes must not stay.
+  static void RestorePanelCursor();
   void LiftSortKeys(cGameObject* parent);
   bool IsCursorOnExitButton();
   // The window whose "back" a minigame takes: the open location's innermost close-up.

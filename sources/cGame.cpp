@@ -195,6 +195,7 @@ bool cGame::Start(const std::vector<std::string>& tokens) {
     FreshProgress();
     mPanelHolder.ShowGamePanel();
     ShowMinigame(name, SceneRoot());
+    mLoneMinigame = mCurrentMinigame != nullptr;
     return true;
   }
   if (option("-form", &name)) {
@@ -372,6 +373,12 @@ bool cGame::Update(float frameTime) {
   scene->ProcessInput();
   scene->Update(frameTime);
   UpdateDialogs(frameTime);
+  // Started on its own, a minigame that closes (won or left) leaves nothing to go on
+  // with but the main menu.
+  if (mLoneMinigame && !mCurrentMinigame) {
+    mLoneMinigame = false;
+    ToMainMenu();
+  }
   cSnd::Instance()->Update(frameTime);
   UpdateCheatKeys();
   if (!IsSceneLoading() && mInGame) {

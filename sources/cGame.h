@@ -141,6 +141,8 @@ class cGame : public cApplication, public cLocationDirectory {
   bool mInGame = false;
   cLoadingScreen* mLoadingScreen = nullptr;
   cPopupWindow* mCurrentMinigame = nullptr;
+  // The minigame of "-minigame" is open; the main menu follows when it closes.
+  bool mLoneMinigame = false;
   std::vector<std::string> mAmbientSounds;
   cResourcePtr<cScriptResource> mMainScript;
   std::map<std::uint32_t, cGameLocation*> mLocations;

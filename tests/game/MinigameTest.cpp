@@ -7,8 +7,10 @@
 
 #include "GameTestSupport.h"
 #include "game_scene/source/WindowSupport.h"
+#include "game_scene/source/cCursor.h"
 #include "game_scene/source/object/ControlInput.h"
 #include "sources/cDialogManager.h"
+#include "sources/cGamePanel.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/MinigameSupport.h"
@@ -398,6 +400,59 @@ TEST_F(Minigame, TheExitButtonOfAHiddenPanelEndsNothing) {
   EXPECT_EQ(minigame->GetState(), cPopupWindow::kWorking);
   EXPECT_FALSE(minigame->IsCursorOverExit());
 }
+
+TEST_F(Minigame, AnExitClickDuringTheFadeOutDoesNotStartItAgain) {
+  Start();
+  cMinigame* minigame = Working();
+  AimAtExit();
+  std::vector<float> alphas;
+  for (int click = 0; click < 3 && cMinigame::GetRunning(); ++click) {
+    platform::InjectMouseButton(0, true);
+    Frame();
+    platform::InjectMouseButton(0, false);
+    if (cMinigame::GetRunning()) alphas.push_back(minigame->GetFadeColor().a);
+    Frame();
+    if (cMinigame::GetRunning()) alphas.push_back(minigame->GetFadeColor().a);
+  }
+  for (std::size_t i = 1; i < alphas.size(); ++i) EXPECT_LE(alphas[i], alphas[i - 1]) << "frame " << i;
+  Frames(0.2f);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr) << "gone half a second after the first click";
+}
+
+// How a minigame goes while the pointer rests on the panel's exit button.
+enum class Gone { kByTheExit, kHidden, kDeleted };
+
+class MinigameGone : public Minigame, public ::testing::WithParamInterface<Gone> {};
+
+TEST_P(MinigameGone, LeavesTheCursorThePanelBelievesShown) {
+  Start();
+  cCursor* cursor = cCursor::Instance();
+  for (const char* name : {"cursor", "cur_down"}) cursor->Define(cNameId(name), cNameId(), cNameId(), 1.0f);
+  cMinigame* minigame = Working();
+  AimAtExit();
+  Frame();
+  ASSERT_EQ(cursor->GetCurrent(), &cursor->GetEntries().at(cNameId("cur_down")));
+  switch (GetParam()) {
+    case Gone::kByTheExit: LeftClick(); break;
+    case Gone::kHidden: minigame->Hide(); break;
+    case Gone::kDeleted: delete minigame; break;
+  }
+  Frames(1.0f);
+  ASSERT_EQ(cMinigame::GetRunning(), nullptr);
+  const std::string& believed = dynamic_cast<cGamePanel*>(Panel())->GetCursorName();
+  EXPECT_EQ(believed, "cursor");
+  EXPECT_EQ(cursor->GetCurrent(), &cursor->GetEntries().at(cNameId(believed)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MinigameGone, ::testing::Values(Gone::kByTheExit, Gone::kHidden, Gone::kDeleted),
+                         [](const ::testing::TestParamInfo<Gone>& info) {
+                           switch (info.param) {
+                             case Gone::kByTheExit: return std::string("ByTheExit");
+                             case Gone::kHidden: return std::string("Hidden");
+                             case Gone::kDeleted: return std::string("Deleted");
+                           }
+                           return std::string();
+                         });
 
 // --- Incomplete layouts ---
 

@@ -181,6 +181,37 @@ TEST_F(Scales, ThePickCursorAppearsOnceOverAGlass) {
   cursor->SetSystemCursor(true);
 }
 
+// The exit's "cur_down" is the base's: the scales leave it while the pointer is on the
+// exit, and choose again once it has left.
+TEST_F(Scales, KeepTheExitsCursorAndChooseAgainOnceThePointerLeavesIt) {
+  panelObjects =
+      "<object name=\"note\" marker=\"*\"/><geometry name=\"exit\" marker=\"*\" model=\"demo.ui_button\" "
+      "collision=\"demo.square\" local=\"100 0 0 0 40 0 0 0 1 960 40 0\"/>";
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  cCursor* cursor = cCursor::Instance();
+  for (const char* name : {"cursor", "pick", "cur_down"}) cursor->Define(cNameId(name), cNameId(), cNameId(), 1.0f);
+  auto current = [cursor]() {
+    for (const auto& entry : cursor->GetEntries())
+      if (&entry.second == cursor->GetCurrent()) return entry.first.GetString();
+    return std::string("(none)");
+  };
+  PointAt(512, 600);
+  Frame(0.02f);
+  EXPECT_EQ(current(), "cursor");
+  PointAt(960, 40);
+  Frames(0.2f, 0.02f);
+  EXPECT_EQ(current(), "cur_down") << "over the exit, frames later";
+  PointAt(scales->FindChild("glass_big_anim"));
+  Frames(0.1f, 0.02f);
+  EXPECT_EQ(current(), "pick") << "straight from the exit onto a glass";
+  PointAt(960, 40);
+  Frames(0.1f, 0.02f);
+  PointAt(512, 600);
+  Frames(0.1f, 0.02f);
+  EXPECT_EQ(current(), "cursor");
+}
+
 class ScalesWeight : public Scales, public ::testing::WithParamInterface<std::int32_t> {};
 
 TEST_P(ScalesWeight, ShowsOnItsPictureAndOnlyFourWins) {

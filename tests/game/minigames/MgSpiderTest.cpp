@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "../GameTestSupport.h"
 #include "../MinigameSolutions.h"
+#include "AimedSpider.h"
 #include "SampleMinigameFixture.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSpider.h"
 #include "minigames/cMgSpiderWq.h"
@@ -66,18 +70,7 @@ const bool kRows = AddMinigameSolution({"mgame_l23_spider", &SolveSpider, 6000})
                    AddMinigameSolution({"mg_bonus_4", &SolveSpider, 6000}) &&
                    AddMinigameSolution({"mgame_l23_spider_wq", &SolveSpiderLevels, 6000});
 
-// The flies called in and one caught, so a test can send the spider at it from anywhere.
-class cAimedSpider : public cMgSpider {
- public:
-  using cMgSpider::cMgSpider;
-  void AttackTowards(const cVector3& direction) {
-    mAirborne.clear();
-    mCaughtOrder.assign(1, mFlies.front());
-    mEaten = 0;
-    mAttackDirection = direction;
-    mAttacking = true;
-  }
-};
+using cAimedSpider = cAimed<cMgSpider>;
 
 class SpiderTurn : public SampleMinigame {};
 
@@ -95,6 +88,86 @@ TEST_F(SpiderTurn, FacingStraightAwayFromItsPreyItTurnsRoundAtItsSpeedUnmirrored
   EXPECT_NEAR(world.m[2][2], 1.0f, 1e-5f) << "turned about the view axis, not reflected through its centre";
   for (int i = 0; i < 12; ++i) Frame(0.1f);
   EXPECT_NEAR(spider->Facing().Dot(facing), -1.0f, 1e-3f) << "round to face it";
+}
+
+
+// --- Won, and what stands still after ---
+
+// Where the spider stands when a skip wins it: flies still in the air, or the shot at a
+// wave's last fly playing (wave counted from 0).
+struct WonCase {
+  const char* label;
+  bool levelled;
+  std::int32_t shotInWave;  // -1: the flies still fly
+};
+
+void PrintTo(const WonCase& c, std::ostream* out) { *out << c.label; }
+
+class SpiderWon : public SampleMinigame, public ::testing::WithParamInterface<WonCase> {
+ protected:
+  cMgSpider* StartSpider(bool levelled) {
+    const char* name = levelled ? "mgame_l23_spider_wq" : "mgame_l23_spider";
+    minigames.push_back({name, levelled ? &MakeMinigame<cAimed<cMgSpiderWq>> : &MakeMinigame<cAimed<cMgSpider>>});
+    auto* spider = dynamic_cast<cMgSpider*>(StartWorking(name));
+    Frames(0.6f);
+    return spider;
+  }
+  static void ShootLastFly(cMgSpider* spider, std::int32_t wave) {
+    if (auto* plain = dynamic_cast<cAimed<cMgSpider>*>(spider)) plain->ShootLastFly(wave);
+    if (auto* levelled = dynamic_cast<cAimed<cMgSpiderWq>*>(spider)) levelled->ShootLastFly(wave);
+  }
+};
+
+TEST_P(SpiderWon, BySkipStandsStillButForTheWinShow) {
+  const WonCase& row = GetParam();
+  cMgSpider* spider = StartSpider(row.levelled);
+  ASSERT_NE(spider, nullptr);
+  if (row.shotInWave >= 0) {
+    ShootLastFly(spider, row.shotInWave);
+    Frame(0.02f);
+  }
+  Record()->mHintCharge = 1.0f;
+  game->GetGamePanel()->FireEvent(cNameId("on_skip_mg"));
+  ASSERT_TRUE(spider->IsWon());
+  const std::int32_t level = spider->GetLevel();
+  const std::int32_t eaten = spider->GetEaten();
+  const std::size_t airborne = spider->GetAirborneCount();
+  const cVector3 facing = spider->Facing();
+  std::vector<cVector3> flies;
+  for (cGameObject* fly : spider->GetFlies()) flies.push_back(WorldPosition(fly));
+  Frames(0.8f);
+  EXPECT_EQ(spider->GetLevel(), level) << "no wave ends";
+  EXPECT_EQ(spider->GetEaten(), eaten) << "no fly eaten";
+  EXPECT_EQ(spider->GetAirborneCount(), airborne) << "no wave launched, none caught";
+  EXPECT_NEAR(spider->Facing().Dot(facing), 1.0f, 1e-5f);
+  for (std::size_t i = 0; i < flies.size(); ++i) {
+    const cVector3 now = WorldPosition(spider->GetFlies()[i]);
+    EXPECT_NEAR(now.x, flies[i].x, 1e-3f) << "fly " << i;
+    EXPECT_NEAR(now.y, flies[i].y, 1e-3f) << "fly " << i;
+  }
+  EXPECT_LT(spider->GetWinCountdown(), 0.3f) << "the win counted once, not started again";
+  EXPECT_EQ(Record()->mSpiderBonusLevel, 0) << "a skip raises no best";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SpiderWon,
+                         ::testing::Values(WonCase{"FliesInTheAir", false, -1}, WonCase{"FirstWavesLastShot", false, 0},
+                                           WonCase{"LastWavesLastShot", false, 3},
+                                           WonCase{"LevelledFliesInTheAir", true, -1},
+                                           WonCase{"LevelledThirdWavesLastShot", true, 2}),
+                         [](const ::testing::TestParamInfo<WonCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SpiderWon, TheLevelledVariantCountsItsLastWaveTowardsTheBest) {
+  cMgSpider* spider = StartSpider(true);
+  ASSERT_NE(spider, nullptr);
+  Record()->mSpiderBonusLevel = 13;
+  ShootLastFly(spider, 13);
+  for (int i = 0; i < 60 && !spider->IsWon(); ++i) Frame(0.05f);
+  ASSERT_TRUE(spider->IsWon()) << "the fourteenth wave wins";
+  EXPECT_EQ(spider->GetLevel(), 14);
+  EXPECT_EQ(Record()->mSpiderBonusLevel, 14);
+  auto* best = dynamic_cast<cTextVisual*>(spider->FindDescendantByMarker("max_lvl")->GetVisual());
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->GetText(), u"14");
 }
 
 }  // namespace

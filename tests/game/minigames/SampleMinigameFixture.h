@@ -31,7 +31,7 @@ class SampleMinigame : public GameFixture {
     else
       AddScene(name, objects);
     AddScene("form", "<object name=\"part\"/>");
-    AddScene("games_panel", "<object name=\"note\" marker=\"*\"/>");
+    AddScene("games_panel", panelObjects);
     CreateProfile(u"Tester");
     StartGame({"-form", "form"});
     game->StartMinigame(nullptr, name);
@@ -110,4 +110,8 @@ class SampleMinigame : public GameFixture {
   void Frames(float seconds, float dt = 0.05f) {
     for (float t = 0; t < seconds - 1e-4f; t += dt) Frame(dt);
   }
+
+  // The game panel's layout; a test that needs more of the panel (its exit) sets it
+  // before Start.
+  std::string panelObjects = "<object name=\"note\" marker=\"*\"/>";
 };
