@@ -65,12 +65,11 @@ void cMgFan::Show() {
   mPicked = nullptr;
 }
 
-void cMgFan::Win() {
+void cMgFan::OnWin() {
   if (mPicked) {
     mPicked = nullptr;
     PlaceInSlots(nullptr);
   }
-  cMinigame::Win();
 }
 
 void cMgFan::Drag() {

@@ -19,8 +19,8 @@ class cMgFan : public cMinigame {
 
   bool OnInput() override;
   void Show() override;
-  // A blade still in hand is put into its slot first: once won, no input lets it go.
-  void Win() override;
+  // A blade still in hand goes into its slot: once won, no input lets it go.
+  void OnWin() override;
 
   // Degrees between neighbouring slots.
   float Step() const;

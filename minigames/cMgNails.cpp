@@ -41,10 +41,7 @@ void cMgNails::PutDown() {
   mDragged = nullptr;
 }
 
-void cMgNails::Win() {
-  PutDown();
-  cMinigame::Win();
-}
+void cMgNails::OnWin() { PutDown(); }
 
 void cMgNails::CheckSolved() {
   if (mBoard->HasCrossings()) return;

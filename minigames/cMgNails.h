@@ -17,8 +17,8 @@ class cMgNails : public cMinigame {
 
   bool OnInput() override;
   void Show() override;
-  // A nail still in hand is put down first: once won, no input lets it go.
-  void Win() override;
+  // A nail still in hand is put down: once won, no input lets it go.
+  void OnWin() override;
 
   // Won when no thread crosses another; the motions then start from where the nails lie.
   void CheckSolved();
