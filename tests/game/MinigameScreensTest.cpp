@@ -192,7 +192,9 @@ TEST(LockScreen, OnlyALitLightLooksLitAndAgainKeepsItsLabelClear) {
   ASSERT_GE(lit, 0);
   for (int k = 0; k < 8; ++k) {
     EXPECT_LT(resting[k], 0x70) << lights[k] << " looks lit at rest";
-    if (k != lit) EXPECT_LT(during[k], 0x70) << lights[k] << " looks lit while " << lights[lit] << " is";
+    if (k != lit) {
+      EXPECT_LT(during[k], 0x70) << lights[k] << " looks lit while " << lights[lit] << " is";
+    }
   }
   EXPECT_GT(during[lit], 0xB0) << lights[lit] << " does not look lit";
   EXPECT_LE(ColourDistance(again.edge, againResting.edge), 24) << "\"Again\" under the pointer loses its frame";
