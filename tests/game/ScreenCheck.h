@@ -4,6 +4,7 @@
 // frame (`gGame->Render()`) and then ask.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,7 @@ std::vector<std::string> VisibleTexts();
 // How many pixels of the back buffer inside the object's text rectangle have the text's
 // colour; 0 for an object that shows no text.
 int TextPixelCount(cGameObject* object);
+
+// The back buffer's colour (0xRRGGBB) at a point of the scene (screen units, y up); 0
+// when it cannot be read.
+std::uint32_t ScreenPixel(float x, float y);

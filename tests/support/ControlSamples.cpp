@@ -106,6 +106,7 @@ std::string ControlGSceneBytes() {
   AddQuad(w, "item", 0, 0, 240, 40, 1, 1, 0, false);
   AddQuad(w, "line", 0, 0, 400, 40, 1, 1, 0, false);
   AddQuad(w, "block", 0, 0, 400, 100, 1, 1, 0, false);
+  AddQuad(w, "page", 0, 0, 620, 120, 1, 1, 0, false);
 
   // A full clockwise turn in quarter steps (each step slerps the short way).
   GSceneMotion rotate{};

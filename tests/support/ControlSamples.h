@@ -12,7 +12,7 @@
 // the texture "picture"), "view" (0..480 x 0..320, the zoomer's window), "panel" and
 // "plate" (unit quads 0..1 showing the two cells of "window_sheet"), "groove" (200 x 8)
 // and "knob" (20 x 24), a slider's parts showing those cells, "item" (0..240 x 0..40,
-// the bounds of a menu line), "line" (0..400 x 0..40, a wide text line), "block" (0..400 x 0..100, a few lines); motions
+// the bounds of a menu line), "line" (0..400 x 0..40, a wide text line), "block" (0..400 x 0..100, a few lines), "page" (0..620 x 0..120, a paragraph); motions
 // "rotate" (clip "rotate": a full clockwise turn about z over 1 s), "states" (clips
 // "normal", "mouse_over", "pushed", "disabled" holding the colours kStateColors) and
 // "menu" (clips "appear", "disappear" and "premium_show": the alpha fades in, out, and

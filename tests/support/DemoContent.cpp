@@ -319,6 +319,20 @@ std::vector<DemoImage> Interface() {
     out.push_back(c.Take("game_pack/textures", "ui_button"));
   }
   {
+    // A button's four looks as the button model's cells: normal, pushed (top row), under
+    // the pointer, disabled (bottom row); each framed alike so no look shifts its label.
+    Canvas c(256, 64, kBrass);
+    const struct {
+      float x, y;
+      std::uint32_t face, shine;
+    } looks[] = {{0, 0, kNavy, kPanelLight}, {128, 0, kNight, kNavy}, {0, 32, kPanelLight, kSeaLight}, {128, 32, kGreyDark, kGrey}};
+    for (const auto& look : looks) {
+      c.Rect(look.x + 3, look.y + 3, look.x + 125, look.y + 29, look.face);
+      c.Rect(look.x + 3, look.y + 3, look.x + 125, look.y + 8, look.shine);
+    }
+    out.push_back(c.Take("game_pack/textures", "ui_button_cells"));
+  }
+  {
     Canvas c(64, 16, kBrass);
     c.Rect(0, 0, 64, 4, kLampOn);
     out.push_back(c.Take("game_pack/textures", "ui_gauge"));
@@ -536,10 +550,11 @@ struct UnitQuad {
   std::uint32_t vertexBuffer, indexBuffer;
 };
 
-// A square of the given side centred on the origin (a unit quad by default).
-UnitQuad AddUnitQuad(GSceneWriter& w, float side = 1.0f) {
-  const float h = 0.5f * side;
-  const TexturedVertex vertices[4] = {{-h, -h, 0, 0, 1}, {-h, h, 0, 0, 0}, {h, h, 0, 1, 0}, {h, -h, 0, 1, 1}};
+// A square of the given side centred on the origin (a unit quad by default), showing the
+// picture's top left span by span of it (a cell of a sheet for less than 1).
+UnitQuad AddUnitQuad(GSceneWriter& w, float side = 1.0f, float span = 1.0f) {
+  const float h = 0.5f * side, s = span;
+  const TexturedVertex vertices[4] = {{-h, -h, 0, 0, s}, {-h, h, 0, 0, 0}, {h, h, 0, s, 0}, {h, -h, 0, s, s}};
   return {w.AddVertexBuffer(platform::D3DFVF_XYZ | platform::D3DFVF_TEX1, vertices, sizeof(TexturedVertex), 4),
           w.AddIndexBuffer({0, 1, 2, 0, 2, 3})};
 }
@@ -611,10 +626,9 @@ void AddMotions(GSceneWriter& w) {
              {"default", 1, 1, 0.1f},
              {"smile", 1, 3, 0.3f}});
   AddMotion(w, "cat", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}}, {{"show", 0, 1, 1.0f}});
-  // Minigames: "win" sinks the board and fades it (the one animation the base waits for);
-  // the help panel slides in and out.
-  AddMotion(w, "minigame", {{kNone, kNone, kOpaque}, {{-0.2f, -0.2f, 0}, kNone, {1, 1, 1, 0.4f}}, {kNone, {0, 600, 0}, kOpaque}},
-            {{"win", 0, 1, 0.5f}, {"show_help", 2, 0, 0.3f}, {"hide_help", 0, 2, 0.3f}});
+  // Minigames: "win" sinks the board and fades it (the one animation the base waits for).
+  // The help is a panel of its own ("mg.help"): the board stays where it is.
+  AddMotion(w, "minigame", {{kNone, kNone, kOpaque}, {{-0.2f, -0.2f, 0}, kNone, {1, 1, 1, 0.4f}}}, {{"win", 0, 1, 0.5f}});
   // The extras carousels: "moveN" slides the strip from position N - 1 to N, one 128-unit
   // step each, for up to 25 steps.
   {
@@ -738,6 +752,8 @@ std::string DemoGSceneBytes() {
   for (const DemoImage& image : DemoImages())
     if (!image.bmp) AddQuadNode(w, quad, image.name, image.name.c_str());
   AddQuadNode(w, quad, "plain", nullptr);
+  // A button shifts its texture by half the sheet for each look: one cell at a time.
+  AddQuadNode(w, AddUnitQuad(w, 1.0f, 0.5f), "ui_button_cell", "ui_button_cells");
 
   AddRectCollision(w, "square", -0.5f, -0.5f, 0.5f, 0.5f);
 

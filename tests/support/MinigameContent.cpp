@@ -20,10 +20,21 @@ void AddTurns(GSceneWriter& w) {
   AddMotion(w, "turn", still, {{"rotate", 0, 4, 2.0f}}, {0, 90, 180, 270, 360});
 }
 
-// The lock: lights and lamps swell and settle.
+// The lock: lights and lamps swell and settle; the glow over a light's dim look comes up,
+// holds and goes out with it, so that only a lit one looks lit.
 void AddLock(GSceneWriter& w) {
   AddMotion(w, "light", {{kNone, kNone, kOpaque}, {{0.3f, 0.3f, 0}, kNone, kOpaque}, {kNone, kNone, kOpaque}},
             {{"light", 0, 2, 0.4f}});
+  const Key off{kNone, kNone, kTransparent}, on{kNone, kNone, kOpaque};
+  AddMotion(w, "lamp", {off, on, on, on, off}, {{"light", 0, 4, 0.4f}});
+}
+
+// Every minigame: the help panel fades in on "?" and out on the next click; the line
+// that says the puzzle is solved grows in with the board's "win".
+void AddHelpAndWin(GSceneWriter& w) {
+  const Key hidden{kNone, kNone, kTransparent}, shown{kNone, kNone, kOpaque};
+  AddMotion(w, "help", {hidden, shown}, {{"show_help", 0, 1, 0.3f}, {"hide_help", 1, 0, 0.3f}});
+  AddMotion(w, "solved", {{{-0.5f, -0.5f, 0}, kNone, kTransparent}, shown}, {{"win", 0, 1, 0.5f}});
 }
 
 // The dice: the barrel shakes from side to side and hops as it throws; a cleared
@@ -168,6 +179,7 @@ void AddDoor(GSceneWriter& w) {
 std::string MinigameGSceneBytes() {
   GSceneWriter w;
   AddTurns(w);
+  AddHelpAndWin(w);
   AddLock(w);
   AddDice(w);
   AddSpider(w);

@@ -7,7 +7,17 @@
 		<geometry name="1" model="demo.mg_arrow" motion="mg.quarter" collision="demo.square" local="160 0 0 0 160 0 0 0 1 272 420 -10"/>
 		<geometry name="2" model="demo.mg_arrow" motion="mg.quarter" collision="demo.square" local="160 0 0 0 160 0 0 0 1 512 420 -10"/>
 		<geometry name="3" model="demo.mg_arrow" motion="mg.quarter" collision="demo.square" local="160 0 0 0 160 0 0 0 1 752 420 -10"/>
-		<button name="b_info" marker="*" model="demo.ui_button" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
+		<button name="b_info" marker="*" model="demo.ui_button_cell" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
 		<text name="info_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="?" local="1 0 0 0 1 0 0 0 1 930 160 -40"/>
+		<object name="help" motion="mg.help" color="1 1 1 0">
+			<geometry name="edge" model="demo.plain" color="0.85 0.66 0.19 1" sort="5" local="708 0 0 0 208 0 0 0 1 512 460 -1"/>
+			<geometry name="panel" model="demo.plain" color="0.09 0.13 0.26 1" sort="5" local="700 0 0 0 200 0 0 0 1 512 460 -1.5"/>
+			<text name="title" font_id="0" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="How to play" sort="5" local="1 0 0 0 1 0 0 0 1 312 495 -2"/>
+			<text name="text" font_id="1" text_color="1 1 1 1" model="controls.page" alignment="ct" text="Click a disc to turn it a quarter (the outer discs also turn the first one back) until every arrow points up." sort="5" local="1 0 0 0 1 0 0 0 1 202 350 -2"/>
+		</object>
+		<object name="solved" motion="mg.solved" color="1 1 1 0" local="1 0 0 0 1 0 0 0 1 512 430 0">
+			<geometry name="banner" model="demo.ui_button_cell" sort="6" local="360 0 0 0 90 0 0 0 1 0 0 -1"/>
+			<text name="text" font_id="0" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Solved!" sort="6" local="1 0 0 0 1 0 0 0 1 -200 -20 -2"/>
+		</object>
 	</resource>
 </resources>

@@ -1,0 +1,204 @@
+// Every minigame's screens as the player meets them, headless on the sample data: the
+// start, the help that "?" opens (and the next click closes) and the win show. At each a
+// frame is drawn and its texts are checked as the demo's screens are (ScreenCheck.h); the
+// help and the win must say something readable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "MinigameSolutions.h"
+#include "ScreenCheck.h"
+#include "game_scene/source/cGameScene.h"
+#include "minigames/cMinigame.h"
+#include "sources/cGame.h"
+
+namespace {
+
+struct Seen {
+  std::vector<std::string> texts, faults;
+  int pixels = 0;  // of the text that screen is about
+};
+
+bool Has(const std::vector<std::string>& texts, const std::string& path) {
+  return std::find(texts.begin(), texts.end(), path) != texts.end();
+}
+
+// The parts standing on the board's top bar (the board picture's top sixteenth), by name.
+std::vector<std::string> PartsOnTheTopBar(cMinigame* minigame) {
+  std::vector<std::string> parts;
+  cGameObject* board = minigame->FindChildById(cNameId("board"));
+  if (!board) return parts;
+  const cBox& frame = board->GetWorldBounds();
+  const float barBottom = frame.max.y - (frame.max.y - frame.min.y) / 16.0f;
+  struct Walk {
+    static void Visit(cGameObject* object, cGameObject* board, float barBottom, std::vector<std::string>& out) {
+      const cBox& frame = board->GetWorldBounds();
+      for (cGameObject* child : object->GetChildren()) {
+        if (!child->IsVisible() || child == board) continue;
+        const cBox& box = child->GetWorldBounds();
+        const bool shape = !child->GetCollisionShape().localBounds.IsEmpty() && !box.IsEmpty();
+        const float middle = (box.min.y + box.max.y) * 0.5f;
+        // A part of the board (not a panel above it) whose top reaches into the bar.
+        if (shape && middle < frame.max.y && middle > frame.min.y && box.max.y > barBottom + 0.5f)
+          out.push_back(child->GetName().GetString());
+        Visit(child, board, barBottom, out);
+      }
+    }
+  };
+  Walk::Visit(minigame, board, barBottom, parts);
+  return parts;
+}
+
+// How far two colours (0xRRGGBB) lie apart: the largest difference of a channel.
+int ColourDistance(std::uint32_t a, std::uint32_t b) {
+  int most = 0;
+  for (int shift : {16, 8, 0}) most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return most;
+}
+int Brightness(std::uint32_t rgb) { return std::max({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}); }
+
+// A button as drawn: the colour at its top edge and the colour beside its label, a little
+// in from the left edge, halfway up. Under the pointer a look that is one framed cell
+// keeps its frame at the edges; a picture shifted by half its height draws the frame
+// across the middle instead.
+struct ButtonLook {
+  std::uint32_t edge = 0, beside = 0;
+};
+ButtonLook LookOf(cGameObject* button) {
+  gGame->Render();
+  const cBox& box = button->GetWorldBounds();
+  const float x = box.min.x + 0.15f * (box.max.x - box.min.x), middle = (box.min.y + box.max.y) * 0.5f;
+  return {ScreenPixel(x, box.max.y - 1.0f), ScreenPixel(x, middle)};
+}
+
+class MinigameScreens : public ::testing::TestWithParam<MinigameSolution> {};
+
+TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
+  const std::string name = GetParam().name;
+  const std::string helpPath = name + "\\help\\text", winPath = name + "\\solved\\text";
+  // The help and the win line stand in front of the board while they show.
+  const std::string helpOver = name + "\\help\\", winOver = name + "\\solved\\";
+  const std::vector<ScreenStandIn> overHelp = {{"", helpOver.c_str()}}, overWin = {{"", winOver.c_str()}};
+  Seen start, help, afterHelp, win;
+  std::vector<std::string> onTheBar;
+  bool helpShown = false, helpHidden = false;
+
+  GameSession session;
+  session.WaitUntil("the minigame at work", [&name]() {
+    cMinigame* running = cMinigame::GetRunning();
+    return running && running->GetName() == cNameId(name) && running->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  auto look = [&session](Seen& seen, const std::vector<ScreenStandIn>& over, const std::string& text) {
+    session.Do([&seen, over, text]() {
+      gGame->Render();
+      seen.texts = VisibleTexts();
+      seen.faults = VisibleTextFaults(over);
+      seen.pixels = text.empty() ? 0 : TextPixelCount(GameSession::Find(text));
+    });
+  };
+  look(start, {}, "");
+  session.Do([&onTheBar]() { onTheBar = PartsOnTheTopBar(cMinigame::GetRunning()); });
+
+  ButtonLook resting, hovered;
+  session.Do([&resting, &name]() { resting = LookOf(GameSession::Find(name + "\\b_info")); });
+  session.HoverObject(name + "\\b_info");
+  session.Frames(2);
+  session.Do([&hovered, &name]() { hovered = LookOf(GameSession::Find(name + "\\b_info")); });
+  session.ClickObject(name + "\\b_info");
+  session.Frames(12);
+  session.Do([&helpShown]() { helpShown = cMinigame::GetRunning()->IsHelpShown(); });
+  look(help, overHelp, helpPath);
+  // The next click anywhere closes it: the board's empty top left corner.
+  session.ClickAt(60.0f, 660.0f);
+  session.Frames(12);
+  session.Do([&helpHidden]() { helpHidden = !cMinigame::GetRunning()->IsHelpShown(); });
+  look(afterHelp, {}, "");
+
+  session.Do([]() { cMinigame::GetRunning()->Win(); });
+  session.Frames(20);
+  look(win, overWin, winPath);
+  session.Run("-minigame " + name, 900);
+  ASSERT_EQ(session.Failure(), "") << session.FramesRun() << " frames\n" << session.LogText();
+
+  EXPECT_EQ(start.faults, std::vector<std::string>());
+  EXPECT_FALSE(Has(start.texts, helpPath)) << "the help shows before \"?\"";
+  EXPECT_FALSE(Has(start.texts, winPath)) << "the win line shows before the win";
+  EXPECT_EQ(onTheBar, std::vector<std::string>());
+
+  EXPECT_LE(ColourDistance(hovered.edge, resting.edge), 24) << std::hex << "\"?\" under the pointer loses its frame";
+  EXPECT_GT(ColourDistance(hovered.beside, resting.edge), 40) << "\"?\" under the pointer shows a bar across its label";
+
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(Has(help.texts, helpPath)) << "\"?\" shows no help";
+  EXPECT_GT(help.pixels, 0) << "the help's text is not drawn in its colour";
+  EXPECT_EQ(help.faults, std::vector<std::string>());
+  EXPECT_TRUE(helpHidden);
+  EXPECT_FALSE(Has(afterHelp.texts, helpPath)) << "the help stays after the next click";
+  EXPECT_EQ(afterHelp.faults, std::vector<std::string>());
+
+  EXPECT_TRUE(Has(win.texts, winPath)) << "the win says nothing";
+  EXPECT_GT(win.pixels, 0) << "the win line is not drawn in its colour";
+  EXPECT_EQ(win.faults, std::vector<std::string>());
+}
+
+// Every minigame that has its session row, the aliases of the bonus page among them.
+INSTANTIATE_TEST_SUITE_P(Registered, MinigameScreens, ::testing::ValuesIn(MinigameSolutions()),
+                         [](const ::testing::TestParamInfo<MinigameSolution>& info) { return info.param.name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MinigameScreens);
+
+// The lock's hooters and lamps: dim while they rest, bright only while lit; and its
+// "Again" keeps its label clear under the pointer.
+TEST(LockScreen, OnlyALitLightLooksLitAndAgainKeepsItsLabelClear) {
+  const char* const lights[] = {"purple", "red", "green", "yellow", "left_red", "left_green", "right_red", "right_green"};
+  const cNameId light("light");
+  std::vector<int> resting, during;
+  int lit = -1;
+  ButtonLook againResting, again;
+  GameSession session;
+  auto brightness = [&lights](std::vector<int>& out) {
+    gGame->Render();
+    out.clear();
+    for (const char* name : lights) {
+      const cMatrix& world = cMinigame::GetRunning()->FindChildById(cNameId(name))->GetWorldMatrix();
+      out.push_back(Brightness(ScreenPixel(world.m[3][0], world.m[3][1])));
+    }
+  };
+  auto lock = []() { return cMinigame::GetRunning(); };
+  session.WaitUntil("the lock at work", [&lock]() { return lock() && lock()->GetState() == cPopupWindow::kWorking; }, 120);
+  session.Do([&]() { brightness(resting); });
+  session.WaitUntil("the first light", [&]() { return lock()->GetAnimationController().IsPlaying(light); }, 120);
+  session.Frames(4);
+  session.Do([&]() {
+    brightness(during);
+    for (int k = 0; k < 4; ++k)
+      if (lock()->FindChildById(cNameId(lights[k]))->GetAnimationController().IsPlaying(light)) lit = k;
+  });
+  session.WaitUntil("the player's turn", [&]() {
+    cGameObject* reuse = lock()->FindDescendantByMarker("reuse");
+    return reuse->IsVisibleInTree() && !lock()->GetAnimationController().IsPlaying(light);
+  }, 120);
+  session.Do([&]() { againResting = LookOf(lock()->FindDescendantByMarker("reuse")); });
+  session.HoverObject("mgame_l02_lock\\reuse");
+  session.Frames(2);
+  session.Do([&]() { again = LookOf(lock()->FindDescendantByMarker("reuse")); });
+  session.Run("-minigame mgame_l02_lock", 400);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  ASSERT_EQ(resting.size(), 8u);
+  ASSERT_EQ(during.size(), 8u);
+  ASSERT_GE(lit, 0);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_LT(resting[k], 0x70) << lights[k] << " looks lit at rest";
+    if (k != lit) {
+      EXPECT_LT(during[k], 0x70) << lights[k] << " looks lit while " << lights[lit] << " is";
+    }
+  }
+  EXPECT_GT(during[lit], 0xB0) << lights[lit] << " does not look lit";
+  EXPECT_LE(ColourDistance(again.edge, againResting.edge), 24) << "\"Again\" under the pointer loses its frame";
+  EXPECT_GT(ColourDistance(again.beside, againResting.edge), 40) << "\"Again\" under the pointer shows a bar across its label";
+}
+
+}  // namespace
