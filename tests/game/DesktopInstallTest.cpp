@@ -19,6 +19,7 @@
 #include "resource_man/source/cTextManager.h"
 #include "resource_man/source/cTextsResource.h"
 #include "sources/DesktopInstall.h"
+#include "support/FileFaults.h"
 #include "support/LogCapture.h"
 #include "support/ServicesTest.h"
 
@@ -181,6 +182,24 @@ TEST_F(DesktopInstallTest, AFileThatTheGameDidNotWriteIsKept) {
   EXPECT_EQ(ReadFileText(Pics("wallpaper_2 (3).bmp")), Bmp("wallpaper_2_4x3"));
   // The game's own file is taken again next time.
   EXPECT_EQ(InstallWallpaperAt(2).fileName, "wallpaper_2 (3).bmp");
+}
+
+// The desktop gets a wallpaper only once it is on disk whole; a failed write keeps the old one.
+TEST_F(DesktopInstallTest, AWallpaperThatCouldNotBeWrittenWholeNeverReachesTheDesktop) {
+  ASSERT_TRUE(InstallWallpaperAt(2).written);
+  fs::remove(Path("args"));
+  Start(1920, 1080);
+  for (platform::FileOperation step :
+       {platform::FileOperation::kOpenWrite, platform::FileOperation::kWrite, platform::FileOperation::kRename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    FileFaultScope full(step, "wallpaper_2", 0, platform::FileError::kDiskFull);
+    cInstallOutcome outcome = InstallWallpaperAt(2);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.title, u"WP!");
+    EXPECT_EQ(ReadFileText(Pics("wallpaper_2.bmp")), Bmp("wallpaper_2_4x3"));
+    EXPECT_EQ(PicsFiles(), std::vector<std::string>{"wallpaper_2.bmp"});
+    EXPECT_FALSE(fs::exists(Path("args"))) << "nothing handed to the desktop";
+  }
 }
 
 TEST_F(DesktopInstallTest, ScreensaverPacksAndProgramsByPosition) {
