@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "basic/source/cStream.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cService.h"
+#include "fuzz/SettingsFuzz.h"
 #include "game_scene/source/cConfig.h"
 #include "game_scene/source/cProfile.h"
 #include "game_scene/source/cProfileManager.h"
@@ -22,19 +22,6 @@ namespace {
 
 using platform::FileError;
 using platform::FileOperation;
-
-class TallyProfile : public cProfile {
- public:
-  void OnAfterLoad() override {}
-  void OnAfterSave() override {}
-  void Write(cStream& stream) override { WriteValue(stream, tally); }
-  bool Read(cStream& stream) override { return ReadValue(stream, tally); }
-  std::uint32_t GetBufferSize() const override { return 4; }
-  void Reset() override { tally = 0; }
-  std::int32_t tally = 7;
-};
-
-cProfile* MakeProfile() { return new TallyProfile; }
 
 std::string LogText() {
   std::string path = GetLogPath();
@@ -59,7 +46,7 @@ class SaveFailure : public ::testing::Test {
     SetAppDataPath(root.Path() + "/");
     DestroyServices();
     manager = cProfileManager::Instance();
-    manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeProfile, nullptr, 1);
+    manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &settings_fuzz::MakeNumberProfile, nullptr, 1);
     ASSERT_TRUE(manager->Create(u"A"));
   }
   void TearDown() override {
