@@ -238,6 +238,19 @@ TEST_F(DesktopInstallTest, ScreensaverPacksAndProgramsByPosition) {
                                                    "Kelvarin_OskamereWQ_scrnSvr_data.dat"}));
 }
 
+TEST_F(DesktopInstallTest, AScreensaverNotWrittenWholeIsNeverOfferedToTheDesktop) {
+  for (const char* file : {"_scrnSvr.scr", "_scrnSvr_data.dat"}) {
+    SCOPED_TRACE(file);
+    LogCapture log;
+    FileFaultScope full(platform::FileOperation::kWrite, file, 0, platform::FileError::kDiskFull);
+    cInstallOutcome outcome = InstallScreensaverAt(0);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_FALSE(outcome.installed);
+    EXPECT_EQ(outcome.title, u"SS!");
+    EXPECT_EQ(log.Text().find("Installing a screensaver"), std::string::npos) << log.Text();
+  }
+}
+
 TEST_F(DesktopInstallTest, AScreensaverIsRefusedWithoutItsFilesOrAFolderAndKeepsForeignFiles) {
   // No pack for the position, then no pictures folder: nothing written.
   EXPECT_FALSE(InstallScreensaverAt(3).written);

@@ -40,11 +40,11 @@ void OpenUrl(const std::string& address) {
 std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data, bool* installed) {
   const std::string folder = GetPicturesFolder();
   const std::string saverPath = folder + baseName + ".scr";
-  WriteWholeFile(saverPath, saver);
-  WriteWholeFile(folder + baseName + "_data.dat", data);
+  // Only a pair written whole goes to the desktop.
+  const bool written = WriteWholeFile(saverPath, saver) && WriteWholeFile(folder + baseName + "_data.dat", data);
   // What was written is never run: there is no screensaver installer on this system.
-  const bool done = platform::InstallScreensaverFile(saverPath);
-  if (!done) LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", saverPath.c_str());
+  const bool done = written && platform::InstallScreensaverFile(saverPath);
+  if (written && !done) LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", saverPath.c_str());
   if (installed) *installed = done;
   return folder;
 }
