@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "basic/source/cStream.h"
 #include "basic/source/win32/Folders.h"
 #include "game_scene/source/cApplication.h"
 #include "game_scene/source/cConfig.h"

@@ -604,6 +604,8 @@ void cGame::ClearMessageBoxRequest(cGameProfile* record) {
 // --- Locations --------------------------------------------------------------------------
 
 std::uint32_t cGame::AddLocation(cGameLocation* location) {
+  // After a wrap the counter skips 0 (no location) and every handle still in the map.
+  while (mNextHandle == 0 || mLocations.count(mNextHandle) != 0) ++mNextHandle;
   const std::uint32_t handle = mNextHandle++;
   mLocations[handle] = location;
   return handle;

@@ -69,10 +69,12 @@ class cGame : public cApplication, public cLocationDirectory {
   bool IsOpenLocation(const cGameObject* object) const override;
   std::vector<cGameObject*> GetOpenLocationChain() const override;
 
-  // Locations: handles are a counter from 1, never reused.
+  // Locations: handles are a counter from 1; after it wraps it skips the handles in use.
   std::uint32_t AddLocation(cGameLocation* location);
   void RemoveLocation(std::uint32_t handle);
   cGameLocation* FindLocation(std::uint32_t handle) const;
+  // Test switch: the counter's next value, so a test reaches its wrap.
+  void SetNextHandleForTesting(std::uint32_t next) { mNextHandle = next; }
   const std::map<std::uint32_t, cGameLocation*>& GetLocations() const { return mLocations; }
   cGameLocation* GetCurrentLocation() const { return mCurrentLocation; }
   void SetCurrentLocation(cGameLocation* location) { mCurrentLocation = location; }

@@ -1,6 +1,7 @@
 #include "sources/cGameProfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <unordered_set>
 
@@ -137,7 +138,13 @@ class cRecordReader {
     return true;
   }
   bool operator()(std::int32_t& value) { return ReadValue(mStream, value); }
-  bool operator()(float& value) { return ReadValue(mStream, value); }
+  // No time, delay or charge is ever infinite or not a number: such bytes are damage.
+  bool operator()(float& value) {
+    if (!ReadValue(mStream, value)) return false;
+    if (std::isfinite(value)) return true;
+    mStream.OnRefusedRead();
+    return false;
+  }
   bool operator()(std::string& text) { return ReadString(mStream, text); }
   bool operator()(cNameId& name) { return ReadName(mStream, name); }
   template <typename First, typename Second>

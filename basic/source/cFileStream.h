@@ -43,5 +43,5 @@ cFileLoad LoadFileChecked(const std::string& path, cCriticalSection* lock, cStre
 bool LoadFileLocked(const std::string& path, cCriticalSection* lock, cStream& destination);
 // Replaces the file with the whole stream while holding the lock (when given): written to a
 // temporary file beside it, synced and renamed over it, so a failure at any step leaves the
-// old file as it was. False when any step failed.
+// old file as it was. False when any step failed; the thread's last error then says why.
 bool SaveFileLocked(const std::string& path, cCriticalSection* lock, cMemoryStream& source);

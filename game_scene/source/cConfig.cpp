@@ -138,7 +138,7 @@ bool cConfig::Save() {
   }
   CreateDirectoryRecursive(GetFolder());
   if (document.SaveFile(GetFilePath())) return true;
-  LOG(kLogError, "Unable to save the settings to '%s'\n", GetFilePath().c_str());
+  LOG(kLogError, "Unable to save the settings to '%s': %s\n", GetFilePath().c_str(), LastErrorText().c_str());
   return false;
 }
 

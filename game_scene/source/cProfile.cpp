@@ -27,8 +27,12 @@ bool cProfile::Save() {
   if (GetBufferSize() != 0) record.SetCapacity(GetBufferSize());
   Write(record);
   record.SetSize(record.GetPosition());
-  if (!path.empty() && SaveFileLocked(path, &mLock, record)) return true;
-  LOG(kLogError, "Unable to save the profile to '%s'\n", path.c_str());
+  if (path.empty()) {
+    LOG(kLogError, "Unable to save the profile to '': it has no slot file\n");
+    return false;
+  }
+  if (SaveFileLocked(path, &mLock, record)) return true;
+  LOG(kLogError, "Unable to save the profile to '%s': %s\n", path.c_str(), LastErrorText().c_str());
   return false;
 }
 

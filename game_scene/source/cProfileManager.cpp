@@ -177,7 +177,7 @@ bool cProfileManager::SaveDescription() {
   file.CopyFrom(content, cStream::kAll);
   const std::string path = GetFolder() + kIndexName;
   if (SaveFileLocked(path, nullptr, file)) return true;
-  LOG(kLogError, "Unable to save the profile index '%s'\n", path.c_str());
+  LOG(kLogError, "Unable to save the profile index '%s': %s\n", path.c_str(), LastErrorText().c_str());
   return false;
 }
 

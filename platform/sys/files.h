@@ -65,7 +65,8 @@ void SetWriteLimitForTesting(long long bytes);
 // Test switch for faults of the file system: the chosen operation fails with the error,
 // or the process ends right there, as a kill would end it.
 enum class FileOperation { kOpenRead, kOpenWrite, kRead, kWrite, kSync, kClose, kRename, kDelete };
-enum class FileError { kNoAccess, kIo, kDiskFull, kReadOnly };
+// EACCES, EIO, ENOSPC, EROFS and EPERM (what an immutable file answers).
+enum class FileError { kNoAccess, kIo, kDiskFull, kReadOnly, kNotPermitted };
 struct FileFault {
   FileOperation operation = FileOperation::kWrite;
   std::string pathPart;  // the path (either path of a rename) contains it; empty: any path

@@ -45,6 +45,7 @@ int ErrorNumber(FileError error) {
     case FileError::kNoAccess: return EACCES;
     case FileError::kDiskFull: return ENOSPC;
     case FileError::kReadOnly: return EROFS;
+    case FileError::kNotPermitted: return EPERM;
     default: return EIO;
   }
 }

@@ -19,6 +19,7 @@
 #include "resource_man/source/cTextManager.h"
 #include "resource_man/source/cTextsResource.h"
 #include "sources/DesktopInstall.h"
+#include "support/FileFaults.h"
 #include "support/LogCapture.h"
 #include "support/ServicesTest.h"
 
@@ -183,6 +184,24 @@ TEST_F(DesktopInstallTest, AFileThatTheGameDidNotWriteIsKept) {
   EXPECT_EQ(InstallWallpaperAt(2).fileName, "wallpaper_2 (3).bmp");
 }
 
+// The desktop gets a wallpaper only once it is on disk whole; a failed write keeps the old one.
+TEST_F(DesktopInstallTest, AWallpaperThatCouldNotBeWrittenWholeNeverReachesTheDesktop) {
+  ASSERT_TRUE(InstallWallpaperAt(2).written);
+  fs::remove(Path("args"));
+  Start(1920, 1080);
+  for (platform::FileOperation step :
+       {platform::FileOperation::kOpenWrite, platform::FileOperation::kWrite, platform::FileOperation::kRename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    FileFaultScope full(step, "wallpaper_2", 0, platform::FileError::kDiskFull);
+    cInstallOutcome outcome = InstallWallpaperAt(2);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.title, u"WP!");
+    EXPECT_EQ(ReadFileText(Pics("wallpaper_2.bmp")), Bmp("wallpaper_2_4x3"));
+    EXPECT_EQ(PicsFiles(), std::vector<std::string>{"wallpaper_2.bmp"});
+    EXPECT_FALSE(fs::exists(Path("args"))) << "nothing handed to the desktop";
+  }
+}
+
 TEST_F(DesktopInstallTest, ScreensaverPacksAndProgramsByPosition) {
   EXPECT_EQ(ScreensaverPackName(0), "screen_svr_1");
   EXPECT_EQ(ScreensaverPackName(1), "screen_svr_3");
@@ -217,6 +236,19 @@ TEST_F(DesktopInstallTest, ScreensaverPacksAndProgramsByPosition) {
   EXPECT_EQ(ReadFileText(Pics("Kelvarin_OskamereWQ_scrnSvr_data.dat")), "bytes of screen_svr_1");
   EXPECT_EQ(PicsFiles(), (std::vector<std::string>{"Kelvarin_OskamereWQ_scrnSvr.scr",
                                                    "Kelvarin_OskamereWQ_scrnSvr_data.dat"}));
+}
+
+TEST_F(DesktopInstallTest, AScreensaverNotWrittenWholeIsNeverOfferedToTheDesktop) {
+  for (const char* file : {"_scrnSvr.scr", "_scrnSvr_data.dat"}) {
+    SCOPED_TRACE(file);
+    LogCapture log;
+    FileFaultScope full(platform::FileOperation::kWrite, file, 0, platform::FileError::kDiskFull);
+    cInstallOutcome outcome = InstallScreensaverAt(0);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_FALSE(outcome.installed);
+    EXPECT_EQ(outcome.title, u"SS!");
+    EXPECT_EQ(log.Text().find("Installing a screensaver"), std::string::npos) << log.Text();
+  }
 }
 
 TEST_F(DesktopInstallTest, AScreensaverIsRefusedWithoutItsFilesOrAFolderAndKeepsForeignFiles) {

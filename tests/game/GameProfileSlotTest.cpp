@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,14 @@ TEST(GameProfileSlot, DamagedBytesFailCleanlyAndLeaveTheRecordAsItWas) {
   const std::string without = Written(noInventory);
   std::size_t inventory = 0;
   while (good[inventory] == without[inventory]) ++inventory;
+  // The record with one of its floats (found by its bytes, which occur once) replaced.
+  auto withFloat = [&good](float from, float to) {
+    const std::size_t at = good.find(Le(from));
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(good.find(Le(from), at + 1), std::string::npos);
+    return at == std::string::npos ? std::string() : good.substr(0, at) + Le(to) + good.substr(at + 4);
+  };
+  const float infinity = std::numeric_limits<float>::infinity();
   const struct {
     const char* what;
     std::string bytes;
@@ -241,6 +250,9 @@ TEST(GameProfileSlot, DamagedBytesFailCleanlyAndLeaveTheRecordAsItWas) {
       {"a huge snapshot count", Le(0xFFFFFFF0u) + good.substr(4)},
       {"a huge string length", Le(1u) + Le(0x7FFFFFFFu) + good.substr(8)},
       {"a huge inventory count", good.substr(0, inventory) + Le(0x40000000u) + good.substr(inventory + 4)},
+      {"a hint charge that is not a number", withFloat(0.5f, std::numeric_limits<float>::quiet_NaN())},
+      {"an infinite delay", withFloat(2.5f, infinity)},
+      {"an animation time of minus infinity", withFloat(0.75f, -infinity)},
   };
   for (const auto& c : cases) {
     cGameProfile current;

@@ -145,6 +145,29 @@ TEST_F(Location, ADyingLocationIgnoresLocCallFromItsMouseUpFunction) {
   EXPECT_EQ(CountOf(LogText(), "harbour: ping"), 0);
 }
 
+// Scripts name locations by handle: one handle is never two live locations, nor 0.
+TEST_F(Location, AfterTheHandleCounterWrapsItSkipsZeroAndTheHandlesInUse) {
+  Enter();
+  cGameLocation* harbour = Current();
+  const std::uint32_t harbourHandle = harbour->GetHandle();
+  game->SetNextHandleForTesting(0xFFFFFFFFu);
+  cGameLocation* cabin = Open(harbour, "cabin");
+  ASSERT_NE(cabin, nullptr);
+  EXPECT_EQ(cabin->GetHandle(), 0xFFFFFFFFu);
+  cGameLocation* closed = Open(cabin, "attic");
+  ASSERT_NE(closed, nullptr);
+  EXPECT_TRUE(closed->IsBound());
+  // Closed, it lives on until the next frame, its handle still in use.
+  cabin->CloseAll();
+  game->SetNextHandleForTesting(harbourHandle);
+  cGameLocation* attic = Open(cabin, "attic");
+  ASSERT_NE(attic, nullptr);
+  EXPECT_TRUE(attic->IsBound());
+  for (cGameLocation* location : {harbour, cabin, closed, attic})
+    EXPECT_EQ(game->FindLocation(location->GetHandle()), location) << location->GetHandle();
+  EXPECT_EQ(game->GetLocations().size(), 4u);
+}
+
 TEST_F(Location, ACloseUpFadesInAndOutOverHalfASecondAndTheTopLevelAtOnce) {
   Enter();
   EXPECT_EQ(Current()->GetFadeColor().a, 1.0f);

@@ -1,6 +1,7 @@
 #include "basic/source/win32/Shell.h"
 
 #include "basic/source/cFileStream.h"
+#include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/cLog.h"
 #include "platform/shell/shell.h"
 #include "platform/sys/files.h"
@@ -10,12 +11,13 @@ static const char kLogSource[] = "..\\..\\basic\\source\\win32\\Shell.cpp";
 
 namespace {
 
-// The whole stream, from its first byte, replaces whatever the file held before.
-void WriteWholeFile(const std::string& path, cStream& source) {
-  cFileStream file(path, cFile::kOpenAlways, cFile::kRead | cFile::kWrite, cFile::kRead);
-  if (!file.IsOpen()) return;
-  file.SetSize(0);
-  file.CopyFrom(source, cStream::kAll);
+// The whole stream, from its first byte, replaces whatever the file held before; written
+// beside it and put in place, so a failed write keeps the old file. True when the file
+// now holds every byte of the stream.
+bool WriteWholeFile(const std::string& path, cStream& source) {
+  cMemoryStream bytes;
+  bytes.CopyFrom(source, cStream::kAll);
+  return bytes.Size() == source.GetSize() && SaveFileLocked(path, nullptr, bytes);
 }
 
 }  // namespace
@@ -38,11 +40,11 @@ void OpenUrl(const std::string& address) {
 std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data, bool* installed) {
   const std::string folder = GetPicturesFolder();
   const std::string saverPath = folder + baseName + ".scr";
-  WriteWholeFile(saverPath, saver);
-  WriteWholeFile(folder + baseName + "_data.dat", data);
+  // Only a pair written whole goes to the desktop.
+  const bool written = WriteWholeFile(saverPath, saver) && WriteWholeFile(folder + baseName + "_data.dat", data);
   // What was written is never run: there is no screensaver installer on this system.
-  const bool done = platform::InstallScreensaverFile(saverPath);
-  if (!done) LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", saverPath.c_str());
+  const bool done = written && platform::InstallScreensaverFile(saverPath);
+  if (written && !done) LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", saverPath.c_str());
   if (installed) *installed = done;
   return folder;
 }
@@ -50,8 +52,8 @@ std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStr
 std::string SetWallpaper(const std::string& baseName, cStream& image, const std::string& extension) {
   const std::string folder = GetPicturesFolder();
   const std::string path = folder + baseName + extension;
-  WriteWholeFile(path, image);
-  platform::SetDesktopWallpaper(path);
+  // The desktop never gets a file cut short.
+  if (WriteWholeFile(path, image)) platform::SetDesktopWallpaper(path);
   return folder;
 }
 

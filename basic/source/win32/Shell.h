@@ -12,13 +12,14 @@ void OpenUrl(const std::string& address);
 // The user's pictures folder with a trailing separator; empty when there is none.
 std::string GetPicturesFolder();
 // Writes the screensaver to <pictures>\<base>.scr and the data to <pictures>\<base>_data.dat
-// (both replaced whole); installing is not available here, which is logged and, when asked,
-// reported through `installed`. Returns the pictures folder with a trailing separator
-// (empty when there is none).
+// (both replaced whole) and, once both are, offers them to the desktop: installing is not
+// available here, which is logged and, when asked, reported through `installed`. Returns
+// the pictures folder with a trailing separator (empty when there is none).
 std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStream& data,
                                bool* installed = nullptr);
-// Writes the image to <pictures>\<base><extension> (replacing the old file) and makes it the
-// wallpaper where the desktop allows it; failures are silent. Returns the pictures folder.
+// Writes the image to <pictures>\<base><extension> (replacing the old file whole) and, once
+// the file holds all of it, makes it the wallpaper where the desktop allows it; failures
+// are silent and keep the old file. Returns the pictures folder.
 std::string SetWallpaper(const std::string& baseName, cStream& image, const std::string& extension = ".bmp");
 // Two lower-case letters, such as "en".
 std::string GetUserLanguage();

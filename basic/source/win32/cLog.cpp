@@ -105,6 +105,13 @@ void LogWin32Error(std::uint32_t code, const char* text, const char* sourceFile,
   LogMessage("Win32Error( 0x%x) %s %s\n", code, systemText.c_str(), text ? text : "");
 }
 
+std::string LastErrorText() {
+  const std::uint32_t code = platform::GetLastError();
+  std::string text = platform::ErrorText(code);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text.empty() ? "error " + std::to_string(code) : text;
+}
+
 void InitLog() {
   std::string folder = GetCurrentFolder() + "\\";
   {

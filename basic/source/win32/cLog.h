@@ -17,6 +17,9 @@ void SetLogLocation(int kind, const char* sourceFile, int line);
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A located entry with the system's text of the thread's last error; nothing for code 0.
 void LogWin32Error(std::uint32_t code, const char* text, const char* sourceFile, int line);
+// The system's text of the thread's last error without its line break, to end an entry
+// with ("No space left on device"); "error N" when the system has no text for it.
+std::string LastErrorText();
 
 // The program entry's choice: the current folder, else the application-data root.
 void InitLog();
