@@ -1,7 +1,5 @@
 #include "basic/source/win32/cThread.h"
 
-#include "platform/crash/crash.h"
-
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -50,8 +48,6 @@ void cThread::Start() {
 unsigned cThread::ThreadProc(void* object) {
   auto* thread = static_cast<cThread*>(object);
   while (!thread->mPublished) std::this_thread::yield();
-  // Its own signal stack, so that even this thread's stack overflow is reported.
-  platform::PrepareThreadCrashStack();
   thread->mWorkerId = platform::CurrentThreadId();
   while (!thread->mStop && thread->Step()) {
   }
