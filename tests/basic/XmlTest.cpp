@@ -388,6 +388,13 @@ void PrintTo(const cTreeCase& c, std::ostream* out) { *out << c.name; }
 
 cXmlNode* Child(cXmlNode& owner, const char* name) { return owner.FindChild(cNameId(name)); }
 
+// Takes the named node out of the owner's list and deletes it.
+void Remove(cXmlNode& owner, cXmlNode::List list, const char* name) {
+  cXmlNode* node = list == cXmlNode::kChildren ? Child(owner, name) : owner.FindAttribute(cNameId(name));
+  EXPECT_TRUE(owner.Unlink(list, node)) << name;
+  delete node;
+}
+
 class XmlTreeEdits : public ::testing::TestWithParam<cTreeCase> {};
 
 }  // namespace
@@ -413,35 +420,16 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, XmlTreeEdits,
     ::testing::Values(
         cTreeCase{"nothing", [](cXmlNode&, cXmlNode&) {}, {"1", "2", "3", "z"}, {"k", "l", "w"}, {"4", "y"}, {}},
-        cTreeCase{"unlink_last",
-                  [](cXmlNode& a, cXmlNode&) {
-                    cXmlNode* last = Child(a, "3");
-                    EXPECT_TRUE(a.Unlink(cXmlNode::kChildren, last));
-                    delete last;
-                  },
+        cTreeCase{"unlink_last", [](cXmlNode& a, cXmlNode&) { Remove(a, cXmlNode::kChildren, "3"); },
                   {"1", "2", "z"}, {"k", "l", "w"}, {"4", "y"}, {}},
-        cTreeCase{"unlink_first",
-                  [](cXmlNode& a, cXmlNode&) {
-                    cXmlNode* first = Child(a, "1");
-                    EXPECT_TRUE(a.Unlink(cXmlNode::kChildren, first));
-                    delete first;
-                  },
+        cTreeCase{"unlink_first", [](cXmlNode& a, cXmlNode&) { Remove(a, cXmlNode::kChildren, "1"); },
                   {"2", "3", "z"}, {"k", "l", "w"}, {"4", "y"}, {}},
         cTreeCase{"unlink_every_child",
                   [](cXmlNode& a, cXmlNode&) {
-                    for (const char* name : {"2", "3", "1"}) {
-                      cXmlNode* node = Child(a, name);
-                      EXPECT_TRUE(a.Unlink(cXmlNode::kChildren, node));
-                      delete node;
-                    }
+                    for (const char* name : {"2", "3", "1"}) Remove(a, cXmlNode::kChildren, name);
                   },
                   {"z"}, {"k", "l", "w"}, {"4", "y"}, {}},
-        cTreeCase{"unlink_last_attribute",
-                  [](cXmlNode& a, cXmlNode&) {
-                    cXmlNode* last = a.FindAttribute(cNameId("l"));
-                    EXPECT_TRUE(a.Unlink(cXmlNode::kAttributes, last));
-                    delete last;
-                  },
+        cTreeCase{"unlink_last_attribute", [](cXmlNode& a, cXmlNode&) { Remove(a, cXmlNode::kAttributes, "l"); },
                   {"1", "2", "3", "z"}, {"k", "w"}, {"4", "y"}, {}},
         // Refused: neither the node nor either list changes.
         cTreeCase{"unlink_from_the_wrong_list_or_owner",
