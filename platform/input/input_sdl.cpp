@@ -13,7 +13,10 @@ namespace platform {
 namespace {
 
 std::mutex gInputLock;
-bool gStarted = false;
+// Not the input lock: SDL runs Watch, which takes the input lock, under its own lock of
+// the watch list, which SDL_AddEventWatch takes too.
+std::mutex gStartLock;
+bool gStarted = false;  // under gStartLock
 std::uint8_t gKeysDown[256] = {};
 std::uint8_t gKeysPressed[256] = {};  // went down since the last read
 std::uint8_t gButtonsDown[4] = {};
@@ -146,7 +149,7 @@ std::uint8_t ScanCodeOfSdl(int sdlScancode) {
 
 bool StartInput() {
   if (!EnsureSdlVideo()) return false;
-  std::lock_guard<std::mutex> guard(gInputLock);
+  std::lock_guard<std::mutex> guard(gStartLock);
   if (!gStarted) {
     SDL_AddEventWatch(&Watch, nullptr);
     SDL_StartTextInput();

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/sys/sys.h"
@@ -30,6 +29,16 @@ std::string gWallpaperProgram;
 std::string Switched(const std::string& value) {
   std::lock_guard<std::mutex> guard(gSwitchLock);
   return value;
+}
+
+// Waits for the child (a heap pid_t, freed here) so that it leaves no zombie.
+unsigned Reap(void* child) {
+  const pid_t pid = *static_cast<pid_t*>(child);
+  delete static_cast<pid_t*>(child);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
 }
 
 // Starts the program with the arguments and waits up to waitMs for it to end. A program
@@ -63,11 +72,11 @@ bool RunProgram(const std::vector<std::string>& arguments, unsigned waitMs) {
     if (waited >= waitMs) break;
     SleepMs(10);
   }
-  std::thread([child] {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  // Through StartThread, as every thread the engine starts, so it has a crash stack.
+  auto* reaped = new pid_t(child);
+  ThreadHandle reaper = StartThread(&Reap, reaped, nullptr);
+  if (reaper == 0) delete reaped;  // left unreaped: a zombie once it ends
+  else DetachThread(reaper);
   return true;
 }
 

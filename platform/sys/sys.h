@@ -33,7 +33,8 @@ class RecursiveLock {
 using ThreadHandle = std::uintptr_t;
 using ThreadEntry = unsigned (*)(void* argument);
 
-// Starts a thread at once; 0 when it could not be started (the last error is set).
+// Starts a thread at once, with its own signal stack for the crash handler; 0 when it
+// could not be started (the last error is set). Every thread the engine starts is made here.
 ThreadHandle StartThread(ThreadEntry entry, void* argument, std::uint32_t* threadId);
 // Waits for the thread to end and frees its handle.
 void JoinThread(ThreadHandle handle);

@@ -1,5 +1,6 @@
 // System services on POSIX.
 #include "platform/sys/sys.h"
+#include "platform/crash/crash.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -55,6 +56,8 @@ thread_local std::uint32_t tThreadId = 0;
 void* RunThread(void* raw) {
   ThreadStart start = *static_cast<ThreadStart*>(raw);
   delete static_cast<ThreadStart*>(raw);
+  // Its own signal stack, so that even this thread's stack overflow is reported.
+  PrepareThreadCrashStack();
   start.entry(start.argument);
   return nullptr;
 }

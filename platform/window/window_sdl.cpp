@@ -207,6 +207,25 @@ bool TakeQueued(Message* message, bool remove) {
   return false;
 }
 
+std::atomic<std::uint64_t> gDestroyedWindows{0};
+
+// SDL's shutdown destroys the windows still open, and with them the GL context current on
+// one. Exit handlers registered before this one (the services among them) run after it,
+// so the windows are counted as destroyed and forgotten first: from then on the device
+// asks SDL again, and a handle still held is ignored.
+void QuitVideoAtExit() {
+  {
+    std::lock_guard<std::mutex> guard(gQueueLock);
+    gQueue.clear();
+  }
+  for (auto& entry : WindowsById()) {
+    gDestroyedWindows.fetch_add(1, std::memory_order_relaxed);
+    delete entry.second;
+  }
+  WindowsById().clear();
+  SDL_Quit();
+}
+
 SDL_Window* CreateSdlWindow(const std::string& caption, int x, int y, int width, int height) {
   // Every window gets the surface the graphics device's context asks for, so the device
   // can present into any of them (EGL refuses a context on a surface of another config).
@@ -239,7 +258,7 @@ bool EnsureSdlVideo() {
     return false;
   }
   // Let SDL give back what its drivers hold when the process ends.
-  static const bool quitRegistered = (std::atexit(SDL_Quit), true);
+  static const bool quitRegistered = (std::atexit(QuitVideoAtExit), true);
   (void)quitRegistered;
   return true;
 }
@@ -285,10 +304,6 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
   WindowsById()[SDL_GetWindowID(sdl)] = window;
   return window;
 }
-
-namespace {
-std::atomic<std::uint64_t> gDestroyedWindows{0};
-}  // namespace
 
 std::uint64_t DestroyedWindowCount() { return gDestroyedWindows.load(std::memory_order_relaxed); }
 

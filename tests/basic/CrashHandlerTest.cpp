@@ -39,10 +39,11 @@ cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool lo
     std::string program = folder.File("crash_child");
     std::string root = folder.File("root");
     const char* arguments[] = {program.c_str(), mode.c_str(), root.c_str(), logFolderGone ? "gone" : nullptr, nullptr};
-    // The sanitizers leave these signals to the program's own handler.
+    // The sanitizers leave these signals to the program's own handler, and the signal
+    // stacks to the program too, as a build without them does.
     setenv("ASAN_OPTIONS",
            "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
-           "allow_user_segv_handler=1:detect_leaks=0",
+           "allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0",
            1);
     execv(program.c_str(), const_cast<char* const*>(arguments));
     _exit(91);
@@ -158,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       cCrashCase{"divide", SIGFPE, "EXCEPTION_INT_DIVIDE_BY_ZERO", "crash_child"},
                       // No exception code: named by the system's text for the signal.
                       cCrashCase{"abort", SIGABRT, "Aborted", ""},
-                      cCrashCase{"recursion", SIGSEGV, "EXCEPTION_STACK_OVERFLOW", "crash_child"}),
+                      cCrashCase{"recursion", SIGSEGV, "EXCEPTION_STACK_OVERFLOW", "crash_child"},
+                      cCrashCase{"bare_thread_recursion", SIGSEGV, "EXCEPTION_STACK_OVERFLOW", "crash_child"}),
     [](const ::testing::TestParamInfo<cCrashCase>& info) { return std::string(info.param.mode); });
 
 TEST(CrashHandler, StackOverflowIsAnnouncedOnTheDebuggerOutput) {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "basic/source/win32/cService.h"
 #include "basic/source/win32/cThread.h"
@@ -99,6 +101,50 @@ TEST(Thread, StopAllStopsEveryThread) {
   EXPECT_FALSE(b.IsRunning());
   EXPECT_TRUE(a.mFinished);
   EXPECT_TRUE(b.mFinished);
+}
+
+// Deletes itself on its own thread once its step ends, as a scene loader's base hook does.
+class cSelfDeletingThread : public cThread {
+ public:
+  explicit cSelfDeletingThread(std::atomic<int>* alive) : mAlive(alive) { ++*mAlive; }
+  ~cSelfDeletingThread() override {
+    Stop();
+    --*mAlive;
+  }
+  bool Step() override { return false; }
+  void OnFinished() override { delete this; }
+
+ private:
+  std::atomic<int>* mAlive;
+};
+
+void WaitUntilGone(const std::atomic<int>& alive) {
+  while (alive > 0) std::this_thread::yield();
+}
+
+// The thread list changes on the main thread and on finishing workers at the same time; a
+// torn list leaves a freed entry that the sanitizers catch when StopAll reaches it.
+TEST(Thread, ThreadsDeletingThemselvesWhileOthersAreMadeKeepTheListWhole) {
+  std::atomic<int> alive{0};
+  for (int round = 0; round < 200; ++round) {
+    (new cSelfDeletingThread(&alive))->Start();
+    std::vector<std::unique_ptr<cCountingThread>> made;
+    for (int i = 0; i < 20; ++i) made.push_back(std::make_unique<cCountingThread>());
+  }
+  WaitUntilGone(alive);
+  cThread::StopAll();
+}
+
+// StopAll meets threads that delete themselves meanwhile: it never touches a freed one,
+// and every thread has ended when it returns.
+TEST(Thread, StopAllWhileThreadsDeleteThemselves) {
+  std::atomic<int> alive{0};
+  for (int round = 0; round < 200; ++round) {
+    for (int i = 0; i < 4; ++i) (new cSelfDeletingThread(&alive))->Start();
+    cThread::StopAll();
+    EXPECT_EQ(alive, 0) << round;
+    WaitUntilGone(alive);
+  }
 }
 
 // A service that owns a worker thread, as the sound device does.

@@ -356,3 +356,109 @@ TEST(XmlNode, UnlinkAdoptAndSwapKeepLinksConsistent) {
   EXPECT_EQ(b.GetFirstAttribute()->GetParent(), &b);
   EXPECT_EQ(Attribute(&a, "k"), "<missing>");
 }
+
+namespace {
+
+// The list's names front to back, after checking that every link agrees: each node's
+// previous is the node before it and its parent is the owner.
+std::vector<std::string> CheckedList(const cXmlNode& owner, cXmlNode::List list) {
+  std::vector<std::string> names;
+  const cXmlNode* before = nullptr;
+  for (const cXmlNode* node = list == cXmlNode::kChildren ? owner.GetFirstChild() : owner.GetFirstAttribute(); node;
+       node = node->GetNext()) {
+    EXPECT_EQ(node->GetPrevious(), before) << Name(node);
+    EXPECT_EQ(node->GetParent(), &owner) << Name(node);
+    names.push_back(Name(node));
+    before = node;
+  }
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+struct cTreeCase {
+  const char* name;
+  // Starts from a with children 1 2 3 and attributes k l, b with child 4.
+  void (*act)(cXmlNode& a, cXmlNode& b);
+  // After the act, a gets child z and attribute w, b gets child y.
+  Names aChildren, aAttributes, bChildren, bAttributes;
+};
+
+void PrintTo(const cTreeCase& c, std::ostream* out) { *out << c.name; }
+
+cXmlNode* Child(cXmlNode& owner, const char* name) { return owner.FindChild(cNameId(name)); }
+
+// Takes the named node out of the owner's list and deletes it.
+void Remove(cXmlNode& owner, cXmlNode::List list, const char* name) {
+  cXmlNode* node = list == cXmlNode::kChildren ? Child(owner, name) : owner.FindAttribute(cNameId(name));
+  EXPECT_TRUE(owner.Unlink(list, node)) << name;
+  delete node;
+}
+
+class XmlTreeEdits : public ::testing::TestWithParam<cTreeCase> {};
+
+}  // namespace
+
+// Every edit leaves both ends of each list right, so the next append lands at the end.
+TEST_P(XmlTreeEdits, TheNextAppendLandsAtTheEnd) {
+  const cTreeCase& c = GetParam();
+  cXmlNode a(cNameId("a")), b(cNameId("b"));
+  for (const char* name : {"1", "2", "3"}) a.AddChild(cNameId(name));
+  for (const char* name : {"k", "l"}) a.AddAttribute(cNameId(name));
+  b.AddChild(cNameId("4"));
+  c.act(a, b);
+  a.AddChild(cNameId("z"));
+  a.AddAttribute(cNameId("w"));
+  b.AddChild(cNameId("y"));
+  EXPECT_EQ(CheckedList(a, cXmlNode::kChildren), c.aChildren);
+  EXPECT_EQ(CheckedList(a, cXmlNode::kAttributes), c.aAttributes);
+  EXPECT_EQ(CheckedList(b, cXmlNode::kChildren), c.bChildren);
+  EXPECT_EQ(CheckedList(b, cXmlNode::kAttributes), c.bAttributes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, XmlTreeEdits,
+    ::testing::Values(
+        cTreeCase{"nothing", [](cXmlNode&, cXmlNode&) {}, {"1", "2", "3", "z"}, {"k", "l", "w"}, {"4", "y"}, {}},
+        cTreeCase{"unlink_last", [](cXmlNode& a, cXmlNode&) { Remove(a, cXmlNode::kChildren, "3"); },
+                  {"1", "2", "z"}, {"k", "l", "w"}, {"4", "y"}, {}},
+        cTreeCase{"unlink_first", [](cXmlNode& a, cXmlNode&) { Remove(a, cXmlNode::kChildren, "1"); },
+                  {"2", "3", "z"}, {"k", "l", "w"}, {"4", "y"}, {}},
+        cTreeCase{"unlink_every_child",
+                  [](cXmlNode& a, cXmlNode&) {
+                    for (const char* name : {"2", "3", "1"}) Remove(a, cXmlNode::kChildren, name);
+                  },
+                  {"z"}, {"k", "l", "w"}, {"4", "y"}, {}},
+        cTreeCase{"unlink_last_attribute", [](cXmlNode& a, cXmlNode&) { Remove(a, cXmlNode::kAttributes, "l"); },
+                  {"1", "2", "3", "z"}, {"k", "w"}, {"4", "y"}, {}},
+        // Refused: neither the node nor either list changes.
+        cTreeCase{"unlink_from_the_wrong_list_or_owner",
+                  [](cXmlNode& a, cXmlNode& b) {
+                    EXPECT_FALSE(a.Unlink(cXmlNode::kAttributes, Child(a, "3")));
+                    EXPECT_FALSE(b.Unlink(cXmlNode::kChildren, Child(a, "3")));
+                  },
+                  {"1", "2", "3", "z"}, {"k", "l", "w"}, {"4", "y"}, {}},
+        cTreeCase{"adopt_the_last_child_of_another",
+                  [](cXmlNode& a, cXmlNode& b) { b.Adopt(Child(a, "3")); }, {"1", "2", "z"}, {"k", "l", "w"},
+                  {"4", "3", "y"}, {}},
+        cTreeCase{"adopt_the_only_child_of_another", [](cXmlNode& a, cXmlNode& b) { a.Adopt(Child(b, "4")); },
+                  {"1", "2", "3", "4", "z"}, {"k", "l", "w"}, {"y"}, {}},
+        cTreeCase{"adopt_an_own_child_again", [](cXmlNode& a, cXmlNode&) { a.Adopt(Child(a, "1")); },
+                  {"2", "3", "1", "z"}, {"k", "l", "w"}, {"4", "y"}, {}},
+        cTreeCase{"swap", [](cXmlNode& a, cXmlNode& b) { a.Swap(b); }, {"4", "z"}, {"w"}, {"1", "2", "3", "y"}, {"k", "l"}},
+        cTreeCase{"clear", [](cXmlNode& a, cXmlNode&) { a.Clear(); }, {"z"}, {"w"}, {"4", "y"}, {}}),
+    [](const ::testing::TestParamInfo<cTreeCase>& info) { return std::string(info.param.name); });
+
+// Many siblings read back in document order, with their links intact.
+TEST(XmlReader, ManySiblingsKeepTheirOrder) {
+  constexpr int kSiblings = 2000;
+  std::string text = "<config>";
+  for (int i = 0; i < kSiblings; ++i) text += "<s v=\"" + std::to_string(i) + "\"/>";
+  text += "</config>";
+  cXmlDocument document("default");
+  ASSERT_TRUE(ParseText(document, text));
+  EXPECT_EQ(CheckedList(*document.GetRoot(), cXmlNode::kChildren).size(), static_cast<size_t>(kSiblings));
+  int expected = 0;
+  for (const cXmlNode* node = document.GetRoot()->GetFirstChild(); node; node = node->GetNext(), ++expected)
+    ASSERT_EQ(Attribute(node, "v"), std::to_string(expected));
+}

@@ -1,5 +1,7 @@
 // A program that installs the crash handler and faults on request, for the crash tests.
-// crash_child <null|divide|abort|recursion|refault> <application-data root> [gone]
+// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault> <application-data root> [gone]
+// "recursion" overflows a cThread's stack, "bare_thread_recursion" that of a thread started
+// without cThread.
 // "refault" divides by zero and faults again inside the handler, after the report.
 // The log folder is the current folder; "gone" removes it before the fault.
 #include <unistd.h>
@@ -50,6 +52,11 @@ class cRecursingThread : public cThread {
   }
 };
 
+unsigned RecurseOnThread(void*) {
+  volatile char start[1] = {0};
+  return static_cast<unsigned>(Recurse(start));
+}
+
 // The handler's own filter, then a fault of another kind on the same thread.
 int FaultAfterReport(const platform::CrashContext& context) {
   CrashHandlerFilter(context);
@@ -79,6 +86,10 @@ int main(int argc, char** argv) {
   if (mode == "recursion") {
     cRecursingThread thread;
     thread.Start();
+    for (;;) SleepMs(1000);
+  }
+  if (mode == "bare_thread_recursion") {
+    if (platform::StartThread(&RecurseOnThread, nullptr, nullptr) == 0) return 5;
     for (;;) SleepMs(1000);
   }
   return 4;

@@ -1,31 +1,44 @@
 #include "basic/source/win32/cThread.h"
 
-#include "platform/crash/crash.h"
-
 #include <algorithm>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 // Never destroyed: services destroyed at exit may still hold threads, and the service
-// list can have been built before or after this list.
-std::vector<cThread*>& ThreadList() {
-  static auto* threads = new std::vector<cThread*>;
-  return *threads;
+// list can have been built before or after this list. A task that deletes itself leaves
+// the list on its own thread, so every use of the list, and of a listed thread's handle,
+// is under the lock.
+struct ThreadList {
+  std::mutex lock;
+  std::vector<cThread*> threads;
+};
+ThreadList& Threads() {
+  static auto* list = new ThreadList;
+  return *list;
 }
 }  // namespace
 
-cThread::cThread() { ThreadList().push_back(this); }
+cThread::cThread() {
+  ThreadList& list = Threads();
+  std::lock_guard<std::mutex> guard(list.lock);
+  list.threads.push_back(this);
+}
 
 cThread::~cThread() {
-  auto& threads = ThreadList();
-  auto found = std::find(threads.begin(), threads.end(), this);
-  if (found != threads.end()) threads.erase(found);
-  if (mHandle != 0 && mWorkerId == platform::CurrentThreadId()) {
-    // Deleted by its own finishing hook: nobody is left to join it.
-    platform::DetachThread(mHandle);
-    mHandle = 0;
-    return;
+  ThreadList& list = Threads();
+  {
+    std::lock_guard<std::mutex> guard(list.lock);
+    auto found = std::find(list.threads.begin(), list.threads.end(), this);
+    if (found != list.threads.end()) list.threads.erase(found);
+    if (mWorkerId == platform::CurrentThreadId()) {
+      // Deleted by its own finishing hook: nobody is left to join it, unless StopAll
+      // took the handle to join.
+      if (mHandle != 0) platform::DetachThread(mHandle);
+      mHandle = 0;
+      return;
+    }
   }
   Stop();
 }
@@ -42,16 +55,17 @@ void cThread::Start() {
     mThreadId = 0;
     return;
   }
-  mHandle = handle;
-  mThreadId = threadId;
+  {
+    std::lock_guard<std::mutex> guard(Threads().lock);
+    mHandle = handle;
+    mThreadId = threadId;
+  }
   mPublished = true;  // from here on the worker may finish and delete this object
 }
 
 unsigned cThread::ThreadProc(void* object) {
   auto* thread = static_cast<cThread*>(object);
   while (!thread->mPublished) std::this_thread::yield();
-  // Its own signal stack, so that even this thread's stack overflow is reported.
-  platform::PrepareThreadCrashStack();
   thread->mWorkerId = platform::CurrentThreadId();
   while (!thread->mStop && thread->Step()) {
   }
@@ -61,22 +75,36 @@ unsigned cThread::ThreadProc(void* object) {
 }
 
 void cThread::Stop() {
-  if (mHandle != 0 && mWorkerId == platform::CurrentThreadId()) {
-    mStop = true;  // the loop ends after the current step
-    return;
-  }
   mStop = true;
-  if (mHandle == 0) return;
+  // From the worker itself the loop ends after the current step.
+  if (mWorkerId == platform::CurrentThreadId()) return;
+  platform::ThreadHandle handle = 0;
+  {
+    std::lock_guard<std::mutex> guard(Threads().lock);
+    handle = mHandle;
+    mHandle = 0;
+    mThreadId = 0;
+  }
   // Joining waits for the finishing hook too, so nothing of the thread runs after this.
-  platform::JoinThread(mHandle);
-  mHandle = 0;
-  mThreadId = 0;
+  if (handle != 0) platform::JoinThread(handle);
 }
 
 void cThread::StopAll() {
-  // Copy: stopping never changes the list, but be safe against a hook that does.
-  std::vector<cThread*> threads = ThreadList();
-  for (cThread* thread : threads) thread->Stop();
+  // The handles are taken under the lock and joined after it: a listed task may delete
+  // itself meanwhile, and its finishing hook needs the lock to leave the list.
+  std::vector<platform::ThreadHandle> handles;
+  {
+    ThreadList& list = Threads();
+    std::lock_guard<std::mutex> guard(list.lock);
+    for (cThread* thread : list.threads) {
+      thread->mStop = true;
+      if (thread->mHandle == 0 || thread->mWorkerId == platform::CurrentThreadId()) continue;
+      handles.push_back(thread->mHandle);
+      thread->mHandle = 0;
+      thread->mThreadId = 0;
+    }
+  }
+  for (platform::ThreadHandle handle : handles) platform::JoinThread(handle);
 }
 
 void SleepMs(unsigned milliseconds) { platform::SleepMs(milliseconds); }

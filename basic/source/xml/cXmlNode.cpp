@@ -29,22 +29,19 @@ cXmlNode* cXmlNode::AddAttribute(cNameId name) {
 }
 
 void cXmlNode::Append(List list, cXmlNode* node) {
+  cXmlNode*& tail = Tail(list);
   node->mParent = this;
   node->mNext = nullptr;
-  cXmlNode*& head = Head(list);
-  if (!head) {
-    node->mPrevious = nullptr;
-    head = node;
-    return;
-  }
-  cXmlNode* last = head;
-  while (last->mNext) last = last->mNext;
-  last->mNext = node;
-  node->mPrevious = last;
+  node->mPrevious = tail;
+  if (tail)
+    tail->mNext = node;
+  else
+    Head(list) = node;
+  tail = node;
 }
 
 bool cXmlNode::Unlink(List list, cXmlNode* node) {
-  node->mParent = nullptr;
+  if (!node || node->mParent != this) return false;
   cXmlNode*& head = Head(list);
   for (cXmlNode* walk = head; walk; walk = walk->mNext) {
     if (walk != node) continue;
@@ -52,8 +49,12 @@ bool cXmlNode::Unlink(List list, cXmlNode* node) {
       node->mPrevious->mNext = node->mNext;
     else
       head = node->mNext;
-    if (node->mNext) node->mNext->mPrevious = node->mPrevious;
+    if (node->mNext)
+      node->mNext->mPrevious = node->mPrevious;
+    else
+      Tail(list) = node->mPrevious;
     node->mNext = node->mPrevious = nullptr;
+    node->mParent = nullptr;
     return true;
   }
   return false;
@@ -67,17 +68,17 @@ void cXmlNode::Adopt(cXmlNode* node) {
 void cXmlNode::Clear() {
   // Deletes without recursion, so a deeply nested document cannot exhaust the stack.
   std::vector<cXmlNode*> doomed;
-  auto take = [&doomed](cXmlNode*& head) {
+  auto take = [&doomed](cXmlNode*& head, cXmlNode*& tail) {
     for (cXmlNode* node = head; node; node = node->mNext) doomed.push_back(node);
-    head = nullptr;
+    head = tail = nullptr;
   };
-  take(mFirstChild);
-  take(mFirstAttribute);
+  take(mFirstChild, mLastChild);
+  take(mFirstAttribute, mLastAttribute);
   while (!doomed.empty()) {
     cXmlNode* node = doomed.back();
     doomed.pop_back();
-    take(node->mFirstChild);
-    take(node->mFirstAttribute);
+    take(node->mFirstChild, node->mLastChild);
+    take(node->mFirstAttribute, node->mLastAttribute);
     delete node;
   }
 }
@@ -87,6 +88,8 @@ void cXmlNode::Swap(cXmlNode& other) {
   mText.swap(other.mText);
   std::swap(mFirstChild, other.mFirstChild);
   std::swap(mFirstAttribute, other.mFirstAttribute);
+  std::swap(mLastChild, other.mLastChild);
+  std::swap(mLastAttribute, other.mLastAttribute);
   for (cXmlNode* owner : {this, &other}) {
     for (cXmlNode* node = owner->mFirstChild; node; node = node->mNext) node->mParent = owner;
     for (cXmlNode* node = owner->mFirstAttribute; node; node = node->mNext) node->mParent = owner;

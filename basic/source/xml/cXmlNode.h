@@ -33,9 +33,11 @@ class cXmlNode {
   cXmlNode* AddChild(cNameId name);
   cXmlNode* AddAttribute(cNameId name);
 
-  // Links the node at the end of the list and makes this node its parent.
+  // Links the node at the end of the list and makes this node its parent; constant time,
+  // so a reader appending sibling after sibling stays linear.
   void Append(List list, cXmlNode* node);
-  // Clears the node's parent and takes it out of the list; false when it was not in it.
+  // Takes the node out of the list and clears its parent; false (and nothing changed)
+  // when it was not in it.
   bool Unlink(List list, cXmlNode* node);
   // Takes the node from its parent's children and makes it this node's last child.
   void Adopt(cXmlNode* node);
@@ -46,6 +48,7 @@ class cXmlNode {
 
  private:
   cXmlNode*& Head(List list) { return list == kChildren ? mFirstChild : mFirstAttribute; }
+  cXmlNode*& Tail(List list) { return list == kChildren ? mLastChild : mLastAttribute; }
 
   cNameId mName;
   std::string mText;
@@ -54,6 +57,9 @@ class cXmlNode {
   cXmlNode* mPrevious = nullptr;
   cXmlNode* mFirstChild = nullptr;
   cXmlNode* mFirstAttribute = nullptr;
+  // The ends of the two lists; null exactly when the list is empty.
+  cXmlNode* mLastChild = nullptr;
+  cXmlNode* mLastAttribute = nullptr;
 };
 
 // The attribute's value, or the default when the element has no such attribute.
