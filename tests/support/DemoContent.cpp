@@ -658,6 +658,9 @@ void AddMotions(GSceneWriter& w) {
             {{"move1", 0, 1, 0.3f}, {"move2", 1, 2, 0.3f}});
   AddMotion(w, "mgame", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}},
             {{"show_mgame_panel", 0, 1, 0.3f}, {"hide_mgame_panel", 1, 0, 0.3f}});
+  // The hidden-object list's strip fades in over the inventory bar while a list is up.
+  AddMotion(w, "list", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}},
+            {{"show_ispy_panel", 0, 1, 0.3f}, {"new_ispy_panel", 0, 1, 0.3f}, {"hide_ispy_panel", 1, 0, 0.3f}});
 }
 
 // --- files ---
