@@ -335,8 +335,9 @@ std::vector<DemoImage> Interface() {
     out.push_back(c.Take("game_pack/textures", "ui_sparkle"));
   }
   {
+    // Opaque inside: a window hides what it opens over.
     Canvas c(256, 192, kBrass);
-    c.Rect(6, 6, 250, 186, 0xE8182840u);
+    c.Rect(6, 6, 250, 186, 0xFF182840u);
     c.Stripes(6, 30, 12, kPanel, kPanelLight);
     out.push_back(c.Take("game_pack/textures", "ui_window"));
   }
