@@ -1,6 +1,6 @@
 <resources>
 	<resource name="window_profile" type="resource_scene">
-			<geometry name="border" model="controls.plain" color="0.85 0.66 0.19 1" local="488 0 0 0 448 0 0 0 1 512 360 0.5"/>
+			<geometry name="border" model="controls.plain" color="0.85 0.66 0.19 1" local="488 0 0 0 448 0 0 0 1 512 360 0"/>
 			<geometry name="back" model="controls.panel" motion="controls.menu" local="480 0 0 0 440 0 0 0 1 272 140 0"/>
 			<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text_id="profile_title" local="1 0 0 0 1 0 0 0 1 312 530 0"/>
 			<object name="profile" marker="*">
