@@ -11,7 +11,7 @@
 			</object>
 			<object name="chapter">
 				<text name="chapter_name" font_id="0" text_color="0.31 0.22 0.13 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 178 616 -1"/>
-				<text name="text" font_id="1" text_color="0.31 0.22 0.13 1" model="controls.page" alignment="lt" text="" local="1 0 0 0 1 0 0 0 1 178 148 -1"/>
+				<text name="text" font_id="1" text_color="0.31 0.22 0.13 1" model="controls.book_page" alignment="lt" text="" local="1 0 0 0 1 0 0 0 1 178 148 -1"/>
 				<text name="page_number" font_id="1" text_color="0.31 0.22 0.13 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 840 180 -1"/>
 				<object name="page_1">
 					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="280 0 0 0 210 0 0 0 1 696 420 -1"/>
