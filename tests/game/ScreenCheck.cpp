@@ -1,6 +1,7 @@
 #include "ScreenCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "basic/source/win32/Strings.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cGameObject.h"
 #include "game_scene/source/object/cModelVisual.h"
@@ -17,6 +19,8 @@
 #include "graphics/source/directx/cCamera.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/gfx/gfx_math.h"
+#include "sources/cGame.h"
+#include "sources/cGameLocation.h"
 #include "sources/cItemsFoundWindow.h"
 
 namespace {
@@ -31,6 +35,8 @@ struct Rect {
     x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   }
   bool Contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  bool Contains(const Rect& r) const { return r.x0 >= x0 && r.x1 <= x1 && r.y0 >= y0 && r.y1 <= y1; }
+  bool Intersects(const Rect& r) const { return r.x0 < x1 && r.x1 > x0 && r.y0 < y1 && r.y1 > y0; }
 };
 
 std::string PathOf(const cGameObject* object) {
@@ -150,6 +156,37 @@ bool IsWithin(const cGameObject* object, const cGameObject* ancestor) {
   return false;
 }
 
+// What a text outside the location stands on, looking down from it through what was drawn
+// before it: a backing of its own (an opaque model outside the location that holds the
+// whole text), the location's backdrop (the first model the location draws), or one of the
+// location's things, which the text would run over; that thing, else null.
+const cRenderItem* ThingUnder(const std::vector<cRenderItem>& list, std::size_t text, const Rect& rect) {
+  cGameLocation* location = gGame ? gGame->GetCurrentLocation() : nullptr;
+  if (!location || IsWithin(list[text].object, location)) return nullptr;
+  auto drawn = [](const cRenderItem& item) {
+    return dynamic_cast<cModelVisual*>(item.object->GetVisual()) && item.object->GetEffectiveColor().a > 0.01f;
+  };
+  auto backdrop = std::find_if(list.begin(), list.end(), [&](const cRenderItem& item) {
+    return drawn(item) && IsWithin(item.object, location);
+  });
+  for (std::size_t j = text; j-- > 0;) {
+    const cRenderItem& below = list[j];
+    if (!drawn(below) || (backdrop != list.end() && &below == &*backdrop)) continue;
+    const Rect under = BoundsRect(below);
+    if (!under.Intersects(rect)) continue;
+    if (IsWithin(below.object, location)) return &below;
+    if (under.Contains(rect) && below.object->GetEffectiveColor().a >= 0.9f) return nullptr;
+  }
+  return nullptr;
+}
+
+// The window an object shows in: the nearest window above it, or itself.
+const cGameObject* WindowOf(const cGameObject* object) {
+  for (const cGameObject* o = object; o; o = o->GetParent())
+    if (dynamic_cast<const cPopupWindow*>(o)) return o;
+  return nullptr;
+}
+
 std::string Quoted(const cTextVisual* visual) { return "\"" + WideToUtf8String(visual->GetText()) + "\""; }
 
 }  // namespace
@@ -184,26 +221,39 @@ std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& sta
       faults.push_back(name + where);
     }
 
-    // Whatever is drawn after the text, in its window or any other, modal or not, hides
-    // it from the player.
-    const float cx = (rect.x0 + rect.x1) * 0.5f, cy = (rect.y0 + rect.y1) * 0.5f;
-    for (std::size_t j = i + 1; j < list.size(); ++j) {
+    if (const cRenderItem* thing = ThingUnder(list, i, rect))
+      faults.push_back(name + ": runs over " + PathOf(thing->object) + ", with nothing of its own between");
+
+    // Whatever is drawn after the text over all of it, in its window or any other, modal
+    // or not, hides it from the player; an edge drawn across it cuts it, whichever window
+    // stands in for which.
+    Rect inner = rect;  // a unit of rounding at the rectangle's sides cuts nothing
+    inner.x0 += 1.0f, inner.y0 += 1.0f, inner.x1 -= 1.0f, inner.y1 -= 1.0f;
+    std::string cover, cut, through;
+    for (std::size_t j = i + 1; j < list.size() && cover.empty(); ++j) {
       cGameObject* later = list[j].object;
       // The text's own parts (a selection frame) belong to it.
       if (IsWithin(later, item.object)) continue;
       if (later->GetSortKey() >= kPointerSortKey) continue;
       if (!dynamic_cast<cModelVisual*>(later->GetVisual())) continue;
-      // A veil (the extras' lock cover) lets the text show through.
-      if (later->GetEffectiveColor().a < 0.9f) continue;
-      if (!BoundsRect(list[j]).Contains(cx, cy)) continue;
-      const std::string laterPath = PathOf(later);
-      const bool standsIn = std::any_of(standIns.begin(), standIns.end(), [&](const ScreenStandIn& s) {
-        return path.rfind(s.below, 0) == 0 && path.rfind(s.over, 0) != 0 && laterPath.rfind(s.over, 0) == 0;
-      });
-      if (standsIn) continue;
-      faults.push_back(name + ": covered by " + laterPath + ", drawn after it");
-      break;
+      const Rect over = BoundsRect(list[j]);
+      // A veil of the text's own window (the extras' lock cover) lets it show through; a
+      // window that lets the one below show through it is not yet, or not wholly, there.
+      if (later->GetEffectiveColor().a < 0.9f) {
+        if (through.empty() && later->GetEffectiveColor().a > 0.01f && WindowOf(later) != WindowOf(item.object) &&
+            over.Contains(inner))
+          through = PathOf(later);
+        continue;
+      }
+      if (over.Contains(inner)) cover = PathOf(later);
+      else if (cut.empty() && over.Intersects(inner)) cut = PathOf(later);
     }
+    const bool standsIn = !cover.empty() && std::any_of(standIns.begin(), standIns.end(), [&](const ScreenStandIn& s) {
+      return path.rfind(s.below, 0) == 0 && path.rfind(s.over, 0) != 0 && cover.rfind(s.over, 0) == 0;
+    });
+    if (!cover.empty() && !standsIn) faults.push_back(name + ": covered by " + cover + ", drawn after it");
+    else if (cover.empty() && !cut.empty()) faults.push_back(name + ": cut by the edge of " + cut + ", drawn after it");
+    if (cover.empty() && !through.empty()) faults.push_back(name + ": shows through " + through + ", drawn after it");
   }
   // The items-found window lays its labels out itself, without a width.
   if (cItemsFoundWindow* found = cItemsFoundWindow::Current()) {
@@ -219,32 +269,79 @@ std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& sta
   return faults;
 }
 
-int TextPixelCount(cGameObject* object) {
-  if (!object) return 0;
+namespace {
+
+// The frame just drawn, and where a text stands in it.
+struct TextPixels {
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the text rectangle in pixels, rows from the top, ends excluded
+  float pixelsPerUnit = 1.0f;
+  std::array<int, 3> colour{};  // the text's own
+
+  std::array<int, 3> At(int x, int y) const {
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+  }
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a[c] - b[c]) > 24) return false;
+  return true;
+}
+
+bool ReadTextPixels(cGameObject* object, TextPixels* out) {
+  if (!object) return false;
   const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
   auto found = std::find_if(list.begin(), list.end(), [&](const cRenderItem& item) { return item.object == object; });
   cTextVisual* visual = found != list.end() ? TextOf(object) : nullptr;
-  if (!visual) return 0;
-  const Rect rect = TextRect(*found, visual);
-  std::vector<std::uint32_t> pixels;
+  if (!visual) return false;
   std::uint32_t width = 0, height = 0;
   platform::Device* device = GetD3DDevice();
-  if (!device || device->ReadRenderTarget(&pixels, &width, &height) != platform::kGfxOk) return 0;
+  if (!device || device->ReadRenderTarget(&out->pixels, &width, &height) != platform::kGfxOk) return false;
+  out->width = static_cast<int>(width), out->height = static_cast<int>(height);
+  const Rect rect = TextRect(*found, visual);
   const platform::Viewport& viewport = StoredViewport();
-  const cColor colour = ColorMin(visual->GetTextColor(), object->GetEffectiveColor());
-  const int want[3] = {static_cast<int>(colour.r * 255), static_cast<int>(colour.g * 255), static_cast<int>(colour.b * 255)};
+  out->pixelsPerUnit = static_cast<float>(viewport.width) / kScreenWidth;
   auto column = [&](float x) { return static_cast<int>(viewport.x + x / kScreenWidth * viewport.width); };
   auto row = [&](float y) { return static_cast<int>(viewport.y + (1.0f - y / kScreenHeight) * viewport.height); };
-  int count = 0;
-  for (int y = std::max(row(rect.y1), 0); y < std::min(row(rect.y0), static_cast<int>(height)); ++y) {
-    for (int x = std::max(column(rect.x0), 0); x < std::min(column(rect.x1), static_cast<int>(width)); ++x) {
-      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-      const int got[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-      bool near = true;
-      for (int c = 0; c < 3; ++c) near = near && std::abs(got[c] - want[c]) <= 24;
-      count += near;
-    }
+  out->x0 = std::max(column(rect.x0), 0), out->x1 = std::min(column(rect.x1), out->width);
+  out->y0 = std::max(row(rect.y1), 0), out->y1 = std::min(row(rect.y0), out->height);
+  const cColor colour = ColorMin(visual->GetTextColor(), object->GetEffectiveColor());
+  out->colour = {static_cast<int>(colour.r * 255), static_cast<int>(colour.g * 255), static_cast<int>(colour.b * 255)};
+  return true;
+}
+
+// The colour most pixels inside the text's rectangle have that are not the text's own.
+std::array<int, 3> Backdrop(const TextPixels& frame) {
+  std::map<std::array<int, 3>, int> counts;
+  for (int y = frame.y0; y < frame.y1; ++y)
+    for (int x = frame.x0; x < frame.x1; ++x)
+      if (!Near(frame.At(x, y), frame.colour)) ++counts[frame.At(x, y)];
+  auto most = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most != counts.end() ? most->first : frame.colour;
+}
+
+// Relative luminance of an sRGB colour, as the web's text guidelines weigh it.
+double Luminance(const std::array<int, 3>& rgb) {
+  double channel[3];
+  for (int c = 0; c < 3; ++c) {
+    const double v = rgb[c] / 255.0;
+    channel[c] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
   }
+  return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
+}
+
+}  // namespace
+
+int TextPixelCount(cGameObject* object) {
+  TextPixels frame;
+  if (!ReadTextPixels(object, &frame)) return 0;
+  int count = 0;
+  for (int y = frame.y0; y < frame.y1; ++y)
+    for (int x = frame.x0; x < frame.x1; ++x) count += Near(frame.At(x, y), frame.colour);
   return count;
 }
 
@@ -258,4 +355,28 @@ std::uint32_t ScreenPixel(float x, float y) {
   const int row = static_cast<int>(viewport.y + (1.0f - y / kScreenHeight) * viewport.height);
   if (column < 0 || row < 0 || column >= static_cast<int>(width) || row >= static_cast<int>(height)) return 0;
   return pixels[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column)] & 0xFFFFFFu;
+}
+
+double TextContrast(cGameObject* object) {
+  TextPixels frame;
+  if (!ReadTextPixels(object, &frame)) return 0.0;
+  const double a = Luminance(frame.colour), b = Luminance(Backdrop(frame));
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double TextClearance(cGameObject* object, float margin) {
+  TextPixels frame;
+  if (!ReadTextPixels(object, &frame)) return 0.0;
+  const std::array<int, 3> backdrop = Backdrop(frame);
+  const int band = static_cast<int>(margin * frame.pixelsPerUnit + 0.5f);
+  int all = 0, clear = 0;
+  for (int y = frame.y0 - band; y < frame.y1 + band; ++y) {
+    for (int x = frame.x0 - band; x < frame.x1 + band; ++x) {
+      const bool inside = x >= frame.x0 && x < frame.x1 && y >= frame.y0 && y < frame.y1;
+      if (inside) continue;
+      ++all;
+      clear += frame.Inside(x, y) && Near(frame.At(x, y), backdrop);
+    }
+  }
+  return all ? static_cast<double>(clear) / all : 0.0;
 }

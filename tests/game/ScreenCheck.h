@@ -20,7 +20,10 @@ struct ScreenStandIn {
 
 // One line for each fault, naming the text and where it lies; empty when all is well.
 // Any object drawn after a text, in any window, modal or not, counts as covering it,
-// except a stand-in over what it stands in for.
+// except a stand-in over what it stands in for; one drawn across part of it cuts it, and
+// a window on its way in that lets it show through counts too. A text of a window over
+// the current location must not run over the location's things without a backing of its
+// own between.
 std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& standIns = {});
 
 // The visible text objects of the frame, by their path from the scene root.
@@ -33,3 +36,13 @@ int TextPixelCount(cGameObject* object);
 // The back buffer's colour (0xRRGGBB) at a point of the scene (screen units, y up); 0
 // when it cannot be read.
 std::uint32_t ScreenPixel(float x, float y);
+
+// The contrast ratio (1 to 21, weighed as the web's text guidelines do) between the text's
+// colour and the colour most of the other pixels in its rectangle have, what it stands on;
+// 0 for an object that shows no text.
+double TextContrast(cGameObject* object);
+
+// The share (0 to 1) of the pixels in a band `margin` screen units wide around the text's
+// rectangle that have the colour it stands on: below 1 where an edge, a frame or another
+// picture comes closer than that; 0 for an object that shows no text.
+double TextClearance(cGameObject* object, float margin);

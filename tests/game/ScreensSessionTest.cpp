@@ -38,12 +38,16 @@ cGameObject* Shown(cGameObject* from, const std::string& name) {
 cGameObject* Shown(const std::string& name) { return Shown(cGameScene::Instance()->GetRoot(), name); }
 cPopupWindow* ShownWindow(const std::string& name) { return dynamic_cast<cPopupWindow*>(Shown(name)); }
 
+// A page's text keeps this far, in screen units, from the page's edges and pictures.
+constexpr float kPageMargin = 16.0f;
+
 // Windows that take the place of what lies under them while they are open: the texts
 // they cover are not meant to be read then.
 const std::vector<ScreenStandIn> kStandIns = {
     {"main_menu\\", "main_menu\\window_options\\"}, {"main_menu\\", "main_menu\\window_profile\\"},
     {"main_menu\\", "menu_extra\\"},                 {"games_panel\\", "screen_guide\\"},
-    {"games_panel\\", "comics\\"},                   {"demo_shore\\", "diary\\"}};
+    {"games_panel\\", "comics\\"},                   {"demo_shore\\", "diary\\"},
+    {"games_panel\\inv_panel\\", "games_panel\\ispy_panel\\"}};
 
 // What the player saw, screen by screen.
 struct Seen {
@@ -66,7 +70,18 @@ class Screens {
   // The same, and the pixels of the text object found by that path from the scene root.
   void LookAt(const std::string& screen, const std::string& text) {
     Look(screen);
-    mSession.Do([this, screen, text]() { mPixels[screen + ": " + text] = TextPixelCount(GameSession::Find(text)); });
+    mSession.Do([this, screen, text]() {
+      cGameObject* object = GameSession::Find(text);
+      mPixels[screen + ": " + text] = TextPixelCount(object);
+      mContrast[screen + ": " + text] = TextContrast(object);
+    });
+  }
+  // The same, and how clear of edges and pictures the text stands, in a band that wide.
+  void LookAround(const std::string& screen, const std::string& text, float margin) {
+    LookAt(screen, text);
+    mSession.Do([this, screen, text, margin]() {
+      mClearance[screen + ": " + text] = TextClearance(GameSession::Find(text), margin);
+    });
   }
   // Clicks a shown object found by its name.
   void Click(const std::string& name) {
@@ -75,6 +90,7 @@ class Screens {
 
   std::map<std::string, Seen> mSeen;
   std::map<std::string, int> mPixels;
+  std::map<std::string, double> mContrast, mClearance;
 
  private:
   GameSession& mSession;
@@ -107,6 +123,8 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
 
   session.ClickObject("main_menu\\start");
   session.WaitUntil("the difficulty", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 120);
+  // Its first frame: the menu may still be on its way out, and must not show through it.
+  screens.Look("difficulty appearing");
   session.Frames(2);
   screens.Look("difficulty");
   session.ClickObject("window_difficulty\\ok");
@@ -115,7 +133,8 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
 
   session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
   session.WaitUntil("the list", []() { return GameSession::IsWorking(GameSession::Panel()) && GameSession::Ispy() && GameSession::Ispy()->IsListActive(); }, 120);
-  screens.Look("shore");
+  // The list stands on its own strip, in a colour that reads against it.
+  screens.LookAt("shore", "games_panel\\ispy_panel\\panels\\field_1\\ispy_text_4");
   for (const char* item : {"shell_a", "starfish", "shell_b", "bottle", "feather"}) {
     session.WaitUntil("no penalty", []() { return !GameSession::Ispy()->GetWrongWindow() || !GameSession::Ispy()->GetWrongWindow()->IsOpen(); },
                       120);
@@ -130,6 +149,11 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   screens.Click("guide");
   session.WaitUntil("the guide", []() { return GameSession::IsWorking(ShownWindow("screen_guide")); }, 300);
   screens.Look("guide");
+  screens.Click("list_1");
+  session.WaitUntil("the guide's first page", []() { return Shown("screen_guide")->FindByPath("root\\chapter")->IsVisible(); }, 120);
+  session.Frames(2);
+  screens.LookAround("guide page", "screen_guide\\root\\chapter\\chapter_name", kPageMargin);
+  screens.LookAround("guide page", "screen_guide\\root\\chapter\\text", kPageMargin);
   session.ClickFound("the guide's ok", []() { return Shown("screen_guide")->FindDescendantByMarker("ok"); });
   session.WaitUntil("the guide closed", []() { return !ShownWindow("screen_guide"); }, 120);
 
@@ -216,10 +240,10 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
 
   EXPECT_EQ(session.Run("", 9000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
-  const char* const kScreens[] = {"main menu", "options", "profiles", "credits", "difficulty", "loading", "shore",
-                                  "items found: the key", "diary", "guide", "in-game menu", "chest close-up",
-                                  "items found: the oil", "the keeper's line", "diary over the chest", "lighthouse",
-                                  "the end"};
+  const char* const kScreens[] = {"main menu", "options", "profiles", "credits", "difficulty appearing", "difficulty",
+                                  "loading", "shore", "items found: the key", "diary", "guide", "guide page",
+                                  "in-game menu", "chest close-up", "items found: the oil", "the keeper's line",
+                                  "diary over the chest", "lighthouse", "the end"};
   for (const char* name : kScreens) {
     SCOPED_TRACE(name);
     ASSERT_EQ(screens.mSeen.count(name), 1u);
@@ -236,6 +260,9 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
     EXPECT_EQ(faults, "") << "extras page " << page;
   }
   for (const auto& read : screens.mPixels) EXPECT_GE(read.second, 20) << read.first << ": the text's pixels";
+  for (const auto& read : screens.mContrast)
+    EXPECT_GE(read.second, 4.5) << read.first << ": the text against what it stands on";
+  for (const auto& read : screens.mClearance) EXPECT_GE(read.second, 0.99) << read.first << ": the text's margin";
   EXPECT_FALSE(lockShown) << "the padlock stays on the opened chest";
 }
 

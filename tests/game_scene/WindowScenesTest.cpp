@@ -4,6 +4,7 @@
 
 #include "game_scene/SceneDrawFixture.h"
 #include "game_scene/source/object/cButtonBase.h"
+#include "game_scene/source/object/cGeometry.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "support/ControlSamples.h"
@@ -91,6 +92,33 @@ TEST_F(WindowScenes, TheMenuPanelShowsTheWindowSheetsPanelCell) {
   // Inside the panel, away from the texts and the lock plate.
   EXPECT_EQ(Pixel(pixels, 330, 140), kWindowSheetColors[0]);
   EXPECT_EQ(Pixel(pixels, 300, 140), 0xFF000000u);
+}
+
+TEST_F(WindowScenes, AWindowOverTheMenuHidesWhatLiesBelowIt) {
+  // A point of each window's back away from its texts and controls.
+  const struct {
+    const char* scene;
+    int x, y;
+  } windows[] = {{"window_difficulty", 700, 300}, {"window_options", 700, 160}, {"window_profile", 700, 160}};
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.scene);
+    cGameObject* alone = Build(window.scene);
+    ASSERT_NE(alone, nullptr);
+    alone->SetVisible(true);
+    const std::uint32_t own = Pixel(Frame(), window.x, window.y);
+    delete alone;
+    // The same window over a white page standing farther off.
+    auto* below = new cGeometry(cNameId("below"), scene->GetRoot());
+    cMatrix local;
+    local.SetTranslationScale(cVector3(512, 384, 50), cVector3(1024, 768, 1));
+    below->SetLocalMatrix(local);
+    below->GetProperties().Get("model").SetString("controls.plain");
+    cGameObject* over = Build(window.scene);
+    over->SetVisible(true);
+    EXPECT_EQ(Pixel(Frame(), window.x, window.y), own);
+    delete over;
+    delete below;
+  }
 }
 
 }  // namespace

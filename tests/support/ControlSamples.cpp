@@ -107,6 +107,8 @@ std::string ControlGSceneBytes() {
   AddQuad(w, "line", 0, 0, 400, 40, 1, 1, 0, false);
   AddQuad(w, "block", 0, 0, 400, 100, 1, 1, 0, false);
   AddQuad(w, "page", 0, 0, 620, 120, 1, 1, 0, false);
+  // The bounds of the text on one page of a book (the guide's left page, inside its margins).
+  AddQuad(w, "book_page", 0, 0, 300, 440, 1, 1, 0, false);
 
   // A full clockwise turn in quarter steps (each step slerps the short way).
   GSceneMotion rotate{};

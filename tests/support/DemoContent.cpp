@@ -349,8 +349,9 @@ std::vector<DemoImage> Interface() {
     out.push_back(c.Take("game_pack/textures", "ui_sparkle"));
   }
   {
+    // Opaque inside: a window hides what it opens over.
     Canvas c(256, 192, kBrass);
-    c.Rect(6, 6, 250, 186, 0xE8182840u);
+    c.Rect(6, 6, 250, 186, 0xFF182840u);
     c.Stripes(6, 30, 12, kPanel, kPanelLight);
     out.push_back(c.Take("game_pack/textures", "ui_window"));
   }
@@ -672,6 +673,9 @@ void AddMotions(GSceneWriter& w) {
             {{"move1", 0, 1, 0.3f}, {"move2", 1, 2, 0.3f}});
   AddMotion(w, "mgame", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}},
             {{"show_mgame_panel", 0, 1, 0.3f}, {"hide_mgame_panel", 1, 0, 0.3f}});
+  // The hidden-object list's strip fades in over the inventory bar while a list is up.
+  AddMotion(w, "list", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}},
+            {{"show_ispy_panel", 0, 1, 0.3f}, {"new_ispy_panel", 0, 1, 0.3f}, {"hide_ispy_panel", 1, 0, 0.3f}});
 }
 
 // --- files ---

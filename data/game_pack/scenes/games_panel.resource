@@ -88,15 +88,17 @@
 		<object name="mgame_panel" motion="demo.mgame" local="1 0 0 0 1 0 0 0 1 512 700 0">
 			<text name="mgame_text" marker="*" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 -200 -20 -1"/>
 		</object>
-		<object name="ispy_panel" marker="*" local="1 0 0 0 1 0 0 0 1 512 150 0">
+		<object name="ispy_panel" marker="*" motion="demo.list" local="1 0 0 0 1 0 0 0 1 512 56 0">
+			<geometry name="strip" model="demo.plain" color="0.08 0.1 0.17 1" local="640 0 0 0 96 0 0 0 1 0 0 -0.5"/>
+			<geometry name="edge" model="demo.plain" color="0.85 0.66 0.19 1" local="640 0 0 0 3 0 0 0 1 0 46.5 -0.6"/>
 			<object name="panels">
 				<object name="field_1">
-					<text name="ispy_text_1" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.6 0 0 0 0.6 0 0 0 1 -290 12 -1"/>
-					<text name="ispy_text_2" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.6 0 0 0 0.6 0 0 0 1 -90 12 -1"/>
-					<text name="ispy_text_3" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.6 0 0 0 0.6 0 0 0 1 110 12 -1"/>
-					<text name="ispy_text_4" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.6 0 0 0 0.6 0 0 0 1 -290 -18 -1"/>
-					<text name="ispy_text_5" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.6 0 0 0 0.6 0 0 0 1 -90 -18 -1"/>
-					<text name="ispy_text_6" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.6 0 0 0 0.6 0 0 0 1 110 -18 -1"/>
+					<text name="ispy_text_1" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.8 0 0 0 0.8 0 0 0 1 -306 6 -1"/>
+					<text name="ispy_text_2" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.8 0 0 0 0.8 0 0 0 1 -96 6 -1"/>
+					<text name="ispy_text_3" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.8 0 0 0 0.8 0 0 0 1 114 6 -1"/>
+					<text name="ispy_text_4" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.8 0 0 0 0.8 0 0 0 1 -306 -38 -1"/>
+					<text name="ispy_text_5" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.8 0 0 0 0.8 0 0 0 1 -96 -38 -1"/>
+					<text name="ispy_text_6" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text="" local="0.8 0 0 0 0.8 0 0 0 1 114 -38 -1"/>
 				</object>
 			</object>
 		</object>

@@ -1,34 +1,35 @@
 <resources>
 	<resource name="screen_guide" type="resource_scene">
 		<geometry name="book" model="demo.ui_book" motion="demo.window" local="800 0 0 0 600 0 0 0 1 512 410 10"/>
+		<geometry name="footer" model="controls.panel" motion="demo.window" local="1024 0 0 0 118 0 0 0 1 0 0 5"/>
 		<object name="root">
 			<object name="chapter_list">
-				<text name="title" font_id="0" text_color="0.31 0.22 0.13 1" ignore_rect="true" text_id="demo\story\contents" local="1 0 0 0 1 0 0 0 1 170 640 -1"/>
-				<button_text name="list_1" model="controls.item" font_id="1" normal_font="1" selected_font="1" normal_c="0.31 0.22 0.13 1" selected_c="0.75 0.19 0.19 1" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 312 560 -1"/>
-				<button_text name="list_2" model="controls.item" font_id="1" normal_font="1" selected_font="1" normal_c="0.31 0.22 0.13 1" selected_c="0.75 0.19 0.19 1" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 312 500 -1"/>
-				<button_text name="list_3" model="controls.item" font_id="1" normal_font="1" selected_font="1" normal_c="0.31 0.22 0.13 1" selected_c="0.75 0.19 0.19 1" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 312 440 -1"/>
+				<text name="title" font_id="0" text_color="0.31 0.22 0.13 1" ignore_rect="true" text_id="demo\story\contents" local="1 0 0 0 1 0 0 0 1 178 616 -1"/>
+				<button_text name="list_1" model="controls.item" font_id="1" normal_font="1" selected_font="1" normal_c="0.31 0.22 0.13 1" selected_c="0.75 0.19 0.19 1" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 208 556 -1"/>
+				<button_text name="list_2" model="controls.item" font_id="1" normal_font="1" selected_font="1" normal_c="0.31 0.22 0.13 1" selected_c="0.75 0.19 0.19 1" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 208 496 -1"/>
+				<button_text name="list_3" model="controls.item" font_id="1" normal_font="1" selected_font="1" normal_c="0.31 0.22 0.13 1" selected_c="0.75 0.19 0.19 1" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 208 436 -1"/>
 			</object>
 			<object name="chapter">
-				<text name="chapter_name" font_id="0" text_color="0.31 0.22 0.13 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 150 640 -1"/>
-				<text name="text" font_id="1" text_color="0.31 0.22 0.13 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 150 580 -1"/>
+				<text name="chapter_name" font_id="0" text_color="0.31 0.22 0.13 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 178 616 -1"/>
+				<text name="text" font_id="1" text_color="0.31 0.22 0.13 1" model="controls.book_page" alignment="lt" text="" local="1 0 0 0 1 0 0 0 1 178 148 -1"/>
 				<text name="page_number" font_id="1" text_color="0.31 0.22 0.13 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 840 180 -1"/>
 				<object name="page_1">
-					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="320 0 0 0 240 0 0 0 1 712 430 -1"/>
+					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="280 0 0 0 210 0 0 0 1 696 420 -1"/>
 				</object>
 				<object name="page_2">
-					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="240 0 0 0 180 0 0 0 1 712 540 -1"/>
-					<geometry name="pic_2" model="demo.ui_slot" collision="demo.square" local="240 0 0 0 180 0 0 0 1 712 340 -1"/>
+					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="240 0 0 0 180 0 0 0 1 696 520 -1"/>
+					<geometry name="pic_2" model="demo.ui_slot" collision="demo.square" local="240 0 0 0 180 0 0 0 1 696 310 -1"/>
 				</object>
 				<object name="page_3">
-					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="180 0 0 0 135 0 0 0 1 712 580 -1"/>
-					<geometry name="pic_2" model="demo.ui_slot" collision="demo.square" local="180 0 0 0 135 0 0 0 1 712 430 -1"/>
-					<geometry name="pic_3" model="demo.ui_slot" collision="demo.square" local="180 0 0 0 135 0 0 0 1 712 280 -1"/>
+					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="180 0 0 0 135 0 0 0 1 696 570 -1"/>
+					<geometry name="pic_2" model="demo.ui_slot" collision="demo.square" local="180 0 0 0 135 0 0 0 1 696 420 -1"/>
+					<geometry name="pic_3" model="demo.ui_slot" collision="demo.square" local="180 0 0 0 135 0 0 0 1 696 270 -1"/>
 				</object>
 				<object name="page_4">
-					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="160 0 0 0 120 0 0 0 1 630 520 -1"/>
-					<geometry name="pic_2" model="demo.ui_slot" collision="demo.square" local="160 0 0 0 120 0 0 0 1 800 520 -1"/>
-					<geometry name="pic_3" model="demo.ui_slot" collision="demo.square" local="160 0 0 0 120 0 0 0 1 630 370 -1"/>
-					<geometry name="pic_4" model="demo.ui_slot" collision="demo.square" local="160 0 0 0 120 0 0 0 1 800 370 -1"/>
+					<geometry name="pic_1" model="demo.ui_slot" collision="demo.square" local="150 0 0 0 112 0 0 0 1 616 500 -1"/>
+					<geometry name="pic_2" model="demo.ui_slot" collision="demo.square" local="150 0 0 0 112 0 0 0 1 776 500 -1"/>
+					<geometry name="pic_3" model="demo.ui_slot" collision="demo.square" local="150 0 0 0 112 0 0 0 1 616 360 -1"/>
+					<geometry name="pic_4" model="demo.ui_slot" collision="demo.square" local="150 0 0 0 112 0 0 0 1 776 360 -1"/>
 				</object>
 			</object>
 		</object>
