@@ -3,6 +3,7 @@
 // layout and on small layouts whose elements overlap.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
@@ -135,6 +136,39 @@ TEST_F(Ribbons, AClickOnNothingStillTestsTheWin) {
   Click();
   EXPECT_TRUE(ribbons->IsWon());
   EXPECT_EQ(EffectPlays("shar") + EffectPlays("kolco"), 0);
+}
+
+// The end poses are on the board: posed as the win asks, each element fills the frame
+// "end_<name>" beside it, and no frame holds another.
+TEST_F(Ribbons, EveryEndPoseIsFramedOnTheBoard) {
+  cMgRibbons* ribbons = StartRibbons();
+  ASSERT_NE(ribbons, nullptr);
+  for (cGameObject* sphere : ribbons->GetSpheres()) PoseAtEnd(sphere, "move_3");
+  PoseAtEnd(ribbons->GetRibbons()[0], "move_2");
+  PoseAtEnd(ribbons->GetRibbons()[1], "move_1");
+  PoseAtEnd(ribbons->GetRibbons()[2], "move_3");
+  Frame();
+  ASSERT_TRUE(ribbons->IsSolved());
+  std::vector<cGameObject*> elements = ribbons->GetSpheres();
+  elements.insert(elements.end(), ribbons->GetRibbons().begin(), ribbons->GetRibbons().end());
+  for (cGameObject* element : elements) {
+    const std::string name = element->GetName().GetString();
+    cGameObject* mark = ribbons->FindChild("end_" + name);
+    ASSERT_NE(mark, nullptr) << name << " has no frame";
+    cGameObject* frame = mark->FindChild("frame");
+    ASSERT_NE(frame, nullptr) << name;
+    EXPECT_TRUE(frame->IsVisibleInTree()) << name;
+    const cBox& around = frame->GetWorldBounds();
+    const cBox& inside = element->GetWorldBounds();
+    EXPECT_NEAR((around.min.x + around.max.x) * 0.5f, (inside.min.x + inside.max.x) * 0.5f, 1.0f) << name;
+    EXPECT_NEAR((around.min.y + around.max.y) * 0.5f, (inside.min.y + inside.max.y) * 0.5f, 1.0f) << name;
+    // A rim shows all round, no wider than a fifth of the element.
+    for (float rim : {inside.min.x - around.min.x, around.max.x - inside.max.x, inside.min.y - around.min.y,
+                      around.max.y - inside.max.y}) {
+      EXPECT_GT(rim, 2.0f) << name;
+      EXPECT_LT(rim, 0.2f * (inside.max.x - inside.min.x)) << name;
+    }
+  }
 }
 
 }  // namespace
