@@ -66,6 +66,13 @@ class MgCrab : public SampleMinigame {
     return StartCrab(objects);
   }
   static bool IsLeft(cMgCrab::Group group, cGameObject* piece) { return IsPose(piece, cMgCrab::LeftPose(group)); }
+  // Every piece at the end of its pattern pose, and a frame.
+  void PoseInThePattern(cMgCrab* crab) {
+    for (cMgCrab::Group group : kAllGroups)
+      for (std::size_t k = 0; k < cMgCrab::kPartsPerSide; ++k)
+        PoseAtEnd(crab->GetGroup(group)[k], cMgCrab::TargetPose(group, k).GetString().c_str());
+    Frame();
+  }
   // Frames until the piece has stopped (at most a second).
   void Settle(cGameObject* piece) {
     for (int i = 0; i < 10 && !IsIdle(piece); ++i) Frame();
@@ -146,10 +153,7 @@ TEST_F(MgCrab, APartIsMovingWhileItsInnerPieceFlips) {
 TEST_F(MgCrab, AStartInThePatternWaitsForAClickThatBreaksIt) {
   cMgCrab* crab = StartCrab();
   ASSERT_NE(crab, nullptr);
-  for (cMgCrab::Group group : kAllGroups)
-    for (std::size_t k = 0; k < cMgCrab::kPartsPerSide; ++k)
-      PoseAtEnd(crab->GetGroup(group)[k], cMgCrab::TargetPose(group, k).GetString().c_str());
-  Frame();
+  PoseInThePattern(crab);
   EXPECT_FALSE(crab->IsWon());
   cGameObject* piece = crab->GetGroup(cMgCrab::kRightInner)[3];
   ClickOn(piece);
@@ -165,10 +169,7 @@ TEST_F(MgCrab, AStartInThePatternWaitsForAClickThatBreaksIt) {
 TEST_F(MgCrab, ThePatternAboveShowsEveryPieceInItsTargetPose) {
   cMgCrab* crab = StartCrab();
   ASSERT_NE(crab, nullptr);
-  for (cMgCrab::Group group : kAllGroups)
-    for (std::size_t k = 0; k < cMgCrab::kPartsPerSide; ++k)
-      PoseAtEnd(crab->GetGroup(group)[k], cMgCrab::TargetPose(group, k).GetString().c_str());
-  Frame();
+  PoseInThePattern(crab);
   cGameObject* pattern = crab->FindChild("pattern");
   ASSERT_NE(pattern, nullptr);
   ASSERT_TRUE(pattern->IsVisibleInTree());

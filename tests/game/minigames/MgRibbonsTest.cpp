@@ -45,6 +45,14 @@ class Ribbons : public SampleMinigame {
     const std::string objects = others.empty() ? "" : others + Element("sfera_2", 100, 60) + Element("sfera_3", 200, 60);
     return dynamic_cast<cMgRibbons*>(StartWorking("mgame_l30_banketka", {"shar", "kolco"}, objects));
   }
+  // The spheres in the third place, the ribbons in the second, first and third (lenta_3
+  // stays where Show put it), and a frame.
+  void PoseForTheWin(cMgRibbons* ribbons) {
+    for (cGameObject* sphere : ribbons->GetSpheres()) PoseAtEnd(sphere, "move_3");
+    PoseAtEnd(ribbons->GetRibbons()[0], "move_2");
+    PoseAtEnd(ribbons->GetRibbons()[1], "move_1");
+    Frame();
+  }
   static int Place(cGameObject* element) {
     return IsPose(element, kMove1) ? 1 : IsPose(element, kMove2) ? 2 : IsPose(element, kMove3) ? 3 : 0;
   }
@@ -127,10 +135,7 @@ TEST_F(Ribbons, EveryRibbonUnderThePointerIsTriedAndAMovingOneIsPassedOver) {
 TEST_F(Ribbons, AClickOnNothingStillTestsTheWin) {
   cMgRibbons* ribbons = StartRibbons();
   ASSERT_NE(ribbons, nullptr);
-  for (cGameObject* sphere : ribbons->GetSpheres()) PoseAtEnd(sphere, "move_3");
-  PoseAtEnd(ribbons->GetRibbons()[0], "move_2");
-  PoseAtEnd(ribbons->GetRibbons()[1], "move_1");
-  Frame();
+  PoseForTheWin(ribbons);
   EXPECT_FALSE(ribbons->IsWon()) << "only a click tests it";
   PointAt(512, 650);
   Click();
@@ -139,15 +144,11 @@ TEST_F(Ribbons, AClickOnNothingStillTestsTheWin) {
 }
 
 // The end poses are on the board: posed as the win asks, each element fills the frame
-// "end_<name>" beside it, and no frame holds another.
+// "end_<name>" beside it.
 TEST_F(Ribbons, EveryEndPoseIsFramedOnTheBoard) {
   cMgRibbons* ribbons = StartRibbons();
   ASSERT_NE(ribbons, nullptr);
-  for (cGameObject* sphere : ribbons->GetSpheres()) PoseAtEnd(sphere, "move_3");
-  PoseAtEnd(ribbons->GetRibbons()[0], "move_2");
-  PoseAtEnd(ribbons->GetRibbons()[1], "move_1");
-  PoseAtEnd(ribbons->GetRibbons()[2], "move_3");
-  Frame();
+  PoseForTheWin(ribbons);
   ASSERT_TRUE(ribbons->IsSolved());
   std::vector<cGameObject*> elements = ribbons->GetSpheres();
   elements.insert(elements.end(), ribbons->GetRibbons().begin(), ribbons->GetRibbons().end());
