@@ -345,16 +345,22 @@ int TextPixelCount(cGameObject* object) {
   return count;
 }
 
-std::uint32_t ScreenPixel(float x, float y) {
+std::uint32_t ScreenPixel(float x, float y) { return ScreenPixels({{x, y}}).front(); }
+
+std::vector<std::uint32_t> ScreenPixels(const std::vector<std::pair<float, float>>& points) {
+  std::vector<std::uint32_t> colours(points.size(), 0);
   std::vector<std::uint32_t> pixels;
   std::uint32_t width = 0, height = 0;
   platform::Device* device = GetD3DDevice();
-  if (!device || device->ReadRenderTarget(&pixels, &width, &height) != platform::kGfxOk) return 0;
+  if (!device || device->ReadRenderTarget(&pixels, &width, &height) != platform::kGfxOk) return colours;
   const platform::Viewport& viewport = StoredViewport();
-  const int column = static_cast<int>(viewport.x + x / kScreenWidth * viewport.width);
-  const int row = static_cast<int>(viewport.y + (1.0f - y / kScreenHeight) * viewport.height);
-  if (column < 0 || row < 0 || column >= static_cast<int>(width) || row >= static_cast<int>(height)) return 0;
-  return pixels[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column)] & 0xFFFFFFu;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const int column = static_cast<int>(viewport.x + points[i].first / kScreenWidth * viewport.width);
+    const int row = static_cast<int>(viewport.y + (1.0f - points[i].second / kScreenHeight) * viewport.height);
+    if (column < 0 || row < 0 || column >= static_cast<int>(width) || row >= static_cast<int>(height)) continue;
+    colours[i] = pixels[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column)] & 0xFFFFFFu;
+  }
+  return colours;
 }
 
 double TextContrast(cGameObject* object) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cGameObject;
@@ -36,6 +37,8 @@ int TextPixelCount(cGameObject* object);
 // The back buffer's colour (0xRRGGBB) at a point of the scene (screen units, y up); 0
 // when it cannot be read.
 std::uint32_t ScreenPixel(float x, float y);
+// The same at many points, the buffer read once.
+std::vector<std::uint32_t> ScreenPixels(const std::vector<std::pair<float, float>>& points);
 
 // The contrast ratio (1 to 21, weighed as the web's text guidelines do) between the text's
 // colour and the colour most of the other pixels in its rectangle have, what it stands on;

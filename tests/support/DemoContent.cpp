@@ -645,6 +645,18 @@ void AddMotions(GSceneWriter& w) {
       clips.push_back({names[static_cast<std::size_t>(i - 1)].c_str(), static_cast<float>(i - 1), static_cast<float>(i), 0.3f});
     AddMotion(w, "carousel", keys, clips);
   }
+  // A hint's beacon: pops up from nothing, beats twice and fades as it grows on, three
+  // seconds in all, so that a player looking elsewhere still meets it. On a container of
+  // scale 1, as every motion whose keys change the size.
+  AddMotion(w, "beacon",
+            {{{-1, -1, 0}, kNone, kTransparent},
+             {kNone, kNone, kOpaque},
+             {{-0.25f, -0.25f, 0}, kNone, kOpaque},
+             {kNone, kNone, kOpaque},
+             {{-0.25f, -0.25f, 0}, kNone, kOpaque},
+             {kNone, kNone, kOpaque},
+             {{0.4f, 0.4f, 0}, kNone, kTransparent}},
+            {{"hint", 0, 6, 3.0f}});
   // Markers pop up from nothing and fade as they grow on.
   AddMotion(w, "marker",
             {{{-1, -1, 0}, kNone, kTransparent}, {kNone, kNone, kOpaque}, {{0.5f, 0.5f, 0}, kNone, kTransparent}},

@@ -18,7 +18,7 @@ std::vector<DemoImage> DemoImages();
 
 // "demo": one unit quad (-0.5..0.5) per texture, named as the texture, the untextured quad
 // "plain", the unit collision square "square", and the motions "window", "bar", "gauge",
-// "panel", "speaker", "cat" and "marker".
+// "panel", "speaker", "cat", "marker" and "beacon".
 std::string DemoGSceneBytes();
 // "inventory": quads of kItemModelSide units (centred) "key", "oil", "shell", "starfish",
 // "bottle", "feather".

@@ -59,7 +59,9 @@
 				<text name="skip_text" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\skip" visible="false" local="1 0 0 0 1 0 0 0 1 -120 -20 -1"/>
 			</object>
 			<object name="gauge" local="1 0 0 0 1 0 0 0 1 -56 28 -1">
-				<geometry name="fill" model="demo.ui_gauge" motion="demo.gauge" local="112 0 0 0 6 0 0 0 1 56 0 0"/>
+				<object name="fill" motion="demo.gauge" local="1 0 0 0 1 0 0 0 1 0 0 0">
+					<geometry name="bar" model="demo.ui_gauge" local="112 0 0 0 6 0 0 0 1 56 0 0"/>
+				</object>
 			</object>
 			<object name="animations" marker="*" local="1 0 0 0 1 0 0 0 1 0 74 0">
 				<geometry name="cat_appear" model="demo.pic_cat_1" motion="demo.cat" visible="false" local="64 0 0 0 64 0 0 0 1 0 0 0"/>

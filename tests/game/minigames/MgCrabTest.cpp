@@ -2,6 +2,7 @@
 // pattern; and the choice of the piece a click flips, the random start and the win in a
 // game fixture, on the sample layout and on layouts whose pieces overlap.
 #include <string>
+#include <utility>
 
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
@@ -65,6 +66,13 @@ class MgCrab : public SampleMinigame {
     return StartCrab(objects);
   }
   static bool IsLeft(cMgCrab::Group group, cGameObject* piece) { return IsPose(piece, cMgCrab::LeftPose(group)); }
+  // Every piece at the end of its pattern pose, and a frame.
+  void PoseInThePattern(cMgCrab* crab) {
+    for (cMgCrab::Group group : kAllGroups)
+      for (std::size_t k = 0; k < cMgCrab::kPartsPerSide; ++k)
+        PoseAtEnd(crab->GetGroup(group)[k], cMgCrab::TargetPose(group, k).GetString().c_str());
+    Frame();
+  }
   // Frames until the piece has stopped (at most a second).
   void Settle(cGameObject* piece) {
     for (int i = 0; i < 10 && !IsIdle(piece); ++i) Frame();
@@ -145,10 +153,7 @@ TEST_F(MgCrab, APartIsMovingWhileItsInnerPieceFlips) {
 TEST_F(MgCrab, AStartInThePatternWaitsForAClickThatBreaksIt) {
   cMgCrab* crab = StartCrab();
   ASSERT_NE(crab, nullptr);
-  for (cMgCrab::Group group : kAllGroups)
-    for (std::size_t k = 0; k < cMgCrab::kPartsPerSide; ++k)
-      PoseAtEnd(crab->GetGroup(group)[k], cMgCrab::TargetPose(group, k).GetString().c_str());
-  Frame();
+  PoseInThePattern(crab);
   EXPECT_FALSE(crab->IsWon());
   cGameObject* piece = crab->GetGroup(cMgCrab::kRightInner)[3];
   ClickOn(piece);
@@ -157,6 +162,35 @@ TEST_F(MgCrab, AStartInThePatternWaitsForAClickThatBreaksIt) {
   ClickOn(piece);
   EXPECT_TRUE(crab->IsWon());
   EXPECT_EQ(EffectPlays("metal_rustle"), 2) << "the winning flip sounds too";
+}
+
+// The pattern is on the board: above each part stands its copy in "pattern", on the side
+// the part's target pose puts it, and with its piece to the side the piece's pose puts it.
+TEST_F(MgCrab, ThePatternAboveShowsEveryPieceInItsTargetPose) {
+  cMgCrab* crab = StartCrab();
+  ASSERT_NE(crab, nullptr);
+  PoseInThePattern(crab);
+  cGameObject* pattern = crab->FindChild("pattern");
+  ASSERT_NE(pattern, nullptr);
+  ASSERT_TRUE(pattern->IsVisibleInTree());
+  for (const auto& [parts, inner] : {std::pair{cMgCrab::kLeftParts, cMgCrab::kLeftInner},
+                                     std::pair{cMgCrab::kRightParts, cMgCrab::kRightInner}}) {
+    for (std::size_t k = 0; k < cMgCrab::kPartsPerSide; ++k) {
+      cGameObject* part = crab->GetGroup(parts)[k];
+      cGameObject* piece = crab->GetGroup(inner)[k];
+      const std::string name = part->GetName().GetString();
+      cGameObject* shown = pattern->FindChild(name);
+      ASSERT_NE(shown, nullptr) << name << " has no copy in the pattern";
+      ASSERT_FALSE(shown->GetChildren().empty()) << name;
+      cGameObject* shownPiece = shown->GetChildren().front();
+      const cVector3 at = WorldPosition(part), copy = WorldPosition(shown);
+      EXPECT_GT(copy.y, at.y + 100.0f) << name << ": the copy stands above the part";
+      // A flip moves a part 24 units: the copy stands nearer than half of that.
+      EXPECT_NEAR(copy.x, at.x, 12.0f) << name << " is shown in its other pose";
+      const bool pieceLeft = WorldPosition(piece).x < at.x;
+      EXPECT_EQ(WorldPosition(shownPiece).x < copy.x, pieceLeft) << name << "'s piece is shown in its other pose";
+    }
+  }
 }
 
 }  // namespace

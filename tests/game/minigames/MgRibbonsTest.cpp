@@ -3,6 +3,7 @@
 // layout and on small layouts whose elements overlap.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
@@ -43,6 +44,14 @@ class Ribbons : public SampleMinigame {
   cMgRibbons* StartRibbons(const std::string& others = "") {
     const std::string objects = others.empty() ? "" : others + Element("sfera_2", 100, 60) + Element("sfera_3", 200, 60);
     return dynamic_cast<cMgRibbons*>(StartWorking("mgame_l30_banketka", {"shar", "kolco"}, objects));
+  }
+  // The spheres in the third place, the ribbons in the second, first and third (lenta_3
+  // stays where Show put it), and a frame.
+  void PoseForTheWin(cMgRibbons* ribbons) {
+    for (cGameObject* sphere : ribbons->GetSpheres()) PoseAtEnd(sphere, "move_3");
+    PoseAtEnd(ribbons->GetRibbons()[0], "move_2");
+    PoseAtEnd(ribbons->GetRibbons()[1], "move_1");
+    Frame();
   }
   static int Place(cGameObject* element) {
     return IsPose(element, kMove1) ? 1 : IsPose(element, kMove2) ? 2 : IsPose(element, kMove3) ? 3 : 0;
@@ -126,15 +135,41 @@ TEST_F(Ribbons, EveryRibbonUnderThePointerIsTriedAndAMovingOneIsPassedOver) {
 TEST_F(Ribbons, AClickOnNothingStillTestsTheWin) {
   cMgRibbons* ribbons = StartRibbons();
   ASSERT_NE(ribbons, nullptr);
-  for (cGameObject* sphere : ribbons->GetSpheres()) PoseAtEnd(sphere, "move_3");
-  PoseAtEnd(ribbons->GetRibbons()[0], "move_2");
-  PoseAtEnd(ribbons->GetRibbons()[1], "move_1");
-  Frame();
+  PoseForTheWin(ribbons);
   EXPECT_FALSE(ribbons->IsWon()) << "only a click tests it";
   PointAt(512, 650);
   Click();
   EXPECT_TRUE(ribbons->IsWon());
   EXPECT_EQ(EffectPlays("shar") + EffectPlays("kolco"), 0);
+}
+
+// The end poses are on the board: posed as the win asks, each element fills the frame
+// "end_<name>" beside it.
+TEST_F(Ribbons, EveryEndPoseIsFramedOnTheBoard) {
+  cMgRibbons* ribbons = StartRibbons();
+  ASSERT_NE(ribbons, nullptr);
+  PoseForTheWin(ribbons);
+  ASSERT_TRUE(ribbons->IsSolved());
+  std::vector<cGameObject*> elements = ribbons->GetSpheres();
+  elements.insert(elements.end(), ribbons->GetRibbons().begin(), ribbons->GetRibbons().end());
+  for (cGameObject* element : elements) {
+    const std::string name = element->GetName().GetString();
+    cGameObject* mark = ribbons->FindChild("end_" + name);
+    ASSERT_NE(mark, nullptr) << name << " has no frame";
+    cGameObject* frame = mark->FindChild("frame");
+    ASSERT_NE(frame, nullptr) << name;
+    EXPECT_TRUE(frame->IsVisibleInTree()) << name;
+    const cBox& around = frame->GetWorldBounds();
+    const cBox& inside = element->GetWorldBounds();
+    EXPECT_NEAR((around.min.x + around.max.x) * 0.5f, (inside.min.x + inside.max.x) * 0.5f, 1.0f) << name;
+    EXPECT_NEAR((around.min.y + around.max.y) * 0.5f, (inside.min.y + inside.max.y) * 0.5f, 1.0f) << name;
+    // A rim shows all round, no wider than a fifth of the element.
+    for (float rim : {inside.min.x - around.min.x, around.max.x - inside.max.x, inside.min.y - around.min.y,
+                      around.max.y - inside.max.y}) {
+      EXPECT_GT(rim, 2.0f) << name;
+      EXPECT_LT(rim, 0.2f * (inside.max.x - inside.min.x)) << name;
+    }
+  }
 }
 
 }  // namespace
