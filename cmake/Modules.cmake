@@ -29,8 +29,10 @@ function(velmora_tests module)
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VELMORA_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${module}/fixtures"
     VELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  # Listing the tests only bounds a hang, as tests/support/HangBound.h does: generous,
+  # for a sanitized program started on a machine busy with other builds.
   gtest_discover_tests(test_${module}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 120
     NO_PRETTY_VALUES)
 endfunction()

@@ -477,6 +477,10 @@ void SetTestDisplayModes(const std::vector<DisplayMode>& modes);
 // Every draw through the general stage-0 program instead of the variant made for its
 // states (the reference the variants are compared with).
 void SetTestGeneralProgram(bool on);
+// Draws and clears fill no pixel: the device and GL take every call as they would, and the
+// target keeps what it held. For frames a test runs through without looking at them (on
+// the software rasterizer, filling them is most of what a scripted session costs).
+void SetTestFillNoPixels(bool on);
 // How many program variants the device has built so far.
 std::size_t ProgramVariantCountForTests();
 // What the device last presented into the window (0xAARRGGBB, rows top-down); false

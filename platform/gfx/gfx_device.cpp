@@ -220,7 +220,7 @@ class DeviceImpl : public Counted<Device> {
       right = std::min(right, mScissor.right);
       bottom = std::min(bottom, mScissor.bottom);
     }
-    if (right <= left || bottom <= top) return kGfxOk;
+    if (right <= left || bottom <= top || gGfx.fillNoPixels) return kGfxOk;
     std::uint32_t targetWidth = 0, targetHeight = 0;
     TargetSize(&targetWidth, &targetHeight);
     // A clear of the whole target needs no scissor, and is cheaper without one.
@@ -880,7 +880,10 @@ class DeviceImpl : public Counted<Device> {
     const std::uint32_t* rs = mRenderStates;
     glViewport(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
     glDepthRange(mViewport.minZ, mViewport.maxZ);
-    if (rs[D3DRS_SCISSORTESTENABLE]) {
+    if (mFillingNoPixels) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, 0, 0, 0);
+    } else if (rs[D3DRS_SCISSORTESTENABLE]) {
       glEnable(GL_SCISSOR_TEST);
       int left = std::max(0, mScissor.left), top = std::max(0, mScissor.top);
       glScissor(left, top, std::max(0, mScissor.right - left), std::max(0, mScissor.bottom - top));
@@ -1063,6 +1066,11 @@ class DeviceImpl : public Counted<Device> {
       glActiveTexture(GL_TEXTURE0);
       mVaoBound = true;
     }
+    // The test switch may have changed since the scissor went to GL.
+    if (mFillingNoPixels != gGfx.fillNoPixels) {
+      mFillingNoPixels = gGfx.fillNoPixels;
+      mStatesDirty = true;
+    }
     if (mStatesDirty) {
       ApplyStates();
       mStatesDirty = false;
@@ -1189,6 +1197,7 @@ class DeviceImpl : public Counted<Device> {
   std::uint32_t mStageStates[kStageCount][kStageStateCount] = {};
   std::uint32_t mSamplerStates[kStageCount][kSamplerStateCount] = {};
   bool mStatesDirty = true, mPaletteDirty = true;
+  bool mFillingNoPixels = false;  // the test switch as ApplyStates last saw it
   GfxMatrix mView{}, mProjection{};
   GfxMatrix mTextureMatrices[kStageCount]{};
   bool mTexIdentity = true;  // stage 0's texture matrix is the identity

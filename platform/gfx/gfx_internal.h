@@ -41,6 +41,7 @@ struct GfxState {
   std::vector<DisplayMode> testModes;
   bool nonPow2 = true;
   bool generalProgram = false;  // every draw through the general program
+  bool fillNoPixels = false;  // an empty scissor for every draw and clear
 };
 
 extern GfxState gGfx;

@@ -253,6 +253,11 @@ void SetTestGeneralProgram(bool on) {
   gGfx.generalProgram = on;
 }
 
+void SetTestFillNoPixels(bool on) {
+  Guard guard(gGfx.lock);
+  gGfx.fillNoPixels = on;
+}
+
 std::size_t ProgramVariantCountForTests() {
   Guard guard(gGfx.lock);
   return gGfx.device ? ProgramVariantCount(gGfx.device) : 0;

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
-#include <thread>
 
 #include "platform/crash/crash.h"
+#include "support/HangBound.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -50,13 +50,9 @@ cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool lo
   }
   // A handler that hangs fails the test instead of the whole run.
   int status = 0;
-  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
-    if (waited == 2000) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!PollUntil([&]() { return waitpid(child, &status, WNOHANG) != 0; }, std::chrono::milliseconds(10))) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
   }
   cChildResult result;
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
@@ -148,8 +144,7 @@ TEST_P(CrashHandlerTest, WritesReportAndDumpThenEndsWithTheSignal) {
   EXPECT_LE(stackBytes, dump.size());
 
   // The companion is not waited for.
-  for (int i = 0; i < 200 && !FileExists(folder.File("companion.txt")); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  PollUntil([&]() { return FileExists(folder.File("companion.txt")); }, std::chrono::milliseconds(10));
   EXPECT_TRUE(FileExists(folder.File("companion.txt")));
 }
 

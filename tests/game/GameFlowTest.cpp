@@ -46,17 +46,13 @@ class GameFlow : public GameFixture {
     Frame();
     menu->OnStart();
   }
-  // Frames until the game has gone back and the main menu is open, at most 5 s: the
-  // loading flag may clear while the menu's load still runs (another task ended first).
+  // Frames until the game has gone back and the main menu is open: the loading flag may
+  // clear while the menu's load still runs (another task ended first).
   cMainMenuGame* WaitForTheMenu() {
-    auto open = [this]() {
+    StepUntil([this]() {
       const cPopupWindow* menu = game->GetMainMenuHolder().GetWindow();
       return !game->IsInGame() && menu && menu->IsOpen();
-    };
-    for (int i = 0; i < 5000 && !open(); ++i) {
-      SleepMs(1);
-      Frame();
-    }
+    }, [this]() { Frame(); });
     FinishLoads();
     Frame();
     return static_cast<cMainMenuGame*>(game->GetMainMenuHolder().GetWindow());

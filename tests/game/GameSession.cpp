@@ -360,7 +360,12 @@ bool GameSession::Update(float frameTime) {
 void GameSession::UpdateIdle(float frameTime) { mGame->UpdateIdle(frameTime); }
 
 // Drawing changes nothing the player's steps look at; every tenth frame keeps the drawing
-// road in the session without paying for each frame on the software renderer.
+// road in the session without paying for each frame on the software renderer. Nobody
+// looks at these frames (a step that looks draws its own), so they fill no pixel: filling
+// them at full size cost the longest sessions nine tenths of their time.
 void GameSession::Render() {
-  if (mFrames % 10 == 1) mGame->Render();
+  if (mFrames % 10 != 1) return;
+  platform::SetTestFillNoPixels(true);
+  mGame->Render();
+  platform::SetTestFillNoPixels(false);
 }

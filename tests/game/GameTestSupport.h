@@ -29,6 +29,7 @@
 #include "sources/cGameProfile.h"
 #include "sources/cLoadingScreen.h"
 #include "support/GSceneWriter.h"
+#include "support/HangBound.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -119,17 +120,13 @@ class GameFixture : public ::testing::Test {
     started = game->Start(tokens);
   }
   void Frame(float dt = 0.1f) { game->Update(dt); }
-  // Frames until no loader task is left (the worker needs wall-clock time), at most 5 s.
+  // Frames until no loader task is left (the worker needs wall-clock time).
   void FinishLoads(float dt = 0.1f) {
     // A location's completion can wait for the frame after the scene's flag has cleared.
-    auto busy = [this]() {
-      return IsSceneLoading() || cGameScene::Instance()->GetQueuedCount() > 0 ||
-             (game && game->IsLocationLoadPending());
-    };
-    for (int i = 0; i < 5000 && busy(); ++i) {
-      SleepMs(1);
-      Frame(dt);
-    }
+    StepUntil([this]() {
+      return !IsSceneLoading() && cGameScene::Instance()->GetQueuedCount() == 0 &&
+             !(game && game->IsLocationLoadPending());
+    }, [this, dt]() { Frame(dt); });
     ASSERT_FALSE(IsSceneLoading());
   }
   // A profile of that name, made current before the game starts.

@@ -150,10 +150,7 @@ TEST_F(LocationLoad, ALocationAndAComicPageLoadAtOnceAndBothComplete) {
   new cComicPageLoader(cNameId("page_1"), cGameScene::Instance()->GetRoot(), MakeDelegate(&sink, &cPageSink::Done),
                        false);
   // The loading flag is one for both tasks: the first to end clears it, so wait for each.
-  for (int i = 0; i < 5000 && (game->IsLocationLoadPending() || !page); ++i) {
-    SleepMs(1);
-    Frame();
-  }
+  StepUntil([&]() { return !game->IsLocationLoadPending() && page; }, [this]() { Frame(); });
   FinishLoads();
   Frame();
   ASSERT_NE(game->GetCurrentLocation(), nullptr) << LogText();
@@ -177,7 +174,7 @@ TEST_P(GameEndDuringALoad, LeavesNoTaskAndNoLoadingFlag) {
   ASSERT_GT(cGameLoader::LiveCount(), 0);
   if (GetParam() == LoadMoment::kBeforeItsStep) cThread::StopAll();
   if (GetParam() == LoadMoment::kWithItsObjectQueued) {
-    for (int i = 0; i < 5000 && cGameScene::Instance()->GetQueuedCount() == 0; ++i) SleepMs(1);
+    PollUntil([]() { return cGameScene::Instance()->GetQueuedCount() > 0; });
     ASSERT_GT(cGameScene::Instance()->GetQueuedCount(), 0);
   }
   game->CloseAll();

@@ -27,13 +27,11 @@ class Comics : public GameFixture {
   // The page open now, once its load has landed.
   std::string OpenPage() {
     // Two loads in a row at most: the comics window, then its page.
-    for (int i = 0; i < 5000; ++i) {
+    auto page = [this]() {
       cComicsWindow* window = Window();
-      if (window && window->GetPageHolder().GetWindow()) return window->GetPageHolder().GetWindow()->GetName().GetString();
-      SleepMs(1);
-      Frame();
-    }
-    return "<none>";
+      return window ? window->GetPageHolder().GetWindow() : nullptr;
+    };
+    return StepUntil(page, [this]() { Frame(); }) ? page()->GetName().GetString() : "<none>";
   }
   void ClickAway() {
     platform::InjectMouseButton(0, true);

@@ -35,12 +35,9 @@ class WindowHolders : public SceneWithContent {
   }
   void OnCreated(cGameObject* object) { notes += "created" + Describe(object) + "; "; }
   void OnShown(cGameObject* object) { notes += "shown" + Describe(object) + "; "; }
-  // Frames until no loader task is left, at most 5 s.
+  // Frames until no loader task is left.
   void FinishLoads() {
-    for (int i = 0; i < 5000 && IsSceneLoading(); ++i) {
-      SleepMs(1);
-      Frame(0.0f);
-    }
+    StepUntil([]() { return !IsSceneLoading(); }, [this]() { Frame(0.0f); });
     ASSERT_FALSE(IsSceneLoading());
   }
 
@@ -165,7 +162,7 @@ TEST_F(WindowHolders, ALoadWhoseParentWentCompletesWithNothing) {
   auto* comics = new cPopupWindow(cNameId("comics"), scene->GetRoot());
   holder->Init("page_1", comics, false);
   holder->ShowComicPage();
-  for (int i = 0; i < 5000 && scene->GetQueuedCount() == 0; ++i) SleepMs(1);
+  PollUntil([this]() { return scene->GetQueuedCount() > 0; });
   ASSERT_GT(scene->GetQueuedCount(), 0);
   delete comics;
   FinishLoads();

@@ -13,6 +13,7 @@
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "resource_man/source/cResourceManager.h"
+#include "support/HangBound.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST_F(GameScene, HandlersRunOutsideTheSceneLockSoALoaderHoldingResourcesCanQueu
   cGameObject* root = scene->GetRoot();
   std::promise<void> done;
   std::thread watchdog([finished = done.get_future()] {
-    if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+    if (finished.wait_for(kHangBound) == std::future_status::ready) return;
     std::fprintf(stderr, "deadlock: the flush held the scene lock while its handler waited\n");
     std::_Exit(1);
   });

@@ -56,9 +56,9 @@ class SceneLoaders : public SceneWithContent {
     AddScene("menu", "<object name=\"panel\"/>");
     OpenContent();
   }
-  // Updates the scene until the deferred queue has run something, at most 5 s.
+  // Updates the scene once the deferred queue holds something.
   void UpdateUntilQueued() {
-    for (int i = 0; i < 5000 && scene->GetQueuedCount() == 0; ++i) SleepMs(1);
+    PollUntil([this]() { return scene->GetQueuedCount() > 0; });
     ASSERT_GT(scene->GetQueuedCount(), 0);
     scene->Update(0.0f);
   }
@@ -107,7 +107,7 @@ TEST_F(SceneLoaders, FirstOfTwoOverlappingTasksClearsTheFlag) {
 
 TEST_F(SceneLoaders, BaseHookDeletesTheTaskOnItsThread) {
   new SelfDeleting;
-  for (int i = 0; i < 5000 && IsSceneLoading(); ++i) SleepMs(1);
+  PollUntil([]() { return !IsSceneLoading(); });
   EXPECT_FALSE(IsSceneLoading());
 }
 

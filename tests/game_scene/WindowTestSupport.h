@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "resource_man/source/cResourceManager.h"
 #include "support/GSceneWriter.h"
+#include "support/HangBound.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

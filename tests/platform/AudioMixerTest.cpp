@@ -3,11 +3,11 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
 #include "support/AudioSamples.h"
+#include "support/HangBound.h"
 
 namespace {
 
@@ -183,10 +183,10 @@ TEST(AudioOutput, TheAudioCallbackAdvancesThePlayCursor) {
   ASSERT_NE(buffer, nullptr);
   buffer->Play(kPlayLooping);
   std::uint32_t play = 0;
-  for (int i = 0; i < 100 && play == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  PollUntil([&]() {
     buffer->GetCurrentPosition(&play, nullptr);
-  }
+    return play != 0;
+  }, std::chrono::milliseconds(20));
   EXPECT_GT(play, 0u);
   output->Release();  // the buffer outlives the output, as a COM reference would
   EXPECT_EQ(buffer->GetBufferBytes(), desc.bufferBytes);

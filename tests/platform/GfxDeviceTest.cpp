@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -152,6 +153,46 @@ TEST_F(GfxDevice, PointFilteredQuadCopiesTexelsExactly) {
     mDevice->SetTexture(0, nullptr);
     texture->Release();
   }
+  ReleaseQuad();
+}
+
+// While it fills no pixels (a scripted session's frames that nobody looks at) clears and
+// draws leave the target as it was, with the engine's own scissor on or off; switched back,
+// the next draw and clear fill again.
+TEST_F(GfxDevice, FillingNoPixelsLeavesTheTargetAsItWasUntilSwitchedBack) {
+  constexpr std::uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
+  PixelProjection();
+  BindQuad(0, 0, kWidth, kHeight);
+  Texture* blue = nullptr;
+  ASSERT_EQ(mDevice->CreateTexture(kWidth, kHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &blue), kGfxOk);
+  LockedRect locked;
+  ASSERT_EQ(blue->LockRect(0, &locked, 0), kGfxOk);
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    std::fill_n(reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked.bits) + y * locked.pitch), kWidth, kBlue);
+  blue->UnlockRect(0);
+  mDevice->SetTexture(0, blue);
+  const ScissorRect whole{0, 0, kWidth, kHeight};
+  mDevice->SetScissorRect(&whole);
+  auto everywhere = [this](std::uint32_t colour) {
+    const std::vector<std::uint32_t> pixels = Read();
+    return std::count(pixels.begin(), pixels.end(), colour) == static_cast<std::ptrdiff_t>(pixels.size());
+  };
+  for (std::uint32_t scissor : {0u, 1u}) {
+    SCOPED_TRACE(scissor ? "the engine's scissor on" : "the engine's scissor off");
+    mDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, scissor);
+    ASSERT_EQ(mDevice->Clear(D3DCLEAR_TARGET, kRed, 1.0f, 0), kGfxOk);
+    SetTestFillNoPixels(true);
+    EXPECT_EQ(mDevice->Clear(D3DCLEAR_TARGET, kGreen, 1.0f, 0), kGfxOk);
+    EXPECT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+    EXPECT_TRUE(everywhere(kRed)) << "filled while it should fill nothing";
+    SetTestFillNoPixels(false);
+    ASSERT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxOk);
+    EXPECT_TRUE(everywhere(kBlue)) << "the draw after the switch fills nothing";
+    ASSERT_EQ(mDevice->Clear(D3DCLEAR_TARGET, kGreen, 1.0f, 0), kGfxOk);
+    EXPECT_TRUE(everywhere(kGreen)) << "the clear after the switch fills nothing";
+  }
+  mDevice->SetTexture(0, nullptr);
+  blue->Release();
   ReleaseQuad();
 }
 

@@ -16,15 +16,15 @@ TEST_F(DimshadeProgramTest, ShowsItsPackUntilTerminatedAndEndsByTheSignal) {
   // Without its pack or its device it would have closed at once.
   EXPECT_EQ(WaitFor(pid, std::chrono::milliseconds(1500)), -1) << "ended by itself";
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGTERM);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
   // The log goes to the debugger output only.
   EXPECT_FALSE(FileExists(work_.File("log.txt")));
   EXPECT_FALSE(FileExists(kFolder + "/log.txt"));
 }
 
 TEST_F(DimshadeProgramTest, PreviewEndsAtOnceAndAnUnknownSwitchIsRefused) {
-  EXPECT_EQ(WaitFor(Start({}, {"/p", "4711"}), std::chrono::seconds(20)), 0);
-  EXPECT_EQ(WaitFor(Start({}, {"/x"}), std::chrono::seconds(20)), 2);
+  EXPECT_EQ(WaitFor(Start({}, {"/p", "4711"})), 0);
+  EXPECT_EQ(WaitFor(Start({}, {"/x"})), 2);
 }
 
 // A copy of the program in a folder of its own, without the pack that should lie beside
@@ -35,8 +35,8 @@ TEST_F(DimshadeProgramTest, WithoutItsPackBesideItItSaysSoAndEnds) {
   ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
   program_ = copy;
   errorOutput_ = work_.File("errors.txt");
-  // A limit for a loaded machine: it ends as soon as it has looked for its pack.
-  EXPECT_EQ(WaitFor(Start({}, {"/s"}), std::chrono::seconds(60)), 0);
+  // It ends as soon as it has looked for its pack.
+  EXPECT_EQ(WaitFor(Start({}, {"/s"})), 0);
   const std::string errors = ReadFileText(errorOutput_);
   EXPECT_NE(errors.find("Dimshade: data pack 'Dimshade_data.dat' missing"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("scene 'screen_svr_scene' missing"), std::string::npos) << errors;

@@ -20,7 +20,7 @@ TEST_F(GameProgramTest, RunsUntilTerminatedAndEndsByTheSignal) {
   ASSERT_TRUE(WaitUntilStarted(pid));
   EXPECT_EQ(WaitFor(pid, std::chrono::milliseconds(1500)), -1) << "ended by itself";
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGTERM);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
 }
 
 // The file of that name anywhere under the folder; empty when there is none.
@@ -34,11 +34,11 @@ std::string GameProgramTest::StartOnTheShore(pid_t* pid) {
   *pid = StartAt(kData, {}, {"-location", "demo_shore"});
   if (!WaitUntilStarted(*pid)) return std::string();
   std::string log;
-  for (int i = 0; i < 600 && log.find("shore: run") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  PollUntil([&]() {
     std::ifstream file(FindFile(data_.Path(), "log.txt"));
     log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+    return log.find("shore: run") != std::string::npos;
+  }, std::chrono::milliseconds(50));
   return log;
 }
 
@@ -47,7 +47,7 @@ TEST_F(GameProgramTest, PlaysTheSampleShoreForAFirstPlayerAndSavesItAtTheEnd) {
   const std::string log = StartOnTheShore(&pid);
   EXPECT_NE(log.find("shore: run"), std::string::npos) << log;
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGTERM);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
 }
 
@@ -58,7 +58,7 @@ TEST_F(GameProgramTest, AHangupSavesThePlayerAndTheSettingsThenEndsByTheSignal) 
   ASSERT_NE(log.find("shore: run"), std::string::npos) << log;
   ASSERT_EQ(FindFile(data_.Path(), "config.xml"), "") << "the settings are written only at the end";
   kill(pid, SIGHUP);
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGHUP);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGHUP);
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
 }
@@ -69,31 +69,31 @@ TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   // In a folder of its own, so that only its own log could be found there.
   TempFolder secondWork;
   pid_t second = StartIn(secondWork);
-  EXPECT_EQ(WaitFor(second, std::chrono::seconds(30)), 0);
+  EXPECT_EQ(WaitFor(second), 0);
   // It wrote no log: its first log in the work folder is gone again.
   EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
   kill(first, SIGTERM);
-  EXPECT_EQ(WaitFor(first, std::chrono::seconds(20)), 128 + SIGTERM);
+  EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
 }
 
 TEST_F(GameProgramTest, FailuresToStartEndNonZero) {
   const std::string config = data_.File("Nimbrel/Kelvarin_OskamereWQ/config.xml");
   // No window: the video driver has no OpenGL. Nothing else has started yet.
   pid_t pid = Start({"SDL_VIDEODRIVER=dummy"});
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 2);
+  EXPECT_EQ(WaitFor(pid), 2);
   EXPECT_FALSE(FileExists(config));
   // A window, but no device: the GL version is below what the device needs. The
   // settings are still written.
   pid = Start({"MESA_GL_VERSION_OVERRIDE=2.1"});
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 4);
+  EXPECT_EQ(WaitFor(pid), 4);
   EXPECT_TRUE(FileExists(config));
 }
 
 TEST_F(GameProgramTest, WithoutItsDataItSaysSoAndEndsNonZero) {
   // The work folder holds no content packs.
   pid_t pid = Start();
-  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(30)), 5);
+  EXPECT_EQ(WaitFor(pid), 5);
   std::ifstream file(FindFile(data_.Path(), "log.txt"));
   const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(log.find("No game data"), std::string::npos) << log;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/HangBound.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -81,8 +82,9 @@ class ProgramTest : public ::testing::Test {
     return pid;
   }
 
-  // The exit code, or -1 when it did not end within the time.
-  static int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+  // The exit code, or -1 when it did not end within the time: by default the hang bound,
+  // for a program that should end; a short time tells that it keeps running.
+  static int WaitFor(pid_t pid, std::chrono::milliseconds limit = kHangBound) {
     auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
       int status = 0;
@@ -96,13 +98,12 @@ class ProgramTest : public ::testing::Test {
   // termination handling and counts as the running instance, however loaded the machine is.
   // The lock file exists a moment before it is locked, so only the lock itself counts.
   bool WaitUntilStarted(pid_t pid) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until) {
+    bool ended = false;
+    return PollUntil([&]() {
       if (HoldsLock(pid, runtime_.File(lockName_ + "_applicationId.lock"))) return true;
-      if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+      ended = waitpid(pid, nullptr, WNOHANG) == pid;
+      return ended;
+    }, std::chrono::milliseconds(20)) && !ended;
   }
 
   // Whether the process holds a flock on the file, as the kernel's lock table says; taking

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "sound/source/dsound/cOggDecoder.h"
 #include "sound/source/dsound/cSoundVoice.h"
 #include "sound/source/dsound/cWavDecoder.h"
 #include "tests/sound/SoundTestSupport.h"
+#include "support/HangBound.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ TEST_F(SoundServiceTest, StreamingThreadRefillsOnItsOwn) {
   EXPECT_EQ(voice->GetCursor().position, 3u * rate * 2);  // the first fill: the whole ring
   Mix(platform::kMixRate);  // one second played
   mSnd->GetDevice()->StartStreaming();
-  for (int i = 0; i < 100 && voice->GetCursor().position == 3u * rate * 2; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  PollUntil([&]() { return voice->GetCursor().position != 3u * rate * 2; }, std::chrono::milliseconds(20));
   mSnd->GetDevice()->StopStreaming();
   EXPECT_EQ(voice->GetCursor().position, 4u * rate * 2);  // topped up by what was played
 }
