@@ -230,7 +230,9 @@ SDL_Window* CreateSdlWindow(const std::string& caption, int x, int y, int width,
   // Every window gets the surface the graphics device's context asks for, so the device
   // can present into any of them (EGL refuses a context on a surface of another config).
   SetGlSurfaceAttributes();
-  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+  // Resizable: a window manager may resize it (full screen, maximise), and the picture
+  // follows the window's size.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   return SDL_CreateWindow(caption.c_str(), x, y, width, height, flags);
 }
 

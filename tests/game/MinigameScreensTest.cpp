@@ -97,6 +97,7 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
       gGame->Render();
       seen.texts = VisibleTexts();
       seen.faults = VisibleTextFaults(over);
+      for (const std::string& fault : EdgeCutFaults()) seen.faults.push_back(fault);
       seen.pixels = text.empty() ? 0 : TextPixelCount(GameSession::Find(text));
     });
   };

@@ -269,6 +269,26 @@ std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& sta
   return faults;
 }
 
+std::vector<std::string> EdgeCutFaults() {
+  std::vector<std::string> faults;
+  for (const cRenderItem& item : cGameScene::Instance()->GetRenderList()) {
+    const cGameObject* object = item.object;
+    if (object->GetSortKey() >= kPointerSortKey || !dynamic_cast<cModelVisual*>(object->GetVisual())) continue;
+    if (object->GetEffectiveColor().a <= 0.01f) continue;
+    const Rect rect = BoundsRect(item);
+    if (rect.x1 < rect.x0 || rect.x1 <= 0.0f || rect.y1 <= 0.0f || rect.x0 >= kScreenWidth || rect.y0 >= kScreenHeight)
+      continue;
+    if (rect.x1 - rect.x0 > kScreenWidth / 2 || rect.y1 - rect.y0 > kScreenHeight / 2) continue;
+    const float x = (rect.x0 + rect.x1) * 0.5f, y = (rect.y0 + rect.y1) * 0.5f;
+    if (x > 0.0f && y > 0.0f && x < kScreenWidth && y < kScreenHeight) continue;
+    char where[128];
+    std::snprintf(where, sizeof where, ": stands at (%.0f, %.0f)-(%.0f, %.0f), cut by the screen's edge", rect.x0,
+                  rect.y0, rect.x1, rect.y1);
+    faults.push_back(PathOf(object) + where);
+  }
+  return faults;
+}
+
 namespace {
 
 // The frame just drawn, and where a text stands in it.

@@ -27,6 +27,11 @@ struct ScreenStandIn {
 // own between.
 std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& standIns = {});
 
+// One line for each picture of the frame that stands cut by the screen's edge with its
+// middle on or past it (a sprite resting at the origin shows a quarter in the corner);
+// pictures wider or taller than half the screen (backdrops, bars) may reach past it.
+std::vector<std::string> EdgeCutFaults();
+
 // The visible text objects of the frame, by their path from the scene root.
 std::vector<std::string> VisibleTexts();
 
