@@ -3,10 +3,12 @@
 #include <string>
 
 #include "basic/source/win32/cService.h"
+#include "platform/sys/sys.h"
 #include "platform/window/window.h"
 #include "screensaver/ScreenSaverFramework.h"
 
 int main(int argc, char** argv) {
+  platform::IgnoreClosedPipes();
   platform::CatchTerminationRequests();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {

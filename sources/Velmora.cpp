@@ -16,6 +16,7 @@
 bool gCrashHandlerInstalled = CrashHandlerInstall();
 
 int main(int argc, char** argv) {
+  platform::IgnoreClosedPipes();
   platform::CatchTerminationRequests();
   std::string root = platform::AppDataFolder();
   if (root.empty()) root = GetCurrentFolder();

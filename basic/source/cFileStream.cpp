@@ -1,6 +1,10 @@
 #include "basic/source/cFileStream.h"
 
 #include "basic/source/cMemoryStream.h"
+#include "basic/source/win32/cLog.h"
+#include "platform/sys/sys.h"
+
+static const char kLogSource[] = "..\\..\\basic\\source\\cFileStream.cpp";
 
 cFileStream::cFileStream(const std::string& path, int mode, unsigned access, unsigned share) {
   mFile.Open(path, mode, access, share);
@@ -22,6 +26,8 @@ std::uint32_t cFileStream::Write(const void* source, std::uint32_t count) {
 
 cFileLoad LoadFileChecked(const std::string& path, cCriticalSection* lock, cStream& destination) {
   cLockGuard guard(lock);
+  // A read that comes up short without an error leaves no stale reason behind.
+  platform::SetLastError(0);
   cFileStream file(path, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
   if (!file.IsOpen()) return platform::PathExists(path) ? cFileLoad::kUnreadable : cFileLoad::kMissing;
   const std::uint64_t size = file.GetSize();
@@ -40,5 +46,9 @@ bool LoadFileLocked(const std::string& path, cCriticalSection* lock, cStream& de
 bool SaveFileLocked(const std::string& path, cCriticalSection* lock, cMemoryStream& source) {
   source.Seek(0, cStream::kBegin);
   cLockGuard guard(lock);
-  return platform::ReplaceFile(path, source.GetBuffer(), source.GetSize());
+  std::uint32_t folderError = 0;
+  if (!platform::ReplaceFile(path, source.GetBuffer(), source.GetSize(), &folderError)) return false;
+  if (folderError != 0)
+    LOG(kLogError, "Saved '%s', but its folder could not be synced%s\n", path.c_str(), ErrorReason(folderError).c_str());
+  return true;
 }

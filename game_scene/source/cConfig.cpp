@@ -12,6 +12,7 @@
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cEControl.h"
 #include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/sys/sys.h"
 #include "sound/source/dsound/cSnd.h"
 
 static const char kLogSource[] = "..\\..\\game_scene\\source\\cConfig.cpp";
@@ -98,8 +99,10 @@ void cConfig::Read() {
   const cFileLoad load = LoadFileChecked(path, nullptr, content);
   if (load == cFileLoad::kMissing) return;
   if (load == cFileLoad::kUnreadable) {
-    LOG(kLogError, "The settings file '%s' cannot be read; it is left as it is and not saved over\n", path.c_str());
     mFileProtected = true;
+    mProtectedError = platform::GetLastError();
+    LOG(kLogError, "The settings file '%s' cannot be read; it is left as it is and not saved over%s\n", path.c_str(),
+        ErrorReason(mProtectedError).c_str());
     return;
   }
   cXmlDocument document("config");
@@ -109,9 +112,10 @@ void cConfig::Read() {
       LOG(kLogError, "The settings file '%s' is damaged; kept as \".bad\", the settings start anew\n",
           path.c_str());
     } else {
-      LOG(kLogError, "The settings file '%s' is damaged and could not be moved aside; it is not saved over\n",
-          path.c_str());
       mFileProtected = true;
+      mProtectedError = platform::GetLastError();
+      LOG(kLogError, "The settings file '%s' is damaged and could not be moved aside; it is not saved over%s\n",
+          path.c_str(), ErrorReason(mProtectedError).c_str());
     }
     return;
   }
@@ -125,7 +129,8 @@ void cConfig::Read() {
 
 bool cConfig::Save() {
   if (mFileProtected) {
-    LOG(kLogError, "The settings are not saved: '%s' could not be read\n", GetFilePath().c_str());
+    LOG(kLogError, "The settings are not saved: '%s' could not be read%s\n", GetFilePath().c_str(),
+        ErrorReason(mProtectedError).c_str());
     return false;
   }
   cXmlDocument document("config");
@@ -136,8 +141,7 @@ bool cConfig::Save() {
     if (text.empty()) continue;
     document.GetRoot()->AddChild(key)->AddAttribute(value)->SetText(text);
   }
-  CreateDirectoryRecursive(GetFolder());
-  if (document.SaveFile(GetFilePath())) return true;
+  if (CreateDirectoryRecursive(GetFolder()) && document.SaveFile(GetFilePath())) return true;
   LOG(kLogError, "Unable to save the settings to '%s': %s\n", GetFilePath().c_str(), LastErrorText().c_str());
   return false;
 }

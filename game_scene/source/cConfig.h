@@ -78,5 +78,6 @@ class cConfig {
   std::string mDeveloper;
   std::vector<cNameId> mKeys;
   bool mFileProtected = false;
+  std::uint32_t mProtectedError = 0;  // why the file could not be read or moved aside; 0: no reason
   static cConfig* sActive;
 };

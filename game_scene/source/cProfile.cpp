@@ -5,6 +5,7 @@
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cLog.h"
 #include "game_scene/source/cProfileManager.h"
+#include "platform/sys/sys.h"
 
 static const char kLogSource[] = "..\\..\\game_scene\\source\\cProfile.cpp";
 
@@ -20,7 +21,8 @@ bool cProfile::Save() {
   mWasReset = false;
   const std::string path = GetSlotPath();
   if (mSlotProtected) {
-    LOG(kLogError, "The profile is not saved: '%s' holds bytes that could not be read\n", path.c_str());
+    LOG(kLogError, "The profile is not saved: '%s' holds bytes that could not be read%s\n", path.c_str(),
+        ErrorReason(mProtectedError).c_str());
     return false;
   }
   cMemoryStream record;
@@ -31,7 +33,8 @@ bool cProfile::Save() {
     LOG(kLogError, "Unable to save the profile to '': it has no slot file\n");
     return false;
   }
-  if (SaveFileLocked(path, &mLock, record)) return true;
+  if (CreateDirectoryRecursive(cProfileManager::Instance()->GetFolder()) && SaveFileLocked(path, &mLock, record))
+    return true;
   LOG(kLogError, "Unable to save the profile to '%s': %s\n", path.c_str(), LastErrorText().c_str());
   return false;
 }
@@ -45,9 +48,10 @@ void cProfile::Load() {
       mReadOk = Read(record);
       break;
     case cFileLoad::kUnreadable:
-      LOG(kLogError, "The profile file '%s' cannot be read; it is left as it is and not saved over\n",
-          path.c_str());
       mSlotProtected = true;
+      mProtectedError = platform::GetLastError();
+      LOG(kLogError, "The profile file '%s' cannot be read; it is left as it is and not saved over%s\n",
+          path.c_str(), ErrorReason(mProtectedError).c_str());
       mUnreadableUntold = true;
       break;
     case cFileLoad::kMissing:
@@ -75,9 +79,10 @@ bool cProfile::LoadOrReset() {
       LOG(kLogError, "The profile file '%s' is damaged; kept as \".bad\", the game starts anew\n", path.c_str());
       Save();
     } else {
-      LOG(kLogError, "The profile file '%s' is damaged and could not be moved aside; it is not saved over\n",
-          path.c_str());
       mSlotProtected = true;
+      mProtectedError = platform::GetLastError();
+      LOG(kLogError, "The profile file '%s' is damaged and could not be moved aside; it is not saved over%s\n",
+          path.c_str(), ErrorReason(mProtectedError).c_str());
     }
     mWasReset = true;
   }

@@ -66,6 +66,7 @@ class cProfile {
   bool mReadOk = false;
   bool mFileRead = false;  // the last load found the file and read its bytes
   bool mSlotProtected = false;
+  std::uint32_t mProtectedError = 0;  // why the slot could not be read or moved aside; 0: no reason
   bool mUnreadableUntold = false;
   std::u16string mName;
 };

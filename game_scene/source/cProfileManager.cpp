@@ -9,6 +9,7 @@
 #include "basic/source/win32/cLog.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cProfile.h"
+#include "platform/sys/sys.h"
 
 static const char kLogSource[] = "..\\..\\game_scene\\source\\cProfileManager.cpp";
 
@@ -106,10 +107,12 @@ void cProfileManager::LoadDescription() {
   const cFileLoad load = LoadFileChecked(path, nullptr, content);
   if (load == cFileLoad::kUnreadable) {
     // Not damaged, only out of reach: nothing is set aside and nothing written over it.
-    LOG(kLogError, "The profile index '%s' cannot be read; it is left as it is and not saved over\n", path.c_str());
+    mIndexProtected = true;
+    mProtectedError = platform::GetLastError();
+    LOG(kLogError, "The profile index '%s' cannot be read; it is left as it is and not saved over%s\n", path.c_str(),
+        ErrorReason(mProtectedError).c_str());
     mProfiles.clear();
     mStoredCurrent.clear();
-    mIndexProtected = true;
     mUnreadableUntold = true;
     return;
   }
@@ -142,8 +145,10 @@ void cProfileManager::SetAsideOldFiles(bool indexToo) {
   LOG(kLogError, "The profile index could not be used; the old files are kept as \".bak\"\n");
   // Renames only: they need no free space and never lose a byte.
   if (indexToo && !MoveFileAside(GetFolder() + kIndexName, ".bak")) {
-    LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over\n");
     mIndexProtected = true;
+    mProtectedError = platform::GetLastError();
+    LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over%s\n",
+        ErrorReason(mProtectedError).c_str());
   }
   std::vector<cPath> slots;
   EnumerateFiles(nullptr, &slots, GetFolder() + "*.slot", false);
@@ -165,7 +170,8 @@ void cProfileManager::WriteIndex(cStream& stream) {
 bool cProfileManager::SaveDescription() {
   mCorrupted = false;
   if (mIndexProtected) {
-    LOG(kLogError, "The profile index is not saved: it holds bytes that could not be read\n");
+    LOG(kLogError, "The profile index is not saved: it holds bytes that could not be read%s\n",
+        ErrorReason(mProtectedError).c_str());
     return false;
   }
   cMemoryStream content;
@@ -176,7 +182,7 @@ bool cProfileManager::SaveDescription() {
   WriteValue(file, checksum);
   file.CopyFrom(content, cStream::kAll);
   const std::string path = GetFolder() + kIndexName;
-  if (SaveFileLocked(path, nullptr, file)) return true;
+  if (CreateDirectoryRecursive(GetFolder()) && SaveFileLocked(path, nullptr, file)) return true;
   LOG(kLogError, "Unable to save the profile index '%s': %s\n", path.c_str(), LastErrorText().c_str());
   return false;
 }

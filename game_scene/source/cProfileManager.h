@@ -89,5 +89,6 @@ class cProfileManager : public cSingleton<cProfileManager> {
   bool mCheatRequested = false;
   bool mCorrupted = false;
   bool mIndexProtected = false;
+  std::uint32_t mProtectedError = 0;  // why the index could not be read or moved aside; 0: no reason
   bool mUnreadableUntold = false;
 };

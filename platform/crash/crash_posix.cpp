@@ -476,6 +476,10 @@ void CrashStartProgram(const char* absolutePath) {
   long child = syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0);
   if (child != 0) return;
   char* arguments[] = {const_cast<char*>(absolutePath), nullptr};
+  // An ignored signal stays ignored across exec; the companion gets the usual action.
+  struct sigaction usual = {};
+  usual.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &usual, nullptr);
   execve(absolutePath, arguments, environ);
   _exit(127);
 }

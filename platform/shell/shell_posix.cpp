@@ -48,10 +48,19 @@ bool RunProgram(const std::vector<std::string>& arguments, unsigned waitMs) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  // The program ignores SIGPIPE for itself; what it starts gets the usual action back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
   const char* program = arguments[0].c_str();
-  int error = strchr(program, '/') ? posix_spawn(&child, program, nullptr, nullptr, argv.data(), environ)
-                                   : posix_spawnp(&child, program, nullptr, nullptr, argv.data(), environ);
+  int error = strchr(program, '/') ? posix_spawn(&child, program, nullptr, &attributes, argv.data(), environ)
+                                   : posix_spawnp(&child, program, nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   if (error != 0) {
     SetLastError(static_cast<std::uint32_t>(error));
     return false;

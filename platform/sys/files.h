@@ -46,7 +46,11 @@ bool SetFileSize(FileHandle file, std::uint64_t size);
 // Writes the bytes to a temporary file in the target's folder, syncs it and renames it
 // over the target. On any failure the target is left exactly as it was and the
 // temporary file is removed. The temporary file is named as IsReplaceTemporaryName says.
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
+// Once renamed the file stays replaced even when its folder cannot be synced (only the
+// rename's survival of a power cut is then in doubt); *folderSyncError then holds that
+// error, else 0.
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size,
+                 std::uint32_t* folderSyncError = nullptr);
 // True for the name of a temporary file of ReplaceFile: the target's name, ".new-" and
 // six letters or digits. The target's name goes to *target when given.
 bool IsReplaceTemporaryName(const std::string& name, std::string* target);
@@ -64,7 +68,7 @@ void SetWriteLimitForTesting(long long bytes);
 
 // Test switch for faults of the file system: the chosen operation fails with the error,
 // or the process ends right there, as a kill would end it.
-enum class FileOperation { kOpenRead, kOpenWrite, kRead, kWrite, kSync, kClose, kRename, kDelete };
+enum class FileOperation { kOpenRead, kOpenWrite, kRead, kWrite, kSync, kClose, kRename, kDelete, kCreateFolder };
 // EACCES, EIO, ENOSPC, EROFS and EPERM (what an immutable file answers).
 enum class FileError { kNoAccess, kIo, kDiskFull, kReadOnly, kNotPermitted };
 struct FileFault {

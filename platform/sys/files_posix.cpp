@@ -263,7 +263,8 @@ bool SetFileSize(FileHandle file, std::uint64_t size) {
   return true;
 }
 
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size, std::uint32_t* folderSyncError) {
+  if (folderSyncError) *folderSyncError = 0;
   const std::string target = ToSystemPath(path);
   std::string temp = target + ".new-XXXXXX";
   int fd = Faulted(FileOperation::kOpenWrite, temp) ? -1 : mkostemp(temp.data(), O_CLOEXEC);
@@ -304,10 +305,9 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
   std::size_t slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    if (!Faulted(FileOperation::kSync, folder)) fsync(dir);
-    close(dir);
-  }
+  bool synced = dir >= 0 && !Faulted(FileOperation::kSync, folder) && fsync(dir) == 0;
+  if (!synced && folderSyncError) *folderSyncError = static_cast<std::uint32_t>(errno);
+  if (dir >= 0) close(dir);
   return true;
 }
 
@@ -374,7 +374,8 @@ int FileFaultsFiredForTesting() {
 // --- Folders -----------------------------------------------------------------
 
 bool CreateFolder(const std::string& path) {
-  if (mkdir(ToSystemPath(path).c_str(), 0755) != 0) {
+  const std::string system = ToSystemPath(path);
+  if (Faulted(FileOperation::kCreateFolder, system) || mkdir(system.c_str(), 0755) != 0) {
     SetErrno();
     return false;
   }

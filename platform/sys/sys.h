@@ -2,7 +2,7 @@
 // Offers: recursive locks, threads with join, the monotonic counter, sleeping,
 // the single-instance lock, the thread's last error and its text, debugger output,
 // the current and application-data folders, small whole-file operations used by the
-// log, and ending the process at once.
+// log, ignoring closed pipes, and ending the process at once.
 // Not here: thread affinity (a no-op), security attributes, named kernel objects
 // other than the instance lock.
 #pragma once
@@ -99,6 +99,12 @@ bool TouchFile(const std::string& path);
 // Sets the size to 0 and returns the size read back; -1 when the file cannot be opened.
 long long TruncateFile(const std::string& path);
 bool DeleteFile(const std::string& path);
+
+// For programs, first thing: a write to a pipe whose reader has gone (a closed "| head",
+// a launcher that went) fails with EPIPE instead of ending the process by SIGPIPE, so the
+// log's copy on standard error never costs the game its saves. Programs started through
+// the shell layer get the signal's default action back.
+void IgnoreClosedPipes();
 
 // Ends the process at once, running no exit handlers.
 [[noreturn]] void ExitProcessNow(int code);

@@ -286,6 +286,13 @@ bool DeleteFile(const std::string& path) {
   return true;
 }
 
+void IgnoreClosedPipes() {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 void ExitProcessNow(int code) { _exit(code); }
 
 void EndBySignal(int signal) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,6 +10,7 @@
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Shell.h"
 #include "platform/shell/shell.h"
+#include "platform/sys/sys.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -60,6 +63,25 @@ TEST(OpenUrl, PassesTheTextAsOneArgumentWithoutAShell) {
   EXPECT_EQ(ReadFileText(folder.File("args")), "[" + address + "]\n");
   for (const char* marker : {"pwned", "pwned2", "pwned3"}) EXPECT_FALSE(FileExists(folder.File(marker)));
   EXPECT_EQ(log.Text(), "URL Exec succeeded. URL: '" + address + "'");
+}
+
+// The program itself ignores SIGPIPE (a closed pipe must not end it); what it starts must
+// not inherit that, or a "| head" inside the started program would never end its writer.
+TEST(OpenWithDesktop, TheStartedProgramGetsTheDefaultActionOfABrokenPipeBack) {
+  TempFolder folder;
+  const std::string opener = folder.File("opener");
+  WriteFileText(opener, "#!/bin/sh\nsed -n 's/^SigIgn:\\t*//p' /proc/$$/status > \"$(dirname \"$0\")/ignored\"\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  struct sigaction previous {};
+  sigaction(SIGPIPE, nullptr, &previous);
+  platform::IgnoreClosedPipes();
+  platform::SetOpenProgramForTesting(opener);
+  const bool started = platform::OpenWithDesktop("doc.pdf");
+  platform::SetOpenProgramForTesting("");
+  sigaction(SIGPIPE, &previous, nullptr);
+  ASSERT_TRUE(started);
+  const unsigned long long ignored = std::stoull(ReadFileText(folder.File("ignored")), nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << std::hex << ignored;
 }
 
 TEST(OpenUrl, LogsTheFailureWithItsCode) {

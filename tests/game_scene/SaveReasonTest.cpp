@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "basic/source/win32/Folders.h"
@@ -23,12 +25,13 @@ namespace {
 using platform::FileError;
 using platform::FileOperation;
 
-std::string LogText() {
-  std::string path = GetLogPath();
+std::string ToSlashes(std::string path) {
   for (char& c : path)
     if (c == '\\') c = '/';
-  return ReadFileText(path);
+  return path;
 }
+
+std::string LogText() { return ReadFileText(ToSlashes(GetLogPath())); }
 
 enum class Save { kSlot, kIndex, kSettings };
 
@@ -116,6 +119,137 @@ INSTANTIATE_TEST_SUITE_P(
                       ReasonCase{Save::kSettings, FileOperation::kSync, FileError::kIo, EIO},
                       ReasonCase{Save::kSettings, FileOperation::kRename, FileError::kReadOnly, EROFS}),
     StepCaseName);
+
+// What else stops a save, or follows it, and says why: a folder that cannot be made, a
+// folder that cannot be synced once the file is in place (the save stands), and a file
+// that could not be read or moved aside, which is never saved over.
+enum class Cause { kFolderNotMade, kFolderNotSynced, kNotOpened, kNotRead, kNotMovedAside };
+
+struct CauseCase {
+  Save save;
+  Cause cause;
+  FileError error;
+  int code;
+  const char* loadEntry;  // the refusal when the file is read, '@' for its path; null: none
+  const char* saveEntry;  // the save's entry, '@' for its path
+};
+
+std::string WithPath(const char* text, const std::string& path) {
+  std::string result = text;
+  const std::size_t at = result.find('@');
+  return at == std::string::npos ? result : result.replace(at, 1, path);
+}
+
+class SaveCause : public SaveFailure, public ::testing::WithParamInterface<CauseCase> {
+ protected:
+  // The file is read again as a start would read it, with the fault in place.
+  void ReadAgain(Save save, std::optional<cConfig>* config) {
+    if (save == Save::kSettings) {
+      config->emplace("Nimbrel", "Kelvarin_OskamereWQ", true);
+      return;
+    }
+    DestroyServices();
+    manager = cProfileManager::Instance();
+    manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &settings_fuzz::MakeNumberProfile, nullptr, 1);
+  }
+};
+
+std::string CauseCaseName(const ::testing::TestParamInfo<CauseCase>& info) {
+  static const char* const kSaves[] = {"Slot", "Index", "Settings"};
+  static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened", "NotRead", "NotMovedAside"};
+  return std::string(kSaves[static_cast<int>(info.param.save)]) + kCauses[static_cast<int>(info.param.cause)];
+}
+
+TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
+  const CauseCase& c = GetParam();
+  const std::string folder = manager->GetFolder();
+  std::optional<cConfig> config;
+  if (c.save == Save::kSettings) config.emplace("Nimbrel", "Kelvarin_OskamereWQ", true);
+  // The file is on disk, as an earlier game left it.
+  ASSERT_TRUE(For(c.save, config ? &*config : nullptr).run());
+  const std::string file = For(c.save, config ? &*config : nullptr).file;
+  const std::string name = file.substr(file.find_last_of("\\/") + 1);
+  // Every entry reaches standard error, wherever the log file is meanwhile.
+  ::testing::internal::CaptureStderr();
+  bool saved = false;
+  {
+    FileFaultScope fault;
+    switch (c.cause) {
+      case Cause::kFolderNotMade:
+        config.reset();
+        std::filesystem::remove_all(ToSlashes(folder));
+        fault.Add(FileOperation::kCreateFolder, "Kelvarin_OskamereWQ", 0, c.error);
+        // The settings make their folder when they are made, as a start would.
+        if (c.save == Save::kSettings) ReadAgain(c.save, &config);
+        break;
+      case Cause::kFolderNotSynced:
+        // The temporary file's sync comes first, the folder's second.
+        fault.Add(FileOperation::kSync, "Kelvarin_OskamereWQ", 2, c.error);
+        break;
+      case Cause::kNotOpened:
+      case Cause::kNotRead:
+      case Cause::kNotMovedAside:
+        config.reset();
+        // Damaged for each reader: too short a slot or index, an attribute without a value.
+        if (c.cause == Cause::kNotMovedAside)
+          WriteFileText(ToSlashes(file), c.save == Save::kSettings ? "<config><video.width value/></config>" : "x");
+        fault.Add(c.cause == Cause::kNotOpened ? FileOperation::kOpenRead
+                  : c.cause == Cause::kNotRead ? FileOperation::kRead
+                                               : FileOperation::kRename,
+                  name, 0, c.error);
+        ReadAgain(c.save, &config);
+        break;
+    }
+    saved = For(c.save, config ? &*config : nullptr).run();
+    EXPECT_GE(fault.Fired(), 1);
+  }
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  config.reset();
+  EXPECT_EQ(saved, c.cause == Cause::kFolderNotSynced);
+  const std::string reason = std::string(": ") + std::strerror(c.code) + "\n";
+  if (c.loadEntry) {
+    const std::string expected = WithPath(c.loadEntry, file) + reason;
+    EXPECT_NE(written.find(expected), std::string::npos) << "expected " << expected << "in\n" << written;
+  }
+  const std::string expected = WithPath(c.saveEntry, file) + reason;
+  EXPECT_NE(written.find(expected), std::string::npos) << "expected " << expected << "in\n" << written;
+}
+
+constexpr const char* kSlotUnread = "The profile file '@' cannot be read; it is left as it is and not saved over";
+constexpr const char* kSlotRefused = "The profile is not saved: '@' holds bytes that could not be read";
+constexpr const char* kIndexUnread = "The profile index '@' cannot be read; it is left as it is and not saved over";
+constexpr const char* kIndexRefused = "The profile index is not saved: it holds bytes that could not be read";
+constexpr const char* kSettingsUnread = "The settings file '@' cannot be read; it is left as it is and not saved over";
+constexpr const char* kSettingsRefused = "The settings are not saved: '@' could not be read";
+constexpr const char* kNotSynced = "Saved '@', but its folder could not be synced";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveCause,
+    ::testing::Values(
+        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr,
+                  "Unable to save the profile to '@'"},
+        CauseCase{Save::kIndex, Cause::kFolderNotMade, FileError::kNoAccess, EACCES, nullptr,
+                  "Unable to save the profile index '@'"},
+        CauseCase{Save::kSettings, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr,
+                  "Unable to save the settings to '@'"},
+        CauseCase{Save::kSlot, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
+        CauseCase{Save::kIndex, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
+        CauseCase{Save::kSettings, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
+        CauseCase{Save::kSlot, Cause::kNotOpened, FileError::kNoAccess, EACCES, kSlotUnread, kSlotRefused},
+        CauseCase{Save::kSlot, Cause::kNotRead, FileError::kIo, EIO, kSlotUnread, kSlotRefused},
+        CauseCase{Save::kSlot, Cause::kNotMovedAside, FileError::kNotPermitted, EPERM,
+                  "The profile file '@' is damaged and could not be moved aside; it is not saved over", kSlotRefused},
+        CauseCase{Save::kIndex, Cause::kNotOpened, FileError::kNoAccess, EACCES, kIndexUnread, kIndexRefused},
+        CauseCase{Save::kIndex, Cause::kNotRead, FileError::kIo, EIO, kIndexUnread, kIndexRefused},
+        CauseCase{Save::kIndex, Cause::kNotMovedAside, FileError::kNotPermitted, EPERM,
+                  "The damaged profile index could not be moved aside; it is not saved over", kIndexRefused},
+        CauseCase{Save::kSettings, Cause::kNotOpened, FileError::kNoAccess, EACCES, kSettingsUnread,
+                  kSettingsRefused},
+        CauseCase{Save::kSettings, Cause::kNotRead, FileError::kIo, EIO, kSettingsUnread, kSettingsRefused},
+        CauseCase{Save::kSettings, Cause::kNotMovedAside, FileError::kNotPermitted, EPERM,
+                  "The settings file '@' is damaged and could not be moved aside; it is not saved over",
+                  kSettingsRefused}),
+    CauseCaseName);
 
 // On a full disk the log cannot take the entry either; standard error still says why.
 TEST_F(SaveFailure, WithoutALogTheReasonReachesStandardError) {

@@ -22,6 +22,15 @@ TEST_F(DimshadeProgramTest, ShowsItsPackUntilTerminatedAndEndsByTheSignal) {
   EXPECT_FALSE(FileExists(kFolder + "/log.txt"));
 }
 
+// What it has to say goes to standard error; a reader that went must not turn its own
+// ending (here the refusal of an unknown switch) into one by SIGPIPE.
+TEST_F(DimshadeProgramTest, ARefusalIntoAClosedPipeStillEndsWithItsOwnStatus) {
+  ClosedPipe output;
+  ASSERT_GE(output.Writer(), 0);
+  outputPipe_ = output.Writer();
+  EXPECT_EQ(WaitFor(Start({}, {"/x"}), std::chrono::seconds(20)), 2);
+}
+
 TEST_F(DimshadeProgramTest, PreviewEndsAtOnceAndAnUnknownSwitchIsRefused) {
   EXPECT_EQ(WaitFor(Start({}, {"/p", "4711"})), 0);
   EXPECT_EQ(WaitFor(Start({}, {"/x"})), 2);

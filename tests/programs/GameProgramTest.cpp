@@ -63,6 +63,21 @@ TEST_F(GameProgramTest, AHangupSavesThePlayerAndTheSettingsThenEndsByTheSignal) 
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
 }
 
+// The log also goes to standard error; a reader that went (a "| head", a launcher that
+// closed) costs neither the game nor its saves.
+TEST_F(GameProgramTest, WithItsOutputIntoAClosedPipeItRunsOnAndSavesAtTheSignal) {
+  ClosedPipe output;
+  ASSERT_GE(output.Writer(), 0);
+  outputPipe_ = output.Writer();
+  pid_t pid = 0;
+  const std::string log = StartOnTheShore(&pid);
+  ASSERT_NE(log.find("shore: run"), std::string::npos) << log;
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 128 + SIGTERM);
+  EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
+  EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
+}
+
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = StartAt(kData);
   ASSERT_TRUE(WaitUntilStarted(first));

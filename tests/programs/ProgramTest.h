@@ -24,6 +24,24 @@
 
 extern char** environ;
 
+// A pipe whose reader has gone at once, as a closed "| head" leaves it: every write to it
+// fails, or ends the writer by SIGPIPE unless the writer ignores that signal.
+class ClosedPipe {
+ public:
+  ClosedPipe() {
+    if (pipe2(mEnds, O_CLOEXEC) == 0) close(mEnds[0]);
+  }
+  ~ClosedPipe() {
+    if (mEnds[1] >= 0) close(mEnds[1]);
+  }
+  ClosedPipe(const ClosedPipe&) = delete;
+  ClosedPipe& operator=(const ClosedPipe&) = delete;
+  int Writer() const { return mEnds[1]; }
+
+ private:
+  int mEnds[2] = {-1, -1};
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   explicit ProgramTest(std::string program, std::string lockName)
@@ -74,6 +92,8 @@ class ProgramTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     if (!errorOutput_.empty())
       posix_spawn_file_actions_addopen(&actions, 2, errorOutput_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outputPipe_ >= 0)
+      for (int stream : {1, 2}) posix_spawn_file_actions_adddup2(&actions, outputPipe_, stream);
     int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(chdir(previous.c_str()), 0);
@@ -144,6 +164,8 @@ class ProgramTest : public ::testing::Test {
   std::string lockName_;
   // Where the next programs started write their error stream; empty: the test's own.
   std::string errorOutput_;
+  // Where they write their output and error streams instead, when set: a pipe's end.
+  int outputPipe_ = -1;
   std::vector<pid_t> started_;
   TempFolder work_, data_, runtime_;
 };

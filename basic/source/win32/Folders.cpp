@@ -34,11 +34,13 @@ void PopCurrentFolder() {
 
 bool MakeDirectory(const std::string& path) { return platform::CreateFolder(path); }
 
-void CreateDirectoryRecursive(const std::string& path) {
+bool CreateDirectoryRecursive(const std::string& path) {
   cPath parts(path);
   const std::string& parent = parts.GetDirectory();
-  if (!parent.empty() && !DirectoryExists(parent)) CreateDirectoryRecursive(parent);
-  MakeDirectory(path);
+  // Stop where a level failed: its reason is the one to keep, the levels below would
+  // only add that their parent is missing.
+  if (!parent.empty() && !DirectoryExists(parent) && !CreateDirectoryRecursive(parent)) return false;
+  return MakeDirectory(path) || platform::FolderExists(path);
 }
 
 bool RemoveFile(const std::string& path) { return platform::DeleteFile(path); }

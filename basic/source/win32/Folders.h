@@ -25,8 +25,9 @@ void PopCurrentFolder();
 // One folder; its parent must exist. The result is not looked at by the engine.
 bool MakeDirectory(const std::string& path);
 // Creates the missing folders along the path; a path ending with a separator creates its
-// last folder too.
-void CreateDirectoryRecursive(const std::string& path);
+// last folder too. True when the folder is there afterwards; otherwise the last error is
+// that of the first level that could not be made. It logs nothing.
+bool CreateDirectoryRecursive(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Gives the file the first free name of path + suffix, then path + suffix + ".1", ".2" and
 // so on, by a rename: it needs no free space and never replaces a file. False when the

@@ -105,12 +105,17 @@ void LogWin32Error(std::uint32_t code, const char* text, const char* sourceFile,
   LogMessage("Win32Error( 0x%x) %s %s\n", code, systemText.c_str(), text ? text : "");
 }
 
-std::string LastErrorText() {
-  const std::uint32_t code = platform::GetLastError();
+namespace {
+std::string TextOf(std::uint32_t code) {
   std::string text = platform::ErrorText(code);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text.empty() ? "error " + std::to_string(code) : text;
 }
+}  // namespace
+
+std::string LastErrorText() { return TextOf(platform::GetLastError()); }
+
+std::string ErrorReason(std::uint32_t code) { return code == 0 ? std::string() : ": " + TextOf(code); }
 
 void InitLog() {
   std::string folder = GetCurrentFolder() + "\\";

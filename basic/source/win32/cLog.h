@@ -20,6 +20,9 @@ void LogWin32Error(std::uint32_t code, const char* text, const char* sourceFile,
 // The system's text of the thread's last error without its line break, to end an entry
 // with ("No space left on device"); "error N" when the system has no text for it.
 std::string LastErrorText();
+// The same for the code, as the end of an entry: ": " and the text; empty for 0 (the step
+// failed without a reason of the system's).
+std::string ErrorReason(std::uint32_t code);
 
 // The program entry's choice: the current folder, else the application-data root.
 void InitLog();
