@@ -8,6 +8,7 @@
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/object/cCollisionShape.h"
 #include "graphics/source/default/cDirectGraphicsText.h"
 #include "graphics/source/directx/Geometry.h"
@@ -636,7 +637,14 @@ void cGamePanel::Render() {
 // --- Buttons ----------------------------------------------------------------------------
 
 void cGamePanel::OnNoteClick(cGameObject*) {
-  if (gGame) gGame->ShowDiary();
+  if (!gGame) return;
+  // Before the first page the diary stays shut; the button says why instead of nothing.
+  cGameProfile* record = Record();
+  if (record && record->mDiaryPages.empty()) {
+    ShowMessageOk(WindowText("diary_empty_title"), WindowText("diary_empty_message"), cObjectDelegatePtr());
+    return;
+  }
+  gGame->ShowDiary();
 }
 
 void cGamePanel::OnGuideClick(cGameObject*) {
