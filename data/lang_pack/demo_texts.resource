@@ -81,7 +81,7 @@
 				<phrase name="extra_nc_title" text="Locked"/>
 				<phrase name="extra_nc_message" text="Finish the bonus chapter to open this page."/>
 				<phrase name="diary_empty_title" text="Diary"/>
-				<phrase name="diary_empty_message" text="No page has been found yet: pages turn up as the story goes on."/>
+				<phrase name="diary_empty_message" text="No page found yet: pages turn up as the story goes on."/>
 				<phrase name="wallpaper_path_title" text="Wallpaper"/>
 				<phrase name="wallpaper_path_message" text="The wallpaper was saved in "/>
 				<phrase name="screensaver_path_title" text="Screensaver"/>
