@@ -210,15 +210,21 @@ constexpr float kButtonMargin = 6.0f;
 
 // A shown button drawn before the text that the text stands on, or runs onto, whose left or
 // right edge comes closer to the text than kButtonMargin (or cuts it): that button, else
-// null. A text that is itself the button is its own box.
+// null. Looking down from the text, a backing of its own (an opaque picture holding all of
+// it, a panel over the board) hides what lies below. A text that is itself the button is
+// its own box.
 const cRenderItem* TightButton(const std::vector<cRenderItem>& list, std::size_t text, const Rect& rect) {
-  for (std::size_t j = 0; j < text; ++j) {
+  for (std::size_t j = text; j-- > 0;) {
     const cRenderItem& item = list[j];
-    if (item.object == list[text].object || !dynamic_cast<cButtonBase*>(item.object)) continue;
+    if (item.object == list[text].object) continue;
     if (!dynamic_cast<cModelVisual*>(item.object->GetVisual()) || item.object->GetEffectiveColor().a <= 0.01f) continue;
-    const Rect button = BoundsRect(item);
-    if (!button.Intersects(Shrunk(rect, 1.0f))) continue;
-    if (rect.x0 - button.x0 < kButtonMargin || button.x1 - rect.x1 < kButtonMargin) return &item;
+    const Rect under = BoundsRect(item);
+    if (!dynamic_cast<cButtonBase*>(item.object)) {
+      if (under.Contains(rect) && item.object->GetEffectiveColor().a >= 0.9f) return nullptr;
+      continue;
+    }
+    if (!under.Intersects(Shrunk(rect, 1.0f))) continue;
+    if (rect.x0 - under.x0 < kButtonMargin || under.x1 - rect.x1 < kButtonMargin) return &item;
   }
   return nullptr;
 }
