@@ -8,6 +8,7 @@
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/object/cCollisionShape.h"
 #include "graphics/source/default/cDirectGraphicsText.h"
 #include "graphics/source/directx/Geometry.h"
@@ -31,6 +32,7 @@ constexpr int kLabelFont = 6;
 constexpr float kLabelScale = 0.7f;
 constexpr float kLabelDepth = -1700.0f;
 constexpr float kLabelMargin = 20.0f;
+constexpr float kLabelGap = 12.0f;
 constexpr float kCursorModelScale = 0.5f;
 
 struct PanelIds {
@@ -607,11 +609,26 @@ void cGamePanel::GetCursorLabelPosition(float* x, float* y) const {
   cBox label = mCursorLabel.GetBounds();
   if (label.IsEmpty()) return;
   label.Transform(ScaledTranslation(kLabelScale, cVector3()));
+  // The name of the item under the pointer stands above its picture, never on it; the
+  // picture at its full hover size, so that the name keeps still while the item grows.
+  if (const cInventory* slot = mInventory.GetHoveredSlot()) {
+    const cBox item = slot->GetItemBounds(cInventory::kHoverScaleMost);
+    if (!item.IsEmpty()) *y = std::max(*y, item.max.y + kLabelGap - label.min.y);
+  }
   const cRect& screen = cDirectGraphics::Instance()->GetVirtualScreen();
   const cBox inside(cVector3(kLabelMargin, kLabelMargin, -1.0f),
                     cVector3(static_cast<float>(screen.Width()) - kLabelMargin,
                              static_cast<float>(screen.Height()) - kLabelMargin, 1.0f));
   inside.ClampOffset(label, x, y);
+}
+
+cBox cGamePanel::GetCursorLabelBox() const {
+  cBox label = mCursorLabel.GetBounds();
+  if (label.IsEmpty()) return label;
+  float x = 0.0f, y = 0.0f;
+  GetCursorLabelPosition(&x, &y);
+  label.Transform(ScaledTranslation(kLabelScale, cVector3(x, y, kLabelDepth)));
+  return label;
 }
 
 // --- Render -----------------------------------------------------------------------------
@@ -636,7 +653,14 @@ void cGamePanel::Render() {
 // --- Buttons ----------------------------------------------------------------------------
 
 void cGamePanel::OnNoteClick(cGameObject*) {
-  if (gGame) gGame->ShowDiary();
+  if (!gGame) return;
+  // Before the first page the diary stays shut; the button says why instead of nothing.
+  cGameProfile* record = Record();
+  if (record && record->mDiaryPages.empty()) {
+    ShowMessageOk(WindowText("diary_empty_title"), WindowText("diary_empty_message"), cObjectDelegatePtr());
+    return;
+  }
+  gGame->ShowDiary();
 }
 
 void cGamePanel::OnGuideClick(cGameObject*) {

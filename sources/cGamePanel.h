@@ -155,6 +155,8 @@ class cGamePanel : public cPopupWindow, public cInventoryHost, public cItemTrail
   const cModelRefEx& GetCursorModel() const { return mCursorModel; }
   // Where the cursor label is drawn this frame (scene units).
   void GetCursorLabelPosition(float* x, float* y) const;
+  // The box the cursor label covers this frame (scene units); empty without a label.
+  cBox GetCursorLabelBox() const;
 
  private:
   void BindChildren();

@@ -121,7 +121,7 @@ void cInventory::CollectVisible(std::vector<cRenderItem>& list, cRenderContext*&
 void cInventory::Update(float dt) {
   cGameObject::Update(dt);
   if (mModel && mModel->GetHoveredSlot() == this)
-    mHoverScale = std::max(1.0f, std::min(1.2f, mHoverScale + 0.6f * dt));
+    mHoverScale = std::max(1.0f, std::min(kHoverScaleMost, mHoverScale + 0.6f * dt));
   else if (mHoverScale > 1.0f)
     mHoverScale = std::max(1.0f, mHoverScale - 0.6f * dt);
   if (mFadeTimer > 0.0f) {
@@ -138,6 +138,17 @@ void cInventory::Render() {
   scale.SetTranslationScale(cVector3(), cVector3(mHoverScale, mHoverScale, mHoverScale));
   graphics->SetWorldTransform(MatrixMultiply(scale, GetWorldMatrix()));
   mItemModel.Draw(ColorMin(GetEffectiveColor(), cColor(1.0f, 1.0f, 1.0f, GetAlpha())));
+}
+
+cBox cInventory::GetItemBounds(float hoverScale) const {
+  cBox box;
+  if (!mItemModel.GetNode()) return box;
+  const float* b = mItemModel.GetNode()->box;
+  box = cBox(cVector3(b[0], b[1], b[2]), cVector3(b[3], b[4], b[5]));
+  cMatrix scale;
+  scale.SetTranslationScale(cVector3(), cVector3(hoverScale, hoverScale, hoverScale));
+  box.Transform(MatrixMultiply(scale, GetWorldMatrix()));
+  return box;
 }
 
 bool cInventory::OnInput() {

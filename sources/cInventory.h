@@ -16,6 +16,8 @@ class cInventoryModel;
 class cInventory : public cGameObject {
  public:
   static cNameId TypeId();
+  // The item grows to this scale while the pointer is over it.
+  static constexpr float kHoverScaleMost = 1.2f;
 
   // Registers with the active model as a free slot.
   cInventory(cNameId name, cGameObject* parent);
@@ -44,6 +46,8 @@ class cInventory : public cGameObject {
   cGameObject* GetSelection() const { return mSelection; }
   // Clamped to [0, 1]: rising while the item fades in, falling while it fades out.
   float GetAlpha() const;
+  // The item's picture in world units at the given hover scale; empty without an item.
+  cBox GetItemBounds(float hoverScale) const;
 
  private:
   cGameObject* mCountLabel = nullptr;

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/object/cAnimatable.h"
+#include "resource_man/source/cTextManager.h"
+#include "resource_man/source/cTextsResource.h"
 #include "sources/cDiaryButton.h"
 #include "sources/cDiaryWindow.h"
 #include "sources/cGamePanel.h"
@@ -234,6 +237,44 @@ TEST_F(Diary, GameDiaryEnablesThePanelsButtonAndShakesItOnlyOnRequest) {
   for (int i = 0; i < 4 && Playing(button, "shake"); ++i) Frame(0.2f);
   EXPECT_FALSE(Playing(button, "shake"));
   EXPECT_EQ(button->GetAnimationController().CurrentAnimation(), cDiaryButton::NormalId());
+}
+
+// Before the first page the button still answers the player: an OK box says why the
+// diary stays shut; once a page is found it opens the diary.
+TEST_F(Diary, TheButtonSaysSoWhileNoPageIsFoundAndOpensTheDiaryOnceOneIs) {
+  WriteFileText(mWork.File("game_pack/diary_texts.resource"),
+                "<texts><resource name=\"diary_texts\" type=\"texts\"><chapter name=\"default\">"
+                "<section name=\"default\"><phrase name=\"diary_empty_title\" text=\"Diary\"/>"
+                "<phrase name=\"diary_empty_message\" text=\"No page yet.\"/>"
+                "</section></chapter></resource></texts>");
+  Start();
+  cResourcePtr<cTextsResource> texts;
+  texts.SetByName("diary_texts");
+  ASSERT_TRUE(texts);
+  cTextManager::Instance()->AddTexts(*texts);
+  game->GetPanelHolder().ShowGamePanel();
+  Frame();
+  cGameObject* button = game->GetGamePanel()->FindDescendantByMarker("note");
+  ASSERT_NE(button, nullptr);
+  auto boxText = [](const char* marker) {
+    return GetMessageBoxOk()->FindDescendantByMarker(marker)->GetProperties().Get("text").ToString();
+  };
+
+  button->FireEvent(cNameId("on_click"));
+  Frame();
+  ASSERT_TRUE(IsMessageBoxShown());
+  EXPECT_EQ(GetCurrentMessageBox(), GetMessageBoxOk());
+  EXPECT_EQ(boxText("title"), "Diary");
+  EXPECT_EQ(boxText("message"), "No page yet.");
+  EXPECT_EQ(game->GetDiaryHolder().GetWindow(), nullptr);
+  CloseMessageBox();
+  Frame();
+
+  Call("pages");
+  button->FireEvent(cNameId("on_click"));
+  Frame();
+  EXPECT_FALSE(IsMessageBoxShown());
+  EXPECT_NE(game->GetDiaryHolder().GetWindow(), nullptr);
 }
 
 TEST_F(Diary, TheDiaryButtonRollsItsHoverBackAndReturnsToItAfterAShake) {

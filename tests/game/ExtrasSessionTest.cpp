@@ -27,9 +27,9 @@ constexpr std::uint8_t kEnter = 0x1C;
 
 cExtrasScreen* Extras() { return dynamic_cast<cExtrasScreen*>(GameSession::Find("menu_extra")); }
 
-std::u16string BoxTitle() {
-  auto* title = dynamic_cast<cText*>(GetMessageBoxOk()->FindDescendantByMarker("title"));
-  return title ? title->GetTextVisual()->GetText() : u"";
+std::u16string BoxText(const char* marker) {
+  auto* text = dynamic_cast<cText*>(GetMessageBoxOk()->FindDescendantByMarker(marker));
+  return text ? text->GetTextVisual()->GetText() : u"";
 }
 
 TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
@@ -56,7 +56,11 @@ TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
   session.WaitUntil("the locked box", []() {
     return GetCurrentMessageBox() == GetMessageBoxOk() && GetMessageBoxOk()->GetState() == cPopupWindow::kWorking;
   }, 60);
-  session.Do([]() { EXPECT_EQ(BoxTitle(), u"Locked"); });
+  // The story is done: what still opens the page is the bonus chapter.
+  session.Do([]() {
+    EXPECT_EQ(BoxText("title"), u"Locked");
+    EXPECT_NE(BoxText("message").find(u"bonus chapter"), std::u16string::npos);
+  });
   session.Key(kEnter);
   session.WaitUntil("the box closed", []() { return !IsMessageBoxShown(); }, 60);
   session.ClickObject("menu_extra\\menu_back\\to_menu");

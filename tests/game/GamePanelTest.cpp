@@ -463,13 +463,14 @@ TEST(GamePanelSession, ThePanelShowsOverTheLocationWithItsBarAndItems) {
   EXPECT_EQ(session.Run("-location test_location", 2000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
   ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * height);
-  // The bar's frame in its stripes, the key's brass ring in the first slot (at 267, 56;
-  // the ring's left edge 9 units left of its centre at 253), the shore above the bar.
+  // The bar's frame in its stripes, the key's brass ring in the first slot (at 267, 64,
+  // drawn at 0.8: the ring's left side 4 to 9 units left of its centre at 256), the shore
+  // above the bar.
   for (float y : {40.0f, 56.0f, 72.0f}) {
     const std::uint32_t bar = ScreenPixel(pixels, width, height, 600.0f, y);
     EXPECT_TRUE(bar == demo_colors::kPanel || bar == demo_colors::kPanelLight) << std::hex << bar << " at y " << y;
   }
-  EXPECT_EQ(ScreenPixel(pixels, width, height, 244.0f, 56.0f), demo_colors::kBrass);
+  EXPECT_EQ(ScreenPixel(pixels, width, height, 249.0f, 64.0f), demo_colors::kBrass);
   ASSERT_FALSE(label.IsEmpty());
   EXPECT_NEAR(label.min.x, 20.0f, 0.01f);
   EXPECT_NEAR(label.max.y, 748.0f, 0.01f);

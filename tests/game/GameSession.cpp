@@ -184,7 +184,11 @@ void GameSession::ClickFound(const std::string& what, std::function<cGameObject*
 }
 
 void GameSession::HoverObject(const std::string& path) {
-  PointAt(path, [path]() { return Find(path); });
+  HoverFound(path, [path]() { return Find(path); });
+}
+
+void GameSession::HoverFound(const std::string& what, std::function<cGameObject*()> find) {
+  PointAt(what, std::move(find));
   Frames(1);
 }
 

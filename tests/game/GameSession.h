@@ -44,6 +44,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void ClickFound(const std::string& what, std::function<cGameObject*()> find);
   // The pointer to the object's centre, no button.
   void HoverObject(const std::string& path);
+  // The same for an object only known when the step runs.
+  void HoverFound(const std::string& what, std::function<cGameObject*()> find);
 
   // Pointer and buttons one at a time (minigames: drags, held buttons, right clicks). A
   // drag is HoverObject(from), PressLeft(), PointTo(...) once per frame, ReleaseLeft().

@@ -12,7 +12,9 @@
 #include "GameSession.h"
 #include "MinigameSolutions.h"
 #include "ScreenCheck.h"
+#include "basic/source/win32/Strings.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/cMinigame.h"
 #include "sources/cGame.h"
 
@@ -51,6 +53,36 @@ std::vector<std::string> PartsOnTheTopBar(cMinigame* minigame) {
   };
   Walk::Visit(minigame, board, barBottom, parts);
   return parts;
+}
+
+// The names the text quotes ("Again"), each the label of a button the player should find.
+std::vector<std::string> QuotedNames(const std::u16string& text) {
+  std::vector<std::string> names;
+  for (std::size_t open = text.find(u'"'); open != std::u16string::npos;) {
+    const std::size_t close = text.find(u'"', open + 1);
+    if (close == std::u16string::npos) break;
+    names.push_back(WideToUtf8String(text.substr(open + 1, close - open - 1)));
+    open = text.find(u'"', close + 1);
+  }
+  return names;
+}
+
+// The quoted names no shown text of the minigame reads.
+std::vector<std::string> NamesNotShown(cGameObject* minigame, const std::vector<std::string>& names) {
+  std::vector<std::string> missing;
+  for (const std::string& name : names) {
+    struct Walk {
+      static bool Shows(cGameObject* object, const std::u16string& text) {
+        auto* visual = dynamic_cast<cTextVisual*>(object->GetVisual());
+        if (visual && object->IsVisibleInTree() && visual->GetText() == text) return true;
+        for (cGameObject* child : object->GetChildren())
+          if (Shows(child, text)) return true;
+        return false;
+      }
+    };
+    if (!Walk::Shows(minigame, Utf8ToWideString(name))) missing.push_back(name);
+  }
+  return missing;
 }
 
 // How far two colours (0xRRGGBB) lie apart: the largest difference of a channel.
@@ -113,6 +145,11 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
   session.Frames(12);
   session.Do([&helpShown]() { helpShown = cMinigame::GetRunning()->IsHelpShown(); });
   look(help, overHelp, helpPath);
+  std::vector<std::string> namedNotShown;
+  session.Do([&namedNotShown, &helpPath]() {
+    auto* text = dynamic_cast<cTextVisual*>(GameSession::Find(helpPath)->GetVisual());
+    if (text) namedNotShown = NamesNotShown(cMinigame::GetRunning(), QuotedNames(text->GetText()));
+  });
   // The next click anywhere closes it: the board's empty top left corner.
   session.ClickAt(60.0f, 660.0f);
   session.Frames(12);
@@ -137,6 +174,7 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
   EXPECT_TRUE(Has(help.texts, helpPath)) << "\"?\" shows no help";
   EXPECT_GT(help.pixels, 0) << "the help's text is not drawn in its colour";
   EXPECT_EQ(help.faults, std::vector<std::string>());
+  EXPECT_EQ(namedNotShown, std::vector<std::string>()) << "the help names a button the board does not show";
   EXPECT_TRUE(helpHidden);
   EXPECT_FALSE(Has(afterHelp.texts, helpPath)) << "the help stays after the next click";
   EXPECT_EQ(afterHelp.faults, std::vector<std::string>());

@@ -11,6 +11,7 @@
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/object/cCameraObject.h"
+#include "game_scene/source/object/cCollisionShape.h"
 #include "game_scene/source/object/cGameObject.h"
 #include "game_scene/source/object/cModelVisual.h"
 #include "game_scene/source/object/cTextVisual.h"
@@ -19,8 +20,11 @@
 #include "graphics/source/directx/cCamera.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/gfx/gfx_math.h"
+#include "game_scene/source/object/cButtonBase.h"
 #include "sources/cGame.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameLocation.h"
+#include "sources/cInventory.h"
 #include "sources/cItemsFoundWindow.h"
 
 namespace {
@@ -136,10 +140,10 @@ Rect TextRect(const cRenderItem& item, cTextVisual* visual) {
   return rect;
 }
 
-Rect BoundsRect(const cRenderItem& item) {
-  const cBox& box = item.object->GetWorldBounds();
+// A box of the item's world (scene units) on the screen.
+Rect ScreenRect(const cRenderItem& item, const cBox& box) {
   Rect rect;
-  if (box.IsEmpty() || box.max.x - box.min.x > 1e30f) return rect;
+  if (box.IsEmpty()) return rect;
   for (float x : {box.min.x, box.max.x}) {
     for (float y : {box.min.y, box.max.y}) {
       float sx = 0, sy = 0;
@@ -148,6 +152,12 @@ Rect BoundsRect(const cRenderItem& item) {
     }
   }
   return rect;
+}
+
+Rect BoundsRect(const cRenderItem& item) {
+  const cBox& box = item.object->GetWorldBounds();
+  if (box.max.x - box.min.x > 1e30f) return Rect();
+  return ScreenRect(item, box);
 }
 
 bool IsWithin(const cGameObject* object, const cGameObject* ancestor) {
@@ -189,6 +199,55 @@ const cGameObject* WindowOf(const cGameObject* object) {
 
 std::string Quoted(const cTextVisual* visual) { return "\"" + WideToUtf8String(visual->GetText()) + "\""; }
 
+Rect Shrunk(Rect rect, float by) {
+  rect.x0 += by, rect.y0 += by, rect.x1 -= by, rect.y1 -= by;
+  return rect;
+}
+
+// A button's label keeps this far, in screen units, inside the button's left and right
+// edges; closer, it reads as running off the button.
+constexpr float kButtonMargin = 6.0f;
+
+// A shown button drawn before the text that the text stands on, or runs onto, whose left or
+// right edge comes closer to the text than kButtonMargin (or cuts it): that button, else
+// null. Looking down from the text, a backing of its own (an opaque picture holding all of
+// it, a panel over the board) hides what lies below. A text that is itself the button is
+// its own box.
+const cRenderItem* TightButton(const std::vector<cRenderItem>& list, std::size_t text, const Rect& rect) {
+  for (std::size_t j = text; j-- > 0;) {
+    const cRenderItem& item = list[j];
+    if (item.object == list[text].object) continue;
+    if (!dynamic_cast<cModelVisual*>(item.object->GetVisual()) || item.object->GetEffectiveColor().a <= 0.01f) continue;
+    const Rect under = BoundsRect(item);
+    if (!dynamic_cast<cButtonBase*>(item.object)) {
+      if (under.Contains(rect) && item.object->GetEffectiveColor().a >= 0.9f) return nullptr;
+      continue;
+    }
+    if (!under.Intersects(Shrunk(rect, 1.0f))) continue;
+    if (rect.x0 - under.x0 < kButtonMargin || under.x1 - rect.x1 < kButtonMargin) return &item;
+  }
+  return nullptr;
+}
+
+// The inventory's item pictures shown in the frame, with the render item of their slot.
+struct Picture {
+  const cRenderItem* item;
+  Rect rect;
+};
+std::vector<Picture> InventoryPictures(const std::vector<cRenderItem>& list) {
+  std::vector<Picture> pictures;
+  for (const cRenderItem& item : list) {
+    auto* slot = dynamic_cast<cInventory*>(item.object);
+    if (!slot || !slot->IsVisibleInTree() || slot->GetAlpha() * slot->GetEffectiveColor().a <= 0.01f) continue;
+    const cBox box = slot->GetItemBounds(slot->GetHoverScale());
+    if (box.IsEmpty()) continue;
+    // The bar slid away shows none of its pictures.
+    const Rect rect = ScreenRect(item, box);
+    if (rect.Intersects(Rect{0.0f, 0.0f, kScreenWidth, kScreenHeight})) pictures.push_back({&item, rect});
+  }
+  return pictures;
+}
+
 }  // namespace
 
 std::vector<std::string> VisibleTexts() {
@@ -223,6 +282,8 @@ std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& sta
 
     if (const cRenderItem* thing = ThingUnder(list, i, rect))
       faults.push_back(name + ": runs over " + PathOf(thing->object) + ", with nothing of its own between");
+    if (const cRenderItem* button = TightButton(list, i, rect))
+      faults.push_back(name + ": touches the edges of " + PathOf(button->object));
 
     // Whatever is drawn after the text over all of it, in its window or any other, modal
     // or not, hides it from the player; an edge drawn across it cuts it, whichever window
@@ -255,6 +316,27 @@ std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& sta
     else if (cover.empty() && !cut.empty()) faults.push_back(name + ": cut by the edge of " + cut + ", drawn after it");
     if (cover.empty() && !through.empty()) faults.push_back(name + ": shows through " + through + ", drawn after it");
   }
+  // A label on an item's picture in the bar hides the item: the slot's count, another
+  // text, or the item's name beside the pointer.
+  const std::vector<Picture> pictures = InventoryPictures(list);
+  for (const Picture& picture : pictures) {
+    const Rect inner = Shrunk(picture.rect, 1.0f);
+    for (const cRenderItem& item : list) {
+      cTextVisual* visual = TextOf(item.object);
+      const Rect text = visual ? TextRect(item, visual) : Rect();
+      if (!visual || !text.Intersects(inner)) continue;
+      char where[160];
+      std::snprintf(where, sizeof where, " ((%.0f, %.0f)-(%.0f, %.0f) on (%.0f, %.0f)-(%.0f, %.0f))", text.x0, text.y0,
+                    text.x1, text.y1, picture.rect.x0, picture.rect.y0, picture.rect.x1, picture.rect.y1);
+      faults.push_back(PathOf(item.object) + " " + Quoted(visual) + ": stands on the picture of " +
+                       PathOf(picture.item->object) + where);
+    }
+    cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
+    if (panel && panel->HasCursorLabel() && panel->IsVisibleInTree()) {
+      if (ScreenRect(*picture.item, panel->GetCursorLabelBox()).Intersects(inner))
+        faults.push_back("the item name at the pointer: stands on the picture of " + PathOf(picture.item->object));
+    }
+  }
   // The items-found window lays its labels out itself, without a width.
   if (cItemsFoundWindow* found = cItemsFoundWindow::Current()) {
     const auto& labels = found->GetLabels();
@@ -285,6 +367,36 @@ std::vector<std::string> EdgeCutFaults() {
     std::snprintf(where, sizeof where, ": stands at (%.0f, %.0f)-(%.0f, %.0f), cut by the screen's edge", rect.x0,
                   rect.y0, rect.x1, rect.y1);
     faults.push_back(PathOf(object) + where);
+  }
+  return faults;
+}
+
+std::vector<std::string> CoveredThingFaults() {
+  // A unit of rounding, and the blank rim a picture may have, cover nothing.
+  constexpr float kRim = 8.0f;
+  std::vector<std::string> faults;
+  cGameLocation* location = gGame ? gGame->GetCurrentLocation() : nullptr;
+  cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
+  if (!location || !panel) return faults;
+  auto drawn = [](const cRenderItem& item, float least) {
+    return dynamic_cast<cModelVisual*>(item.object->GetVisual()) && item.object->GetEffectiveColor().a > least;
+  };
+  const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const cRenderItem& thing = list[i];
+    if (!IsWithin(thing.object, location) || !drawn(thing, 0.01f)) continue;
+    if (thing.object->GetCollisionShape().localBounds.IsEmpty()) continue;
+    // A backdrop or a close-up's shade lies under everything; the player aims at things.
+    const Rect bounds = BoundsRect(thing);
+    if ((bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0) >= 0.5f * kScreenWidth * kScreenHeight) continue;
+    const Rect inner = Shrunk(bounds, kRim);
+    for (std::size_t j = i + 1; j < list.size(); ++j) {
+      const cRenderItem& over = list[j];
+      if (!IsWithin(over.object, panel) || !drawn(over, 0.9f) || over.object->GetSortKey() >= kPointerSortKey) continue;
+      if (!BoundsRect(over).Intersects(inner)) continue;
+      faults.push_back(PathOf(thing.object) + ": covered by " + PathOf(over.object) + ", drawn after it");
+      break;
+    }
   }
   return faults;
 }

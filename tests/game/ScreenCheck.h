@@ -32,6 +32,11 @@ std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& sta
 // pictures wider or taller than half the screen (backdrops, bars) may reach past it.
 std::vector<std::string> EdgeCutFaults();
 
+// One line for each thing of the current location the player clicks (a shown picture with
+// a pick shape) that a picture of the game panel, drawn after it, covers in part: the
+// panel's controls would hide it and take its clicks. Empty when all is well.
+std::vector<std::string> CoveredThingFaults();
+
 // The visible text objects of the frame, by their path from the scene root.
 std::vector<std::string> VisibleTexts();
 

@@ -65,6 +65,7 @@ class Screens {
       Seen& seen = mSeen[screen];
       seen.texts = VisibleTexts();
       seen.faults = VisibleTextFaults(kStandIns);
+      for (const std::string& fault : CoveredThingFaults()) seen.faults.push_back(fault);
     });
   }
   // The same, and the pixels of the text object found by that path from the scene root.
@@ -215,12 +216,16 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   screens.Look("lighthouse");
   session.HoverObject("games_panel\\goup");
   session.Frames(40);
+  // The count of the oil and, with the pointer on it, its name leave its picture free.
+  session.HoverFound("the oil's slot", []() { return GameSession::SlotOf("oil"); });
+  session.Frames(20);
+  screens.Look("lighthouse: the oil under the pointer");
   session.ClickFound("the oil's slot", []() { return GameSession::SlotOf("oil"); });
   session.WaitUntil("the oil held", []() { return GameSession::Panel()->GetHeldItem() == "oil"; }, 30);
   session.ClickObject("demo_lighthouse\\lamp");
   session.WaitUntil("the comic page", []() { return GameSession::IsWorking(gGame->GetComicsHolder().GetWindow()); }, 300);
   session.Frames(30);
-  screens.LookAt("the end", "comics\\comic_end\\page\\caption");
+  screens.LookAround("the end", "comics\\comic_end\\page\\caption", kPageMargin);
   session.ClickAt(512.0f, 384.0f);
 
   // The finished story opens the extras once.
@@ -243,7 +248,8 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   const char* const kScreens[] = {"main menu", "options", "profiles", "credits", "difficulty appearing", "difficulty",
                                   "loading", "shore", "items found: the key", "diary", "guide", "guide page",
                                   "in-game menu", "chest close-up", "items found: the oil", "the keeper's line",
-                                  "diary over the chest", "lighthouse", "the end"};
+                                  "diary over the chest", "lighthouse", "lighthouse: the oil under the pointer",
+                                  "the end"};
   for (const char* name : kScreens) {
     SCOPED_TRACE(name);
     ASSERT_EQ(screens.mSeen.count(name), 1u);

@@ -7,45 +7,45 @@
 			<object name="inv_panel_title" local="1 0 0 0 1 0 0 0 1 -290 30 0"/>
 			<object name="clip_rect" collision="demo.square" local="580 0 0 0 80 0 0 0 1 0 0 0"/>
 			<object name="strip" motion="demo.strip">
-				<inventory name="slot_0" local="1 0 0 0 1 0 0 0 1 -245 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_0" local="0.8 0 0 0 0.8 0 0 0 1 -245 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_1" local="1 0 0 0 1 0 0 0 1 -175 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_1" local="0.8 0 0 0 0.8 0 0 0 1 -175 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_2" local="1 0 0 0 1 0 0 0 1 -105 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_2" local="0.8 0 0 0 0.8 0 0 0 1 -105 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_3" local="1 0 0 0 1 0 0 0 1 -35 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_3" local="0.8 0 0 0 0.8 0 0 0 1 -35 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_4" local="1 0 0 0 1 0 0 0 1 35 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_4" local="0.8 0 0 0 0.8 0 0 0 1 35 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_5" local="1 0 0 0 1 0 0 0 1 105 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_5" local="0.8 0 0 0 0.8 0 0 0 1 105 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_6" local="1 0 0 0 1 0 0 0 1 175 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_6" local="0.8 0 0 0 0.8 0 0 0 1 175 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_7" local="1 0 0 0 1 0 0 0 1 245 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_7" local="0.8 0 0 0 0.8 0 0 0 1 245 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_8" local="1 0 0 0 1 0 0 0 1 315 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_8" local="0.8 0 0 0 0.8 0 0 0 1 315 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
-				<inventory name="slot_9" local="1 0 0 0 1 0 0 0 1 385 0 0">
-					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -6 -16 -0.2"/>
-					<geometry name="selection" model="demo.ui_slot" local="72 0 0 0 72 0 0 0 1 0 0 0.5"/>
+				<inventory name="slot_9" local="0.8 0 0 0 0.8 0 0 0 1 385 8 0">
+					<text name="text" font_id="0" text_color="1 1 1 1" ignore_rect="true" text="" local="1 0 0 0 1 0 0 0 1 -19 -76 -0.2"/>
+					<geometry name="selection" model="demo.ui_slot" local="90 0 0 0 90 0 0 0 1 0 0 0.5"/>
 				</inventory>
 			</object>
 		</object>

@@ -17,12 +17,12 @@
 					<geometry name="selection" model="controls.plate" color="1 1 1 0.5" local="240 0 0 0 40 0 0 0 1 0 0 0"/>
 				</button_menu>
 			</object>
-			<button name="create" marker="*" model="controls.button" local="100 0 0 0 40 0 0 0 1 392 270 0"/>
-			<text name="create_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="profile_create" sort="1" local="1 0 0 0 1 0 0 0 1 272 250 0"/>
-			<button name="delete" marker="*" model="controls.button" local="100 0 0 0 40 0 0 0 1 512 270 0"/>
+			<button name="create" marker="*" model="controls.button" local="124 0 0 0 40 0 0 0 1 368 270 0"/>
+			<text name="create_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="profile_create" sort="1" local="1 0 0 0 1 0 0 0 1 248 250 0"/>
+			<button name="delete" marker="*" model="controls.button" local="124 0 0 0 40 0 0 0 1 512 270 0"/>
 			<text name="delete_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="profile_delete" sort="1" local="1 0 0 0 1 0 0 0 1 392 250 0"/>
-			<button name="edit" marker="*" model="controls.button" local="100 0 0 0 40 0 0 0 1 632 270 0"/>
-			<text name="edit_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="profile_rename" sort="1" local="1 0 0 0 1 0 0 0 1 512 250 0"/>
+			<button name="edit" marker="*" model="controls.button" local="124 0 0 0 40 0 0 0 1 656 270 0"/>
+			<text name="edit_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="profile_rename" sort="1" local="1 0 0 0 1 0 0 0 1 536 250 0"/>
 			<button name="ok" marker="*" model="controls.button" local="100 0 0 0 40 0 0 0 1 512 190 0"/>
 			<text name="ok_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="button_ok" sort="1" local="1 0 0 0 1 0 0 0 1 392 170 0"/>
 	</resource>
