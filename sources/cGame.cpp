@@ -317,6 +317,7 @@ void cGame::EnterGame(cGameObject*) {
 }
 
 void cGame::ToMainMenu(cGameObject*) {
+  ++mGameNumber;
   // A game left is not won: hidden, the minigame's pending win never fires.
   if (mCurrentMinigame) mCurrentMinigame->Hide();
   FireEvent("on_main_menu");
