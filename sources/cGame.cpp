@@ -330,6 +330,16 @@ void cGame::ToMainMenu(cGameObject*) {
     mCurrentLocation->Hide();
     mCurrentLocation = nullptr;
   }
+  // A location the player left waits for the next one to exist, which may still be
+  // loading: it ends with this game, not in the next one.
+  std::vector<cGameLocation*> left;
+  for (const auto& entry : mLocations) {
+    if (entry.second->IsClosing()) left.push_back(entry.second);
+  }
+  for (cGameLocation* location : left) {
+    location->TakeSnapshots();
+    location->Hide();
+  }
   if (mGamePanel && mGamePanel->GetState() == cPopupWindow::kWorking) mGamePanel->Hide();
   if (mDialogs->IsBlocking()) mDialogs->Clear();
   // Modal above everything, it would hide the menu and keep its input.

@@ -390,7 +390,8 @@ class LateLoadOfAnEndedGame : public GameFlow, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     GameFlow::SetUp();
-    AddLocation("room", "function go(h) game_location_run(\"cave\") end\n");
+    AddLocation("room", "function go(h) game_location_run(\"cave\") end\n"
+                        "function onStopLocation(h) log(\"room: stop\\n\") end\n");
     AddLocation("cave");
     AddScene("cave", "<object name=\"thing\"/><held name=\"rocks\"/>");
     AddLocation("hall");
@@ -467,6 +468,9 @@ TEST_P(LateLoadOfAnEndedGame, IsDroppedAndTheNextGameLoadsItsOwnLocationOnce) {
     menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(game->IsLocationLoadPending()) << "the cave still builds";
+    // The room the player left for it ends with Anna's game.
+    EXPECT_EQ(CountOf(LogText(), "room: stop"), 1);
+    EXPECT_EQ(RootChild("room"), nullptr);
     Click(menu->FindDescendantByMarker("profile"));
     auto* profiles = dynamic_cast<cProfileWindow*>(menu->FindChild("window_profile"));
     ASSERT_NE(profiles, nullptr);
@@ -486,8 +490,10 @@ TEST_P(LateLoadOfAnEndedGame, IsDroppedAndTheNextGameLoadsItsOwnLocationOnce) {
   EXPECT_EQ(game->GetLocations().size(), 1u);
   EXPECT_EQ(Caves(), 0);
   EXPECT_FALSE(game->GetLoadingScreen()->IsOpen());
-  EXPECT_EQ(Record()->mLocationRecords.count(cNameId("cave")), 0u);
-  EXPECT_EQ(Record()->mLocationSnapshots.count(cNameId("cave")), 0u);
+  for (const char* left : {"cave", "room"}) {
+    EXPECT_EQ(Record()->mLocationRecords.count(cNameId(left)), 0u) << left;
+    EXPECT_EQ(Record()->mLocationSnapshots.count(cNameId(left)), 0u) << left;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, LateLoadOfAnEndedGame,
