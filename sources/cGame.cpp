@@ -317,6 +317,7 @@ void cGame::EnterGame(cGameObject*) {
 }
 
 void cGame::ToMainMenu(cGameObject*) {
+  ++mGameNumber;
   // A game left is not won: hidden, the minigame's pending win never fires.
   if (mCurrentMinigame) mCurrentMinigame->Hide();
   FireEvent("on_main_menu");
@@ -328,6 +329,16 @@ void cGame::ToMainMenu(cGameObject*) {
     mCurrentLocation->TakeSnapshots();
     mCurrentLocation->Hide();
     mCurrentLocation = nullptr;
+  }
+  // A location the player left waits for the next one to exist, which may still be
+  // loading: it ends with this game, not in the next one.
+  std::vector<cGameLocation*> left;
+  for (const auto& entry : mLocations) {
+    if (entry.second->IsClosing()) left.push_back(entry.second);
+  }
+  for (cGameLocation* location : left) {
+    location->TakeSnapshots();
+    location->Hide();
   }
   if (mGamePanel && mGamePanel->GetState() == cPopupWindow::kWorking) mGamePanel->Hide();
   if (mDialogs->IsBlocking()) mDialogs->Clear();

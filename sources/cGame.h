@@ -80,6 +80,9 @@ class cGame : public cApplication, public cLocationDirectory {
   void SetCurrentLocation(cGameLocation* location) { mCurrentLocation = location; }
 
   bool IsInGame() const { return mInGame; }
+  // Raised by every way back to the main menu: a load started in a game that has ended
+  // since finds another number, even when the next game has begun.
+  std::uint32_t GetGameNumber() const { return mGameNumber; }
   void RequestAmbientRefresh() { mAmbientRefresh = true; }
   // Set by game_mouse_lock and loc_sub_loc: the inventory use counts as handled.
   void SetMouseLock(bool on) { mMouseLock = on; }
@@ -160,6 +163,7 @@ class cGame : public cApplication, public cLocationDirectory {
   std::vector<std::string> mScriptFunctions;
 
   std::uint32_t mNextHandle = 1;
+  std::uint32_t mGameNumber = 0;
   // One location load at a time, whatever the global loading flag says.
   bool mLocationLoadPending = false;
   // Opens the special address off the main thread.

@@ -76,14 +76,22 @@ void cGameLoader::Complete(cGameObject*) {
 
 cLocationLoader::cLocationLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion,
                                  bool loadingWindow)
-    : cGameLoader(name, parent, completion, loadingWindow) {
+    : cGameLoader(name, parent, completion, loadingWindow), mGame(gGame ? gGame->GetGameNumber() : 0) {
   Start();
 }
 
 cPopupWindow* cLocationLoader::Build() { return new cGameLocation(GetName(), nullptr); }
 
+bool cLocationLoader::IsItsGameOn() const { return gGame && gGame->IsInGame() && gGame->GetGameNumber() == mGame; }
+
 bool cLocationLoader::Bind(cPopupWindow* built) {
   auto* location = static_cast<cGameLocation*>(built);
+  // Another game, maybe another player's, may have begun since: the location must not
+  // touch its record.
+  if (!IsItsGameOn()) {
+    delete location;
+    return false;
+  }
   cGameProfile* record = cGameProfile::Current();
   // The way back snapshots the current location, which may be taken before this one's
   // snapshot was applied: what the player left there must not be written over.
@@ -94,9 +102,8 @@ bool cLocationLoader::Bind(cPopupWindow* built) {
     hadSnapshot = found != record->mLocationSnapshots.end();
     if (hadSnapshot) snapshot = found->second;
   }
-  auto inGame = []() { return gGame && gGame->IsInGame(); };
-  if (inGame()) location->Bind();
-  if (inGame()) return true;
+  location->Bind();
+  if (IsItsGameOn()) return true;
   const cNameId name = location->GetName();
   delete location;
   if (!record || cGameProfile::Current() != record) return false;

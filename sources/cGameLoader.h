@@ -7,6 +7,8 @@
 // the task all the same, with nothing: the completion is called with null.
 #pragma once
 
+#include <cstdint>
+
 #include "basic/source/win32/cDelegate.h"
 #include "basic/source/win32/cSharedPtr.h"
 #include "game_scene/source/cSceneLoaderBase.h"
@@ -58,9 +60,9 @@ class cGameLoader : public cSceneLoaderBase {
 };
 
 // A top-level location; it is bound on the main thread before its completion. A location
-// that arrives after the way back to the main menu, or whose script takes that way while
-// it is bound, belongs to a game that has ended: it is dropped, and the record's snapshot
-// of it stays as it was before.
+// that arrives after the way back to the main menu (even into the next game), or whose
+// script takes that way while it is bound, belongs to a game that has ended: it is
+// dropped, and the record's snapshot of it stays as it was before.
 class cLocationLoader final : public cGameLoader {
  public:
   cLocationLoader(cNameId name, cGameObject* parent, const cObjectDelegatePtr& completion, bool loadingWindow);
@@ -69,6 +71,12 @@ class cLocationLoader final : public cGameLoader {
  protected:
   cPopupWindow* Build() override;
   bool Bind(cPopupWindow* built) override;
+
+ private:
+  bool IsItsGameOn() const;
+
+  // The number of the game that asked for the location.
+  std::uint32_t mGame;
 };
 
 // The game's main menu.

@@ -1,11 +1,14 @@
 // The game frame and flow: a new game through the difficulty window and the loading
 // screen, restarts, one-shot events, message-box requests and the cheat keys.
+#include <atomic>
 #include <cstdio>
 #include <string>
 
 #include "GameTestSupport.h"
+#include "game_scene/source/cProfileWindow.h"
 #include "sources/cDialogManager.h"
 #include "sources/cDifficultyWindow.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cMainMenuGame.h"
 
 namespace {
@@ -56,6 +59,12 @@ class GameFlow : public GameFixture {
     FinishLoads();
     Frame();
     return static_cast<cMainMenuGame*>(game->GetMainMenuHolder().GetWindow());
+  }
+  int Caves() {
+    int caves = 0;
+    for (cGameObject* child : cGameScene::Instance()->GetRoot()->GetChildren())
+      caves += child->GetName() == cNameId("cave");
+    return caves;
   }
   void Press(std::uint8_t scanCode) {
     platform::InjectKey(scanCode, true);
@@ -287,15 +296,7 @@ const char kGoBackOnce[] =
     "if game_get_var(\"global\", \"back\") == \"\" then game_set_var(\"global\", \"back\", \"1\") "
     "game_to_main_menu() end";
 
-class BackDuringTheFirstLoad : public GameFlow, public ::testing::WithParamInterface<BackRoad> {
- protected:
-  int Caves() {
-    int caves = 0;
-    for (cGameObject* child : cGameScene::Instance()->GetRoot()->GetChildren())
-      caves += child->GetName() == cNameId("cave");
-    return caves;
-  }
-};
+class BackDuringTheFirstLoad : public GameFlow, public ::testing::WithParamInterface<BackRoad> {};
 
 TEST_P(BackDuringTheFirstLoad, EndsTheGameAndContinueBuildsTheLocationOnce) {
   AddScene("cave", "<object name=\"thing\"/>");
@@ -366,6 +367,136 @@ TEST_F(GameFlow, BackFromTheTopLevelKeepsWhatThePlayerLeftInTheLocation) {
   ASSERT_NE(game->GetCurrentLocation(), nullptr);
   EXPECT_FALSE(game->GetCurrentLocation()->FindObject("thing")->IsVisible());
 }
+
+// A location still building when its game goes back to the main menu, and another
+// player's game started before it arrives: it belongs to the game that ended and is
+// dropped unbound; the new game loads its own first location, once, and nothing of the
+// old game reaches the new record. The cave's build stands still at its "held" object
+// (a large location) until the new game has started.
+std::atomic<bool> gHeld{false};
+
+cGameObject* CreateHeld(const cSceneDescription* description, cGameObject* parent) {
+  while (gHeld) SleepMs(1);
+  return new cGameObject(description->name, parent);
+}
+
+enum class LateRoad { kDirect, kThroughTheMenus };
+
+class LateLoadOfAnEndedGame : public GameFlow, public ::testing::WithParamInterface<LateRoad> {
+ protected:
+  void SetUp() override {
+    GameFlow::SetUp();
+    AddLocation("room", "function go(h) game_location_run(\"cave\") end\n"
+                        "function onStopLocation(h) log(\"room: stop\\n\") end\n");
+    AddLocation("cave");
+    AddScene("cave", "<object name=\"thing\"/><held name=\"rocks\"/>");
+    AddLocation("hall");
+    AddScene("main_menu", "<object name=\"start\" marker=\"*\"/><object name=\"profile\" marker=\"*\"/>");
+    AddScene("window_profile", "<object name=\"list\" marker=\"profile\"><object name=\"user_text_0\"/>"
+                               "<object name=\"user_text_1\"/></object>");
+    AddScene("window_game_menu", "<object name=\"exit\" marker=\"*\"/>");
+  }
+  void TearDown() override {
+    gHeld = false;
+    GameFlow::TearDown();
+  }
+  // Anna plays from the location given, Bert's game begins in the hall.
+  void CreateProfiles(const char* annasLocation) {
+    CreateProfile(u"Bert");
+    Record()->mDifficulty = 0;
+    Record()->mLocationToRun = "hall";
+    cProfileManager::Instance()->Create(u"Anna");
+    Record()->mDifficulty = 0;
+    Record()->mLocationToRun = annasLocation;
+  }
+  void Hold() {
+    cGameScene::Instance()->GetCreators()[cNameId("held")] = &CreateHeld;
+    gHeld = true;
+  }
+  void RunUntilTheLog(const char* text) {
+    for (int i = 0; i < 100 && CountOf(LogText(), text) == 0; ++i) {
+      FinishLoads();
+      Frame();
+    }
+    ASSERT_EQ(CountOf(LogText(), text), 1) << LogText();
+  }
+  // Frames until the main menu is open, at most 5 s; the cave's load stays pending.
+  cMainMenuGame* OpenMenu() {
+    auto open = [this]() {
+      const cPopupWindow* menu = game->GetMainMenuHolder().GetWindow();
+      return !game->IsInGame() && menu && menu->GetState() == cPopupWindow::kWorking;
+    };
+    for (int i = 0; i < 5000 && !open(); ++i) {
+      SleepMs(1);
+      Frame();
+    }
+    return static_cast<cMainMenuGame*>(game->GetMainMenuHolder().GetWindow());
+  }
+  static void Click(cGameObject* object) {
+    ASSERT_NE(object, nullptr);
+    object->FireEvent(cNameId("on_click"));
+  }
+};
+
+TEST_P(LateLoadOfAnEndedGame, IsDroppedAndTheNextGameLoadsItsOwnLocationOnce) {
+  const bool direct = GetParam() == LateRoad::kDirect;
+  CreateProfiles(direct ? "cave" : "room");
+  StartFromMenu();
+  Hold();
+  cMainMenuGame* menu = nullptr;
+  if (direct) {
+    Frame();
+    ASSERT_TRUE(game->IsLocationLoadPending());
+    game->ToMainMenu();
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    cProfileManager::Instance()->Select(u"Bert");
+    menu->OnStart();
+  } else {
+    RunUntilTheLog("room: run");
+    Record()->mEvents["on_test"] = "room.go";
+    game->FireEvent("on_test");
+    Frame();
+    ASSERT_TRUE(game->IsLocationLoadPending());
+    cGameMenuWindow* gameMenu = cGameMenuWindow::Open();
+    for (int i = 0; i < 20 && gameMenu->GetState() != cPopupWindow::kWorking; ++i) Frame();
+    Click(gameMenu->FindDescendantByMarker("exit"));
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(game->IsLocationLoadPending()) << "the cave still builds";
+    // The room the player left for it ends with Anna's game.
+    EXPECT_EQ(CountOf(LogText(), "room: stop"), 1);
+    EXPECT_EQ(RootChild("room"), nullptr);
+    Click(menu->FindDescendantByMarker("profile"));
+    auto* profiles = dynamic_cast<cProfileWindow*>(menu->FindChild("window_profile"));
+    ASSERT_NE(profiles, nullptr);
+    for (cGameObject* item : profiles->GetItems())
+      if (item->GetProperties().Get("id").ToString() == "Bert") Click(item);
+    ASSERT_EQ(Record()->GetName(), u"Bert");
+    Click(menu->FindDescendantByMarker("start"));
+  }
+  ASSERT_TRUE(game->IsInGame());
+  gHeld = false;
+  RunUntilTheLog("hall: run");
+  EXPECT_EQ(CountOf(LogText(), "hall: load"), 1);
+  EXPECT_EQ(CountOf(LogText(), "cave: load"), 0);
+  EXPECT_EQ(CountOf(LogText(), "cave: run"), 0);
+  ASSERT_NE(game->GetCurrentLocation(), nullptr);
+  EXPECT_EQ(game->GetCurrentLocation()->GetName(), cNameId("hall"));
+  EXPECT_EQ(game->GetLocations().size(), 1u);
+  EXPECT_EQ(Caves(), 0);
+  EXPECT_FALSE(game->GetLoadingScreen()->IsOpen());
+  for (const char* left : {"cave", "room"}) {
+    EXPECT_EQ(Record()->mLocationRecords.count(cNameId(left)), 0u) << left;
+    EXPECT_EQ(Record()->mLocationSnapshots.count(cNameId(left)), 0u) << left;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, LateLoadOfAnEndedGame,
+                         ::testing::Values(LateRoad::kDirect, LateRoad::kThroughTheMenus),
+                         [](const ::testing::TestParamInfo<LateRoad>& info) {
+                           return std::string(info.param == LateRoad::kDirect ? "Direct" : "ThroughTheMenus");
+                         });
 
 // A dialogue whose window holds "lock" plays in the game's frame and keeps the game from
 // being clicked; going to the main menu removes its window and keeps its queue entry.
