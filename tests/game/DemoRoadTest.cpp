@@ -17,6 +17,7 @@
 #include "minigames/cMinigame.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGame.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
@@ -54,24 +55,25 @@ void ClickThroughDialogue(GameSession& session, int lines) {
   session.WaitUntil("the dialogue's end", NoDialogue, 200);
 }
 
-TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
-  GameSession session;
-  // A first profile, the menu, the difficulty, the loading screen.
+// A first profile, the menu, the difficulty, the loading screen: the frames at which the
+// loading screen showed and the shore ran.
+void BeginTheStory(GameSession& session, int& shownFrame, int& runFrame) {
   session.NameFirstProfile(u"Tester");
   session.ClickObject("main_menu\\start");
   session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 120);
   session.Frames(2);
   session.ClickObject("window_difficulty\\ok");
-  int shownFrame = 0, runFrame = 0;
   session.WaitUntil("the loading screen", []() { return gGame->GetLoadingScreen()->IsOpen(); }, 120);
   session.Do([&]() { shownFrame = session.FramesRun(); });
   session.WaitForLog("shore: run", 600);
   session.Do([&]() { runFrame = session.FramesRun(); });
+}
 
-  // The round: the panel's list, then the five hidden things by their clicks.
+// The round: the panel's list (its texts into entries), then the five hidden things by
+// their clicks, and the key they give in the bar.
+void PlayTheRound(GameSession& session, std::vector<std::string>& entries) {
   session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 300);
   session.WaitUntil("the list", []() { return GameSession::IsWorking(GameSession::Panel()) && GameSession::Ispy() && GameSession::Ispy()->IsListActive(); }, 120);
-  std::vector<std::string> entries;
   session.Do([&]() { entries = EntryTexts(); });
   for (const char* item : {"shell_a", "starfish", "shell_b", "bottle", "feather"}) {
     session.WaitUntil(std::string("no penalty before ") + item, []() {
@@ -88,6 +90,51 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   session.WaitUntil("the items-found window", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 300);
   session.ClickObject("demo_shore\\item_found\\ok");
   session.WaitUntil("the key in the bar", []() { return GameSession::SlotOf("key") && !cItemsFoundWindow::Current(); }, 200);
+}
+
+void UseTheKeyInTheCloseUp(GameSession& session);
+
+bool LockAtWork() {
+  cMinigame* lock = cMinigame::GetRunning();
+  return lock && lock->GetName() == cNameId("mgame_l02_lock") && lock->GetState() == cPopupWindow::kWorking &&
+         lock->GetParent() == GameSession::Current()->GetOpenSubLocation() && lock->GetSortKey() > lock->GetParent()->GetSortKey();
+}
+
+// From the shore, the key in the bar: the chest's close-up, the key on its lock, the lock's
+// hooters at work over the close-up.
+void UseTheKeyOnTheLock(GameSession& session) {
+  session.ClickObject("demo_shore\\chest");
+  session.WaitUntil("the chest's close-up", []() {
+    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
+    return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  UseTheKeyInTheCloseUp(session);
+}
+
+void UseTheKeyInTheCloseUp(GameSession& session) {
+  session.ClickFound("the key's slot", []() { return GameSession::SlotOf("key"); });
+  session.WaitUntil("the key held", []() { return GameSession::Panel()->GetHeldItem() == "key"; }, 30);
+  session.ClickObject("demo_shore\\demo_chest\\lock");
+  session.WaitUntil("the lock's minigame at work", LockAtWork, 120);
+}
+
+// The lock answered as its own solution does; the oil it gives in the bar, the dialogue
+// after it played away.
+void OpenTheLock(GameSession& session) {
+  FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
+  session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
+  session.WaitUntil("the oil found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 120);
+  session.ClickObject("demo_shore\\item_found\\ok");
+  session.WaitUntil("the oil in the bar", []() { return GameSession::SlotOf("oil") && !cItemsFoundWindow::Current(); }, 200);
+  ClickThroughDialogue(session, 2);
+}
+
+TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
+  GameSession session;
+  int shownFrame = 0, runFrame = 0;
+  BeginTheStory(session, shownFrame, runFrame);
+  std::vector<std::string> entries;
+  PlayTheRound(session, entries);
   std::vector<cInventoryRecord> held;
   session.Do([&]() { held = cGameProfile::Current()->mInventory; });
 
@@ -101,27 +148,9 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   ClickThroughDialogue(session, 1);
   session.WaitUntil("the key back in the bar", []() { return GameSession::Panel()->GetHeldItem().empty() && GameSession::SlotOf("key"); }, 60);
 
-  // The chest's close-up, the key in hand again.
-  session.ClickObject("demo_shore\\chest");
-  session.WaitUntil("the chest's close-up", []() {
-    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
-    return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
-  }, 120);
-  session.ClickFound("the key's slot", []() { return GameSession::SlotOf("key"); });
-  session.WaitUntil("the key held again", []() { return GameSession::Panel()->GetHeldItem() == "key"; }, 30);
-  session.ClickObject("demo_shore\\demo_chest\\lock");
-  // The lock's hooters over the close-up, answered as its own solution does.
-  session.WaitUntil("the lock's minigame at work", []() {
-    cMinigame* lock = cMinigame::GetRunning();
-    return lock && lock->GetName() == cNameId("mgame_l02_lock") && lock->GetState() == cPopupWindow::kWorking &&
-           lock->GetParent() == GameSession::Current()->GetOpenSubLocation() && lock->GetSortKey() > lock->GetParent()->GetSortKey();
-  }, 120);
-  FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
-  session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
-  session.WaitUntil("the oil found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 120);
-  session.ClickObject("demo_shore\\item_found\\ok");
-  session.WaitUntil("the oil in the bar", []() { return GameSession::SlotOf("oil") && !cItemsFoundWindow::Current(); }, 200);
-  ClickThroughDialogue(session, 2);
+  // The chest's close-up, the key in hand again, the lock's hooters.
+  UseTheKeyOnTheLock(session);
+  OpenTheLock(session);
   bool lidOpen = false;
   session.Do([&]() { lidOpen = GameSession::Current()->GetOpenSubLocation()->FindObject("lid_open")->IsVisible(); });
 
@@ -174,6 +203,85 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   EXPECT_TRUE(roundGone);
   EXPECT_TRUE(noDialogue);
 }
+
+// The ways out of the lock's puzzle before it is solved: the panel's exit (back to the
+// close-up), the in-game menu to the main menu and back by "start", which continues the
+// game; the key is used on the lock again.
+enum class Leave { kExit, kMenu };
+
+struct LeaveCase {
+  const char* name;
+  Leave leave;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
+
+bool KeyInTheBag() {
+  for (const cInventoryRecord& item : cGameProfile::Current()->mInventory)
+    if (item.itemName == "key" && item.count > 0) return true;
+  return false;
+}
+
+// "start" continues the game on the shore with the chest's close-up open again (the lock
+// not); the key used on the lock again.
+void ContinueToTheLock(GameSession& session) {
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the chest's close-up again", []() {
+    cGameLocation* shore = GameSession::Current();
+    cGameLocation* sub = shore ? shore->GetOpenSubLocation() : nullptr;
+    return shore && shore->GetName() == cNameId("demo_shore") && gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden &&
+           sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
+  }, 900);
+  session.HoverObject("games_panel\\goup");
+  session.Frames(40);
+  UseTheKeyInTheCloseUp(session);
+}
+
+class DemoRoadLeavingTheLock : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
+  GameSession session;
+  int shownFrame = 0, runFrame = 0;
+  BeginTheStory(session, shownFrame, runFrame);
+  std::vector<std::string> entries;
+  PlayTheRound(session, entries);
+  UseTheKeyOnTheLock(session);
+  bool keptWhilePlaying = false, keptAfterLeaving = false;
+  session.Do([&]() { keptWhilePlaying = KeyInTheBag(); });
+  const Leave leave = GetParam().leave;
+  if (leave == Leave::kExit) {
+    session.ClickObject("games_panel\\exit");
+    session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
+    session.WaitUntil("the key in the bar", []() { return GameSession::SlotOf("key") != nullptr; }, 60);
+    session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
+    UseTheKeyInTheCloseUp(session);
+  } else {
+    session.ClickObject("games_panel\\menu");
+    session.WaitUntil("the in-game menu", []() { return GameSession::IsWorking(cGameMenuWindow::Current()); }, 60);
+    session.ClickObject("window_game_menu\\exit");
+    session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+    session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
+    ContinueToTheLock(session);
+  }
+  OpenTheLock(session);
+  bool keyGone = false, lidOpen = false;
+  session.Do([&]() {
+    keyGone = !KeyInTheBag() && !GameSession::SlotOf("key");
+    lidOpen = GameSession::Current()->GetOpenSubLocation()->FindObject("lid_open")->IsVisible();
+  });
+  session.Frames(2);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_TRUE(keptWhilePlaying);
+  EXPECT_TRUE(keptAfterLeaving);
+  EXPECT_TRUE(keyGone) << "the key stays in the opened lock";
+  EXPECT_TRUE(lidOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DemoRoadLeavingTheLock,
+                         ::testing::Values(LeaveCase{"Exit", Leave::kExit}, LeaveCase{"Menu", Leave::kMenu}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 TEST(DemoRoad, TheShoreWithoutAProfilePlaysForThePlayerProfileAndItsSlotFile) {
   GameSession session;

@@ -9,7 +9,10 @@ end
 function use(h, object, item)
   log("chest: ", item, " on ", object, "\n")
   if object == "lock" and item == "key" then
-    game_update_inventory("key", -1)
+    -- The key stays in the bag until the lock gives: a puzzle left unsolved, by its exit,
+    -- the menu or the end of the program, leaves the key to try again.
+    game_mouse_lock()
+    game_release_inventory()
     game_set_event("on_minigame_won", "demo_chest.opened")
     loc_game(h, "mgame_l02_lock")
   end
@@ -18,6 +21,7 @@ end
 -- The lock's sequence repeated: the lid gives.
 function opened(h)
   game_mouse_lock()
+  game_update_inventory("key", -1)
   loc_show(h, true, "lid_open")
   -- The opened chest has no padlock any more.
   loc_show(h, false, "lock")
