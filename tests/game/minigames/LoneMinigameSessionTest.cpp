@@ -17,22 +17,27 @@ namespace {
 
 enum class End { kWon, kLeft };
 
-class LoneMinigame : public ::testing::TestWithParam<End> {};
-
-TEST_P(LoneMinigame, EndsInTheMainMenu) {
-  const std::string name = "mgame_l09_map";
-  GameSession session;
+// The steps of a lone minigame, once it works: solved, or left by the panel's exit.
+void PlayTheMinigame(GameSession& session, const std::string& name, End end) {
   session.WaitUntil("the minigame at work", []() {
     cMinigame* running = cMinigame::GetRunning();
     return running && running->GetState() == cPopupWindow::kWorking;
   }, 120);
-  if (GetParam() == End::kWon) {
+  if (end == End::kWon) {
     const MinigameSolution* solution = FindMinigameSolution(name);
     ASSERT_NE(solution, nullptr);
     solution->steps(session, name);
   } else {
     session.ClickFound("the panel's exit", []() { return GameSession::Panel()->FindDescendantByMarker("exit"); });
   }
+}
+
+class LoneMinigame : public ::testing::TestWithParam<End> {};
+
+TEST_P(LoneMinigame, EndsInTheMainMenu) {
+  const std::string name = "mgame_l09_map";
+  GameSession session;
+  PlayTheMinigame(session, name, GetParam());
   session.WaitUntil("the minigame gone", []() { return cMinigame::GetRunning() == nullptr; }, 600);
   session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 120);
   bool panelShown = true;
@@ -77,17 +82,7 @@ TEST_P(LoneStart, LeavesTheSavedGameAsItWas) {
     case Lone::kMinigameWon:
     case Lone::kMinigameLeft:
       commandLine = "-minigame " + minigame;
-      session.WaitUntil("the minigame at work", []() {
-        cMinigame* running = cMinigame::GetRunning();
-        return running && running->GetState() == cPopupWindow::kWorking;
-      }, 120);
-      if (GetParam() == Lone::kMinigameWon) {
-        const MinigameSolution* solution = FindMinigameSolution(minigame);
-        ASSERT_NE(solution, nullptr);
-        solution->steps(session, minigame);
-      } else {
-        session.ClickFound("the panel's exit", []() { return GameSession::Panel()->FindDescendantByMarker("exit"); });
-      }
+      PlayTheMinigame(session, minigame, GetParam() == Lone::kMinigameWon ? End::kWon : End::kLeft);
       break;
     case Lone::kLocation:
       commandLine = "-location demo_shore";
