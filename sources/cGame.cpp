@@ -250,13 +250,26 @@ bool cGame::Start(const std::vector<std::string>& tokens) {
 }
 
 void cGame::FreshProgress() {
-  if (cGameProfile* record = cGameProfile::Current()) {
-    record->Reset();
-    return;
-  }
   cProfileManager* profiles = cProfileManager::Instance();
-  profiles->Create(u"Player");
-  profiles->Select(u"Player");
+  if (!profiles->GetCurrent()) {
+    profiles->Create(u"Player");
+    profiles->Select(u"Player");
+  }
+  // The player's record stays as it was loaded: a saved game is never played over.
+  mLoneRecord = std::make_unique<cGameProfile>();
+  mLoneRecord->SetName(kNoSaveProfileName);
+  mLoneRecord->MakeCurrent();
+}
+
+bool cGame::IsLoneStart() const { return mLoneRecord && cGameProfile::Current() == mLoneRecord.get(); }
+
+void cGame::UpdateLoneEnd() {
+  if (!mLoneEnding) return;
+  const bool panelFading = mGamePanel && mGamePanel->GetState() == cPopupWindow::kDisappearing;
+  if (!mLocations.empty() || mLocationLoadPending || mCurrentMinigame || panelFading) return;
+  mLoneEnding = false;
+  if (auto* own = dynamic_cast<cGameProfile*>(cProfileManager::Instance()->GetCurrent())) own->MakeCurrent();
+  mMainMenuHolder.ShowMainMenu();
 }
 
 void cGame::ShowMinigame(const std::string& name, cGameObject* parent) {
@@ -344,6 +357,10 @@ void cGame::ToMainMenu(cGameObject*) {
   if (mDialogs->IsBlocking()) mDialogs->Clear();
   // Modal above everything, it would hide the menu and keep its input.
   mLoadingScreen->Close();
+  if (IsLoneStart()) {
+    mLoneEnding = true;
+    return;
+  }
   mMainMenuHolder.ShowMainMenu();
 }
 
@@ -390,6 +407,7 @@ bool cGame::Update(float frameTime) {
     mLoneMinigame = false;
     ToMainMenu();
   }
+  UpdateLoneEnd();
   cSnd::Instance()->Update(frameTime);
   UpdateCheatKeys();
   if (!IsSceneLoading() && mInGame) {

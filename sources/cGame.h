@@ -125,8 +125,13 @@ class cGame : public cApplication, public cLocationDirectory {
   void RegisterScriptFunctions();
   // Every minigame name with its factory (minigames/MinigameRegistry.cpp).
   void RegisterMinigames();
-  // The fresh-progress rule of the developer options.
+  // The fresh-progress rule of the developer options: a new record of the start's own,
+  // never saved, in place of the player's until the start ends in the main menu.
   void FreshProgress();
+  bool IsLoneStart() const;
+  // Once what the start left has faded out and gone (it still writes into the current
+  // record meanwhile): the player's own record again, and the main menu.
+  void UpdateLoneEnd();
   void ShowMinigame(const std::string& name, cGameObject* parent);
   void UpdateMovieEnd();
   void UpdateCheatKeys();
@@ -148,6 +153,10 @@ class cGame : public cApplication, public cLocationDirectory {
   cPopupWindow* mCurrentMinigame = nullptr;
   // The minigame of "-minigame" is open; the main menu follows when it closes.
   bool mLoneMinigame = false;
+  // The record a start of its own plays on; it outlives the windows that may write into it.
+  std::unique_ptr<cGameProfile> mLoneRecord;
+  // The start of its own has gone to the main menu; the menu waits for its leftovers.
+  bool mLoneEnding = false;
   std::vector<std::string> mAmbientSounds;
   cResourcePtr<cScriptResource> mMainScript;
   std::map<std::uint32_t, cGameLocation*> mLocations;

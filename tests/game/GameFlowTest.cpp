@@ -30,10 +30,11 @@ class GameFlow : public GameFixture {
     AddScript("other", "function ping(...) log(\"other: ping \", select('#', ...), \"\\n\") end\n"
                        "function other() log(\"other: other\\n\") end\n");
   }
-  // A game entered with "-location room": the location loads, binds and runs.
+  // The player's game at "room", continued: the location loads, binds and runs.
   void EnterRoom() {
     CreateProfile(u"Tester");
-    StartGame({"-location", "room"});
+    Record()->mLocationToRun = "room";
+    StartGame({"-load"});
     FinishLoads();
     Frame();
     ASSERT_NE(game->GetCurrentLocation(), nullptr);

@@ -79,22 +79,64 @@ TEST_F(GameStart, WithoutSplashTexturesTheIntroIsItsThreeItems) {
 
 TEST_F(GameStart, ALocationWithoutAProfileMakesThePlayerProfile) {
   StartGame({"-location", "room"});
+  cProfileManager* profiles = cProfileManager::Instance();
+  ASSERT_NE(profiles->GetCurrent(), nullptr);
+  EXPECT_EQ(profiles->GetCurrent()->GetName(), u"Player");
+  EXPECT_EQ(profiles->GetProfiles().count(u"Player"), 1u);
   ASSERT_NE(Record(), nullptr);
-  EXPECT_EQ(Record()->GetName(), u"Player");
-  EXPECT_EQ(cProfileManager::Instance()->GetProfiles().count(u"Player"), 1u);
   EXPECT_EQ(Record()->mLocationToRun, "room");
   EXPECT_EQ(Record()->mDifficulty, -1);
 }
 
-TEST_F(GameStart, ALocationResetsTheCurrentProfile) {
+// A player's game under way, saved: a start of its own plays on a new record and leaves
+// the saved game as it was, on disk and for the main menu's next Play.
+class LoneStarts : public GameStart, public ::testing::WithParamInterface<std::vector<std::string>> {
+ protected:
+  std::string Slot() { return ReadFileText(mWork.File("appdata/Nimbrel/Kelvarin_OskamereWQ/slot0.slot")); }
+};
+
+TEST_P(LoneStarts, PlayOnANewRecordAndKeepTheSavedGame) {
   CreateProfile(u"Tester");
-  Record()->mDifficulty = 1;
-  Record()->mEvents["on_x"] = "a.b";
-  StartGame({"-location", "room"});
-  EXPECT_EQ(Record()->GetName(), u"Tester");
-  EXPECT_EQ(Record()->mDifficulty, -1);
-  EXPECT_TRUE(Record()->mEvents.empty());
+  cGameProfile* own = Record();
+  own->mDifficulty = 1;
+  own->mEvents["on_x"] = "a.b";
+  own->mLockBonusLevel = 3;
+  ASSERT_TRUE(own->Save());
+  const std::string saved = Slot();
+  StartGame(GetParam());
+  FinishLoads();
+  Frame();
+  cGameProfile* lone = Record();
+  ASSERT_NE(lone, nullptr);
+  ASSERT_NE(lone, own);
+  EXPECT_EQ(lone->mDifficulty, -1);
+  EXPECT_TRUE(lone->mEvents.empty());
+  EXPECT_EQ(lone->mLockBonusLevel, 0) << "the lone run's best levels are its own";
+  lone->mDifficulty = 2;
+  lone->mLockBonusLevel = 5;
+  // Quitting in the middle of it.
+  SaveGameProfileAtExit();
+  EXPECT_EQ(Slot(), saved);
+  game->ToMainMenu();
+  for (int i = 0; i < 100 && Record() != own; ++i) {
+    FinishLoads();
+    Frame();
+  }
+  ASSERT_EQ(Record(), own) << "the main menu's Play goes on with the saved game";
+  EXPECT_TRUE(game->GetLocations().empty());
+  EXPECT_EQ(own->mDifficulty, 1);
+  EXPECT_EQ(own->mLockBonusLevel, 3);
+  SaveGameProfileAtExit();
+  EXPECT_EQ(Slot(), saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Game, LoneStarts,
+                         ::testing::Values(std::vector<std::string>{"-minigame", "mgame_test"},
+                                           std::vector<std::string>{"-location", "room"},
+                                           std::vector<std::string>{"-script", "check"}),
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& info) {
+                           return CaseName(info.param[0].substr(1));
+                         });
 
 TEST_F(GameStart, AScriptStartsTheGameThenCallsTheDebugFunction) {
   StartGame({"-script", "check"});
@@ -116,7 +158,8 @@ TEST_F(GameStart, AKnownMinigameShowsOverAFreshRecord) {
   ASSERT_NE(minigame, nullptr);
   EXPECT_TRUE(minigame->IsOpen());
   ASSERT_NE(Record(), nullptr);
-  EXPECT_EQ(Record()->GetName(), u"Player");
+  EXPECT_EQ(Record()->mDifficulty, -1);
+  EXPECT_EQ(cProfileManager::Instance()->GetCurrent()->GetName(), u"Player");
 }
 
 TEST_F(GameStart, ControlsShowsTheControlsSceneWithItsFramesText) {

@@ -56,8 +56,10 @@ class Location : public GameFixture {
     for (const char* name : {"harbour", "pier", "cabin", "attic", "deck"}) AddScript(name, LoggingScript(name));
   }
   void Enter(const char* name = "harbour", const std::u16string& profile = u"Tester") {
+    // The player's game at that location, continued: its leaving saves it.
     CreateProfile(profile);
-    StartGame({"-location", name});
+    Record()->mLocationToRun = name;
+    StartGame({"-load"});
     FinishLoads();
     Frame();
     ASSERT_NE(game->GetCurrentLocation(), nullptr);

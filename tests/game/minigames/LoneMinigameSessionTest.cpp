@@ -6,30 +6,38 @@
 
 #include "../GameSession.h"
 #include "../MinigameSolutions.h"
+#include "game_scene/source/cProfileManager.h"
 #include "minigames/cMinigame.h"
 #include "sources/cGame.h"
 #include "sources/cGamePanel.h"
+#include "sources/cGameProfile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 enum class End { kWon, kLeft };
 
-class LoneMinigame : public ::testing::TestWithParam<End> {};
-
-TEST_P(LoneMinigame, EndsInTheMainMenu) {
-  const std::string name = "mgame_l09_map";
-  GameSession session;
+// The steps of a lone minigame, once it works: solved, or left by the panel's exit.
+void PlayTheMinigame(GameSession& session, const std::string& name, End end) {
   session.WaitUntil("the minigame at work", []() {
     cMinigame* running = cMinigame::GetRunning();
     return running && running->GetState() == cPopupWindow::kWorking;
   }, 120);
-  if (GetParam() == End::kWon) {
+  if (end == End::kWon) {
     const MinigameSolution* solution = FindMinigameSolution(name);
     ASSERT_NE(solution, nullptr);
     solution->steps(session, name);
   } else {
     session.ClickFound("the panel's exit", []() { return GameSession::Panel()->FindDescendantByMarker("exit"); });
   }
+}
+
+class LoneMinigame : public ::testing::TestWithParam<End> {};
+
+TEST_P(LoneMinigame, EndsInTheMainMenu) {
+  const std::string name = "mgame_l09_map";
+  GameSession session;
+  PlayTheMinigame(session, name, GetParam());
   session.WaitUntil("the minigame gone", []() { return cMinigame::GetRunning() == nullptr; }, 600);
   session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 120);
   bool panelShown = true;
@@ -43,6 +51,78 @@ TEST_P(LoneMinigame, EndsInTheMainMenu) {
 INSTANTIATE_TEST_SUITE_P(Ends, LoneMinigame, ::testing::Values(End::kWon, End::kLeft),
                          [](const ::testing::TestParamInfo<End>& info) {
                            return std::string(info.param == End::kWon ? "Won" : "Left");
+                         });
+
+// A game under way at the shore, saved at exit; then a start of its own, played and ended
+// in the main menu: the player's files are byte for byte what they were, and the record
+// the main menu's Play goes on with is the saved game.
+enum class Lone { kMinigameWon, kMinigameLeft, kLocation, kScript };
+
+class LoneStart : public ::testing::TestWithParam<Lone> {};
+
+TEST_P(LoneStart, LeavesTheSavedGameAsItWas) {
+  GameSession session;
+  session.NameFirstProfile(u"Kira");
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 120);
+  session.Frames(2);
+  session.ClickObject("window_difficulty\\ok");
+  session.WaitForLog("shore: run", 600);
+  session.Frames(2);
+  session.Run("", 2000);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  const std::string folder = session.DataRoot() + "Nimbrel/Kelvarin_OskamereWQ/";
+  const std::string slot = ReadFileText(folder + "slot0.slot");
+  const std::string index = ReadFileText(folder + "profile_desc.info");
+  ASSERT_GT(slot.size(), 131u) << "a game under way";
+
+  const std::string minigame = "mgame_l09_map";
+  std::string commandLine;
+  switch (GetParam()) {
+    case Lone::kMinigameWon:
+    case Lone::kMinigameLeft:
+      commandLine = "-minigame " + minigame;
+      PlayTheMinigame(session, minigame, GetParam() == Lone::kMinigameWon ? End::kWon : End::kLeft);
+      break;
+    case Lone::kLocation:
+      commandLine = "-location demo_shore";
+      session.WaitForLog("shore: run", 600);
+      session.Do([]() { gGame->ToMainMenu(); });
+      break;
+    case Lone::kScript:
+      commandLine = "-script to_test_location";
+      session.WaitForLog("test_location: run", 600);
+      session.Do([]() { gGame->ToMainMenu(); });
+      break;
+  }
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 300);
+  std::u16string player;
+  int difficulty = -2;
+  session.Do([&]() {
+    const cGameProfile* record = cGameProfile::Current();
+    player = record ? record->GetName() : u"";
+    difficulty = record ? record->mDifficulty : -2;
+  });
+  session.Frames(2);
+  session.Run(commandLine, 3000);
+  EXPECT_EQ(session.Failure(), "") << session.FramesRun() << " frames\n" << session.LogText();
+  EXPECT_EQ(player, u"Kira");
+  EXPECT_EQ(difficulty, 0) << "Play goes on with the saved game, without asking for the difficulty";
+  EXPECT_EQ(ReadFileText(folder + "slot0.slot"), slot);
+  EXPECT_EQ(ReadFileText(folder + "profile_desc.info"), index);
+  EXPECT_TRUE(FileExists(folder + "config.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, LoneStart,
+                         ::testing::Values(Lone::kMinigameWon, Lone::kMinigameLeft, Lone::kLocation, Lone::kScript),
+                         [](const ::testing::TestParamInfo<Lone>& info) {
+                           switch (info.param) {
+                             case Lone::kMinigameWon: return std::string("MinigameWon");
+                             case Lone::kMinigameLeft: return std::string("MinigameLeft");
+                             case Lone::kLocation: return std::string("Location");
+                             case Lone::kScript: return std::string("Script");
+                           }
+                           return std::string();
                          });
 
 }  // namespace
