@@ -254,6 +254,9 @@ void cGame::FreshProgress() {
   if (!profiles->GetCurrent()) {
     profiles->Create(u"Player");
     profiles->Select(u"Player");
+    // A new player's slot holds a new game from the start, as after the name box, so
+    // that the player the start made has a game to continue.
+    if (cProfile* player = profiles->GetCurrent()) player->Save();
   }
   // The player's record stays as it was loaded: a saved game is never played over.
   mLoneRecord = std::make_unique<cGameProfile>();

@@ -12,6 +12,7 @@
 #include "basic/source/win32/Strings.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
+#include "game_scene/source/cProfileManager.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "minigames/cMinigame.h"
@@ -283,11 +284,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, DemoRoadLeavingTheLock,
                          ::testing::Values(LeaveCase{"Exit", Leave::kExit}, LeaveCase{"Menu", Leave::kMenu}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
-TEST(DemoRoad, TheShoreWithoutAProfilePlaysForThePlayerProfileAndItsSlotFile) {
+// The start plays on a record of its own, but the player it made has a new game saved
+// to continue.
+TEST(DemoRoad, TheShoreWithoutAProfileMakesThePlayerProfileAndItsSlotFile) {
   GameSession session;
   session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
   std::u16string name;
-  session.Do([&]() { name = cGameProfile::Current()->GetName(); });
+  session.Do([&]() { name = cProfileManager::Instance()->GetCurrent()->GetName(); });
   EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
   EXPECT_EQ(name, u"Player");
