@@ -157,7 +157,17 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
   look(afterHelp, {}, "");
 
   session.Do([]() { cMinigame::GetRunning()->Win(); });
-  session.Frames(20);
+  // While it grows in, what lies under the win line (a laid rope, a board's parts) must
+  // not show through it.
+  float leastShownAlpha = 1.0f;
+  const std::string bannerPath = name + "\\solved\\banner";
+  int frames = 0;
+  session.WaitUntil("20 frames of the win", [&]() {
+    const cGameObject* banner = GameSession::Find(bannerPath);
+    const float alpha = banner ? banner->GetEffectiveColor().a : 0.0f;
+    if (alpha > 0.01f) leastShownAlpha = std::min(leastShownAlpha, alpha);
+    return ++frames >= 20;
+  }, 40);
   look(win, overWin, winPath);
   session.Run("-minigame " + name, 900);
   ASSERT_EQ(session.Failure(), "") << session.FramesRun() << " frames\n" << session.LogText();
@@ -179,6 +189,7 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
   EXPECT_FALSE(Has(afterHelp.texts, helpPath)) << "the help stays after the next click";
   EXPECT_EQ(afterHelp.faults, std::vector<std::string>());
 
+  EXPECT_GE(leastShownAlpha, 0.99f) << "the board shows through the win line as it grows in";
   EXPECT_TRUE(Has(win.texts, winPath)) << "the win says nothing";
   EXPECT_GT(win.pixels, 0) << "the win line is not drawn in its colour";
   EXPECT_EQ(win.faults, std::vector<std::string>());

@@ -30,11 +30,12 @@ void AddLock(GSceneWriter& w) {
 }
 
 // Every minigame: the help panel fades in on "?" and out on the next click; the line
-// that says the puzzle is solved grows in with the board's "win".
+// that says the puzzle is solved grows in with the board's "win", opaque from its first
+// frame so that nothing of the board (a laid rope) shows through it.
 void AddHelpAndWin(GSceneWriter& w) {
   const Key hidden{kNone, kNone, kTransparent}, shown{kNone, kNone, kOpaque};
   AddMotion(w, "help", {hidden, shown}, {{"show_help", 0, 1, 0.3f}, {"hide_help", 1, 0, 0.3f}});
-  AddMotion(w, "solved", {{{-0.5f, -0.5f, 0}, kNone, kTransparent}, shown}, {{"win", 0, 1, 0.5f}});
+  AddMotion(w, "solved", {{{-0.5f, -0.5f, 0}, kNone, kOpaque}, shown}, {{"win", 0, 1, 0.5f}});
 }
 
 // The dice: the barrel shakes from side to side and hops as it throws; a cleared
