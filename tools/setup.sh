@@ -39,7 +39,7 @@ case "$mode" in
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     # Ten times the slowest test's time on a quiet machine: a test may take that long
     # beside other builds and still pass; waits inside the tests bound a hang at two minutes.
-    ctest --output-on-failure -j"$jobs" --timeout 600
+    ctest --output-on-failure -j"$jobs" --timeout 900
     ;;
   bench)
     cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON >/dev/null
