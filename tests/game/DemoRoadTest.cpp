@@ -10,11 +10,13 @@
 #include "MinigameSolutions.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "minigames/cMinigame.h"
+#include "platform/window/window.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGame.h"
 #include "sources/cGameMenuWindow.h"
@@ -206,8 +208,9 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
 
 // The ways out of the lock's puzzle before it is solved: the panel's exit (back to the
 // close-up), the in-game menu to the main menu and back by "start", which continues the
-// game; the key is used on the lock again.
-enum class Leave { kExit, kMenu };
+// game (the key is used on the lock again), and the window closed, after which the next
+// start continues with the lock open again.
+enum class Leave { kExit, kMenu, kQuit };
 
 struct LeaveCase {
   const char* name;
@@ -256,13 +259,22 @@ TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
     session.WaitUntil("the key in the bar", []() { return GameSession::SlotOf("key") != nullptr; }, 60);
     session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
     UseTheKeyInTheCloseUp(session);
-  } else {
+  } else if (leave == Leave::kMenu) {
     session.ClickObject("games_panel\\menu");
     session.WaitUntil("the in-game menu", []() { return GameSession::IsWorking(cGameMenuWindow::Current()); }, 60);
     session.ClickObject("window_game_menu\\exit");
     session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
     session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
     ContinueToTheLock(session);
+  } else {
+    // The window closed as a player closes it: the program ends in that frame and saves.
+    session.Do([]() { platform::PostMessage(cWin32Data::Instance()->GetWindow(), platform::WindowMessage::Close, 0, 0); });
+    EXPECT_EQ(session.Run("", 9000), 0);
+    ASSERT_EQ(session.Failure(), "") << session.LogText();
+    session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+    session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
+    session.ClickObject("main_menu\\start");
+    session.WaitUntil("the lock's minigame at work again", LockAtWork, 900);
   }
   OpenTheLock(session);
   bool keyGone = false, lidOpen = false;
@@ -280,7 +292,8 @@ TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DemoRoadLeavingTheLock,
-                         ::testing::Values(LeaveCase{"Exit", Leave::kExit}, LeaveCase{"Menu", Leave::kMenu}),
+                         ::testing::Values(LeaveCase{"Exit", Leave::kExit}, LeaveCase{"Menu", Leave::kMenu},
+                                           LeaveCase{"Quit", Leave::kQuit}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 TEST(DemoRoad, TheShoreWithoutAProfilePlaysForThePlayerProfileAndItsSlotFile) {
