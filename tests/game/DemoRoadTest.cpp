@@ -296,6 +296,41 @@ INSTANTIATE_TEST_SUITE_P(Ways, DemoRoadLeavingTheLock,
                                            LeaveCase{"Quit", Leave::kQuit}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
+// The window closed while the solved lock counts down to its end: the win still counts,
+// and the next start continues with the oil in the bar and the key gone.
+TEST(DemoRoad, AQuitDuringTheLocksWinKeepsTheOil) {
+  GameSession session;
+  int shownFrame = 0, runFrame = 0;
+  BeginTheStory(session, shownFrame, runFrame);
+  std::vector<std::string> entries;
+  PlayTheRound(session, entries);
+  UseTheKeyOnTheLock(session);
+  FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
+  session.WaitUntil("the lock won", []() { return cMinigame::GetRunning() && cMinigame::GetRunning()->IsWon(); }, 200);
+  session.Do([]() { platform::PostMessage(cWin32Data::Instance()->GetWindow(), platform::WindowMessage::Close, 0, 0); });
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the shore with the oil in the bar", []() {
+    return GameSession::Current() && GameSession::Current()->GetName() == cNameId("demo_shore") && GameSession::SlotOf("oil");
+  }, 900);
+  bool keyGone = false, lockGone = false, lidOpen = false;
+  session.Do([&]() {
+    keyGone = !KeyInTheBag() && !GameSession::SlotOf("key");
+    lockGone = !cMinigame::GetRunning();
+    cGameLocation* chest = GameSession::Current()->GetOpenSubLocation();
+    lidOpen = chest && chest->FindObject("lid_open")->IsVisible();
+  });
+  session.Frames(2);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_TRUE(keyGone);
+  EXPECT_TRUE(lockGone);
+  EXPECT_TRUE(lidOpen);
+}
+
 TEST(DemoRoad, TheShoreWithoutAProfilePlaysForThePlayerProfileAndItsSlotFile) {
   GameSession session;
   session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
