@@ -207,9 +207,8 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
 }
 
 // The ways out of the lock's puzzle before it is solved: the panel's exit (back to the
-// close-up), the in-game menu to the main menu and back by "start", which continues the
-// game (the key is used on the lock again), and the window closed, after which the next
-// start continues with the lock open again.
+// close-up, the key used on the lock again), the in-game menu to the main menu and the
+// window closed; after those two "start" continues the game with the lock open again.
 enum class Leave { kExit, kMenu, kQuit };
 
 struct LeaveCase {
@@ -225,20 +224,13 @@ bool KeyInTheBag() {
   return false;
 }
 
-// "start" continues the game on the shore with the chest's close-up open again (the lock
-// not); the key used on the lock again.
-void ContinueToTheLock(GameSession& session) {
+// "start" continues the game on the shore with the chest's close-up and its lock open
+// again, the key still in the bag.
+void ContinueToTheLock(GameSession& session, bool& keyKept) {
   session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+  session.Do([&]() { keyKept = KeyInTheBag(); });
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the chest's close-up again", []() {
-    cGameLocation* shore = GameSession::Current();
-    cGameLocation* sub = shore ? shore->GetOpenSubLocation() : nullptr;
-    return shore && shore->GetName() == cNameId("demo_shore") && gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden &&
-           sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
-  }, 900);
-  session.HoverObject("games_panel\\goup");
-  session.Frames(40);
-  UseTheKeyInTheCloseUp(session);
+  session.WaitUntil("the lock's minigame at work again", LockAtWork, 900);
 }
 
 class DemoRoadLeavingTheLock : public ::testing::TestWithParam<LeaveCase> {};
@@ -263,18 +255,13 @@ TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
     session.ClickObject("games_panel\\menu");
     session.WaitUntil("the in-game menu", []() { return GameSession::IsWorking(cGameMenuWindow::Current()); }, 60);
     session.ClickObject("window_game_menu\\exit");
-    session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
-    session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
-    ContinueToTheLock(session);
+    ContinueToTheLock(session, keptAfterLeaving);
   } else {
     // The window closed as a player closes it: the program ends in that frame and saves.
     session.Do([]() { platform::PostMessage(cWin32Data::Instance()->GetWindow(), platform::WindowMessage::Close, 0, 0); });
     EXPECT_EQ(session.Run("", 9000), 0);
     ASSERT_EQ(session.Failure(), "") << session.LogText();
-    session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
-    session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
-    session.ClickObject("main_menu\\start");
-    session.WaitUntil("the lock's minigame at work again", LockAtWork, 900);
+    ContinueToTheLock(session, keptAfterLeaving);
   }
   OpenTheLock(session);
   bool keyGone = false, lidOpen = false;
