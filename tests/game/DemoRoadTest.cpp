@@ -233,15 +233,31 @@ void ContinueToTheLock(GameSession& session, bool& keyKept) {
   session.WaitUntil("the lock's minigame at work again", LockAtWork, 900);
 }
 
+// What the steps up to the lock write; it outlives them.
+struct StoryToTheLock {
+  int shownFrame = 0, runFrame = 0;
+  std::vector<std::string> entries;
+};
+
+// A new story played to the lock's minigame at work.
+void PlayToTheLock(GameSession& session, StoryToTheLock& story) {
+  BeginTheStory(session, story.shownFrame, story.runFrame);
+  PlayTheRound(session, story.entries);
+  UseTheKeyOnTheLock(session);
+}
+
+// The window closed as a player closes it: the program ends in that frame and saves; the
+// steps after it run in the next start.
+void CloseTheWindow(GameSession& session) {
+  session.Do([]() { platform::PostMessage(cWin32Data::Instance()->GetWindow(), platform::WindowMessage::Close, 0, 0); });
+}
+
 class DemoRoadLeavingTheLock : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
   GameSession session;
-  int shownFrame = 0, runFrame = 0;
-  BeginTheStory(session, shownFrame, runFrame);
-  std::vector<std::string> entries;
-  PlayTheRound(session, entries);
-  UseTheKeyOnTheLock(session);
+  StoryToTheLock story;
+  PlayToTheLock(session, story);
   bool keptWhilePlaying = false, keptAfterLeaving = false;
   session.Do([&]() { keptWhilePlaying = KeyInTheBag(); });
   const Leave leave = GetParam().leave;
@@ -257,8 +273,7 @@ TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
     session.ClickObject("window_game_menu\\exit");
     ContinueToTheLock(session, keptAfterLeaving);
   } else {
-    // The window closed as a player closes it: the program ends in that frame and saves.
-    session.Do([]() { platform::PostMessage(cWin32Data::Instance()->GetWindow(), platform::WindowMessage::Close, 0, 0); });
+    CloseTheWindow(session);
     EXPECT_EQ(session.Run("", 9000), 0);
     ASSERT_EQ(session.Failure(), "") << session.LogText();
     ContinueToTheLock(session, keptAfterLeaving);
@@ -287,14 +302,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, DemoRoadLeavingTheLock,
 // and the next start continues with the oil in the bar and the key gone.
 TEST(DemoRoad, AQuitDuringTheLocksWinKeepsTheOil) {
   GameSession session;
-  int shownFrame = 0, runFrame = 0;
-  BeginTheStory(session, shownFrame, runFrame);
-  std::vector<std::string> entries;
-  PlayTheRound(session, entries);
-  UseTheKeyOnTheLock(session);
+  StoryToTheLock story;
+  PlayToTheLock(session, story);
   FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
   session.WaitUntil("the lock won", []() { return cMinigame::GetRunning() && cMinigame::GetRunning()->IsWon(); }, 200);
-  session.Do([]() { platform::PostMessage(cWin32Data::Instance()->GetWindow(), platform::WindowMessage::Close, 0, 0); });
+  CloseTheWindow(session);
   EXPECT_EQ(session.Run("", 9000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
 
