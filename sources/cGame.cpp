@@ -334,8 +334,15 @@ void cGame::EnterGame(cGameObject*) {
 
 void cGame::ToMainMenu(cGameObject*) {
   ++mGameNumber;
-  // A game left is not won: hidden, the minigame's pending win never fires.
-  if (mCurrentMinigame) mCurrentMinigame->Hide();
+  // A game left is not won: hidden, the minigame's pending win never fires. Its location
+  // keeps it as running, so that it opens again when the game continues.
+  if (mCurrentMinigame) {
+    cGameProfile* record = cGameProfile::Current();
+    cGameObject* parent = mCurrentMinigame->GetParent();
+    std::string running = record && parent ? record->mLocationRecords[parent->GetName()].runningMinigame : std::string();
+    mCurrentMinigame->Hide();
+    if (record && parent) record->mLocationRecords[parent->GetName()].runningMinigame = std::move(running);
+  }
   FireEvent("on_main_menu");
   StopGameSounds();
   cSnd::Instance()->GetMusic().StopAll();

@@ -10,12 +10,14 @@
 #include "MinigameSolutions.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/cProfileManager.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "minigames/cMinigame.h"
+#include "platform/window/window.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGame.h"
 #include "sources/cGameMenuWindow.h"
@@ -206,9 +208,9 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
 }
 
 // The ways out of the lock's puzzle before it is solved: the panel's exit (back to the
-// close-up), the in-game menu to the main menu and back by "start", which continues the
-// game; the key is used on the lock again.
-enum class Leave { kExit, kMenu };
+// close-up, the key used on the lock again), the in-game menu to the main menu and the
+// window closed; after those two "start" continues the game with the lock open again.
+enum class Leave { kExit, kMenu, kQuit };
 
 struct LeaveCase {
   const char* name;
@@ -223,31 +225,40 @@ bool KeyInTheBag() {
   return false;
 }
 
-// "start" continues the game on the shore with the chest's close-up open again (the lock
-// not); the key used on the lock again.
-void ContinueToTheLock(GameSession& session) {
+// "start" continues the game on the shore with the chest's close-up and its lock open
+// again, the key still in the bag.
+void ContinueToTheLock(GameSession& session, bool& keyKept) {
   session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+  session.Do([&]() { keyKept = KeyInTheBag(); });
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the chest's close-up again", []() {
-    cGameLocation* shore = GameSession::Current();
-    cGameLocation* sub = shore ? shore->GetOpenSubLocation() : nullptr;
-    return shore && shore->GetName() == cNameId("demo_shore") && gGame->GetLoadingScreen()->GetState() == cPopupWindow::kHidden &&
-           sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
-  }, 900);
-  session.HoverObject("games_panel\\goup");
-  session.Frames(40);
-  UseTheKeyInTheCloseUp(session);
+  session.WaitUntil("the lock's minigame at work again", LockAtWork, 900);
+}
+
+// What the steps up to the lock write; it outlives them.
+struct StoryToTheLock {
+  int shownFrame = 0, runFrame = 0;
+  std::vector<std::string> entries;
+};
+
+// A new story played to the lock's minigame at work.
+void PlayToTheLock(GameSession& session, StoryToTheLock& story) {
+  BeginTheStory(session, story.shownFrame, story.runFrame);
+  PlayTheRound(session, story.entries);
+  UseTheKeyOnTheLock(session);
+}
+
+// The window closed as a player closes it: the program ends in that frame and saves; the
+// steps after it run in the next start.
+void CloseTheWindow(GameSession& session) {
+  session.Do([]() { platform::PostMessage(cWin32Data::Instance()->GetWindow(), platform::WindowMessage::Close, 0, 0); });
 }
 
 class DemoRoadLeavingTheLock : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
   GameSession session;
-  int shownFrame = 0, runFrame = 0;
-  BeginTheStory(session, shownFrame, runFrame);
-  std::vector<std::string> entries;
-  PlayTheRound(session, entries);
-  UseTheKeyOnTheLock(session);
+  StoryToTheLock story;
+  PlayToTheLock(session, story);
   bool keptWhilePlaying = false, keptAfterLeaving = false;
   session.Do([&]() { keptWhilePlaying = KeyInTheBag(); });
   const Leave leave = GetParam().leave;
@@ -257,13 +268,16 @@ TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
     session.WaitUntil("the key in the bar", []() { return GameSession::SlotOf("key") != nullptr; }, 60);
     session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
     UseTheKeyInTheCloseUp(session);
-  } else {
+  } else if (leave == Leave::kMenu) {
     session.ClickObject("games_panel\\menu");
     session.WaitUntil("the in-game menu", []() { return GameSession::IsWorking(cGameMenuWindow::Current()); }, 60);
     session.ClickObject("window_game_menu\\exit");
-    session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
-    session.Do([&]() { keptAfterLeaving = KeyInTheBag(); });
-    ContinueToTheLock(session);
+    ContinueToTheLock(session, keptAfterLeaving);
+  } else {
+    CloseTheWindow(session);
+    EXPECT_EQ(session.Run("", 9000), 0);
+    ASSERT_EQ(session.Failure(), "") << session.LogText();
+    ContinueToTheLock(session, keptAfterLeaving);
   }
   OpenTheLock(session);
   bool keyGone = false, lidOpen = false;
@@ -281,8 +295,41 @@ TEST_P(DemoRoadLeavingTheLock, KeepsTheKeyAndTheStoryGoesOnToTheOil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DemoRoadLeavingTheLock,
-                         ::testing::Values(LeaveCase{"Exit", Leave::kExit}, LeaveCase{"Menu", Leave::kMenu}),
+                         ::testing::Values(LeaveCase{"Exit", Leave::kExit}, LeaveCase{"Menu", Leave::kMenu},
+                                           LeaveCase{"Quit", Leave::kQuit}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// The window closed while the solved lock counts down to its end: the win still counts,
+// and the next start continues with the oil in the bar and the key gone.
+TEST(DemoRoad, AQuitDuringTheLocksWinKeepsTheOil) {
+  GameSession session;
+  StoryToTheLock story;
+  PlayToTheLock(session, story);
+  FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
+  session.WaitUntil("the lock won", []() { return cMinigame::GetRunning() && cMinigame::GetRunning()->IsWon(); }, 200);
+  CloseTheWindow(session);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the shore with the oil in the bar", []() {
+    return GameSession::Current() && GameSession::Current()->GetName() == cNameId("demo_shore") && GameSession::SlotOf("oil");
+  }, 900);
+  bool keyGone = false, lockGone = false, lidOpen = false;
+  session.Do([&]() {
+    keyGone = !KeyInTheBag() && !GameSession::SlotOf("key");
+    lockGone = !cMinigame::GetRunning();
+    cGameLocation* chest = GameSession::Current()->GetOpenSubLocation();
+    lidOpen = chest && chest->FindObject("lid_open")->IsVisible();
+  });
+  session.Frames(2);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_TRUE(keyGone);
+  EXPECT_TRUE(lockGone);
+  EXPECT_TRUE(lidOpen);
+}
 
 // The start plays on a record of its own, but the player it made has a new game saved
 // to continue.
