@@ -132,6 +132,15 @@ void OpenTheLock(GameSession& session) {
   ClickThroughDialogue(session, 2);
 }
 
+// The bar slides out under the pointer resting on its handle; a click on the item's slot
+// takes it in hand.
+void TakeFromTheBar(GameSession& session, const std::string& item) {
+  session.HoverObject("games_panel\\goup");
+  session.Frames(40);
+  session.ClickFound("the " + item + "'s slot", [item]() { return GameSession::SlotOf(item.c_str()); });
+  session.WaitUntil("the " + item + " held", [item]() { return GameSession::Panel()->GetHeldItem() == item; }, 30);
+}
+
 TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   GameSession session;
   int shownFrame = 0, runFrame = 0;
@@ -142,10 +151,7 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   session.Do([&]() { held = cGameProfile::Current()->mInventory; });
 
   // The key does not fit the boathouse door: the keeper says so, and the key goes back.
-  session.HoverObject("games_panel\\goup");
-  session.Frames(40);
-  session.ClickFound("the key's slot", []() { return GameSession::SlotOf("key"); });
-  session.WaitUntil("the key held", []() { return GameSession::Panel()->GetHeldItem() == "key"; }, 30);
+  TakeFromTheBar(session, "key");
   session.ClickObject("demo_shore\\door");
   session.WaitUntil("the keeper's comment", []() { return gGame->GetDialogManager()->HasWindows(); }, 120);
   ClickThroughDialogue(session, 1);
@@ -166,10 +172,7 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   session.Do([&]() { stored = cGameProfile::Current()->mLocationToRun; });
 
   // The oil lights the lamp; the comic page ends the story and the menu comes back.
-  session.HoverObject("games_panel\\goup");
-  session.Frames(40);
-  session.ClickFound("the oil's slot", []() { return GameSession::SlotOf("oil"); });
-  session.WaitUntil("the oil held", []() { return GameSession::Panel()->GetHeldItem() == "oil"; }, 30);
+  TakeFromTheBar(session, "oil");
   session.ClickObject("demo_lighthouse\\lamp");
   session.WaitUntil("the comics", []() { return GameSession::IsWorking(gGame->GetComicsHolder().GetWindow()); }, 300);
   session.Frames(60);
