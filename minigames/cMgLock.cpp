@@ -1,5 +1,7 @@
 #include "minigames/cMgLock.h"
 
+#include <algorithm>
+
 #include "basic/source/win32/Strings.h"
 #include "game_scene/source/object/ControlInput.h"
 #include "game_scene/source/object/cCollisionShape.h"
@@ -20,6 +22,9 @@ constexpr Hooter kHooters[cMgLock::kColours] = {{"purple", "purple_click", "hoot
                                                 {"red", "red_click", "hooter_red"},
                                                 {"green", "green_click", "hooter_green"},
                                                 {"yellow", "yellow_click", "hooter_yellow"}};
+
+// A step that shows a light at least twice.
+constexpr float kLongestStep = 0.15f;
 
 cNameId LightId() {
   static const cNameId id("light");
@@ -66,6 +71,9 @@ bool cMgLock::LightPlays() { return GetAnimationController().IsPlaying(LightId()
 void cMgLock::Play(cGameObject* object) { object->GetAnimationController().Play(LightId()); }
 
 void cMgLock::Update(float dt) {
+  // A light lasts 0.4 s and a frame may take up to 0.5 s: on a slow machine one step would
+  // pass over a whole light and the board would look dead. The lock runs slower instead.
+  dt = std::min(dt, kLongestStep);
   cPopupWindow::Update(dt);
   mStartDelay -= dt;
   if (IsWon() || GetState() != kWorking || mStartDelay > 0.0f) return;

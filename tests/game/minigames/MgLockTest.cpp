@@ -1,6 +1,7 @@
 // The lock and its levelled variant: won in the program by repeating the sequence; the
 // variant through two levels, a wrong hooter, No (level 0, the best kept) and Yes (the
 // win); and the edges of a turn in a game fixture.
+#include <algorithm>
 #include <string>
 
 #include "../MinigameSolutions.h"
@@ -139,6 +140,38 @@ TEST_F(LockTurn, ReplayDuringTheGreenLampsPlaysTheStageAgainWithoutGrowing) {
   UntilTurn(1);
   EXPECT_EQ(Lock()->GetStageLength(), 1);
   EXPECT_EQ(Lock()->GetSequence(), sequence) << "the same sequence, shown again";
+}
+
+// On a machine that draws two frames a second (each step near the 0.5 s bound, longer than
+// a light's 0.4 s), every light the lock shows and the hooter the player clicks are still
+// seen lit after some frame: a step must not pass over a whole light.
+TEST_F(LockTurn, EachLightIsSeenLitWhenFramesAreSlowerThanALight) {
+  constexpr float kSlowFrame = 0.45f;
+  ASSERT_NE(StartLock(), nullptr);
+  float brightest = 0.0f;
+  auto look = [&brightest]() {
+    for (const char* light : {"purple", "red", "green", "yellow"})
+      brightest = std::max(brightest, Lock()->FindChild(light)->FindChild("glow")->GetColor().a);
+  };
+  for (int i = 0; i < 60 && !PlayersTurn(1); ++i) {
+    Frame(kSlowFrame);
+    look();
+  }
+  ASSERT_TRUE(PlayersTurn(1));
+  EXPECT_GT(brightest, 0.9f) << "the demonstration's light";
+
+  brightest = 0.0f;
+  PointAt(Hooter(0));
+  Press(kSlowFrame);
+  look();
+  Release(kSlowFrame);
+  look();
+  for (int i = 0; i < 20 && LightGlows(); ++i) {
+    Frame(kSlowFrame);
+    look();
+  }
+  EXPECT_EQ(Lock()->GetStageLength(), 2) << "the click counted";
+  EXPECT_GT(brightest, 0.9f) << "the clicked hooter's light";
 }
 
 // "reuse" clicked while the light of a wrong hooter still glows.
