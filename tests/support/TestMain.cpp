@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
   // Mesa's JIT driver: software GL that draws a frame many times faster than softpipe.
   // (It would lock up with the sanitizers' full-stack unwinding on every allocation.)
   setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+  // It rasterizes on the drawing thread: a test draws small frames, and a pool of threads
+  // started and stopped with every device costs more than it draws (and has ctest's
+  // other tests to share the cores with).
+  setenv("LP_NUM_THREADS", "0", 0);
   // Home, data, settings and runtime folders of this run only: no test meets the user's
   // settings or a game the user is running (its single-instance lock), and what the
   // tests write there goes with the folder when the program ends.
