@@ -15,10 +15,14 @@ extern "C" {
 // Memory that the system's video and GL drivers keep for the whole process. The drivers are
 // built without frame pointers, so such a stack ends in the driver's module: the platform
 // layer keeps those modules mapped to the end, where the leak check can name them.
+// The loader's own tables are among them once thread-local storage is no root (below).
 const char* __lsan_default_suppressions() {
   return "leak:libSDL2\nleak:libEGL\nleak:libGLX\nleak:libGL.so\nleak:libgallium\n"
-         "leak:_dri.so\nleak:libLLVM\nleak:libdbus\nleak:libX11\n";
+         "leak:_dri.so\nleak:libLLVM\nleak:libdbus\nleak:libX11\nleak:ld-linux\n";
 }
+// The leak check's walk of dynamic thread-local storage meets entries that are no memory
+// once llvmpipe's LLVM has run, and crashes. Without that walk it finds more, never less.
+const char* __lsan_default_options() { return "use_tls=0"; }
 }
 
 namespace {
