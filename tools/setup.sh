@@ -37,8 +37,9 @@ case "$mode" in
     cmake --build build/test -j"$jobs"
     cd build/test
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    # Ten times the slowest test's time on a quiet machine (90 s): a test may take that long
-    # beside other builds and still pass; waits inside the tests bound a hang at two minutes.
+    # Twenty times the slowest test's time on two cores beside other builds (45 s): a test may
+    # take that long on a busier machine and still pass; waits inside the tests bound a hang
+    # at two minutes.
     ctest --output-on-failure -j"$jobs" --timeout 900
     ;;
   bench)

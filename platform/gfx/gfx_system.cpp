@@ -1,8 +1,5 @@
 // The device's shared state and helpers, the system object (display modes, device
 // creation), and the device's test switches.
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
@@ -63,18 +60,6 @@ void DropName(std::vector<GLuint>& dead, GLuint name) {
 }
 
 namespace {
-
-// The GL driver keeps some memory for the whole process. Keeping its libraries mapped
-// until the process ends (SDL unloads them at exit) lets leak reports name them.
-int KeepDriverMapped(dl_phdr_info* info, size_t, void*) {
-  const char* name = info->dlpi_name;
-  if (name && name[0] && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
-                          std::strstr(name, "libLLVM") || std::strstr(name, "libEGL") ||
-                          std::strstr(name, "libGLX") || std::strstr(name, "libglapi"))) {
-    if (void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
-  }
-  return 0;
-}
 
 // Debug builds pass GL's own messages on when VELMORA_GL_DEBUG is set (to anything
 // but "0"): they name the call a fault came from, which the device's checks cannot.
@@ -142,8 +127,7 @@ class SystemImpl : public Counted<GraphicsSystem> {
     SDL_GL_MakeCurrent(window, context);
     // Immediate presentation; some servers refuse, which is not an error.
     SDL_GL_SetSwapInterval(0);
-    static const bool kept = (dl_iterate_phdr(&KeepDriverMapped, nullptr), true);
-    (void)kept;
+    KeepGlDriverMapped();
     gGfx.contextAlive = true;
     gGfx.context = context;
     gGfx.currentSince = ~0ull;

@@ -18,6 +18,9 @@ WindowHandle WindowOfSdlId(unsigned sdlWindowId);
 bool EnsureSdlVideo();
 // The OpenGL 3.3 core surface and context every window and the device use.
 void SetGlSurfaceAttributes();
+// The GL driver keeps some memory for the whole process. Keeps its libraries, loaded by
+// now, mapped until the process ends (SDL unloads them at exit), so leak reports name them.
+void KeepGlDriverMapped();
 // Shows the animation frame of the shown cursor that its clock has reached.
 void AnimateShownCursor();
 // How many windows were destroyed so far: destroying the window a GL context is current

@@ -3,6 +3,8 @@
 #include "platform/window/window_internal.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <signal.h>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -233,12 +236,27 @@ SDL_Window* CreateSdlWindow(const std::string& caption, int x, int y, int width,
   // Resizable: a window manager may resize it (full screen, maximise), and the picture
   // follows the window's size.
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-  return SDL_CreateWindow(caption.c_str(), x, y, width, height, flags);
+  SDL_Window* window = SDL_CreateWindow(caption.c_str(), x, y, width, height, flags);
+  // An OpenGL window has loaded EGL and its driver.
+  if (window) KeepGlDriverMapped();
+  return window;
+}
+
+int KeepMappedIfGlDriver(dl_phdr_info* info, size_t, void*) {
+  const char* name = info->dlpi_name;
+  if (name && name[0] && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                          std::strstr(name, "libLLVM") || std::strstr(name, "libEGL") ||
+                          std::strstr(name, "libGLX") || std::strstr(name, "libglapi"))) {
+    if (void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  }
+  return 0;
 }
 
 }  // namespace
 
 // --- Window classes and windows ----------------------------------------------
+
+void KeepGlDriverMapped() { dl_iterate_phdr(&KeepMappedIfGlDriver, nullptr); }
 
 void SetGlSurfaceAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -12,13 +12,17 @@
 #include "support/TempFolder.h"
 
 extern "C" {
-// The drivers are built without frame pointers; full stacks let the suppressions see them.
-const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-// Memory that the system's video and GL drivers keep for the whole process.
+// Memory that the system's video and GL drivers keep for the whole process. The drivers are
+// built without frame pointers, so such a stack ends in the driver's module: the platform
+// layer keeps those modules mapped to the end, where the leak check can name them.
+// The loader's own tables are among them once thread-local storage is no root (below).
 const char* __lsan_default_suppressions() {
   return "leak:libSDL2\nleak:libEGL\nleak:libGLX\nleak:libGL.so\nleak:libgallium\n"
-         "leak:_dri.so\nleak:libLLVM\nleak:libdbus\nleak:libX11\n";
+         "leak:_dri.so\nleak:libLLVM\nleak:libdbus\nleak:libX11\nleak:ld-linux\n";
 }
+// The leak check's walk of dynamic thread-local storage meets entries that are no memory
+// once llvmpipe's LLVM has run, and crashes. Without that walk it finds more, never less.
+const char* __lsan_default_options() { return "use_tls=0"; }
 }
 
 namespace {
@@ -58,9 +62,13 @@ class FreshGenerator : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // llvmpipe's JIT and the sanitizers' full-stack unwinding lock each other up; Mesa's
-  // non-JIT driver renders the same pixels.
-  setenv("GALLIUM_DRIVER", "softpipe", 0);
+  // Mesa's JIT driver: software GL that draws a frame many times faster than softpipe.
+  // (It would lock up with the sanitizers' full-stack unwinding on every allocation.)
+  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+  // It rasterizes on the drawing thread: a test draws small frames, and a pool of threads
+  // started and stopped with every device costs more than it draws (and has ctest's
+  // other tests to share the cores with).
+  setenv("LP_NUM_THREADS", "0", 0);
   // Home, data, settings and runtime folders of this run only: no test meets the user's
   // settings or a game the user is running (its single-instance lock), and what the
   // tests write there goes with the folder when the program ends.
