@@ -290,6 +290,42 @@ TEST_F(DemoScenes, EveryMotionThatChangesTheSizeSitsOnAnObjectOfScaleOne) {
   EXPECT_EQ(faults, std::vector<std::string>());
 }
 
+// The hint's ring and the click sparkle pop up from nothing to their size halfway through
+// their clip: how wide they show across the middle row of the screen.
+TEST_F(DemoScenes, TheHintRingAndTheClickSparklePopUpFromNothing) {
+  const struct {
+    const char* scene;
+    const char* clip;
+    float seconds;  // the clip's length
+    int side;       // the picture's size at its full pose (a star's arms reach less far)
+  } cases[] = {{"hint", "hint", 1.0f, 96}, {"active_area", "active", 0.4f, 48}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    cGameObject* object = Build(c.scene);
+    ASSERT_NE(object, nullptr);
+    cMatrix middle;
+    middle.SetTranslation(cVector3(512, 384, 0));
+    object->SetLocalMatrix(middle);
+    const std::uint32_t ground = Pixel(Frame(), 512, 384);
+    auto width = [&](const std::vector<std::uint32_t>& pixels) {
+      int low = 1024, high = -1;
+      for (int x = 0; x < 1024; ++x) {
+        if (Pixel(pixels, x, 384) == ground) continue;
+        low = std::min(low, x);
+        high = std::max(high, x);
+      }
+      return high < low ? 0 : high - low + 1;
+    };
+    object->GetAnimationController().Play(cNameId(c.clip));
+    const int early = width(Frame(0.1f * c.seconds));
+    const int full = width(Frame(0.4f * c.seconds));
+    EXPECT_LT(early, c.side / 2) << "at a tenth of the clip";
+    EXPECT_GE(full, c.side * 3 / 4) << "halfway";
+    EXPECT_LE(full, c.side + 2) << "halfway";
+    delete object;
+  }
+}
+
 // Turning pieces turn about their own origin, a quarter per step of "quarter".
 TEST_F(DemoScenes, TheMinigameQuarterStepTurnsAPieceAboutItsOrigin) {
   auto* piece = new cGameObject(cNameId("piece"), scene->GetRoot());
