@@ -83,6 +83,15 @@ void SetShown(cGameObject* object, bool shown) {
 
 void ResetFrameClock() { cWin32Data::Instance()->ResetFrameClock(); }
 
+// A window under the scene root on its way out: the panel, a minigame won or left.
+bool AnyWindowFadingOut() {
+  for (const cGameObject* child : SceneRoot()->GetChildren()) {
+    const auto* window = dynamic_cast<const cPopupWindow*>(child);
+    if (window && window->GetState() == cPopupWindow::kDisappearing) return true;
+  }
+  return false;
+}
+
 // The sample scene of the interface controls, for "controls" on the command line.
 void ShowControlsScene() {
   auto* controls = new cGameObject(cNameId("controls_scene"), SceneRoot());
@@ -268,8 +277,8 @@ bool cGame::IsLoneStart() const { return mLoneRecord && cGameProfile::Current() 
 
 void cGame::UpdateLoneEnd() {
   if (!mLoneEnding) return;
-  const bool panelFading = mGamePanel && mGamePanel->GetState() == cPopupWindow::kDisappearing;
-  if (!mLocations.empty() || mLocationLoadPending || mCurrentMinigame || panelFading) return;
+  // One screen at a time: the menu never shows over a fading "Solved!".
+  if (!mLocations.empty() || mLocationLoadPending || mCurrentMinigame || AnyWindowFadingOut()) return;
   mLoneEnding = false;
   if (auto* own = dynamic_cast<cGameProfile*>(cProfileManager::Instance()->GetCurrent())) own->MakeCurrent();
   mMainMenuHolder.ShowMainMenu();

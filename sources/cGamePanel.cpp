@@ -423,6 +423,8 @@ void cGamePanel::UpdateMinigameMode() {
     SetShown(hintText, false);
     SetShown(skipText, true);
     if (mInvPanel) mInvPanel->SetEnabled(false);
+    // A minigame is played with an empty hand.
+    mInventory.ReleasePointer();
   } else {
     SetShown(hintText, true);
     SetShown(skipText, false);

@@ -323,6 +323,12 @@ void cInventoryModel::SelectItem(cInventory* slot) {
   UpdateArrows();
 }
 
+void cInventoryModel::ReleasePointer() {
+  SelectItem(nullptr);
+  mHoveredSlot = nullptr;
+  mHost->SetCursorLabel("");
+}
+
 bool cInventoryModel::Contains(const std::string& name, int count) const {
   for (const cInventory* slot : mBar)
     if (slot->GetItemName() == name && slot->GetCount() >= count) return true;

@@ -102,6 +102,9 @@ class cInventoryModel {
   void RemoveItem(cInventory* slot);
   void SyncFromProfile();
   void SelectItem(cInventory* slot);
+  // Lets go of what the bar holds at the pointer, the held item and the hovered item's
+  // name: a disabled bar's slots no longer see the pointer leave them.
+  void ReleasePointer();
   bool Contains(const std::string& name, int count) const;
   void Update(float dt);
   void ScrollLeft();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameSession.h"
@@ -103,14 +104,18 @@ bool LockAtWork() {
          lock->GetParent() == GameSession::Current()->GetOpenSubLocation() && lock->GetSortKey() > lock->GetParent()->GetSortKey();
 }
 
-// From the shore, the key in the bar: the chest's close-up, the key on its lock, the lock's
-// hooters at work over the close-up.
-void UseTheKeyOnTheLock(GameSession& session) {
+void OpenTheChest(GameSession& session) {
   session.ClickObject("demo_shore\\chest");
   session.WaitUntil("the chest's close-up", []() {
     cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
     return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
   }, 120);
+}
+
+// From the shore, the key in the bar: the chest's close-up, the key on its lock, the lock's
+// hooters at work over the close-up.
+void UseTheKeyOnTheLock(GameSession& session) {
+  OpenTheChest(session);
   UseTheKeyInTheCloseUp(session);
 }
 
@@ -301,6 +306,46 @@ INSTANTIATE_TEST_SUITE_P(Ways, DemoRoadLeavingTheLock,
                          ::testing::Values(LeaveCase{"Exit", Leave::kExit}, LeaveCase{"Menu", Leave::kMenu},
                                            LeaveCase{"Quit", Leave::kQuit}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// The key taken from the bar and the lock clicked in one jump of the pointer, as a quick
+// hand does: the bar never sees the pointer leave the key's slot. Inside the lock no item
+// is held and no name follows the pointer, wherever it goes on the board; the panel's exit
+// leaves the key in the bar as the chest's script left it.
+TEST(DemoRoad, InsideTheLockNoItemIsHeldAndNoNameFollowsThePointer) {
+  GameSession session;
+  StoryToTheLock story;
+  BeginTheStory(session, story.shownFrame, story.runFrame);
+  PlayTheRound(session, story.entries);
+  OpenTheChest(session);
+  session.ClickFound("the key's slot", []() { return GameSession::SlotOf("key"); });
+  session.WaitUntil("the key held", []() { return GameSession::Panel()->GetHeldItem() == "key"; }, 30);
+  session.Do([]() {
+    GameSession::AimAt(GameSession::Find("demo_shore\\demo_chest\\lock"));
+    GameSession::SetLeftButton(true);
+  });
+  session.Do([]() { GameSession::SetLeftButton(false); });
+  session.WaitUntil("the lock's minigame at work", LockAtWork, 120);
+  std::vector<std::string> seen;
+  for (const auto& point : {std::make_pair(512.0f, 420.0f), std::make_pair(300.0f, 600.0f), std::make_pair(760.0f, 250.0f)}) {
+    session.PointTo(point.first, point.second);
+    session.Frames(3);
+    session.Do([&]() {
+      cGamePanel* panel = GameSession::Panel();
+      if (!panel->GetHeldItem().empty()) seen.push_back("held '" + panel->GetHeldItem() + "'");
+      if (panel->HasCursorLabel()) seen.push_back("a name at the pointer");
+      if (panel->GetInventory().GetHoveredSlot()) seen.push_back("a hovered slot");
+    });
+  }
+  session.ClickObject("games_panel\\exit");
+  session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
+  bool keyInTheBar = false;
+  session.Do([&]() { keyInTheBar = KeyInTheBag() && GameSession::SlotOf("key"); });
+  session.Frames(2);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(seen, std::vector<std::string>());
+  EXPECT_TRUE(keyInTheBar);
+}
 
 // The window closed while the solved lock counts down to its end: the win still counts,
 // and the next start continues with the oil in the bar and the key gone.

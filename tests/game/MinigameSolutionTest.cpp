@@ -1,9 +1,11 @@
 // Every registered minigame is won in the program, headless, by its scripted solution;
 // and every minigame that has its factory has a solution row (a lost registration, or a
 // minigame built without its row, fails here).
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -88,15 +90,19 @@ cGameObject* YesNoAnswer(const char* marker) {
 
 namespace {
 
+void WaitForTheMinigameAtWork(GameSession& session, const std::string& name) {
+  session.WaitUntil("the minigame at work", [name]() {
+    cMinigame* running = cMinigame::GetRunning();
+    return running && running->GetName() == cNameId(name) && running->GetState() == cPopupWindow::kWorking;
+  }, 120);
+}
+
 class MinigameSolved : public ::testing::TestWithParam<MinigameSolution> {};
 
 TEST_P(MinigameSolved, IsWonByItsScriptedSolution) {
   const MinigameSolution& row = GetParam();
   GameSession session;
-  session.WaitUntil("the minigame at work", [&row]() {
-    cMinigame* running = cMinigame::GetRunning();
-    return running && running->GetName() == cNameId(row.name) && running->GetState() == cPopupWindow::kWorking;
-  }, 120);
+  WaitForTheMinigameAtWork(session, row.name);
   row.steps(session, row.name);
   bool won = false;
   session.WaitUntil("the win", [&won]() {
@@ -133,6 +139,30 @@ TEST(MinigameSolutions, EveryBuiltMinigameHasOneAndEveryOneHasItsMinigame) {
     }
   }
   for (const std::string& name : built) EXPECT_EQ(solved.count(name), 1u) << name << " has no scripted solution";
+}
+
+// Started on its own and won: the main menu comes once the solved board has faded out,
+// never over its "Solved!", however soon the menu is loaded.
+TEST(MinigameLoneEnd, TheMainMenuShowsOnlyOnceTheSolvedBoardHasGone) {
+  const std::string name = "mgame_l08_ropes";
+  const MinigameSolution* row = FindMinigameSolution(name);
+  ASSERT_NE(row, nullptr);
+  GameSession session;
+  WaitForTheMinigameAtWork(session, name);
+  row->steps(session, name);
+  session.WaitUntil("the win", []() { return cMinigame::GetRunning() && cMinigame::GetRunning()->IsWon(); }, row->frameBudget);
+  int bothShown = 0;
+  session.WaitUntil("the main menu", [&name, &bothShown]() {
+    cGameObject* menu = GameSession::Find("main_menu");
+    cGameObject* board = GameSession::Find(name);
+    if (menu && menu->IsVisibleInTree() && board && board->IsVisibleInTree()) ++bothShown;
+    // Frames as long as the program's own, so that the menu's load ends when it would.
+    std::this_thread::sleep_for(std::chrono::duration<float>(GameSession::kFrameSeconds));
+    return GameSession::IsOpenWindow("main_menu");
+  }, 600);
+  session.Run("-minigame " + name, row->frameBudget + 1000);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(bothShown, 0) << "frames with the menu over the solved board";
 }
 
 }  // namespace

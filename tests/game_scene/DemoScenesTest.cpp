@@ -3,12 +3,15 @@
 // collisions and texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game_scene/SceneDrawFixture.h"
 #include "game_scene/source/object/cModelVisual.h"
@@ -245,6 +248,82 @@ TEST_F(DemoScenes, EveryMinigameLayoutNamesOnlyWhatExists) {
   }
   EXPECT_GT(layouts, 0);
   EXPECT_EQ(CountOf(log.Text(), "Not found creator"), 0) << log.Text();
+}
+
+// A motion's size keys add to the scale of the object it sits on, so a motion that changes
+// the size sits on a container of scale 1 and the picture's own size lies below it: on a
+// 96-unit ring a key of -1 would shrink it by one unit, not to nothing.
+TEST_F(DemoScenes, EveryMotionThatChangesTheSizeSitsOnAnObjectOfScaleOne) {
+  std::vector<std::string> faults;
+  std::function<void(const cSceneDescription&, const std::string&)> walk = [&](const cSceneDescription& d,
+                                                                               const std::string& path) {
+    for (const cSceneDescription::Property& property : d.properties) {
+      if (property.name != cNameId("motion")) continue;
+      cResourcePtr<cGSceneResource> model;
+      model.SetById(property.value.first);
+      const cGScene* gscene = model ? model->GetScene() : nullptr;
+      const GSceneMotion* motion = gscene ? gscene->FindMotion(property.value.second) : nullptr;
+      if (!motion) continue;
+      bool sized = false;
+      for (std::uint32_t k = motion->scaleKeys.first; k < motion->scaleKeys.end; ++k) {
+        const GSceneVec3& key = gscene->Vec3s()[k];
+        sized = sized || key.x != 0.0f || key.y != 0.0f || key.z != 0.0f;
+      }
+      for (int row = 0; row < 2 && sized; ++row) {
+        const float length = std::sqrt(d.local[row][0] * d.local[row][0] + d.local[row][1] * d.local[row][1] +
+                                       d.local[row][2] * d.local[row][2]);
+        if (std::fabs(length - 1.0f) > 1e-4f) {
+          faults.push_back(path + " (" + property.value.second.GetString() + ")");
+          break;
+        }
+      }
+    }
+    for (const cSceneDescription& child : d.children) walk(child, path + "\\" + child.name.GetString());
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/game_pack/scenes")) {
+    const std::string name = entry.path().stem().string();
+    cResourcePtr<cSceneResource> resource;
+    resource.SetByName(name.c_str());
+    if (resource && resource->GetRoot()) walk(*resource->GetRoot(), name);
+  }
+  std::sort(faults.begin(), faults.end());
+  EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+// The hint's ring and the click sparkle pop up from nothing to their size halfway through
+// their clip: how wide they show across the middle row of the screen.
+TEST_F(DemoScenes, TheHintRingAndTheClickSparklePopUpFromNothing) {
+  const struct {
+    const char* scene;
+    const char* clip;
+    float seconds;  // the clip's length
+    int side;       // the picture's size at its full pose (a star's arms reach less far)
+  } cases[] = {{"hint", "hint", 1.0f, 96}, {"active_area", "active", 0.4f, 48}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    cGameObject* object = Build(c.scene);
+    ASSERT_NE(object, nullptr);
+    cMatrix middle;
+    middle.SetTranslation(cVector3(512, 384, 0));
+    object->SetLocalMatrix(middle);
+    const std::uint32_t ground = Pixel(Frame(), 512, 384);
+    auto width = [&](const std::vector<std::uint32_t>& pixels) {
+      int low = 1024, high = -1;
+      for (int x = 0; x < 1024; ++x) {
+        if (Pixel(pixels, x, 384) == ground) continue;
+        low = std::min(low, x);
+        high = std::max(high, x);
+      }
+      return high < low ? 0 : high - low + 1;
+    };
+    object->GetAnimationController().Play(cNameId(c.clip));
+    const int early = width(Frame(0.1f * c.seconds));
+    const int full = width(Frame(0.4f * c.seconds));
+    EXPECT_LT(early, c.side / 2) << "at a tenth of the clip";
+    EXPECT_GE(full, c.side * 3 / 4) << "halfway";
+    EXPECT_LE(full, c.side + 2) << "halfway";
+    delete object;
+  }
 }
 
 // Turning pieces turn about their own origin, a quarter per step of "quarter".

@@ -542,6 +542,8 @@ std::vector<DemoImage> MinigamePieces() {
 
 // --- models ---
 
+constexpr float kGuideZoomWidth = 640.0f, kGuideZoomHeight = 480.0f;
+
 struct TexturedVertex {
   float x, y, z, u, v;
 };
@@ -551,22 +553,26 @@ struct UnitQuad {
   std::uint32_t vertexBuffer, indexBuffer;
 };
 
-// A square of the given side centred on the origin (a unit quad by default), showing the
-// picture's top left span by span of it (a cell of a sheet for less than 1).
-UnitQuad AddUnitQuad(GSceneWriter& w, float side = 1.0f, float span = 1.0f) {
-  const float h = 0.5f * side, s = span;
-  const TexturedVertex vertices[4] = {{-h, -h, 0, 0, s}, {-h, h, 0, 0, 0}, {h, h, 0, s, 0}, {h, -h, 0, s, s}};
+// A width by height rectangle centred on the origin, showing the picture's top left span
+// by span of it (a cell of a sheet for less than 1).
+UnitQuad AddRectQuad(GSceneWriter& w, float width, float height, float span = 1.0f) {
+  const float hw = 0.5f * width, hh = 0.5f * height, s = span;
+  const TexturedVertex vertices[4] = {{-hw, -hh, 0, 0, s}, {-hw, hh, 0, 0, 0}, {hw, hh, 0, s, 0}, {hw, -hh, 0, s, s}};
   return {w.AddVertexBuffer(platform::D3DFVF_XYZ | platform::D3DFVF_TEX1, vertices, sizeof(TexturedVertex), 4),
           w.AddIndexBuffer({0, 1, 2, 0, 2, 3})};
 }
 
+// A square of the given side (a unit quad by default).
+UnitQuad AddUnitQuad(GSceneWriter& w, float side = 1.0f, float span = 1.0f) { return AddRectQuad(w, side, side, span); }
+
+// A node drawing the quad, whose bounds are width by height (height 0: a square).
 void AddQuadNode(GSceneWriter& w, const UnitQuad& quad, const std::string& name, const char* texture,
-                 float side = 1.0f) {
+                 float width = 1.0f, float height = 0.0f) {
   GSceneNode node{};
   node.name = w.Name(name);
   node.kind = kNodeStatic;
-  const float h = 0.5f * side;
-  const float box[6] = {-h, -h, 0.0f, h, h, 0.0f};
+  const float hw = 0.5f * width, hh = 0.5f * (height > 0.0f ? height : width);
+  const float box[6] = {-hw, -hh, 0.0f, hw, hh, 0.0f};
   for (int i = 0; i < 6; ++i) node.box[i] = box[i];
   node.vertexBuffer = quad.vertexBuffer;
   node.vertices = {0, 4};
@@ -627,9 +633,10 @@ void AddMotions(GSceneWriter& w) {
              {"default", 1, 1, 0.1f},
              {"smile", 1, 3, 0.3f}});
   AddMotion(w, "cat", {{kNone, kNone, kTransparent}, {kNone, kNone, kOpaque}}, {{"show", 0, 1, 1.0f}});
-  // Minigames: "win" sinks the board and fades it (the one animation the base waits for).
-  // The help is a panel of its own ("mg.help"): the board stays where it is.
-  AddMotion(w, "minigame", {{kNone, kNone, kOpaque}, {{-0.2f, -0.2f, 0}, kNone, {1, 1, 1, 0.4f}}}, {{"win", 0, 1, 0.5f}});
+  // Minigames: "win" dims the board (the one animation the base waits for); it keeps its
+  // size, so that the pieces on it stay on it. The help is a panel of its own ("mg.help"):
+  // the board stays where it is.
+  AddMotion(w, "minigame", {{kNone, kNone, kOpaque}, {kNone, kNone, {1, 1, 1, 0.4f}}}, {{"win", 0, 1, 0.5f}});
   // The extras carousels: "moveN" slides the strip from position N - 1 to N, one 128-unit
   // step each, for up to 25 steps.
   {
@@ -770,8 +777,13 @@ std::string DemoGSceneBytes() {
   AddQuadNode(w, quad, "plain", nullptr);
   // A button shifts its texture by half the sheet for each look: one cell at a time.
   AddQuadNode(w, AddUnitQuad(w, 1.0f, 0.5f), "ui_button_cell", "ui_button_cells");
+  // The guide's zoomed picture at its full size, so that its motion ("zoom") can sit on
+  // it at scale 1.
+  AddQuadNode(w, AddRectQuad(w, kGuideZoomWidth, kGuideZoomHeight), "ui_zoom", "ui_slot", kGuideZoomWidth, kGuideZoomHeight);
 
   AddRectCollision(w, "square", -0.5f, -0.5f, 0.5f, 0.5f);
+  // The diary button's shape: the button stands at scale 1 for its motion ("note").
+  AddRectCollision(w, "note", -50.0f, -18.0f, 50.0f, 18.0f);
 
   AddMotions(w);
   return w.Bytes();

@@ -17,7 +17,8 @@ struct DemoImage {
 std::vector<DemoImage> DemoImages();
 
 // "demo": one unit quad (-0.5..0.5) per texture, named as the texture, the untextured quad
-// "plain", the unit collision square "square", and the motions "window", "bar", "gauge",
+// "plain", the guide's 640 x 480 zoomed picture "ui_zoom", the unit collision square
+// "square", the diary button's shape "note", and the motions "window", "bar", "gauge",
 // "panel", "speaker", "cat", "marker" and "beacon".
 std::string DemoGSceneBytes();
 // "inventory": quads of kItemModelSide units (centred) "key", "oil", "shell", "starfish",

@@ -1,6 +1,8 @@
 <resources>
 	<resource name="diary" type="resource_scene">
-		<geometry name="book" model="demo.ui_book" motion="demo.window" local="760 0 0 0 570 0 0 0 1 512 410 10"/>
+		<object name="book" motion="demo.window" local="1 0 0 0 1 0 0 0 1 512 410 10">
+			<geometry name="picture" model="demo.ui_book" local="760 0 0 0 570 0 0 0 1 0 0 0"/>
+		</object>
 		<object name="pages" visible="0">
 			<object name="page_chest" motion="demo.book">
 				<geometry name="picture" model="demo.pic_page_chest" local="300 0 0 0 225 0 0 0 1 0 30 0"/>

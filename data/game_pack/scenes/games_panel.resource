@@ -79,7 +79,9 @@
 		</object>
 		<button name="menu" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 966 742 0"/>
 		<text name="menu_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\menu" local="1 0 0 0 1 0 0 0 1 846 722 -1"/>
-		<diary_button name="note" marker="*" model="demo.ui_button" motion="demo.note" local="100 0 0 0 36 0 0 0 1 856 742 0"/>
+		<diary_button name="note" marker="*" motion="demo.note" collision="demo.note" local="1 0 0 0 1 0 0 0 1 856 742 0">
+			<geometry name="picture" model="demo.ui_button" local="100 0 0 0 36 0 0 0 1 0 0 0"/>
+		</diary_button>
 		<text name="note_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\note" local="1 0 0 0 1 0 0 0 1 736 722 -1"/>
 		<button name="exit" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 746 742 0"/>
 		<text name="exit_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\exit" local="1 0 0 0 1 0 0 0 1 626 722 -1"/>

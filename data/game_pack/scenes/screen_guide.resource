@@ -1,7 +1,11 @@
 <resources>
 	<resource name="screen_guide" type="resource_scene">
-		<geometry name="book" model="demo.ui_book" motion="demo.window" local="800 0 0 0 600 0 0 0 1 512 410 10"/>
-		<geometry name="footer" model="controls.panel" motion="demo.window" local="1024 0 0 0 118 0 0 0 1 0 0 5"/>
+		<object name="book" motion="demo.window" local="1 0 0 0 1 0 0 0 1 512 410 10">
+			<geometry name="picture" model="demo.ui_book" local="800 0 0 0 600 0 0 0 1 0 0 0"/>
+		</object>
+		<object name="footer" motion="demo.window" local="1 0 0 0 1 0 0 0 1 0 0 5">
+			<geometry name="picture" model="controls.panel" local="1024 0 0 0 118 0 0 0 1 0 0 0"/>
+		</object>
 		<object name="root">
 			<object name="chapter_list">
 				<text name="title" font_id="0" text_color="0.31 0.22 0.13 1" ignore_rect="true" text_id="demo\story\contents" local="1 0 0 0 1 0 0 0 1 178 616 -1"/>
@@ -45,6 +49,6 @@
 		<button name="ok" marker="*" model="controls.button" local="140 0 0 0 44 0 0 0 1 820 100 0">
 			<text name="label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="demo\story\close" local="0.00714 0 0 0 0.0227 0 0 0 1 -0.2 -0.2 -1"/>
 		</button>
-		<geometry name="pic_anim" model="demo.ui_slot" motion="demo.zoom" color="1 1 1 0" local="640 0 0 0 480 0 0 0 1 512 410 -20"/>
+		<geometry name="pic_anim" model="demo.ui_zoom" motion="demo.zoom" color="1 1 1 0" local="1 0 0 0 1 0 0 0 1 512 410 -20"/>
 	</resource>
 </resources>

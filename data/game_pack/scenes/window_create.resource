@@ -1,7 +1,9 @@
 <resources>
 	<resource name="window_create" type="resource_scene">
 			<geometry name="border" model="controls.plain" color="0.85 0.66 0.19 1" local="488 0 0 0 288 0 0 0 1 512 374 0"/>
-			<geometry name="back" model="controls.panel" motion="controls.menu" local="480 0 0 0 280 0 0 0 1 272 234 0"/>
+			<object name="back" motion="controls.menu" local="1 0 0 0 1 0 0 0 1 272 234 0">
+				<geometry name="picture" model="controls.panel" local="480 0 0 0 280 0 0 0 1 0 0 0"/>
+			</object>
 			<text name="title" marker="*" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 312 460 0"/>
 			<text name="message" marker="*" font_id="0" text_color="1 1 1 1" model="controls.line" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 312 405 0"/>
 			<geometry name="field" model="controls.plate" color="0.3 0.3 0.3 1" local="400 0 0 0 40 0 0 0 1 312 345 0"/>

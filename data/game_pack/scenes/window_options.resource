@@ -1,7 +1,9 @@
 <resources>
 	<resource name="window_options" type="resource_scene">
 			<geometry name="border" model="controls.plain" color="0.85 0.66 0.19 1" local="488 0 0 0 448 0 0 0 1 512 360 0"/>
-			<geometry name="back" model="controls.panel" motion="controls.menu" local="480 0 0 0 440 0 0 0 1 272 140 0"/>
+			<object name="back" motion="controls.menu" local="1 0 0 0 1 0 0 0 1 272 140 0">
+				<geometry name="picture" model="controls.panel" local="480 0 0 0 440 0 0 0 1 0 0 0"/>
+			</object>
 			<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text_id="options_title" local="1 0 0 0 1 0 0 0 1 312 530 0"/>
 			<text name="sound_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="lc" text_id="options_sound" local="1 0 0 0 1 0 0 0 1 302 490 0"/>
 			<slider name="sound" marker="*" model="controls.groove" local="1 0 0 0 1 0 0 0 1 612 510 0" color="0.6 0.6 0.8 1">

@@ -1,7 +1,9 @@
 <resources>
 	<resource name="window_profile" type="resource_scene">
 			<geometry name="border" model="controls.plain" color="0.85 0.66 0.19 1" local="488 0 0 0 448 0 0 0 1 512 360 0"/>
-			<geometry name="back" model="controls.panel" motion="controls.menu" local="480 0 0 0 440 0 0 0 1 272 140 0"/>
+			<object name="back" motion="controls.menu" local="1 0 0 0 1 0 0 0 1 272 140 0">
+				<geometry name="picture" model="controls.panel" local="480 0 0 0 440 0 0 0 1 0 0 0"/>
+			</object>
 			<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text_id="profile_title" local="1 0 0 0 1 0 0 0 1 312 530 0"/>
 			<object name="profile" marker="*">
 				<button_menu name="user_text_0" model="controls.item" font_id="0" normal_font="0" selected_font="1" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" disabled_c="0.4 0.4 0.4 1" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 392 490 0">
