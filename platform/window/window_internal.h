@@ -16,6 +16,16 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 WindowHandle WindowOfSdlId(unsigned sdlWindowId);
 // Makes sure SDL's video and event subsystems are up; false when SDL cannot start.
 bool EnsureSdlVideo();
+// On SDL's X11 driver: an X error on one of our windows, as when it was destroyed from
+// outside, becomes a close request instead of ending the process (window_x11.cpp). Called
+// once SDL's video runs; each window is remembered once SDL made it.
+void WatchX11Display();
+void RememberX11Window(SDL_Window* window);
+// Whether the display took a window of ours away: the display's remains of our windows
+// are then left to the end of the process.
+bool DisplayLostAWindow();
+// Asks the first window to close, as a termination signal does; from any thread.
+void RequestCloseFromOutside();
 // The OpenGL 3.3 core surface and context every window and the device use.
 void SetGlSurfaceAttributes();
 // Shows the animation frame of the shown cursor that its clock has reached.
