@@ -104,10 +104,13 @@ class OwnXServer {
     close(ends[0]);
     if (!number.empty()) mDisplay = ":" + number;
   }
-  ~OwnXServer() {
+  ~OwnXServer() { Kill(); }
+  // Ends the server at once, as a crash of it would.
+  void Kill() {
     if (mPid == 0) return;
-    kill(mPid, SIGTERM);
+    kill(mPid, SIGKILL);
     waitpid(mPid, nullptr, 0);
+    mPid = 0;
   }
   OwnXServer(const OwnXServer&) = delete;
   OwnXServer& operator=(const OwnXServer&) = delete;
@@ -119,9 +122,17 @@ class OwnXServer {
   std::string mDisplay;
 };
 
-// A window destroyed from outside (not asked to close) ends the game as its close button
-// does, saved, rather than by Xlib's exit in the middle of a frame.
-TEST_F(GameProgramTest, AWindowDestroyedByTheDisplaySavesThePlayerAndTheSettingsAndEndsAsAClose) {
+// What the display does to the game on the shore: it destroys the window, as `xdotool
+// windowclose` asks it to (not a close request), or the server ends.
+enum class DisplayLoss { WindowDestroyed, ServerGone };
+const char* NameOf(DisplayLoss loss) { return loss == DisplayLoss::ServerGone ? "ServerGone" : "WindowDestroyed"; }
+void PrintTo(DisplayLoss loss, std::ostream* out) { *out << NameOf(loss); }
+
+class GameDisplayLossTest : public GameProgramTest, public ::testing::WithParamInterface<DisplayLoss> {};
+
+// Either ends the game as its close button does, saved, rather than by Xlib's exit in the
+// middle of a frame.
+TEST_P(GameDisplayLossTest, EndsAsACloseWithThePlayerAndTheSettingsSaved) {
   OwnXServer server;
   if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
   std::string display = "DISPLAY=" + server.Display();
@@ -129,22 +140,29 @@ TEST_F(GameProgramTest, AWindowDestroyedByTheDisplaySavesThePlayerAndTheSettings
   const std::string log = StartOnTheShore(&pid, {display, "SDL_VIDEODRIVER=x11"});
   ASSERT_NE(log.find("shore: run"), std::string::npos) << log;
   ASSERT_EQ(FindFile(data_.Path(), "config.xml"), "") << "the settings are written only at the end";
-  // What `xdotool windowclose` does: the server destroys the window. The search needs a
-  // pattern of its own to pass the window found on to the next command.
-  std::vector<std::string> words{"xdotool", "search", "--sync", "--pid", std::to_string(pid), "--name", ".",
-                                 "windowclose"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp{display.data(), nullptr};
-  pid_t tool = 0;
-  ASSERT_EQ(posix_spawnp(&tool, "xdotool", nullptr, nullptr, argv.data(), envp.data()), 0);
-  started_.push_back(tool);
-  EXPECT_EQ(WaitFor(tool), 0);
+  if (GetParam() == DisplayLoss::ServerGone) {
+    server.Kill();
+  } else {
+    // The search needs a pattern of its own to pass the window found on to the next command.
+    std::vector<std::string> words{"xdotool", "search", "--sync", "--pid", std::to_string(pid), "--name", ".",
+                                   "windowclose"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp{display.data(), nullptr};
+    pid_t tool = 0;
+    ASSERT_EQ(posix_spawnp(&tool, "xdotool", nullptr, nullptr, argv.data(), envp.data()), 0);
+    started_.push_back(tool);
+    EXPECT_EQ(WaitFor(tool), 0);
+  }
   EXPECT_EQ(WaitFor(pid), 0);
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, GameDisplayLossTest,
+                         ::testing::Values(DisplayLoss::WindowDestroyed, DisplayLoss::ServerGone),
+                         [](const ::testing::TestParamInfo<DisplayLoss>& info) { return NameOf(info.param); });
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = StartAt(kData);
