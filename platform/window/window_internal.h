@@ -18,8 +18,7 @@ WindowHandle WindowOfSdlId(unsigned sdlWindowId);
 bool EnsureSdlVideo();
 // On SDL's X11 driver: an X error on one of our windows, as when it was destroyed from
 // outside, or a broken connection becomes a close request instead of ending the process
-// (window_x11.cpp). Called
-// once SDL's video runs; each window is remembered once SDL made it.
+// (window_x11.cpp). Called once SDL's video runs; each window once SDL made it.
 void WatchX11Display();
 void RememberX11Window(SDL_Window* window);
 // Whether the display took a window of ours away or its connection broke: the display's

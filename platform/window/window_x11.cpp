@@ -63,11 +63,12 @@ void LoseWindows(const char* what) {
 }
 
 // Xlib calls it on the thread whose request failed, in the middle of that call: it may
-// neither make requests nor end the process.
-// Once a window is gone, SDL and the GL driver still hold ids of its parts (frame, parent,
-// drawables) until the close is done, so every error after that is one of its remains.
+// neither make requests nor end the process. Once a window is gone, SDL and the GL driver
+// still hold ids of its parts (frame, parent, drawables) until the close is done, so every
+// error after that is one of its remains.
 extern "C" int OnXError(Display* display, XErrorEvent* error) {
-  if (!gWindowLost && !IsOurWindow(error->resourceid)) {
+  if (gWindowLost) return 0;
+  if (!IsOurWindow(error->resourceid)) {
     ErrorHandler previous = gPreviousErrorHandler.load();
     return previous ? previous(display, error) : 0;
   }
