@@ -4,7 +4,8 @@
 // area sizes, the message pump (peek, get, translate, dispatch, wait, post quit), default
 // processing, the arrow cursor and hiding the cursor.
 // Messages are made from SDL events: focus gained or lost -> ActivateApp; a close request
-// (window close, Alt+F4, SIGTERM) -> Close, whose default processing destroys the window
+// (window close, Alt+F4, SIGTERM, on X11 the window destroyed from outside or the display's
+// connection broken) -> Close, whose default processing destroys the window
 // (Destroy); expose -> Paint; pointer entering or moving -> SetCursor; Alt+key and F10 ->
 // SysKeyDown with the virtual-key code.
 // Not here: real child windows inside a foreign parent (a parent is accepted and ignored),

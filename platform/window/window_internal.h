@@ -16,6 +16,16 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 WindowHandle WindowOfSdlId(unsigned sdlWindowId);
 // Makes sure SDL's video and event subsystems are up; false when SDL cannot start.
 bool EnsureSdlVideo();
+// On SDL's X11 driver: an X error on one of our windows, as when it was destroyed from
+// outside, or a broken connection becomes a close request instead of ending the process
+// (window_x11.cpp). Called once SDL's video runs; each window once SDL made it.
+void WatchX11Display();
+void RememberX11Window(SDL_Window* window);
+// Whether the display took a window of ours away or its connection broke: the display's
+// remains of our windows are then left to the end of the process.
+bool DisplayLostAWindow();
+// Asks the first window to close, as a termination signal does; from any thread.
+void RequestCloseFromOutside();
 // The OpenGL 3.3 core surface and context every window and the device use.
 void SetGlSurfaceAttributes();
 // The GL driver keeps some memory for the whole process. Keeps its libraries, loaded by

@@ -166,21 +166,23 @@ void Translate(const SDL_Event& event) {
   }
 }
 
-std::atomic<bool> gTerminationRequested{false};
+// A close asked for from outside the window (a signal, the display); the next pump
+// delivers it to the first window.
+std::atomic<bool> gCloseRequested{false};
 // The first termination signal caught; the program ends by it once it has saved.
 std::atomic<int> gTerminationSignal{0};
 // Only sets flags: the main loop does the closing and saving, never the handler.
 extern "C" void OnTerminationRequest(int signal) {
   int none = 0;
   gTerminationSignal.compare_exchange_strong(none, signal);
-  gTerminationRequested = true;
+  gCloseRequested = true;
 }
 
 // Moves every SDL event into the queue; true when the queue then holds a message.
 bool Pump() {
-  if (gTerminationRequested)
+  if (gCloseRequested)
     if (WindowImpl* window = FirstWindow()) {
-      gTerminationRequested = false;
+      gCloseRequested = false;
       Push({window, WindowMessage::Close, 0, 0});
     }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) {
@@ -226,7 +228,8 @@ void QuitVideoAtExit() {
     delete entry.second;
   }
   WindowsById().clear();
-  SDL_Quit();
+  // SDL's shutdown destroys its windows, and would wait for one gone from the display.
+  if (!DisplayLostAWindow()) SDL_Quit();
 }
 
 SDL_Window* CreateSdlWindow(const std::string& caption, int x, int y, int width, int height) {
@@ -277,6 +280,7 @@ bool EnsureSdlVideo() {
     SetLastError(ENODEV);  // no video device to show a window on
     return false;
   }
+  WatchX11Display();
   // Let SDL give back what its drivers hold when the process ends.
   static const bool quitRegistered = (std::atexit(QuitVideoAtExit), true);
   (void)quitRegistered;
@@ -322,6 +326,7 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
   window->caption = ToUtf16(captionUtf8);
   SDL_SetWindowBordered(sdl, style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
   WindowsById()[SDL_GetWindowID(sdl)] = window;
+  RememberX11Window(sdl);
   return window;
 }
 
@@ -337,7 +342,9 @@ void DestroyAppWindow(WindowHandle window) {
     for (auto it = gQueue.begin(); it != gQueue.end();)
       it = it->window == window ? gQueue.erase(it) : it + 1;
   }
-  SDL_DestroyWindow(window->sdl);
+  // SDL would wait for the display to confirm that the window is hidden, which a window
+  // gone from the display never is; what is left of it goes with the process.
+  if (!DisplayLostAWindow()) SDL_DestroyWindow(window->sdl);
   delete window;
 }
 
@@ -531,6 +538,8 @@ void CatchTerminationRequests() {
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
+
+void RequestCloseFromOutside() { gCloseRequested = true; }
 
 int CaughtTerminationSignal() { return gTerminationSignal.load(); }
 

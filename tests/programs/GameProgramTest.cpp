@@ -10,7 +10,7 @@ class GameProgramTest : public ProgramTest {
  protected:
   GameProgramTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Velmora") {}
   // Starts the game on the sample shore for a first player; the log once the shore runs.
-  std::string StartOnTheShore(pid_t* pid);
+  std::string StartOnTheShore(pid_t* pid, const std::vector<std::string>& extra = {});
 };
 
 const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
@@ -30,8 +30,8 @@ std::string FindFile(const std::string& folder, const std::string& name) {
   return std::string();
 }
 
-std::string GameProgramTest::StartOnTheShore(pid_t* pid) {
-  *pid = StartAt(kData, {}, {"-location", "demo_shore"});
+std::string GameProgramTest::StartOnTheShore(pid_t* pid, const std::vector<std::string>& extra) {
+  *pid = StartAt(kData, extra, {"-location", "demo_shore"});
   if (!WaitUntilStarted(*pid)) return std::string();
   std::string log;
   PollUntil([&]() {
@@ -77,6 +77,92 @@ TEST_F(GameProgramTest, WithItsOutputIntoAClosedPipeItRunsOnAndSavesAtTheSignal)
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
 }
+
+// An X server of the test's own (Xvfb), for what only a real display does; it goes with
+// the object. Without Xvfb installed it has no display.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    // The server takes a free display and writes its number to descriptor 3 once it listens.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&mPid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) mPid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    std::string number;
+    char c = 0;
+    // Ends at the number's line, or at the server's end (the pipe then closes).
+    while (mPid != 0 && read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ends[0]);
+    if (!number.empty()) mDisplay = ":" + number;
+  }
+  ~OwnXServer() { Kill(); }
+  // Ends the server at once, as a crash of it would.
+  void Kill() {
+    if (mPid == 0) return;
+    kill(mPid, SIGKILL);
+    waitpid(mPid, nullptr, 0);
+    mPid = 0;
+  }
+  OwnXServer(const OwnXServer&) = delete;
+  OwnXServer& operator=(const OwnXServer&) = delete;
+  // ":N", empty when the server did not start.
+  const std::string& Display() const { return mDisplay; }
+
+ private:
+  pid_t mPid = 0;
+  std::string mDisplay;
+};
+
+// What the display does to the game on the shore: it destroys the window, as `xdotool
+// windowclose` asks it to (not a close request), or the server ends.
+enum class DisplayLoss { WindowDestroyed, ServerGone };
+const char* NameOf(DisplayLoss loss) { return loss == DisplayLoss::ServerGone ? "ServerGone" : "WindowDestroyed"; }
+void PrintTo(DisplayLoss loss, std::ostream* out) { *out << NameOf(loss); }
+
+class GameDisplayLossTest : public GameProgramTest, public ::testing::WithParamInterface<DisplayLoss> {};
+
+// Either ends the game as its close button does, saved, rather than by Xlib's exit in the
+// middle of a frame.
+TEST_P(GameDisplayLossTest, EndsAsACloseWithThePlayerAndTheSettingsSaved) {
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  std::string display = "DISPLAY=" + server.Display();
+  pid_t pid = 0;
+  const std::string log = StartOnTheShore(&pid, {display, "SDL_VIDEODRIVER=x11"});
+  ASSERT_NE(log.find("shore: run"), std::string::npos) << log;
+  ASSERT_EQ(FindFile(data_.Path(), "config.xml"), "") << "the settings are written only at the end";
+  if (GetParam() == DisplayLoss::ServerGone) {
+    server.Kill();
+  } else {
+    // The search needs a pattern of its own to pass the window found on to the next command.
+    std::vector<std::string> words{"xdotool", "search", "--sync", "--pid", std::to_string(pid), "--name", ".",
+                                   "windowclose"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp{display.data(), nullptr};
+    pid_t tool = 0;
+    ASSERT_EQ(posix_spawnp(&tool, "xdotool", nullptr, nullptr, argv.data(), envp.data()), 0);
+    started_.push_back(tool);
+    EXPECT_EQ(WaitFor(tool), 0);
+  }
+  EXPECT_EQ(WaitFor(pid), 0);
+  EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
+  EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, GameDisplayLossTest,
+                         ::testing::Values(DisplayLoss::WindowDestroyed, DisplayLoss::ServerGone),
+                         [](const ::testing::TestParamInfo<DisplayLoss>& info) { return NameOf(info.param); });
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = StartAt(kData);
