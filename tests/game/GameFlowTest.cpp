@@ -464,8 +464,11 @@ TEST_P(LateLoadOfAnEndedGame, IsDroppedAndTheNextGameLoadsItsOwnLocationOnce) {
     Click(gameMenu->FindDescendantByMarker("exit"));
     menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
+    // The room the player left for the cave ends with Anna's game. It goes two frames
+    // after the way back, while the menu may open in one (its loader may be that quick);
+    // the player's clicks below come frames later.
+    for (int i = 0; i < 5 && RootChild("room"); ++i) Frame();
     ASSERT_TRUE(game->IsLocationLoadPending()) << "the cave still builds";
-    // The room the player left for it ends with Anna's game.
     EXPECT_EQ(CountOf(LogText(), "room: stop"), 1);
     EXPECT_EQ(RootChild("room"), nullptr);
     Click(menu->FindDescendantByMarker("profile"));
