@@ -104,11 +104,11 @@ class OwnXServer {
     close(ends[0]);
     if (!number.empty()) mDisplay = ":" + number;
   }
-  ~OwnXServer() { Kill(); }
-  // Ends the server at once, as a crash of it would.
-  void Kill() {
+  ~OwnXServer() { Stop(); }
+  // Ends the server; the connections of its clients break.
+  void Stop() {
     if (mPid == 0) return;
-    kill(mPid, SIGKILL);
+    kill(mPid, SIGTERM);
     waitpid(mPid, nullptr, 0);
     mPid = 0;
   }
@@ -141,7 +141,7 @@ TEST_P(GameDisplayLossTest, EndsAsACloseWithThePlayerAndTheSettingsSaved) {
   ASSERT_NE(log.find("shore: run"), std::string::npos) << log;
   ASSERT_EQ(FindFile(data_.Path(), "config.xml"), "") << "the settings are written only at the end";
   if (GetParam() == DisplayLoss::ServerGone) {
-    server.Kill();
+    server.Stop();
   } else {
     // The search needs a pattern of its own to pass the window found on to the next command.
     std::vector<std::string> words{"xdotool", "search", "--sync", "--pid", std::to_string(pid), "--name", ".",
