@@ -84,6 +84,8 @@ bool cGameLocation::IsBinding(cNameId name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool cGameLocation::OutlivedItsGame() const { return mHandle && gGame && gGame->GetGameNumber() != mGameNumber; }
+
 void cGameLocation::Bind() {
   if (!gGame || mHandle) return;
   cBindingScope binding(GetName());
@@ -91,6 +93,7 @@ void cGameLocation::Bind() {
   if (profile) profile->mLocationRecords[GetName()];
   mParentLocation = dynamic_cast<cGameLocation*>(GetParent());
   mHandle = gGame->AddLocation(this);
+  mGameNumber = gGame->GetGameNumber();
   // A build for the snapshot alone never becomes the current location.
   if (!mParentLocation && !mSnapshotOnly) {
     sTopLevel = this;
@@ -164,8 +167,10 @@ cGameLocation::~cGameLocation() {
   gGame->RequestAmbientRefresh();
   if (panel) panel->DropFadesUnder(this);
   gGame->RemoveLocation(mHandle);
-  // The children are still here: the snapshot keeps what the player left.
-  if (cGameProfile* record = cGameProfile::Current()) {
+  // The children are still here: the snapshot keeps what the player left. One that
+  // outlived its game was snapshotted on the way back to the menu.
+  cGameProfile* record = OutlivedItsGame() ? nullptr : cGameProfile::Current();
+  if (record) {
     record->mIspyRefresh = true;
     record->SnapshotLocation(this);
   }

@@ -106,6 +106,8 @@ class cGameLocation : public cPopupWindow, public cZoomerGate {
   std::uint32_t GetHandle() const { return mHandle; }
   cScriptState* GetScript() const { return mScript ? mScript->GetState() : nullptr; }
   bool IsBound() const { return mHandle != 0; }
+  // Bound in a game that has gone back to the main menu since.
+  bool OutlivedItsGame() const;
   // Set while the destructor runs its last script call: the location opens nothing more.
   bool IsDying() const { return mDying; }
   bool IsClosing() const { return mClosing; }
@@ -201,6 +203,7 @@ class cGameLocation : public cPopupWindow, public cZoomerGate {
   void SetPanelCursor(const std::string& name);
 
   std::uint32_t mHandle = 0;
+  std::uint32_t mGameNumber = 0;  // the game it was bound in
   std::vector<cGameObject*> mObjectRoots;
   cGameLocation* mOpenSubLocation = nullptr;
   cResourcePtr<cScriptResource> mScript;

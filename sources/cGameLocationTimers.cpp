@@ -34,6 +34,8 @@ int RandomIntRange(int low, int high) {
 }
 
 cLocationRecord* cGameLocation::GetRecord() const {
+  // The record current after its game ended may be another player's.
+  if (OutlivedItsGame()) return nullptr;
   cGameProfile* profile = cGameProfile::Current();
   return profile ? &profile->mLocationRecords[GetName()] : nullptr;
 }

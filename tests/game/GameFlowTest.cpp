@@ -381,7 +381,9 @@ cGameObject* CreateHeld(const cSceneDescription* description, cGameObject* paren
   return new cGameObject(description->name, parent);
 }
 
-enum class LateRoad { kDirect, kThroughTheMenus };
+// Through the menus with frames between the clicks as a player's take, or with the clicks
+// in the frame the menu opens, the room the player left still standing.
+enum class LateRoad { kDirect, kThroughTheMenus, kClicksAtOnce };
 
 class LateLoadOfAnEndedGame : public GameFlow, public ::testing::WithParamInterface<LateRoad> {
  protected:
@@ -421,14 +423,15 @@ class LateLoadOfAnEndedGame : public GameFlow, public ::testing::WithParamInterf
     }
     ASSERT_EQ(CountOf(LogText(), text), 1) << LogText();
   }
-  // Frames until the main menu is open, at most 5 s; the cave's load stays pending.
-  cMainMenuGame* OpenMenu() {
+  // Frames until the main menu is open, at most 5 s; the cave's load stays pending. A
+  // longer sleep per frame lets the menu's loader finish before the next frame.
+  cMainMenuGame* OpenMenu(int sleepMs = 1) {
     auto open = [this]() {
       const cPopupWindow* menu = game->GetMainMenuHolder().GetWindow();
       return !game->IsInGame() && menu && menu->GetState() == cPopupWindow::kWorking;
     };
-    for (int i = 0; i < 5000 && !open(); ++i) {
-      SleepMs(1);
+    for (int i = 0; i < 5000 / sleepMs && !open(); ++i) {
+      SleepMs(sleepMs);
       Frame();
     }
     return static_cast<cMainMenuGame*>(game->GetMainMenuHolder().GetWindow());
@@ -462,15 +465,19 @@ TEST_P(LateLoadOfAnEndedGame, IsDroppedAndTheNextGameLoadsItsOwnLocationOnce) {
     cGameMenuWindow* gameMenu = cGameMenuWindow::Open();
     for (int i = 0; i < 20 && gameMenu->GetState() != cPopupWindow::kWorking; ++i) Frame();
     Click(gameMenu->FindDescendantByMarker("exit"));
-    menu = OpenMenu();
+    const bool atOnce = GetParam() == LateRoad::kClicksAtOnce;
+    menu = OpenMenu(atOnce ? 100 : 1);
     ASSERT_NE(menu, nullptr);
     // The room the player left for the cave ends with Anna's game. It goes two frames
-    // after the way back, while the menu may open in one (its loader may be that quick);
-    // the player's clicks below come frames later.
-    for (int i = 0; i < 5 && RootChild("room"); ++i) Frame();
+    // after the way back, while the menu may open in one (its loader may be that quick).
+    if (atOnce) {
+      ASSERT_NE(RootChild("room"), nullptr) << "the room still stands for the clicks";
+    } else {
+      for (int i = 0; i < 5 && RootChild("room"); ++i) Frame();
+      EXPECT_EQ(RootChild("room"), nullptr);
+    }
     ASSERT_TRUE(game->IsLocationLoadPending()) << "the cave still builds";
     EXPECT_EQ(CountOf(LogText(), "room: stop"), 1);
-    EXPECT_EQ(RootChild("room"), nullptr);
     Click(menu->FindDescendantByMarker("profile"));
     auto* profiles = dynamic_cast<cProfileWindow*>(menu->FindChild("window_profile"));
     ASSERT_NE(profiles, nullptr);
@@ -497,9 +504,13 @@ TEST_P(LateLoadOfAnEndedGame, IsDroppedAndTheNextGameLoadsItsOwnLocationOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, LateLoadOfAnEndedGame,
-                         ::testing::Values(LateRoad::kDirect, LateRoad::kThroughTheMenus),
+                         ::testing::Values(LateRoad::kDirect, LateRoad::kThroughTheMenus, LateRoad::kClicksAtOnce),
                          [](const ::testing::TestParamInfo<LateRoad>& info) {
-                           return std::string(info.param == LateRoad::kDirect ? "Direct" : "ThroughTheMenus");
+                           switch (info.param) {
+                             case LateRoad::kDirect: return std::string("Direct");
+                             case LateRoad::kThroughTheMenus: return std::string("ThroughTheMenus");
+                             default: return std::string("ClicksAtOnce");
+                           }
                          });
 
 // A dialogue whose window holds "lock" plays in the game's frame and keeps the game from
