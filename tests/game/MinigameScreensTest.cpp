@@ -134,7 +134,11 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
     });
   };
   look(start, {}, "");
-  session.Do([&onTheBar]() { onTheBar = PartsOnTheTopBar(cMinigame::GetRunning()); });
+  std::vector<std::string> acrossTheEdge;
+  session.Do([&onTheBar, &acrossTheEdge]() {
+    onTheBar = PartsOnTheTopBar(cMinigame::GetRunning());
+    acrossTheEdge = BoardEdgeFaults(cMinigame::GetRunning());
+  });
 
   ButtonLook resting, hovered;
   session.Do([&resting, &name]() { resting = LookOf(GameSession::Find(name + "\\b_info")); });
@@ -176,6 +180,7 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
   EXPECT_FALSE(Has(start.texts, helpPath)) << "the help shows before \"?\"";
   EXPECT_FALSE(Has(start.texts, winPath)) << "the win line shows before the win";
   EXPECT_EQ(onTheBar, std::vector<std::string>());
+  EXPECT_EQ(acrossTheEdge, std::vector<std::string>()) << "a picture covers the board's edge";
 
   EXPECT_LE(ColourDistance(hovered.edge, resting.edge), 24) << std::hex << "\"?\" under the pointer loses its frame";
   EXPECT_GT(ColourDistance(hovered.beside, resting.edge), 40) << "\"?\" under the pointer shows a bar across its label";

@@ -37,6 +37,11 @@ std::vector<std::string> EdgeCutFaults();
 // panel's controls would hide it and take its clicks. Empty when all is well.
 std::vector<std::string> CoveredThingFaults();
 
+// One line for each picture of the minigame drawn after its board ("board") that lies
+// across the board's edge: it covers part of the frame and part of what is outside.
+// Pictures wholly on the board, or wholly off it, are the board's business.
+std::vector<std::string> BoardEdgeFaults(cGameObject* minigame);
+
 // The visible text objects of the frame, by their path from the scene root.
 std::vector<std::string> VisibleTexts();
 
