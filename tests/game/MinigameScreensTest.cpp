@@ -85,12 +85,6 @@ std::vector<std::string> NamesNotShown(cGameObject* minigame, const std::vector<
   return missing;
 }
 
-// How far two colours (0xRRGGBB) lie apart: the largest difference of a channel.
-int ColourDistance(std::uint32_t a, std::uint32_t b) {
-  int most = 0;
-  for (int shift : {16, 8, 0}) most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-  return most;
-}
 int Brightness(std::uint32_t rgb) { return std::max({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}); }
 
 // A button as drawn: the colour at its top edge and the colour beside its label, a little

@@ -503,6 +503,13 @@ int TextPixelCount(cGameObject* object) {
 
 std::uint32_t ScreenPixel(float x, float y) { return ScreenPixels({{x, y}}).front(); }
 
+int ColourDistance(std::uint32_t a, std::uint32_t b) {
+  int most = 0;
+  for (int shift : {16, 8, 0})
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return most;
+}
+
 std::vector<std::uint32_t> ScreenPixels(const std::vector<std::pair<float, float>>& points) {
   std::vector<std::uint32_t> colours(points.size(), 0);
   std::vector<std::uint32_t> pixels;

@@ -52,6 +52,9 @@ int TextPixelCount(cGameObject* object);
 // The back buffer's colour (0xRRGGBB) at a point of the scene (screen units, y up); 0
 // when it cannot be read.
 std::uint32_t ScreenPixel(float x, float y);
+// How far two colours (0xRRGGBB) lie apart: the largest difference of a channel.
+int ColourDistance(std::uint32_t a, std::uint32_t b);
+
 // The same at many points, the buffer read once.
 std::vector<std::uint32_t> ScreenPixels(const std::vector<std::pair<float, float>>& points);
 

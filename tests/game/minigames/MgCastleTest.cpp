@@ -44,13 +44,6 @@ void SolveCastle(GameSession& session, const std::string&) {
 
 const bool kRow = AddMinigameSolution({"mgame_l16_castle", &SolveCastle, 900});
 
-// How far two colours (0xRRGGBB) lie apart: the largest difference of a channel.
-int ColourDistance(std::uint32_t a, std::uint32_t b) {
-  int most = 0;
-  for (int shift : {16, 8, 0}) most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-  return most;
-}
-
 // As drawn at the start: the middle of each place's shown marker has the colour of the
 // tile that belongs there (wherever that tile stands), and its rim tells red from green
 // whether that tile is at home.
