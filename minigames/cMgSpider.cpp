@@ -31,6 +31,25 @@ cVector3 Normalised(const cVector3& v) {
   return length > 0.0f ? v * (1.0f / length) : cVector3(1, 0, 0);
 }
 
+// Spec draws of a ring point before the ring is searched step by step for a free place.
+constexpr int kRingDraws = 8;
+constexpr int kRingSteps = 72;
+constexpr float kRingSearchRadius = 275.0f;
+
+bool InArea(const cBox& area, const cVector3& p) {
+  return p.x >= area.min.x && p.x <= area.max.x && p.y >= area.min.y && p.y <= area.max.y;
+}
+
+// What the object and its descendants draw, as one box.
+void AddDrawnBounds(cGameObject* object, cBox& box) {
+  const cBox& own = object->GetWorldBounds();
+  if (!own.IsEmpty() && own.max.x - own.min.x < 1e30f) {
+    box.AddPoint(own.min);
+    box.AddPoint(own.max);
+  }
+  for (cGameObject* child : object->GetChildren()) AddDrawnBounds(child, box);
+}
+
 }  // namespace
 
 cMgSpider::cMgSpider(cNameId name, cGameObject* parent, bool levelled) : cMinigame(name, parent) {
@@ -49,6 +68,22 @@ cMgSpider::cMgSpider(cNameId name, cGameObject* parent, bool levelled) : cMiniga
   }
   if (!IsComplete()) return;
   mShotSound.SetByName("stay_any");
+  for (cGameObject* fly : mFlies) {
+    cBox drawn;
+    AddDrawnBounds(fly, drawn);
+    if (drawn.IsEmpty()) continue;
+    const cVector3 at = WorldPosition(fly);
+    mFlyHalfWidth = std::max({mFlyHalfWidth, drawn.max.x - at.x, at.x - drawn.min.x});
+    mFlyHalfHeight = std::max({mFlyHalfHeight, drawn.max.y - at.y, at.y - drawn.min.y});
+  }
+  // A fly caught at the edge of the drawn web still shows whole on it.
+  mWebArea = cBox(kWebMin, kWebMax);
+  if (cGameObject* web = FindChild("web")) {
+    const cBox& drawn = web->GetWorldBounds();
+    if (!drawn.IsEmpty())
+      mWebArea = cBox(cVector3(drawn.min.x + mFlyHalfWidth, drawn.min.y + mFlyHalfHeight, 0),
+                      cVector3(drawn.max.x - mFlyHalfWidth, drawn.max.y - mFlyHalfHeight, 0));
+  }
 }
 
 cVector3 cMgSpider::Facing() const {
@@ -77,14 +112,38 @@ void cMgSpider::Scatter() {
   mCaughtOrder.clear();
 }
 
-// A point 255 to 295 from the spider, on the side away from a random point of the web.
-void cMgSpider::NewRingTarget(cVector3& target) const {
+bool cMgSpider::IsFreeCatch(const cVector3& place) const {
+  if (!InArea(mWebArea, place)) return false;
+  const float apartX = 2.0f * mFlyHalfWidth + kCatchGap, apartY = 2.0f * mFlyHalfHeight + kCatchGap;
+  for (const cGameObject* caught : mCaughtOrder) {
+    const cVector3 other = WorldPosition(caught);
+    if (std::fabs(other.x - place.x) < apartX && std::fabs(other.y - place.y) < apartY) return false;
+  }
+  return true;
+}
+
+// A point 255 to 295 from the spider, on the side away from a random point of the web,
+// where a catch would show whole in the web: a few such draws, then the ring walked round
+// from the last. With no such place left the plain draw stands, wherever it falls.
+bool cMgSpider::NewRingTarget(cVector3& target) const {
   const cVector3 spider = WorldPosition(mSpider);
-  const cVector3 p = RandomPointInBox(kWebMin, kWebMax);
-  const cVector3 v = Normalised(cVector3(p.x - spider.x, p.y - spider.y, 0));
-  const float radius = 255.0f + 40.0f * (static_cast<float>(Rand()) / 32767.0f);
-  target = spider - v * radius;
-  target.z = mPlaneZ;
+  for (int draw = 0; draw < kRingDraws; ++draw) {
+    const cVector3 p = RandomPointInBox(kWebMin, kWebMax);
+    const cVector3 v = Normalised(cVector3(p.x - spider.x, p.y - spider.y, 0));
+    const float radius = 255.0f + 40.0f * (static_cast<float>(Rand()) / 32767.0f);
+    target = spider - v * radius;
+    target.z = mPlaneZ;
+    if (IsFreeCatch(target)) return true;
+  }
+  const float from = std::atan2(target.y - spider.y, target.x - spider.x);
+  for (int step = 1; step < kRingSteps; ++step) {
+    const float angle = from + 2.0f * kPi * static_cast<float>(step) / kRingSteps;
+    const cVector3 place(spider.x + kRingSearchRadius * std::cos(angle), spider.y + kRingSearchRadius * std::sin(angle), mPlaneZ);
+    if (!IsFreeCatch(place)) continue;
+    target = place;
+    return true;
+  }
+  return false;
 }
 
 void cMgSpider::Show() {
@@ -117,15 +176,18 @@ void cMgSpider::Update(float dt) {
       const float move = std::min(distance, step);
       const cVector3 direction = distance > 0.0f ? d * (1.0f / distance) : cVector3();
       // Too soon after the last catch: on to another point of the ring.
-      if (mWebTimer > 0.0f && distance - move < 0.0001f) NewRingTarget(record.target);
+      if (mWebTimer > 0.0f && distance - move < 0.0001f) record.crowded = !NewRingTarget(record.target);
       cMatrix world = record.fly->GetWorldMatrix();
       world.m[3][0] += direction.x * move;
       world.m[3][1] += direction.y * move;
       world.m[3][2] += direction.z * move;
       record.fly->SetWorldMatrix(world);
-      if (Length(record.target - WorldPosition(record.fly)) >= 1.0f || mWebTimer >= 0.0f) continue;
-      const float planar = Length(cVector3(world.m[3][0] - spider.x, world.m[3][1] - spider.y, 0));
-      if (planar > kCatchInner && planar < mCatchOuter) {
+      // Flying in from off the screen it shows once it is over the web.
+      const cVector3 at(world.m[3][0], world.m[3][1], world.m[3][2]);
+      ShowIfPresent(record.fly->FindChild("fly"), InArea(mWebArea, at));
+      if (Length(record.target - at) >= 1.0f || mWebTimer >= 0.0f) continue;
+      const float planar = Length(cVector3(at.x - spider.x, at.y - spider.y, 0));
+      if (planar > kCatchInner && planar < mCatchOuter && (record.crowded || IsFreeCatch(at))) {
         ShowIfPresent(record.fly->FindChild("fly"), false);
         ShowIfPresent(record.fly->FindChild("web"), true);
         mCaughtOrder.push_back(record.fly);
@@ -133,7 +195,7 @@ void cMgSpider::Update(float dt) {
         mWebTimer = kCatchPause;
         break;
       }
-      NewRingTarget(record.target);
+      record.crowded = !NewRingTarget(record.target);
     }
     if (mAirborne.empty()) {
       mEaten = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/source/directx/cBox.h"
 #include "graphics/source/directx/cVector3.h"
 #include "minigames/cMinigame.h"
 #include "sound/source/dsound/cSoundResource.h"
@@ -24,6 +25,9 @@ class cMgSpider : public cMinigame {
   bool OnInput() override;
   void Update(float dt) override;
   void Show() override;
+
+  // A gap between two caught flies, so that each shows whole.
+  static constexpr float kCatchGap = 4.0f;
 
   // Sends the fly in from a random region outside the screen towards a point of the web.
   void PlaceFly(cGameObject* fly);
@@ -46,16 +50,26 @@ class cMgSpider : public cMinigame {
   virtual void OnWrongFly();
   // The last fly of the wave eaten (the level already counted).
   virtual void OnWaveDone();
-  void NewRingTarget(cVector3& target) const;
+  // False when no place of the ring is left for a catch that shows whole.
+  bool NewRingTarget(cVector3& target) const;
+  // A fly caught there shows inside the web, clear of the flies caught before.
+  bool IsFreeCatch(const cVector3& place) const;
 
   struct Airborne {
     cGameObject* fly;
     cVector3 target;
+    // The web is full: the fly takes the ring as it comes and may be caught over another.
+    bool crowded = false;
   };
   std::vector<cGameObject*> mFlies;
   std::vector<Airborne> mAirborne;
   std::vector<cGameObject*> mCaughtOrder;
   cGameObject* mSpider = nullptr;
+  // Where a fly's middle may stand with all of it on the drawn web (the layout's "web";
+  // the web box where there is none); x and y only.
+  cBox mWebArea;
+  // Half the width and height of a fly's pictures, in flight or caught.
+  float mFlyHalfWidth = 0.0f, mFlyHalfHeight = 0.0f;
   cVector3 mAttackDirection;
   float mWebTimer = 0.0f;
   std::string mGrowAnimation;

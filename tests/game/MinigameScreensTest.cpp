@@ -67,14 +67,16 @@ std::vector<std::string> QuotedNames(const std::u16string& text) {
   return names;
 }
 
-// The quoted names no shown text of the minigame reads.
+// The quoted names no shown text of the minigame reads, alone or as the label before a
+// value ("Numbers left: 6").
 std::vector<std::string> NamesNotShown(cGameObject* minigame, const std::vector<std::string>& names) {
   std::vector<std::string> missing;
   for (const std::string& name : names) {
     struct Walk {
       static bool Shows(cGameObject* object, const std::u16string& text) {
         auto* visual = dynamic_cast<cTextVisual*>(object->GetVisual());
-        if (visual && object->IsVisibleInTree() && visual->GetText() == text) return true;
+        const std::u16string& shown = visual ? visual->GetText() : text;
+        if (visual && object->IsVisibleInTree() && (shown == text || shown.rfind(text + u":", 0) == 0)) return true;
         for (cGameObject* child : object->GetChildren())
           if (Shows(child, text)) return true;
         return false;
@@ -85,12 +87,6 @@ std::vector<std::string> NamesNotShown(cGameObject* minigame, const std::vector<
   return missing;
 }
 
-// How far two colours (0xRRGGBB) lie apart: the largest difference of a channel.
-int ColourDistance(std::uint32_t a, std::uint32_t b) {
-  int most = 0;
-  for (int shift : {16, 8, 0}) most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-  return most;
-}
 int Brightness(std::uint32_t rgb) { return std::max({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}); }
 
 // A button as drawn: the colour at its top edge and the colour beside its label, a little
@@ -134,7 +130,11 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
     });
   };
   look(start, {}, "");
-  session.Do([&onTheBar]() { onTheBar = PartsOnTheTopBar(cMinigame::GetRunning()); });
+  std::vector<std::string> acrossTheEdge;
+  session.Do([&onTheBar, &acrossTheEdge]() {
+    onTheBar = PartsOnTheTopBar(cMinigame::GetRunning());
+    acrossTheEdge = BoardEdgeFaults(cMinigame::GetRunning());
+  });
 
   ButtonLook resting, hovered;
   session.Do([&resting, &name]() { resting = LookOf(GameSession::Find(name + "\\b_info")); });
@@ -176,6 +176,7 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
   EXPECT_FALSE(Has(start.texts, helpPath)) << "the help shows before \"?\"";
   EXPECT_FALSE(Has(start.texts, winPath)) << "the win line shows before the win";
   EXPECT_EQ(onTheBar, std::vector<std::string>());
+  EXPECT_EQ(acrossTheEdge, std::vector<std::string>()) << "a picture covers the board's edge";
 
   EXPECT_LE(ColourDistance(hovered.edge, resting.edge), 24) << std::hex << "\"?\" under the pointer loses its frame";
   EXPECT_GT(ColourDistance(hovered.beside, resting.edge), 40) << "\"?\" under the pointer shows a bar across its label";
@@ -249,6 +250,30 @@ TEST(LockScreen, OnlyALitLightLooksLitAndAgainKeepsItsLabelClear) {
   EXPECT_GT(during[lit], 0xB0) << lights[lit] << " does not look lit";
   EXPECT_LE(ColourDistance(again.edge, againResting.edge), 24) << "\"Again\" under the pointer loses its frame";
   EXPECT_GT(ColourDistance(again.beside, againResting.edge), 40) << "\"Again\" under the pointer shows a bar across its label";
+}
+
+// The dice's help speaks of as many numbers as the board draws, in words.
+TEST(DiceScreen, TheHelpCountsTheNumbersTheBoardShows) {
+  const char* const words[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  for (const char* name : {"mgame_l05_dice", "mg_bonus_3", "mgame_l05_dice_wq"}) {
+    int drawn = 0;
+    std::u16string help;
+    GameSession session;
+    session.WaitUntil("the dice at work", []() {
+      return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+    }, 120);
+    session.Do([&drawn, &help]() {
+      gGame->Render();
+      cMinigame* dice = cMinigame::GetRunning();
+      for (int k = 1; k <= 9; ++k) drawn += TextPixelCount(dice->FindChild(std::to_string(k))) > 0;
+      if (auto* text = dynamic_cast<cTextVisual*>(dice->FindByPath("help\\text")->GetVisual())) help = text->GetText();
+    });
+    session.Run(std::string("-minigame ") + name, 200);
+    ASSERT_EQ(session.Failure(), "") << name << "\n" << session.LogText();
+    ASSERT_EQ(drawn, 9) << name;
+    EXPECT_NE(help.find(Utf8ToWideString(std::string(words[drawn]) + " numbers")), std::u16string::npos)
+        << name << ": the help does not speak of the " << words[drawn] << " numbers drawn: " << WideToUtf8String(help);
+  }
 }
 
 }  // namespace

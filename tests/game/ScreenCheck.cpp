@@ -401,6 +401,30 @@ std::vector<std::string> CoveredThingFaults() {
   return faults;
 }
 
+std::vector<std::string> BoardEdgeFaults(cGameObject* minigame) {
+  // A unit of rounding at an edge covers nothing.
+  constexpr float kRounding = 0.5f;
+  std::vector<std::string> faults;
+  cGameObject* board = minigame ? minigame->FindChildById(cNameId("board")) : nullptr;
+  if (!board) return faults;
+  const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+  auto at = std::find_if(list.begin(), list.end(), [&](const cRenderItem& item) { return item.object == board; });
+  if (at == list.end()) return faults;
+  const Rect frame = BoundsRect(*at);
+  for (auto it = at + 1; it != list.end(); ++it) {
+    const cGameObject* object = it->object;
+    if (!IsWithin(object, minigame) || !dynamic_cast<cModelVisual*>(object->GetVisual())) continue;
+    if (object->GetEffectiveColor().a <= 0.01f) continue;
+    const Rect rect = Shrunk(BoundsRect(*it), kRounding);
+    if (rect.x1 < rect.x0 || !rect.Intersects(frame) || frame.Contains(rect)) continue;
+    char where[160];
+    std::snprintf(where, sizeof where, ": (%.0f, %.0f)-(%.0f, %.0f) lies across the edge of the board (%.0f, %.0f)-(%.0f, %.0f)",
+                  rect.x0, rect.y0, rect.x1, rect.y1, frame.x0, frame.y0, frame.x1, frame.y1);
+    faults.push_back(PathOf(object) + where);
+  }
+  return faults;
+}
+
 namespace {
 
 // The frame just drawn, and where a text stands in it.
@@ -478,6 +502,13 @@ int TextPixelCount(cGameObject* object) {
 }
 
 std::uint32_t ScreenPixel(float x, float y) { return ScreenPixels({{x, y}}).front(); }
+
+int ColourDistance(std::uint32_t a, std::uint32_t b) {
+  int most = 0;
+  for (int shift : {16, 8, 0})
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return most;
+}
 
 std::vector<std::uint32_t> ScreenPixels(const std::vector<std::pair<float, float>>& points) {
   std::vector<std::uint32_t> colours(points.size(), 0);

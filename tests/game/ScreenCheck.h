@@ -37,6 +37,11 @@ std::vector<std::string> EdgeCutFaults();
 // panel's controls would hide it and take its clicks. Empty when all is well.
 std::vector<std::string> CoveredThingFaults();
 
+// One line for each picture of the minigame drawn after its board ("board") that lies
+// across the board's edge: it covers part of the frame and part of what is outside.
+// Pictures wholly on the board, or wholly off it, are the board's business.
+std::vector<std::string> BoardEdgeFaults(cGameObject* minigame);
+
 // The visible text objects of the frame, by their path from the scene root.
 std::vector<std::string> VisibleTexts();
 
@@ -47,6 +52,9 @@ int TextPixelCount(cGameObject* object);
 // The back buffer's colour (0xRRGGBB) at a point of the scene (screen units, y up); 0
 // when it cannot be read.
 std::uint32_t ScreenPixel(float x, float y);
+// How far two colours (0xRRGGBB) lie apart: the largest difference of a channel.
+int ColourDistance(std::uint32_t a, std::uint32_t b);
+
 // The same at many points, the buffer read once.
 std::vector<std::uint32_t> ScreenPixels(const std::vector<std::pair<float, float>>& points);
 

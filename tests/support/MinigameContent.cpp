@@ -1,6 +1,7 @@
-// "mg": the motions of the sample minigames and the collision shapes of parts that are
-// moved as a whole (no nodes: their looks are the demo model's quads). Each minigame adds
-// what its layout names here.
+// "mg": the motions of the sample minigames, the collision shapes of parts that are
+// moved as a whole and the few looks a quad cannot draw (most looks are the demo model's
+// quads). Each minigame adds what its layout names here.
+#include <cmath>
 #include <vector>
 
 #include "support/DemoContent.h"
@@ -99,9 +100,41 @@ void AddCrab(GSceneWriter& w) {
   AddMotion(w, "pin", {pinLeft, pinRight, pinLeft}, {{"right", 0, 1, 0.3f}, {"left", 1, 2, 0.3f}});
 }
 
-// The handle rings: the handle goes down as it stops a ring, jerks up as it lets one go
-// and shakes on a miss with none stopped.
+// A slice of a disc of diameter 1 around the origin, untextured: from straight up (+y)
+// clockwise through that many degrees, in steps of at most 6 degrees.
+void AddSliceNode(GSceneWriter& w, const char* name, float degrees) {
+  struct Vertex {
+    float x, y, z, u, v;
+  };
+  const int steps = static_cast<int>(std::ceil(degrees / 6.0f));
+  std::vector<Vertex> vertices = {{0, 0, 0, 0, 0}};
+  std::vector<std::uint16_t> indices;
+  for (int i = 0; i <= steps; ++i) {
+    const float a = degrees * static_cast<float>(i) / static_cast<float>(steps) * 3.14159265f / 180.0f;
+    vertices.push_back({0.5f * std::sin(a), 0.5f * std::cos(a), 0, 0, 0});
+    if (i > 0) indices.insert(indices.end(), {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
+  }
+  GSceneNode node{};
+  node.name = w.Name(name);
+  node.kind = kNodeStatic;
+  node.box[0] = node.box[1] = -0.5f, node.box[3] = node.box[4] = 0.5f;
+  const auto count = static_cast<std::uint32_t>(vertices.size());
+  node.vertexBuffer = w.AddVertexBuffer(platform::D3DFVF_XYZ | platform::D3DFVF_TEX1, vertices.data(), sizeof(Vertex), count);
+  node.vertices = {0, count};
+  node.indexBuffer = w.AddIndexBuffer(indices);
+  node.indices = {0, static_cast<std::uint32_t>(indices.size())};
+  node.subsets = {w.Count(kGSceneSubsets), w.Count(kGSceneSubsets) + 1};
+  w.Add(kGSceneSubsets, GSceneSubset{0, static_cast<std::uint32_t>(steps), {0, 0}});
+  w.Add(kGSceneNodes, node);
+}
+
+// The handle rings: round discs, and the slice of a turn in which a push stops a ring
+// (the last 0.08 of a turn before its bar stands upright, 28.8 degrees); the handle goes
+// down as it stops a ring, jerks up as it lets one go and shakes on a miss with none
+// stopped.
 void AddHandle(GSceneWriter& w) {
+  AddSliceNode(w, "disc", 360.0f);
+  AddSliceNode(w, "push_window", 28.8f);
   AddMotion(w, "handle",
             {{kNone, kNone, kOpaque}, {kNone, {0, -40, 0}, kOpaque}, {kNone, kNone, kOpaque},
              {kNone, {0, 20, 0}, kOpaque}, {kNone, kNone, kOpaque}, {kNone, {-14, 0, 0}, kOpaque},

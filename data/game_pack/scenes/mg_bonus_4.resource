@@ -1,7 +1,7 @@
 <resources>
 	<resource name="mg_bonus_4" type="resource_scene">
 		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
-		<geometry name="web" model="demo.plain" color="0.85 0.85 0.9 0.25" local="620 0 0 0 540 0 0 0 1 512 410 0"/>
+		<geometry name="web" model="demo.plain" color="0.85 0.85 0.9 0.25" local="664 0 0 0 540 0 0 0 1 512 410 0"/>
 		<object name="spider" local="1 0 0 0 1 0 0 0 1 512 420 -400">
 			<object name="legs" motion="mg.legs" local="1 0 0 0 1 0 0 0 1 0 -40 -1">
 				<geometry name="look" model="demo.plain" color="0.45 0.2 0.1 1" local="24 0 0 0 40 0 0 0 1 0 0 0"/>

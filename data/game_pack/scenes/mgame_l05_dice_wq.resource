@@ -113,13 +113,13 @@
 			<geometry name="look" model="demo.plain" color="0.55 0.35 0.15 1" local="90 0 0 0 150 0 0 0 1 0 0 0"/>
 		</object>
 		<object name="levels" motion="demo.mgame">
-			<geometry name="strip" model="demo.plain" color="0.1 0.15 0.25 0.9" sort="2" local="1024 0 0 0 56 0 0 0 1 512 740 -20"/>
-			<text name="level_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\level" sort="2" local="1 0 0 0 1 0 0 0 1 180 740 -30"/>
-			<text name="cur" marker="cur_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" sort="2" local="1 0 0 0 1 0 0 0 1 260 740 -30"/>
-			<text name="best_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\best" sort="2" local="1 0 0 0 1 0 0 0 1 420 740 -30"/>
-			<text name="max" marker="max_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" sort="2" local="1 0 0 0 1 0 0 0 1 500 740 -30"/>
-			<button name="menu" marker="menu" model="demo.ui_button_cell" collision="demo.square" sort="2" local="120 0 0 0 40 0 0 0 1 880 740 -30"/>
-			<text name="menu_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="minigame\minigame\menu" sort="2" local="1 0 0 0 1 0 0 0 1 760 720 -40"/>
+			<geometry name="strip" model="demo.plain" color="0.1 0.15 0.25 0.9" sort="2" local="1024 0 0 0 48 0 0 0 1 512 744 -20"/>
+			<text name="level_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\level" sort="2" local="1 0 0 0 1 0 0 0 1 180 744 -30"/>
+			<text name="cur" marker="cur_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" sort="2" local="1 0 0 0 1 0 0 0 1 260 744 -30"/>
+			<text name="best_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\best" sort="2" local="1 0 0 0 1 0 0 0 1 420 744 -30"/>
+			<text name="max" marker="max_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" sort="2" local="1 0 0 0 1 0 0 0 1 500 744 -30"/>
+			<button name="menu" marker="menu" model="demo.ui_button_cell" collision="demo.square" sort="2" local="120 0 0 0 40 0 0 0 1 880 744 -30"/>
+			<text name="menu_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="minigame\minigame\menu" sort="2" local="1 0 0 0 1 0 0 0 1 760 724 -40"/>
 		</object>
 		<button name="b_info" marker="*" model="demo.ui_button_cell" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
 		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>
@@ -127,7 +127,7 @@
 			<geometry name="edge" model="demo.plain" color="0.85 0.66 0.19 1" sort="5" local="708 0 0 0 208 0 0 0 1 512 460 -1"/>
 			<geometry name="panel" model="demo.plain" color="0.09 0.13 0.26 1" sort="5" local="700 0 0 0 200 0 0 0 1 512 460 -1.5"/>
 			<text name="title" font_id="0" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="How to play" sort="5" local="1 0 0 0 1 0 0 0 1 312 495 -2"/>
-			<text name="text" font_id="1" text_color="1 1 1 1" model="controls.page" alignment="ct" text="Pick three dice whose pips add up to one of the numbers. Each number cleared is a level, and the dice are thrown again; a sum that matches no number ends the game." sort="5" local="1 0 0 0 1 0 0 0 1 202 350 -2"/>
+			<text name="text" font_id="1" text_color="1 1 1 1" model="controls.page" alignment="ct" text="Pick three dice whose pips add up to one of the nine numbers at the top. Each number cleared is a level, and the dice are thrown again; a sum that matches no number ends the game." sort="5" local="1 0 0 0 1 0 0 0 1 202 350 -2"/>
 		</object>
 		<object name="solved" motion="mg.solved" color="1 1 1 0" local="1 0 0 0 1 0 0 0 1 512 430 0">
 			<geometry name="banner" model="demo.ui_button_cell" sort="6" local="360 0 0 0 90 0 0 0 1 0 0 -1"/>

@@ -1,7 +1,7 @@
 <resources>
 	<resource name="mgame_l23_spider_wq" type="resource_scene">
 		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
-		<geometry name="web" model="demo.plain" color="0.85 0.85 0.9 0.25" local="620 0 0 0 540 0 0 0 1 512 410 0"/>
+		<geometry name="web" model="demo.plain" color="0.85 0.85 0.9 0.25" local="664 0 0 0 540 0 0 0 1 512 410 0"/>
 		<object name="spider" local="1 0 0 0 1 0 0 0 1 512 420 -400">
 			<object name="legs" motion="mg.legs" local="1 0 0 0 1 0 0 0 1 0 -40 -1">
 				<geometry name="look" model="demo.plain" color="0.45 0.2 0.1 1" local="24 0 0 0 40 0 0 0 1 0 0 0"/>
@@ -107,13 +107,13 @@
 			<geometry name="web" model="demo.plain" color="0.95 0.95 0.95 1" collision="demo.square" local="40 0 0 0 40 0 0 0 1 0 0 0"/>
 		</object>
 		<object name="levels" motion="demo.mgame">
-			<geometry name="strip" model="demo.plain" color="0.1 0.15 0.25 0.9" sort="2" local="1024 0 0 0 56 0 0 0 1 512 740 -20"/>
-			<text name="level_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\level" sort="2" local="1 0 0 0 1 0 0 0 1 180 740 -30"/>
-			<text name="cur" marker="cur_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" sort="2" local="1 0 0 0 1 0 0 0 1 260 740 -30"/>
-			<text name="best_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\best" sort="2" local="1 0 0 0 1 0 0 0 1 420 740 -30"/>
-			<text name="max" marker="max_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" sort="2" local="1 0 0 0 1 0 0 0 1 500 740 -30"/>
-			<button name="menu" marker="menu" model="demo.ui_button_cell" collision="demo.square" sort="2" local="120 0 0 0 40 0 0 0 1 880 740 -30"/>
-			<text name="menu_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="minigame\minigame\menu" sort="2" local="1 0 0 0 1 0 0 0 1 760 720 -40"/>
+			<geometry name="strip" model="demo.plain" color="0.1 0.15 0.25 0.9" sort="2" local="1024 0 0 0 48 0 0 0 1 512 744 -20"/>
+			<text name="level_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\level" sort="2" local="1 0 0 0 1 0 0 0 1 180 744 -30"/>
+			<text name="cur" marker="cur_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" sort="2" local="1 0 0 0 1 0 0 0 1 260 744 -30"/>
+			<text name="best_label" font_id="1" text_color="1 1 1 1" ignore_rect="true" text_id="minigame\minigame\best" sort="2" local="1 0 0 0 1 0 0 0 1 420 744 -30"/>
+			<text name="max" marker="max_lvl" font_id="1" text_color="1 1 1 1" ignore_rect="true" text="0" sort="2" local="1 0 0 0 1 0 0 0 1 500 744 -30"/>
+			<button name="menu" marker="menu" model="demo.ui_button_cell" collision="demo.square" sort="2" local="120 0 0 0 40 0 0 0 1 880 744 -30"/>
+			<text name="menu_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="minigame\minigame\menu" sort="2" local="1 0 0 0 1 0 0 0 1 760 724 -40"/>
 		</object>
 		<button name="b_info" marker="*" model="demo.ui_button_cell" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
 		<text name="b_info_label" font_id="1" text_color="1 1 1 1" model="controls.item" alignment="cc" text="?" local="1 0 0 0 1 0 0 0 1 810 150 -40"/>

@@ -22,6 +22,11 @@ class cAimed : public Spider {
   }
   // Already facing it: only the shot is left to play.
   void ShootLastFly(std::int32_t wave) { AttackTowards(this->Facing(), wave); }
+  // That wave's flies called in at once (counted from 0), none caught yet.
+  void StartWave(std::int32_t wave) {
+    this->mLevel = wave;
+    this->Scatter();
+  }
   bool IsAttacking() const { return this->mAttacking; }
   std::int32_t WavesToWin() const { return this->mWavesToWin; }
 };

@@ -1,12 +1,16 @@
 // The castle tiles: won in the program by putting each place's own tile there in turn;
 // the pick and the swap, the glide at its speed, a shuffle that is already solved and
 // clicks after the win in a fixture.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../MinigameSolutions.h"
+#include "../ScreenCheck.h"
 #include "SampleMinigameFixture.h"
 #include "minigames/cMgCastle.h"
+#include "sources/cGame.h"
 
 namespace {
 
@@ -39,6 +43,43 @@ void SolveCastle(GameSession& session, const std::string&) {
 }
 
 const bool kRow = AddMinigameSolution({"mgame_l16_castle", &SolveCastle, 900});
+
+// As drawn at the start: the middle of each place's shown marker has the colour of the
+// tile that belongs there (wherever that tile stands), and its rim tells red from green
+// whether that tile is at home.
+TEST(CastleScreen, EachMarkerShowsItsOwnTileAndWhetherItIsHome) {
+  struct Seen {
+    std::uint32_t middle = 0, tile = 0, rim = 0;
+    bool home = false;
+  };
+  std::vector<Seen> seen;
+  GameSession session;
+  session.WaitUntil("the castle at work", []() {
+    return Castle() && Castle()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  session.Do([&seen]() {
+    gGame->Render();
+    cMgCastle* castle = Castle();
+    for (int k = 0; k < cMgCastle::kSlots; ++k) {
+      const bool home = castle->GetTiles()[static_cast<std::size_t>(k)]->GetName() == cNameId(kTiles[k]);
+      const cGameObject* marker = home ? castle->GetRightMarker(k) : castle->GetWrongMarker(k);
+      const cVector3 at = WorldPosition(marker), tile = WorldPosition(castle->FindChild(kTiles[k]));
+      const std::vector<std::uint32_t> pixels = ScreenPixels({{at.x, at.y}, {tile.x, tile.y}, {at.x + 18.0f, at.y}});
+      seen.push_back({pixels[0], pixels[1], pixels[2], home});
+    }
+  });
+  session.Run("-minigame mgame_l16_castle", 300);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(cMgCastle::kSlots));
+  for (int k = 0; k < cMgCastle::kSlots; ++k) {
+    const Seen& s = seen[static_cast<std::size_t>(k)];
+    EXPECT_LE(ColourDistance(s.middle, s.tile), 24) << std::hex << "the marker of place " << k << " shows " << s.middle
+                                                    << ", its tile " << kTiles[k] << " is " << s.tile;
+    const int red = static_cast<int>((s.rim >> 16) & 0xFF), green = static_cast<int>((s.rim >> 8) & 0xFF);
+    EXPECT_EQ(green > red + 60, s.home) << std::hex << "place " << k << "'s rim " << s.rim;
+    EXPECT_EQ(red > green + 60, !s.home) << std::hex << "place " << k << "'s rim " << s.rim;
+  }
+}
 
 // The seed for which the first draws of the engine's generator shuffle the places 0 .. 7
 // into that order (the draws of Show's shuffle), so a test can set up a start.

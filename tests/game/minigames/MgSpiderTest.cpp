@@ -4,6 +4,7 @@
 // behind the spider.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "../MinigameSolutions.h"
 #include "AimedSpider.h"
 #include "SampleMinigameFixture.h"
+#include "basic/source/win32/Strings.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSpider.h"
@@ -90,6 +92,95 @@ TEST_F(SpiderTurn, FacingStraightAwayFromItsPreyItTurnsRoundAtItsSpeedUnmirrored
   EXPECT_NEAR(spider->Facing().Dot(facing), -1.0f, 1e-3f) << "round to face it";
 }
 
+// --- Where the flies show ---
+
+// A wave flown from a seed of the generator, in the plain spider or the levelled one.
+struct WebCase {
+  const char* label;
+  bool levelled;
+  std::int32_t wave;  // counted from 0: wave + 3 flies
+  std::uint32_t seed;
+};
+
+void PrintTo(const WebCase& c, std::ostream* out) { *out << c.label << " seed " << c.seed; }
+
+// The box of what the object and its shown descendants draw.
+void AddShownBounds(cGameObject* object, cBox& box) {
+  if (!object->IsVisibleInTree()) return;
+  const cBox& own = object->GetWorldBounds();
+  // A part without a picture has endless bounds.
+  if (!own.IsEmpty() && own.max.x - own.min.x < 1e30f) {
+    box.AddPoint(own.min);
+    box.AddPoint(own.max);
+  }
+  for (cGameObject* child : object->GetChildren()) AddShownBounds(child, box);
+}
+
+bool Inside(const cBox& outer, const cBox& inner) {
+  constexpr float kRounding = 0.01f;
+  return inner.min.x >= outer.min.x - kRounding && inner.max.x <= outer.max.x + kRounding &&
+         inner.min.y >= outer.min.y - kRounding && inner.max.y <= outer.max.y + kRounding;
+}
+
+bool Overlap(const cBox& a, const cBox& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+std::string Where(const cBox& b) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.0f, %.0f)-(%.0f, %.0f)", b.min.x, b.min.y, b.max.x, b.max.y);
+  return text;
+}
+
+class SpiderWeb : public SampleMinigame, public ::testing::WithParamInterface<WebCase> {};
+
+// Every frame of a whole wave, every fly shown (flying in, buzzing about or caught)
+// stands wholly on the drawn web; and no two caught flies cover each other, so the
+// order of the catches can be read off the board.
+TEST_P(SpiderWeb, EveryFlyShowsOnTheWebAndEveryCatchApart) {
+  const WebCase& row = GetParam();
+  const char* name = row.levelled ? "mgame_l23_spider_wq" : "mgame_l23_spider";
+  minigames.push_back({name, row.levelled ? &MakeMinigame<cAimed<cMgSpiderWq>> : &MakeMinigame<cAimed<cMgSpider>>});
+  auto* spider = dynamic_cast<cMgSpider*>(StartWorking(name));
+  ASSERT_NE(spider, nullptr);
+  cGameObject* web = spider->FindChild("web");
+  ASSERT_NE(web, nullptr);
+  const cBox drawnWeb = web->GetWorldBounds();
+  SRand(row.seed);
+  if (auto* plain = dynamic_cast<cAimed<cMgSpider>*>(spider)) plain->StartWave(row.wave);
+  if (auto* levelled = dynamic_cast<cAimed<cMgSpiderWq>*>(spider)) levelled->StartWave(row.wave);
+  std::string outside;
+  for (int frame = 0; frame < 30 * 600 && spider->GetAirborneCount() > 0; ++frame) {
+    Frame(1.0f / 30.0f);
+    for (cGameObject* fly : spider->GetFlies()) {
+      cBox shown;
+      AddShownBounds(fly, shown);
+      if (outside.empty() && !shown.IsEmpty() && !Inside(drawnWeb, shown))
+        outside = fly->GetName().GetString() + " shows at " + Where(shown) + " in frame " + std::to_string(frame);
+    }
+  }
+  ASSERT_EQ(spider->GetAirborneCount(), 0u) << "the wave is not caught in ten minutes";
+  EXPECT_EQ(outside, "") << "off the web " << Where(drawnWeb);
+  const std::vector<cGameObject*>& caught = spider->GetCaughtOrder();
+  ASSERT_EQ(caught.size(), static_cast<std::size_t>(row.wave + 3));
+  for (std::size_t a = 0; a < caught.size(); ++a) {
+    for (std::size_t b = a + 1; b < caught.size(); ++b) {
+      cBox first, second;
+      AddShownBounds(caught[a], first);
+      AddShownBounds(caught[b], second);
+      EXPECT_FALSE(Overlap(first, second)) << "catch " << a << " at " << Where(first) << " and catch " << b << " at "
+                                           << Where(second) << " cover each other";
+    }
+  }
+}
+
+// The plain spider's first and last waves, and the levelled one's last (16 flies).
+INSTANTIATE_TEST_SUITE_P(Seeds, SpiderWeb, ::testing::Values(
+    WebCase{"plain first", false, 0, 1}, WebCase{"plain first", false, 0, 2}, WebCase{"plain first", false, 0, 3},
+    WebCase{"plain last", false, 3, 1}, WebCase{"plain last", false, 3, 4}, WebCase{"plain last", false, 3, 5},
+    WebCase{"plain last", false, 3, 6}, WebCase{"plain last", false, 3, 7},
+    WebCase{"levelled last", true, 13, 1}, WebCase{"levelled last", true, 13, 8}, WebCase{"levelled last", true, 13, 9},
+    WebCase{"levelled last", true, 13, 10}));
 
 // --- Won, and what stands still after ---
 
