@@ -16,6 +16,7 @@
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cWin32Data.h"
+#include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/cProfileManager.h"
@@ -225,8 +226,15 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   EXPECT_TRUE(noDialogue);
 }
 
+bool IsWithin(const cGameObject* object, const cGameObject* ancestor) {
+  for (const cGameObject* o = object; o; o = o->GetParent())
+    if (o == ancestor) return true;
+  return false;
+}
+
 // A full charge and a click on "Hint": what it showed, as the object the marker stands on
-// (one of the candidates, paths from the scene root), "a hidden thing", "the lock skipped"
+// (one of the candidates, paths from the scene root; drawn under the place it points into,
+// the player would not see it), "a hidden thing", "the lock skipped"
 // or "no hints" (whose line is played away so that the story goes on).
 void AskForAHint(GameSession& session, const std::string& state, const std::vector<std::string>& candidates,
                  std::vector<std::string>& shown) {
@@ -241,13 +249,27 @@ void AskForAHint(GameSession& session, const std::string& state, const std::vect
     else if (cMinigame* running = cMinigame::GetRunning())
       *answer = running->IsWon() ? "the lock skipped" : "";
     else if (!GameSession::Panel()->GetHintMarkers().empty()) {
-      const cMatrix& marker = GameSession::Panel()->GetHintMarkers().back()->GetWorldMatrix();
+      cGameObject* marker = GameSession::Panel()->GetHintMarkers().back();
+      // Where a frame drawn now puts its ring (once it stands in the scene): after
+      // everything of the place it points into.
+      cGameLocation* place = GameSession::Current()->GetOpenSubLocation() ? GameSession::Current()->GetOpenSubLocation()
+                                                                          : GameSession::Current();
+      gGame->Render();
+      const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+      int ring = -1, lastOfPlace = -1;
+      for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        if (IsWithin(list[i].object, marker)) ring = i;
+        if (IsWithin(list[i].object, place)) lastOfPlace = i;
+      }
+      if (ring < 0) return false;
+      const cMatrix& at = marker->GetWorldMatrix();
       *answer = "a marker elsewhere";
       for (const std::string& path : candidates) {
         const cMatrix& world = GameSession::Find(path)->GetWorldMatrix();
-        if (std::fabs(world.m[3][0] - marker.m[3][0]) < 0.5f && std::fabs(world.m[3][1] - marker.m[3][1]) < 0.5f)
+        if (std::fabs(world.m[3][0] - at.m[3][0]) < 0.5f && std::fabs(world.m[3][1] - at.m[3][1]) < 0.5f)
           *answer = path;
       }
+      if (ring < lastOfPlace) *answer += " (under the place)";
     } else if (GameSession::Ispy() && GameSession::Ispy()->GetHintEffect()->GetAnimationController().IsPlaying(cNameId("hint")))
       *answer = "a hidden thing";
     return !answer->empty();
