@@ -8,6 +8,8 @@ function on_start_game()
   diary_set_back(0, "sand", "sea")
   -- The hint's road: the chest on the shore opens its close-up, where the key fits the lock;
   -- with the oil, out of the close-up and up the path to the lamp.
+  -- While the round runs, the way back leads to its things (the round's own hint on the shore).
+  game_add_hint("demo_shore", 3, "pick", "shell_a")
   game_add_hint("demo_shore", 1, "open", "chest", "demo_chest")
   game_add_hint("demo_shore", 2, "open", "path", "demo_lighthouse")
   game_add_hint("demo_chest", 1, "use", "lock", "key", 1)
