@@ -286,8 +286,9 @@ void AskForAHint(GameSession& session, const std::string& state, const std::vect
 }
 
 // Every step of the story where the player can act has its hint: the round's hidden
-// things, the way to the chest and its lock with the key, the lock's skip, and with the
-// oil the way out of the close-up and up to the lamp; from the lighthouse too.
+// things (the way back to them from the lighthouse and the close-up), the way to the chest
+// and its lock with the key, the lock's skip, and with the oil the way out of the close-up
+// and up to the lamp; from the lighthouse too.
 TEST(DemoRoad, TheHintShowsTheNextStepAtEveryStepOfTheStory) {
   GameSession session;
   int shownFrame = 0, runFrame = 0;
@@ -299,6 +300,15 @@ TEST(DemoRoad, TheHintShowsTheNextStepAtEveryStepOfTheStory) {
   session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 300);
   session.WaitUntil("the list", []() { return GameSession::IsWorking(GameSession::Panel()) && GameSession::Ispy() && GameSession::Ispy()->IsListActive(); }, 300);
   AskForAHint(session, "the shore, things to find", shore, shown);
+  session.ClickObject("demo_shore\\path");
+  session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
+  AskForAHint(session, "the lighthouse, things to find", lighthouse, shown);
+  session.ClickObject("demo_lighthouse\\path_back");
+  session.WaitUntil("the shore again", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
+  OpenTheChest(session);
+  AskForAHint(session, "the close-up, things to find", chest, shown);
+  session.ClickObject("demo_shore\\demo_chest\\back");
+  session.WaitUntil("the close-up gone", []() { return !GameSession::Current()->GetOpenSubLocation(); }, 120);
   std::vector<std::string> entries;
   PlayTheRound(session, entries);
   AskForAHint(session, "the shore, the key", shore, shown);
@@ -323,6 +333,8 @@ TEST(DemoRoad, TheHintShowsTheNextStepAtEveryStepOfTheStory) {
   EXPECT_EQ(session.Run("", 9000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
   EXPECT_EQ(shown, (std::vector<std::string>{"the shore, things to find: a hidden thing",
+                                             "the lighthouse, things to find: demo_lighthouse\\path_back",
+                                             "the close-up, things to find: demo_shore\\demo_chest\\back",
                                              "the shore, the key: demo_shore\\chest",
                                              "the lighthouse, the key: demo_lighthouse\\path_back",
                                              "the close-up, the key: demo_shore\\demo_chest\\lock",
