@@ -290,6 +290,8 @@ bool cHintAnimal::RequestHint() {
     if (cSceneResource* look = mPanel->GetHintTemplate()) marker->ApplyDescription(look->GetRoot());
     marker->GetAnimationController().Play(Ids().hint);
   }
+  // Drawn with the place it points into: a close-up sorts above its location.
+  marker->SetSortKey(active->GetSortKey(), true);
   const cMatrix& world = object->GetWorldMatrix();
   cMatrix place;
   place.SetTranslation(cVector3(world.m[3][0], world.m[3][1], kMarkerDepth));

@@ -3,6 +3,10 @@
 // lock's hooters and the lighthouse to the story's end and back to the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cWin32Data.h"
+#include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/cProfileManager.h"
@@ -128,8 +133,14 @@ void UseTheKeyInTheCloseUp(GameSession& session) {
 
 // The lock answered as its own solution does; the oil it gives in the bar, the dialogue
 // after it played away.
+void TakeTheOil(GameSession& session);
+
 void OpenTheLock(GameSession& session) {
   FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
+  TakeTheOil(session);
+}
+
+void TakeTheOil(GameSession& session) {
   session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
   session.WaitUntil("the oil found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 120);
   session.ClickObject("demo_shore\\item_found\\ok");
@@ -213,6 +224,124 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   EXPECT_TRUE(bagEmpty);
   EXPECT_TRUE(roundGone);
   EXPECT_TRUE(noDialogue);
+}
+
+bool IsWithin(const cGameObject* object, const cGameObject* ancestor) {
+  for (const cGameObject* o = object; o; o = o->GetParent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// A full charge and a click on "Hint": what it showed, as the object the marker stands on
+// (one of the candidates, paths from the scene root; drawn under the place it points into,
+// the player would not see it), "a hidden thing", "the lock skipped"
+// or "no hints" (whose line is played away so that the story goes on).
+void AskForAHint(GameSession& session, const std::string& state, const std::vector<std::string>& candidates,
+                 std::vector<std::string>& shown) {
+  session.WaitUntil("the earlier hint gone before " + state, []() { return GameSession::Panel()->GetHintMarkers().empty(); }, 300);
+  session.Do([]() { cGameProfile::Current()->mHintCharge = 1.0f; });
+  session.ClickObject("games_panel\\hint_root\\hint");
+  auto answer = std::make_shared<std::string>();
+  session.WaitUntil("the hint in " + state, [candidates, answer]() {
+    const std::list<cGameProfile::cStringPair>& queue = cGameProfile::Current()->mDialogQueue;
+    if (std::find(queue.begin(), queue.end(), cGameProfile::cStringPair("global", "no_hints")) != queue.end())
+      *answer = "no hints";
+    else if (cMinigame* running = cMinigame::GetRunning())
+      *answer = running->IsWon() ? "the lock skipped" : "";
+    else if (!GameSession::Panel()->GetHintMarkers().empty()) {
+      cGameObject* marker = GameSession::Panel()->GetHintMarkers().back();
+      // Where a frame drawn now puts its ring (once it stands in the scene): after
+      // everything of the place it points into.
+      cGameLocation* place = GameSession::Current()->GetOpenSubLocation() ? GameSession::Current()->GetOpenSubLocation()
+                                                                          : GameSession::Current();
+      gGame->Render();
+      const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+      int ring = -1, lastOfPlace = -1;
+      for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        if (IsWithin(list[i].object, marker)) ring = i;
+        if (IsWithin(list[i].object, place)) lastOfPlace = i;
+      }
+      if (ring < 0) return false;
+      const cMatrix& at = marker->GetWorldMatrix();
+      *answer = "a marker elsewhere";
+      for (const std::string& path : candidates) {
+        const cMatrix& world = GameSession::Find(path)->GetWorldMatrix();
+        if (std::fabs(world.m[3][0] - at.m[3][0]) < 0.5f && std::fabs(world.m[3][1] - at.m[3][1]) < 0.5f)
+          *answer = path;
+      }
+      if (ring < lastOfPlace) *answer += " (under the place)";
+    } else if (GameSession::Ispy() && GameSession::Ispy()->GetHintEffect()->GetAnimationController().IsPlaying(cNameId("hint")))
+      *answer = "a hidden thing";
+    return !answer->empty();
+  }, 60);
+  session.Do([&shown, state, answer]() { shown.push_back(state + ": " + *answer); });
+  // A line, when one came, clicked away: the button down one frame in twenty.
+  session.PointTo(512.0f, 300.0f);
+  auto frame = std::make_shared<int>(0);
+  session.WaitUntil("no line after the hint in " + state, [frame]() {
+    const bool done = NoDialogue();
+    GameSession::SetLeftButton(!done && ++*frame % 20 == 10);
+    return done;
+  }, 400);
+}
+
+// Every step of the story where the player can act has its hint: the round's hidden
+// things (the way back to them from the lighthouse and the close-up), the way to the chest
+// and its lock with the key, the lock's skip, and with the oil the way out of the close-up
+// and up to the lamp; from the lighthouse too.
+TEST(DemoRoad, TheHintShowsTheNextStepAtEveryStepOfTheStory) {
+  GameSession session;
+  int shownFrame = 0, runFrame = 0;
+  BeginTheStory(session, shownFrame, runFrame);
+  std::vector<std::string> shown;
+  const std::vector<std::string> shore = {"demo_shore\\chest", "demo_shore\\path", "demo_shore\\door"};
+  const std::vector<std::string> chest = {"demo_shore\\demo_chest\\lock", "demo_shore\\demo_chest\\back"};
+  const std::vector<std::string> lighthouse = {"demo_lighthouse\\lamp", "demo_lighthouse\\path_back"};
+  session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 300);
+  session.WaitUntil("the list", []() { return GameSession::IsWorking(GameSession::Panel()) && GameSession::Ispy() && GameSession::Ispy()->IsListActive(); }, 300);
+  AskForAHint(session, "the shore, things to find", shore, shown);
+  session.ClickObject("demo_shore\\path");
+  session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
+  AskForAHint(session, "the lighthouse, things to find", lighthouse, shown);
+  session.ClickObject("demo_lighthouse\\path_back");
+  session.WaitUntil("the shore again", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
+  OpenTheChest(session);
+  AskForAHint(session, "the close-up, things to find", chest, shown);
+  session.ClickObject("demo_shore\\demo_chest\\back");
+  session.WaitUntil("the close-up gone", []() { return !GameSession::Current()->GetOpenSubLocation(); }, 120);
+  std::vector<std::string> entries;
+  PlayTheRound(session, entries);
+  AskForAHint(session, "the shore, the key", shore, shown);
+  session.ClickObject("demo_shore\\path");
+  session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
+  AskForAHint(session, "the lighthouse, the key", lighthouse, shown);
+  session.ClickObject("demo_lighthouse\\path_back");
+  session.WaitUntil("the shore again", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
+  OpenTheChest(session);
+  AskForAHint(session, "the close-up, the key", chest, shown);
+  UseTheKeyInTheCloseUp(session);
+  AskForAHint(session, "the lock", chest, shown);
+  TakeTheOil(session);
+  AskForAHint(session, "the close-up, the oil", chest, shown);
+  session.ClickObject("demo_shore\\demo_chest\\back");
+  session.WaitUntil("the shore with the oil", []() { return !GameSession::Current()->GetOpenSubLocation() && GameSession::IsCurrent("demo_shore"); }, 120);
+  AskForAHint(session, "the shore, the oil", shore, shown);
+  session.ClickObject("demo_shore\\path");
+  session.WaitUntil("the lighthouse with the oil", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
+  AskForAHint(session, "the lighthouse, the oil", lighthouse, shown);
+  session.Frames(2);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(shown, (std::vector<std::string>{"the shore, things to find: a hidden thing",
+                                             "the lighthouse, things to find: demo_lighthouse\\path_back",
+                                             "the close-up, things to find: demo_shore\\demo_chest\\back",
+                                             "the shore, the key: demo_shore\\chest",
+                                             "the lighthouse, the key: demo_lighthouse\\path_back",
+                                             "the close-up, the key: demo_shore\\demo_chest\\lock",
+                                             "the lock: the lock skipped",
+                                             "the close-up, the oil: demo_shore\\demo_chest\\back",
+                                             "the shore, the oil: demo_shore\\path",
+                                             "the lighthouse, the oil: demo_lighthouse\\lamp"}));
 }
 
 // The ways out of the lock's puzzle before it is solved: the panel's exit (back to the

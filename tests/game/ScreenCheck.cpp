@@ -425,6 +425,36 @@ std::vector<std::string> BoardEdgeFaults(cGameObject* minigame) {
   return faults;
 }
 
+std::vector<std::string> CoveredDialogueFaults() {
+  // A unit of rounding, and the blank rim a picture may have, cover nothing.
+  constexpr float kRim = 8.0f;
+  std::vector<std::string> faults;
+  // Half faded in (the cat's idles fade in) still stands on what it overlaps.
+  auto drawn = [](const cRenderItem& item) {
+    return dynamic_cast<cModelVisual*>(item.object->GetVisual()) && item.object->GetEffectiveColor().a > 0.01f &&
+           item.object->GetSortKey() < kPointerSortKey;
+  };
+  const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const cRenderItem& part = list[i];
+    const cGameObject* window = WindowOf(part.object);
+    if (!window || window->GetName().GetString().rfind("dialog_window_", 0) != 0) continue;
+    Rect inner;
+    if (cTextVisual* text = TextOf(part.object)) inner = Shrunk(TextRect(part, text), 1.0f);
+    else if (dynamic_cast<cModelVisual*>(part.object->GetVisual()) && part.object->GetEffectiveColor().a > 0.01f)
+      inner = Shrunk(BoundsRect(part), kRim);
+    else
+      continue;
+    for (std::size_t j = i + 1; j < list.size(); ++j) {
+      const cRenderItem& over = list[j];
+      if (IsWithin(over.object, window) || !drawn(over) || !BoundsRect(over).Intersects(inner)) continue;
+      faults.push_back(PathOf(part.object) + ": covered by " + PathOf(over.object) + ", drawn after it");
+      break;
+    }
+  }
+  return faults;
+}
+
 namespace {
 
 // The frame just drawn, and where a text stands in it.

@@ -42,6 +42,12 @@ std::vector<std::string> CoveredThingFaults();
 // Pictures wholly on the board, or wholly off it, are the board's business.
 std::vector<std::string> BoardEdgeFaults(cGameObject* minigame);
 
+// One line for each shown picture or text of a speaker's window (a "dialog_window_"
+// scene: the portrait, the cloud and its line) that a picture from outside that window,
+// drawn after it and shown at all, covers in part: the player would not see who speaks or
+// what is said.
+std::vector<std::string> CoveredDialogueFaults();
+
 // The visible text objects of the frame, by their path from the scene root.
 std::vector<std::string> VisibleTexts();
 

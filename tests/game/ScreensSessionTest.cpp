@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GameSession.h"
+#include "basic/source/win32/Strings.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "MinigameSolutions.h"
 #include "ScreenCheck.h"
 #include "game_scene/source/cPopupWindow.h"
@@ -66,6 +69,7 @@ class Screens {
       seen.texts = VisibleTexts();
       seen.faults = VisibleTextFaults(kStandIns);
       for (const std::string& fault : CoveredThingFaults()) seen.faults.push_back(fault);
+      for (const std::string& fault : CoveredDialogueFaults()) seen.faults.push_back(fault);
     });
   }
   // The same, and the pixels of the text object found by that path from the scene root.
@@ -270,6 +274,70 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
     EXPECT_GE(read.second, 4.5) << read.first << ": the text against what it stands on";
   for (const auto& read : screens.mClearance) EXPECT_GE(read.second, 0.99) << read.first << ": the text's margin";
   EXPECT_FALSE(lockShown) << "the padlock stays on the opened chest";
+}
+
+// A cat of the hint animal shown on the panel, or the panel hidden (then nothing of it
+// can stand on a dialogue).
+bool CatShownOrPanelHidden() {
+  cGamePanel* panel = GameSession::Panel();
+  if (!panel || !panel->IsVisibleInTree()) return true;
+  cGameObject* cats = panel->FindByPath("hint_root\\animations");
+  for (cGameObject* cat : cats ? cats->GetChildren() : std::vector<cGameObject*>())
+    if (cat->IsVisibleInTree() && cat->GetEffectiveColor().a > 0.5f) return true;
+  return false;
+}
+
+// Every line of every dialogue the game holds, played over the shore with the hint's cat
+// out: no picture from outside the speaker's window stands on its portrait, cloud or line.
+TEST(ScreensSession, EveryDialogueLineStandsClearOfThePanel) {
+  struct Line {
+    std::string name, window, text;
+  };
+  GameSession session;
+  session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
+  auto lines = std::make_shared<std::vector<Line>>();
+  session.Do([lines]() {
+    cGameProfile::Current()->mHintCharge = 1.0f;
+    for (const auto& group : gGame->GetDialogManager()->GetTable()) {
+      for (const auto& dialog : group.second) {
+        cGameProfile::Current()->mDialogQueue.emplace_back(group.first, dialog.first);
+        for (std::size_t k = 0; k < dialog.second.size(); ++k)
+          lines->push_back({group.first + "\\" + dialog.first + " line " + std::to_string(k + 1),
+                            dialog.second[k].window.first.GetString(), dialog.second[k].text});
+      }
+    }
+  });
+  session.PointTo(512.0f, 300.0f);
+  // Each line once its window stands still with the cat out: a look, then a click on.
+  auto next = std::make_shared<std::size_t>(0);
+  auto clicked = std::make_shared<bool>(false);
+  std::vector<std::string> faults;
+  session.WaitUntil("every line seen", [&, lines, next, clicked]() {
+    if (*clicked) {
+      *clicked = false;
+      GameSession::SetLeftButton(false);
+      return false;
+    }
+    if (*next == lines->size()) return !gGame->GetDialogManager()->HasWindows();
+    const Line& line = (*lines)[*next];
+    auto* window = dynamic_cast<cPopupWindow*>(GameSession::Find(line.window));
+    cGameObject* cloud = window ? window->FindByPath("cloud\\text") : nullptr;
+    auto* text = cloud ? dynamic_cast<cTextVisual*>(cloud->GetVisual()) : nullptr;
+    if (!GameSession::IsWorking(window) || !text || WideToUtf8String(text->GetText()) != line.text) return false;
+    if (window->GetAnimationController().IsPlaying(cNameId("move_in")) || !CatShownOrPanelHidden()) return false;
+    gGame->Render();
+    for (const std::string& fault : CoveredDialogueFaults()) faults.push_back(line.name + ": " + fault);
+    ++*next;
+    *clicked = true;
+    GameSession::SetLeftButton(true);
+    return false;
+  }, 3000);
+  EXPECT_EQ(session.Run("-location demo_shore", 4000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_GE(lines->size(), 4u);
+  std::string all;
+  for (const std::string& fault : faults) all += fault + "\n";
+  EXPECT_EQ(all, "");
 }
 
 }  // namespace

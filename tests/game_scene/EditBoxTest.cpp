@@ -7,7 +7,17 @@
 namespace {
 
 constexpr std::uint8_t kScanA = 0x1E, kScanB = 0x30, kScanC = 0x2E, kScanD = 0x20, kScanE = 0x12, kScanL = 0x26;
+constexpr std::uint8_t kScanN = 0x31, kScanS = 0x1F, kScanT = 0x14;
 constexpr std::uint8_t kBackspace = 0x0E;
+
+// The key of a letter of the tables below, capital or not.
+std::uint8_t ScanOf(char16_t letter) {
+  const std::pair<char16_t, std::uint8_t> keys[] = {{u'a', kScanA}, {u'b', kScanB}, {u'e', kScanE}, {u'l', kScanL},
+                                                    {u'n', kScanN}, {u's', kScanS}, {u't', kScanT}};
+  for (const auto& key : keys)
+    if (key.first == letter || key.first == letter - u'A' + u'a') return key.second;
+  return 0;
+}
 
 // Frames of 1/20 s: the input poll, the boxes' input, then their update.
 class EditBoxes : public ControlTest {
@@ -49,26 +59,46 @@ TEST_F(EditBoxes, LengthStopsOneBelowTheLimitAndCapsUpperCaseLetters) {
   EXPECT_EQ(capital->GetText(), u"A\u00e9");
 }
 
-TEST_F(EditBoxes, SameLetterWithinTheRepeatTimeIsRefused) {
+// A key that went up and down again types its letter again however soon; a key that
+// stays down types it once until the repeat time runs out, in capitals too.
+TEST_F(EditBoxes, SameLetterAgainIsTakenOnceItsKeyWentUp) {
   const struct {
     const char* name;
-    float gap;
-    std::u16string second;
+    std::u16string keys;  // one tap each, capitals typed with the letter's own key
+    float dt;
+    int downFrames, upFrames;
     std::u16string expected;
-  } cases[] = {{"l twice quickly", 0.05f, u"l", u"l"},
-               {"l twice slowly", 0.3f, u"l", u"ll"},
-               {"capital L right after l", 0.05f, u"L", u"l"},
-               {"another letter at once", 0.05f, u"b", u"lb"}};
+  } cases[] = {{"Anna at 150 ms a key", u"Anna", 0.05f, 1, 2, u"Anna"},
+               {"Tess at 150 ms a key", u"Tess", 0.05f, 2, 1, u"Tess"},
+               {"Anna, one frame up between keys", u"Anna", 1.0f / 60, 1, 1, u"Anna"},
+               {"Tess, one frame up between keys", u"Tess", 1.0f / 60, 1, 1, u"Tess"},
+               {"capital L right after l", u"lL", 0.05f, 1, 1, u"lL"},
+               {"l twice slowly", u"ll", 0.3f, 1, 1, u"ll"},
+               {"another letter at once", u"lb", 0.05f, 1, 1, u"lb"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     cEditBox* box = Box();
-    Tap({box}, kScanL, u"l", 0.05f);
-    Step({box}, c.gap);
-    Tap({box}, c.second == u"b" ? kScanB : kScanL, c.second, 0.05f);
+    for (char16_t key : c.keys) {
+      const std::uint8_t scan = ScanOf(key);
+      Press(scan, std::u16string(1, key));
+      for (int i = 0; i < c.downFrames; ++i) Step({box}, c.dt);
+      Release(scan);
+      for (int i = 0; i < c.upFrames; ++i) Step({box}, c.dt);
+    }
     EXPECT_EQ(box->GetText(), c.expected);
     delete box;
     Step({}, 1.0f);
   }
+
+  // Held for 0.2 s, and then with Shift making it a capital: still one letter.
+  cEditBox* box = Box();
+  Press(kScanL, u"l");
+  for (int i = 0; i < 4; ++i) Step({box});
+  platform::InjectTypedCharacters(kScanL, u"L");
+  Step({box}, 0.04f);
+  Release(kScanL);
+  Step({box});
+  EXPECT_EQ(box->GetText(), u"l");
 }
 
 TEST_F(EditBoxes, HeldKeysRepeatAndBackspaceDeletesWithItsOwnRate) {

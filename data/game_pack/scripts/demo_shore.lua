@@ -37,4 +37,5 @@ end
 -- The last hidden thing found: the key turns up.
 function round_end(h)
   game_items_found("key")
+  game_remove_hint("demo_shore", 3)
 end

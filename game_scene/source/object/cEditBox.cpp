@@ -102,6 +102,16 @@ bool cEditBox::OnInput() {
     refresh = true;
   }
   std::u16string typed;
+  cWin32Input::Instance()->GetTypedText(typed);
+  // The typed text lists every key that is down, so the refusal below holds a key that
+  // stays down; a frame without the last character means its key went up, and pressing
+  // it again is a new letter ("Anna").
+  if (!mLastCharacter.empty()) {
+    bool stillTyped = false;
+    for (char16_t c : typed)
+      if (LowerAscii(c) == mLastCharacter[0]) stillTyped = true;
+    if (!stillTyped) mLastCharacter.clear();
+  }
   if (IsInputDown(kBackspaceScanCode)) {
     if (!mBackspaceHeld || mRepeatTimer < 0.0f) {
       mRepeatTimer = kBackspaceTime;
@@ -109,7 +119,7 @@ bool cEditBox::OnInput() {
       mBackspaceHeld = true;
       changed = true;
     }
-  } else if (cWin32Input::Instance()->GetTypedText(typed)) {
+  } else if (!typed.empty()) {
     std::u16string characters;
     for (char16_t c : typed)
       if (c != u'\n') characters += c;

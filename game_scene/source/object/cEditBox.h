@@ -57,5 +57,5 @@ class cEditBox : public cGameObject {
   float mRepeatTimer = 0.0f;
   bool mCaretShown = false;
   bool mBackspaceHeld = false;
-  std::u16string mLastCharacter;  // lower-cased; empty when none
+  std::u16string mLastCharacter;  // lower-cased; empty when none or once its key went up
 };
