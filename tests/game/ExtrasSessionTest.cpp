@@ -33,16 +33,21 @@ std::u16string BoxText(const char* marker) {
   return text ? text->GetTextVisual()->GetText() : u"";
 }
 
-TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
-  GameSession session;
+// A first player whose story is done, the bonus chapter not yet: the menu has opened the
+// extras by itself once, and its button opens them again.
+void OpenTheExtrasAfterTheStory(GameSession& session) {
   session.NameFirstProfile(u"Tester");
-  // The story done, the bonus chapter not yet; the menu has opened the extras by itself once.
   session.Do([]() {
     cGameProfile::Current()->mVariables[cNameId("global")]["game_complete"] = "true";
     cGameProfile::Current()->mExtrasShown = true;
   });
   session.ClickObject("main_menu\\wq");
   session.WaitUntil("the extras", []() { return GameSession::IsOpenWindow("menu_extra") && Extras(); }, 120);
+}
+
+TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
+  GameSession session;
+  OpenTheExtrasAfterTheStory(session);
   session.Do([]() {
     EXPECT_TRUE(Extras()->GetPage(cExtrasScreen::kScreensavers)->IsVisible());
     EXPECT_TRUE(Extras()->GetLockCover()->IsVisible());
@@ -76,13 +81,7 @@ TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
 // whose locked box names it.
 TEST(ExtrasSession, TheBonusChaptersEndUnlocksTheOtherPages) {
   GameSession session;
-  session.NameFirstProfile(u"Tester");
-  session.Do([]() {
-    cGameProfile::Current()->mVariables[cNameId("global")]["game_complete"] = "true";
-    cGameProfile::Current()->mExtrasShown = true;
-  });
-  session.ClickObject("main_menu\\wq");
-  session.WaitUntil("the extras", []() { return GameSession::IsOpenWindow("menu_extra") && Extras(); }, 120);
+  OpenTheExtrasAfterTheStory(session);
   session.ClickObject("menu_extra\\menu_back\\tab_extra_game");
   session.ClickObject("menu_extra\\menu_back\\extra_game\\play");
   session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
