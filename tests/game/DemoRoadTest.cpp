@@ -13,6 +13,7 @@
 
 #include "GameSession.h"
 #include "MinigameSolutions.h"
+#include "ScreenCheck.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cWin32Data.h"
@@ -506,6 +507,90 @@ TEST(DemoRoad, AQuitDuringTheLocksWinKeepsTheOil) {
   EXPECT_TRUE(keyGone);
   EXPECT_TRUE(lockGone);
   EXPECT_TRUE(lidOpen);
+}
+
+// The pixels of the object's picture, as drawn now, in the red of the lamp oil's can.
+int OilRedPixels(cGameObject* object) {
+  gGame->Render();
+  const cBox& box = object->GetWorldBounds();
+  std::vector<std::pair<float, float>> points;
+  for (float x = box.min.x; x < box.max.x; x += 2.0f)
+    for (float y = box.min.y; y < box.max.y; y += 2.0f) points.emplace_back(x, y);
+  int red = 0;
+  for (std::uint32_t rgb : ScreenPixels(points)) {
+    const std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    red += r > 150 && g < 90 && b < 90;
+  }
+  return red;
+}
+
+// What the shore, or the chest's close-up over it, shows of the chest.
+struct ChestLook {
+  bool closedOnShore = true, openOnShore = false;
+  bool lidOpen = false, padlock = true;
+  int redInside = -1;
+};
+
+void LookAtTheShore(GameSession& session, ChestLook& look) {
+  session.Do([&look]() {
+    look.closedOnShore = GameSession::Current()->IsItemVisible("chest");
+    look.openOnShore = GameSession::Current()->IsItemVisible("chest_open");
+  });
+}
+
+void LookIntoTheChest(GameSession& session, ChestLook& look) {
+  session.Do([&look]() {
+    cGameLocation* chest = GameSession::Current()->GetOpenSubLocation();
+    look.lidOpen = chest->IsItemVisible("lid_open");
+    look.padlock = chest->IsItemVisible("lock");
+    look.redInside = OilRedPixels(chest->FindObject("lid_open"));
+  });
+}
+
+// Once the lock gives, the chest stands open on the shore and holds nothing more, the oil
+// being in the bag; so it stays when the window is closed and the game continued.
+TEST(DemoRoad, TheOpenedChestStaysOpenAndEmptyOnTheShoreAfterAContinue) {
+  GameSession session;
+  StoryToTheLock story;
+  PlayToTheLock(session, story);
+  OpenTheLock(session);
+  ChestLook opened, shore, continued;
+  LookIntoTheChest(session, opened);
+  session.ClickAt(60.0f, 368.0f);
+  session.WaitUntil("the shore again", []() { return !GameSession::Current()->GetOpenSubLocation() && GameSession::IsCurrent("demo_shore"); }, 120);
+  LookAtTheShore(session, shore);
+  CloseTheWindow(session);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore") && GameSession::IsWorking(GameSession::Panel()); }, 900);
+  LookAtTheShore(session, continued);
+  // The chest shown leads into its close-up, open or not.
+  session.ClickFound("the shore's chest", []() {
+    cGameLocation* shore = GameSession::Current();
+    return shore->FindObject(shore->IsItemVisible("chest_open") ? "chest_open" : "chest");
+  });
+  session.WaitUntil("the chest's close-up", []() {
+    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
+    return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  LookIntoTheChest(session, continued);
+  session.Frames(2);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  for (const ChestLook* look : {&opened, &continued}) {
+    SCOPED_TRACE(look == &opened ? "just opened" : "continued");
+    EXPECT_TRUE(look->lidOpen);
+    EXPECT_FALSE(look->padlock);
+    EXPECT_EQ(look->redInside, 0) << "the oil is in the bag, not in the chest";
+  }
+  for (const ChestLook* look : {&shore, &continued}) {
+    SCOPED_TRACE(look == &shore ? "just opened" : "continued");
+    EXPECT_FALSE(look->closedOnShore) << "the shore's chest with its padlock";
+    EXPECT_TRUE(look->openOnShore);
+  }
 }
 
 // The start plays on a record of its own, but the player it made has a new game saved

@@ -126,6 +126,36 @@ TEST_F(ExtrasScreen, AFreshProfileLocksEveryPageAndEveryControlTellsWhatIsMissin
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
 }
 
+// The shown parts of the subtree, with a picture or a text, whose place overlaps the box.
+void ShownPartsOver(cGameObject* from, const cBox& box, std::vector<std::string>& found) {
+  for (cGameObject* part : from->GetChildren()) {
+    if (!part->IsVisibleInTree()) continue;
+    const cBox& place = part->GetWorldBounds();
+    if (part->GetVisual() && !place.IsEmpty() && place.max.x - place.min.x < 1e30f && place.min.x < box.max.x &&
+        place.max.x > box.min.x && place.min.y < box.max.y && place.max.y > box.min.y)
+      found.push_back(part->GetName().GetString());
+    ShownPartsOver(part, box, found);
+  }
+}
+
+// The one lock label serves every closed page: it stands where no page has a control or a
+// text, so that it is read as the page's and takes no click meant for the page.
+TEST_F(ExtrasScreen, TheLockLabelStandsClearOfEveryPagesControls) {
+  cExtrasScreen* screen = Open("true", "");
+  int labelled = 0;
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    screen->SelectPage(screen->GetSectionButton(page));
+    Frame();
+    if (!screen->GetLockButton()->IsVisibleInTree()) continue;
+    ++labelled;
+    std::vector<std::string> under;
+    ShownPartsOver(screen->GetPage(page), screen->GetLockButton()->GetWorldBounds(), under);
+    EXPECT_EQ(under, std::vector<std::string>());
+  }
+  EXPECT_EQ(labelled, 4) << "every closed page but the concept art";
+}
+
 struct MarksCase {
   std::string gameComplete, bonusComplete;
   bool chapterOpen, allOpen;

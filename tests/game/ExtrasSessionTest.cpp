@@ -16,6 +16,7 @@
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "platform/input/input.h"
+#include "script/source/cScriptState.h"
 #include "sources/cExtrasScreen.h"
 #include "sources/cGame.h"
 #include "sources/cGameProfile.h"
@@ -32,16 +33,21 @@ std::u16string BoxText(const char* marker) {
   return text ? text->GetTextVisual()->GetText() : u"";
 }
 
-TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
-  GameSession session;
+// A first player whose story is done, the bonus chapter not yet: the menu has opened the
+// extras by itself once, and its button opens them again.
+void OpenTheExtrasAfterTheStory(GameSession& session) {
   session.NameFirstProfile(u"Tester");
-  // The story done, the bonus chapter not yet; the menu has opened the extras by itself once.
   session.Do([]() {
     cGameProfile::Current()->mVariables[cNameId("global")]["game_complete"] = "true";
     cGameProfile::Current()->mExtrasShown = true;
   });
   session.ClickObject("main_menu\\wq");
   session.WaitUntil("the extras", []() { return GameSession::IsOpenWindow("menu_extra") && Extras(); }, 120);
+}
+
+TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
+  GameSession session;
+  OpenTheExtrasAfterTheStory(session);
   session.Do([]() {
     EXPECT_TRUE(Extras()->GetPage(cExtrasScreen::kScreensavers)->IsVisible());
     EXPECT_TRUE(Extras()->GetLockCover()->IsVisible());
@@ -69,6 +75,42 @@ TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
   EXPECT_EQ(session.Run("", 3000), 0);
   EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
   EXPECT_EQ(session.LogText().find("menu_extra: no"), std::string::npos);
+}
+
+// The bonus chapter is the story played again from the extras; its end unlocks the pages
+// whose locked box names it.
+TEST(ExtrasSession, TheBonusChaptersEndUnlocksTheOtherPages) {
+  GameSession session;
+  OpenTheExtrasAfterTheStory(session);
+  session.ClickObject("menu_extra\\menu_back\\tab_extra_game");
+  session.ClickObject("menu_extra\\menu_back\\extra_game\\play");
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
+  session.Frames(2);
+  session.ClickObject("window_difficulty\\ok");
+  session.WaitForLog("shore: run", 900);
+  // The story's end, as its last comic page calls it.
+  session.Do([]() { gGame->GetMainScript()->Call("on_end_story"); });
+  // The reset of the chapter's start cleared the record's "extras shown once".
+  session.WaitUntil("the extras after the chapter", []() {
+    return !gGame->IsInGame() && GameSession::IsOpenWindow("menu_extra") && Extras();
+  }, 900);
+  std::string complete;
+  std::vector<int> locked;
+  session.Do([&]() {
+    complete = cGameProfile::Current()->Variable("global", "extra_game_complete");
+    for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+      Extras()->ShowPage(page);
+      if (Extras()->GetLockCover()->IsVisible() || Extras()->GetLockButton()->IsVisible()) locked.push_back(page);
+    }
+    Extras()->ShowPage(cExtrasScreen::kScreensavers);
+  });
+  session.ClickObject("menu_extra\\menu_back\\to_menu");
+  session.WaitUntil("the menu again", []() { return GameSession::IsOpenWindow("main_menu") && !Extras(); }, 240);
+  session.QuitFromTheMainMenu();
+  EXPECT_EQ(session.Run("", 6000), 0);
+  EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
+  EXPECT_EQ(complete, "true");
+  EXPECT_EQ(locked, std::vector<int>()) << "pages still locked";
 }
 
 }  // namespace

@@ -234,7 +234,10 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
 
   // The finished story opens the extras once.
   session.WaitUntil("the extras", []() { return GameSession::IsWorking(ShownWindow("menu_extra")); }, 900);
-  // The first page is open; the button of the open page is disabled.
+  // The first page is open; the button of the open page is disabled. A closed page's title
+  // still reads whole.
+  const char* const kExtrasPages[cExtrasScreen::kPageCount] = {"screensavers", "wallpapers", "concept_art",
+                                                               "game_music",   "extra_game", "bonus"};
   for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
     if (page > 0) {
       session.ClickFound("an extras page", [page]() {
@@ -242,7 +245,8 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
       });
     }
     session.Frames(5);
-    screens.Look("extras page " + std::to_string(page));
+    screens.LookAt("extras page " + std::to_string(page),
+                   std::string("menu_extra\\menu_back\\") + kExtrasPages[page] + "\\title");
   }
   session.ClickFound("the extras' back", []() { return Shown("menu_extra")->FindDescendantByMarker("back_to_menu"); });
   session.WaitUntil("the menu at the end", []() { return GameSession::IsOpenWindow("main_menu"); }, 300);

@@ -82,7 +82,7 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
       {"window_difficulty", {"back", "easy", "medium", "ok"}},
       {"test_location", {"background"}},
       {"demo_shore",
-       {"background", "door", "chest", "path", "shell_a", "shell_b", "starfish", "bottle", "feather", "full_items", "shell_bonus"}},
+       {"background", "door", "chest", "chest_open", "path", "shell_a", "shell_b", "starfish", "bottle", "feather", "full_items", "shell_bonus"}},
       {"demo_chest", {"background", "lock", "lid_open", "back"}},
       {"demo_lighthouse", {"background", "lamp", "lamp_on", "path_back"}},
       {"kp_dark", {"dark"}},
@@ -120,10 +120,13 @@ TEST_F(DemoScenes, EachSceneBuildsWithItsNamedChildren) {
 }
 
 TEST_F(DemoScenes, LocationsStartWithTheirLaterPicturesHiddenAndTheBackMarked) {
+  cGameObject* shore = Build("demo_shore");
   cGameObject* chest = Build("demo_chest");
   cGameObject* lighthouse = Build("demo_lighthouse");
   cGameObject* dark = Build("kp_dark");
-  ASSERT_TRUE(chest && lighthouse && dark);
+  ASSERT_TRUE(shore && chest && lighthouse && dark);
+  EXPECT_TRUE(shore->FindChild("chest")->IsVisible());
+  EXPECT_FALSE(shore->FindChild("chest_open")->IsVisible());
   EXPECT_FALSE(chest->FindChild("lid_open")->IsVisible());
   EXPECT_TRUE(chest->FindChild("lock")->IsVisible());
   EXPECT_NE(chest->FindDescendantByMarkerId(cNameId("back")), nullptr);

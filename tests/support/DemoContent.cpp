@@ -204,8 +204,8 @@ std::vector<DemoImage> Items() {
     Canvas c(64, 64);
     c.Polygon({{8, 28}, {14, 4}, {62, 4}, {56, 28}}, kWoodDark);
     c.Rect(8, 28, 56, 56, kWood);
+    // Empty inside: the oil goes to the bag the moment the lid opens.
     c.Rect(12, 28, 52, 36, kDark);
-    c.Rect(26, 18, 40, 34, kRed);  // the oil can waiting inside
     out.push_back(c.Take("game_pack/textures", "item_lid_open"));
   }
   {

@@ -3,6 +3,7 @@
 		<geometry name="background" model="demo.bg_shore" local="1024 0 0 0 768 0 0 0 1 512 384 0"/>
 		<geometry name="door" cursor="cur_hand" model="demo.item_door" collision="demo.square" local="110 0 0 0 110 0 0 0 1 172 262 0"/>
 		<geometry name="chest" cursor="cur_hand" model="demo.item_chest" collision="demo.square" local="150 0 0 0 150 0 0 0 1 420 180 0"/>
+		<geometry name="chest_open" cursor="cur_hand" model="demo.item_lid_open" collision="demo.square" visible="0" local="150 0 0 0 150 0 0 0 1 420 180 0"/>
 		<geometry name="path" cursor="cur_hand" model="demo.item_path" collision="demo.square" local="110 0 0 0 110 0 0 0 1 930 120 0"/>
 		<geometry name="shell_a" model="demo.item_shell" collision="demo.square" ispy="1" local="64 0 0 0 64 0 0 0 1 560 270 0"/>
 		<geometry name="shell_b" model="demo.item_shell" collision="demo.square" ispy="1" local="56 0 0 0 56 0 0 0 1 820 226 0"/>

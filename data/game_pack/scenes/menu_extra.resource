@@ -133,8 +133,8 @@
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
 				<button_text name="play" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Play" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
 			</object>
-			<geometry name="locked" model="controls.plate" color="0 0 0 0.7" sort="5" local="700 0 0 0 600 0 0 0 1 290 100 0"/>
-			<button_text name="lock" marker="bonus_lock" model="controls.item" font_id="1" normal_font="1" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Locked" sort="6" local="1 0 0 0 1 0 0 0 1 520 400 0"/>
+			<geometry name="locked" model="controls.plate" color="0 0 0 0.7" sort="5" local="700 0 0 0 540 0 0 0 1 290 100 0"/>
+			<button_text name="lock" marker="bonus_lock" model="controls.item" font_id="1" normal_font="1" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Locked" sort="6" local="1 0 0 0 1 0 0 0 1 520 130 0"/>
 		</object>
 	</resource>
 </resources>

@@ -23,8 +23,11 @@ function opened(h)
   game_mouse_lock()
   game_update_inventory("key", -1)
   loc_show(h, true, "lid_open")
-  -- The opened chest has no padlock any more.
+  -- The opened chest has no padlock any more, here and on the shore below.
   loc_show(h, false, "lock")
+  local shore = game_get_location("demo_shore")
+  loc_show(shore, false, "chest")
+  loc_show(shore, true, "chest_open")
   game_items_found("oil")
   diary_add_page("page_chest")
   -- The short form: the group is the current location's name, "demo_shore".

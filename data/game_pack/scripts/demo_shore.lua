@@ -6,7 +6,7 @@ function onLoadLocation(h)
   loc_set_callback(h, "on_click", "click")
   loc_set_callback(h, "on_inventory", "use")
   loc_set_callback(h, "on_ispy_end", "round_end")
-  loc_enable(h, true, "chest", "door", "path", "shell_bonus")
+  loc_enable(h, true, "chest", "chest_open", "door", "path", "shell_bonus")
   loc_enable(h, true, "shell_a", "shell_b", "starfish", "bottle", "feather")
   loc_ambient(h, "waves")
   -- Four groups: both shells are one, so all five things are drawn whatever the seed.
@@ -19,7 +19,7 @@ function onRunLocation(h)
 end
 
 function click(h, object)
-  if object == "chest" then
+  if object == "chest" or object == "chest_open" then
     loc_sub_loc(h, "demo_chest")
   elseif object == "path" then
     game_location_run("demo_lighthouse")

@@ -19,9 +19,14 @@ function on_start_game()
   game_location_run("demo_shore")
 end
 
--- The last comic page has been clicked away: the lamp burns, the story is over.
+-- The last comic page has been clicked away: the lamp burns, the story is over. Played
+-- again from the extras, it was the bonus chapter, whose end unlocks the extras' pages.
 function on_end_story()
   game_set_var("global", "game_complete", "true")
+  local bonus = game_get_var("global", "extra_game")
+  if bonus == "true" or bonus == "1" then
+    game_set_var("global", "extra_game_complete", "true")
+  end
   game_to_main_menu()
 end
 
