@@ -26,7 +26,7 @@ struct WindowImpl {
   WindowProcedure procedure = nullptr;
   WindowStyle style = WindowStyle::Windowed;
   std::u16string caption;
-  PresentedArea presented;  // under gQueueLock
+  int pictureWidth = 0, pictureHeight = 0;  // of the last Present; under gQueueLock
 };
 
 namespace {
@@ -465,26 +465,31 @@ PresentedArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int
   return area;
 }
 
-void SetPresentedArea(SDL_Window* window, const PresentedArea& area) {
+void SetPresentedPictureSize(SDL_Window* window, int width, int height) {
   if (!window) return;
   WindowImpl* impl = WindowOfSdlId(SDL_GetWindowID(window));
   if (!impl) return;
   std::lock_guard<std::mutex> guard(gQueueLock);
-  impl->presented = area;
+  impl->pictureWidth = width;
+  impl->pictureHeight = height;
 }
 
 void ClientToPicture(WindowHandle window, float* x, float* y) {
   if (!Live(window)) return;
-  PresentedArea area;
+  int pictureW = 0, pictureH = 0;
   {
     std::lock_guard<std::mutex> guard(gQueueLock);
-    area = window->presented;
+    pictureW = window->pictureWidth;
+    pictureH = window->pictureHeight;
   }
-  if (area.width <= 0 || area.height <= 0) return;
   // Drawable pixels may differ from window units on a scaled desktop.
   int windowW = 0, windowH = 0, drawW = 0, drawH = 0;
   SDL_GetWindowSize(window->sdl, &windowW, &windowH);
   SDL_GL_GetDrawableSize(window->sdl, &drawW, &drawH);
+  // Input is read before the frame presents: after a resize the last Present's bars are
+  // the old size's, so this is the area the next blit takes, at the size now.
+  const PresentedArea area = FitPicture(pictureW, pictureH, drawW, drawH);
+  if (area.width <= 0 || area.height <= 0) return;
   const float toDrawX = windowW > 0 && drawW > 0 ? static_cast<float>(drawW) / static_cast<float>(windowW) : 1.0f;
   const float toDrawY = windowH > 0 && drawH > 0 ? static_cast<float>(drawH) / static_cast<float>(windowH) : 1.0f;
   if (x) *x = (*x * toDrawX - static_cast<float>(area.x)) * static_cast<float>(area.pictureWidth) / static_cast<float>(area.width);
