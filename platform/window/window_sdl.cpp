@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -46,6 +48,8 @@ std::map<Uint32, WindowImpl*>& WindowsById() {
 // Messages not yet taken, in arrival order. Posted messages may come from any thread.
 std::mutex gQueueLock;
 std::deque<Message>& gQueue = *new std::deque<Message>;
+// Told of every posted message, so that a waiting pump takes it at once.
+std::condition_variable gQueueChanged;
 bool gQuitPosted = false;
 int gQuitCode = 0;
 // The screen size a test asked for (0: the display's); under the queue's lock.
@@ -521,19 +525,23 @@ void WaitMessage() {
     SleepMs(10);
     return;
   }
-  // Bounded, so an inactive program still renders now and then and a wait never hangs
-  // on a message that another part of the program already took from SDL.
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, 50)) Translate(event);
+  // Never inside SDL's wait: SDL wakes a thread waiting there by a message over a second X
+  // connection of its own, and when the display has gone, the first write there ends the
+  // process in Xlib (our handler keeps only the window's connection alive). So the pump
+  // looks every few milliseconds and a posted message ends the wait at once. Bounded, so
+  // an inactive program still renders now and then.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(gQueueLock);
+      gQueueChanged.wait_for(lock, std::chrono::milliseconds(5), [] { return !gQueue.empty() || gQuitPosted; });
+    }
+    if (Pump() || std::chrono::steady_clock::now() >= end) return;
+  }
 }
 
-// A posted message must end a WaitMessage on the main thread: wake SDL's wait.
-static void WakeWaiter() {
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-  SDL_Event wake{};
-  wake.type = SDL_USEREVENT;
-  SDL_PushEvent(&wake);
-}
+// A posted message must end a WaitMessage on the main thread.
+static void WakeWaiter() { gQueueChanged.notify_all(); }
 
 // SDL leaves the signals alone once they are caught here.
 void CatchTerminationRequests() {
