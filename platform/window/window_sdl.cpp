@@ -189,7 +189,10 @@ bool Pump() {
       gCloseRequested = false;
       Push({window, WindowMessage::Close, 0, 0});
     }
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+  // Once the display has taken a window or the connection broke, Xlib hands SDL's pump
+  // events it never read, on which SDL has been seen to fault; what is left to do, the
+  // close, comes from our own queue.
+  if (!SDL_WasInit(SDL_INIT_EVENTS) || DisplayLostAWindow()) {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
   }
