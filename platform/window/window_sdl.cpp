@@ -48,8 +48,9 @@ std::map<Uint32, WindowImpl*>& WindowsById() {
 // Messages not yet taken, in arrival order. Posted messages may come from any thread.
 std::mutex gQueueLock;
 std::deque<Message>& gQueue = *new std::deque<Message>;
-// Told of every posted message, so that a waiting pump takes it at once.
-std::condition_variable gQueueChanged;
+// Told of every posted message, so that a waiting pump takes it at once; never destroyed,
+// as a thread may post while the exit handlers run.
+std::condition_variable& gQueueChanged = *new std::condition_variable;
 bool gQuitPosted = false;
 int gQuitCode = 0;
 // The screen size a test asked for (0: the display's); under the queue's lock.
