@@ -71,7 +71,7 @@ bool CrashFindSymbol(std::uintptr_t address, const char** name, std::uintptr_t* 
 // Writes the dump (header, fault, registers, modules, the faulting thread's stack bytes).
 void CrashWriteDump(int file, const CrashContext& context);
 // Starts the program, when the file exists and may be run, with its path as the only
-// argument; no shell, no wait.
+// argument; no shell, no wait. It begins with no signal blocked or ignored.
 void CrashStartProgram(const char* absolutePath);
 // Debugger output (standard error).
 void CrashDebugOutput(const char* text);

@@ -476,10 +476,19 @@ void CrashStartProgram(const char* absolutePath) {
   long child = syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0);
   if (child != 0) return;
   char* arguments[] = {const_cast<char*>(absolutePath), nullptr};
-  // An ignored signal stays ignored across exec; the companion gets the usual action.
-  struct sigaction usual = {};
-  usual.sa_handler = SIG_DFL;
-  sigaction(SIGPIPE, &usual, nullptr);
+  // The blocked set and the ignored signals survive exec, and this is the faulting thread
+  // inside its handler (a thread of SDL's blocks most signals; the program ignores
+  // SIGPIPE): the companion begins with none of either. Plain system calls, which also
+  // reach the two signals the C library keeps for itself.
+  struct {
+    void (*handler)(int);
+    unsigned long flags;
+    void (*restorer)();
+    std::uint64_t mask;
+  } usual = {SIG_DFL, 0, nullptr, 0};
+  for (int signal = 1; signal <= 64; ++signal) syscall(SYS_rt_sigaction, signal, &usual, nullptr, sizeof usual.mask);
+  const std::uint64_t none = 0;
+  syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
   execve(absolutePath, arguments, environ);
   _exit(127);
 }

@@ -288,7 +288,7 @@ class DeviceImpl : public Counted<Device> {
     // as a display does after a change of mode.
     const PresentedArea area =
         FitPicture(static_cast<int>(mBackWidth), static_cast<int>(mBackHeight), width, height);
-    SetPresentedArea(target, area);
+    SetPresentedPictureSize(target, area.pictureWidth, area.pictureHeight);
     if (!same) {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);

@@ -1,7 +1,7 @@
 // Shell services the game offers the player: what ShellExecute and the active desktop gave it.
 // Offers: opening an address or file with the desktop's handler (xdg-open, started with an
-// argument vector, no shell in between), setting the desktop wallpaper where the desktop
-// has a command for it.
+// argument vector, no shell in between, no signal blocked or ignored), setting the desktop
+// wallpaper where the desktop has a command for it.
 // Not here: installing a screensaver (no such thing on this system; always reported as not done).
 #pragma once
 

@@ -48,14 +48,19 @@ bool RunProgram(const std::vector<std::string>& arguments, unsigned waitMs) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  // The program ignores SIGPIPE for itself; what it starts gets the usual action back.
+  // What is started begins as from a login: no signal blocked (the threads SDL starts,
+  // which may call this, block most) and none ignored (this program ignores SIGPIPE).
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  // Every bit: sigfillset leaves out the C library's own two signals, which its spawn
+  // would then leave ignored in the program.
+  sigset_t every;
+  memset(&every, 0xff, sizeof every);
+  posix_spawnattr_setsigdefault(&attributes, &every);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
   const char* program = arguments[0].c_str();
   int error = strchr(program, '/') ? posix_spawn(&child, program, nullptr, &attributes, argv.data(), environ)

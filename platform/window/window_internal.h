@@ -45,9 +45,10 @@ struct PresentedArea {
 };
 // The largest rectangle of the picture's shape centred in an area of the given size.
 PresentedArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
-// Present records the area it drew into; a window that was never presented has none.
-void SetPresentedArea(SDL_Window* window, const PresentedArea& area);
-// A point of the window's client area in picture pixels (unchanged without an area).
+// Present records the size of the picture it showed; a window never presented has none.
+void SetPresentedPictureSize(SDL_Window* window, int width, int height);
+// A point of the window's client area in picture pixels, through the area the next
+// Present fits the picture into at the window's size now (unchanged before any Present).
 void ClientToPicture(WindowHandle window, float* x, float* y);
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -26,7 +28,7 @@ struct WindowImpl {
   WindowProcedure procedure = nullptr;
   WindowStyle style = WindowStyle::Windowed;
   std::u16string caption;
-  PresentedArea presented;  // under gQueueLock
+  int pictureWidth = 0, pictureHeight = 0;  // of the last Present; under gQueueLock
 };
 
 namespace {
@@ -46,6 +48,9 @@ std::map<Uint32, WindowImpl*>& WindowsById() {
 // Messages not yet taken, in arrival order. Posted messages may come from any thread.
 std::mutex gQueueLock;
 std::deque<Message>& gQueue = *new std::deque<Message>;
+// Told of every posted message, so that a waiting pump takes it at once; never destroyed,
+// as a thread may post while the exit handlers run.
+std::condition_variable& gQueueChanged = *new std::condition_variable;
 bool gQuitPosted = false;
 int gQuitCode = 0;
 // The screen size a test asked for (0: the display's); under the queue's lock.
@@ -185,7 +190,10 @@ bool Pump() {
       gCloseRequested = false;
       Push({window, WindowMessage::Close, 0, 0});
     }
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+  // Once the display has taken a window or the connection broke, Xlib hands SDL's pump
+  // events it never read, on which SDL has been seen to fault; what is left to do, the
+  // close, comes from our own queue.
+  if (!SDL_WasInit(SDL_INIT_EVENTS) || DisplayLostAWindow()) {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
   }
@@ -465,26 +473,31 @@ PresentedArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int
   return area;
 }
 
-void SetPresentedArea(SDL_Window* window, const PresentedArea& area) {
+void SetPresentedPictureSize(SDL_Window* window, int width, int height) {
   if (!window) return;
   WindowImpl* impl = WindowOfSdlId(SDL_GetWindowID(window));
   if (!impl) return;
   std::lock_guard<std::mutex> guard(gQueueLock);
-  impl->presented = area;
+  impl->pictureWidth = width;
+  impl->pictureHeight = height;
 }
 
 void ClientToPicture(WindowHandle window, float* x, float* y) {
   if (!Live(window)) return;
-  PresentedArea area;
+  int pictureW = 0, pictureH = 0;
   {
     std::lock_guard<std::mutex> guard(gQueueLock);
-    area = window->presented;
+    pictureW = window->pictureWidth;
+    pictureH = window->pictureHeight;
   }
-  if (area.width <= 0 || area.height <= 0) return;
   // Drawable pixels may differ from window units on a scaled desktop.
   int windowW = 0, windowH = 0, drawW = 0, drawH = 0;
   SDL_GetWindowSize(window->sdl, &windowW, &windowH);
   SDL_GL_GetDrawableSize(window->sdl, &drawW, &drawH);
+  // Input is read before the frame presents: after a resize the last Present's bars are
+  // the old size's, so this is the area the next blit takes, at the size now.
+  const PresentedArea area = FitPicture(pictureW, pictureH, drawW, drawH);
+  if (area.width <= 0 || area.height <= 0) return;
   const float toDrawX = windowW > 0 && drawW > 0 ? static_cast<float>(drawW) / static_cast<float>(windowW) : 1.0f;
   const float toDrawY = windowH > 0 && drawH > 0 ? static_cast<float>(drawH) / static_cast<float>(windowH) : 1.0f;
   if (x) *x = (*x * toDrawX - static_cast<float>(area.x)) * static_cast<float>(area.pictureWidth) / static_cast<float>(area.width);
@@ -516,19 +529,23 @@ void WaitMessage() {
     SleepMs(10);
     return;
   }
-  // Bounded, so an inactive program still renders now and then and a wait never hangs
-  // on a message that another part of the program already took from SDL.
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, 50)) Translate(event);
+  // Never inside SDL's wait: SDL wakes a thread waiting there by a message over a second X
+  // connection of its own, and when the display has gone, the first write there ends the
+  // process in Xlib (our handler keeps only the window's connection alive). So the pump
+  // looks every few milliseconds and a posted message ends the wait at once. Bounded, so
+  // an inactive program still renders now and then.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(gQueueLock);
+      gQueueChanged.wait_for(lock, std::chrono::milliseconds(5), [] { return !gQueue.empty() || gQuitPosted; });
+    }
+    if (Pump() || std::chrono::steady_clock::now() >= end) return;
+  }
 }
 
-// A posted message must end a WaitMessage on the main thread: wake SDL's wait.
-static void WakeWaiter() {
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-  SDL_Event wake{};
-  wake.type = SDL_USEREVENT;
-  SDL_PushEvent(&wake);
-}
+// A posted message must end a WaitMessage on the main thread.
+static void WakeWaiter() { gQueueChanged.notify_all(); }
 
 // SDL leaves the signals alone once they are caught here.
 void CatchTerminationRequests() {

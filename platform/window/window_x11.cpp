@@ -8,6 +8,8 @@
 // A connection that breaks (the server went) is the same to us: Xlib's IO error handler
 // would end the process the same way, so ours and the display's exit handler only ask for
 // the close and return; Xlib then fails every further call on that display at once.
+// Only the windows' connection has that exit handler: SDL's second one, which carries only
+// its wake-ups of a thread waiting inside SDL, is never used, as the pump never waits there.
 // libX11 is SDL's, loaded by SDL itself: its functions are looked up, never linked.
 #include "platform/sys/sys.h"
 #include "platform/window/window_internal.h"

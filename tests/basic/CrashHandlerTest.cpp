@@ -158,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                       cCrashCase{"bare_thread_recursion", SIGSEGV, "EXCEPTION_STACK_OVERFLOW", "crash_child"}),
     [](const ::testing::TestParamInfo<cCrashCase>& info) { return std::string(info.param.mode); });
 
+// The companion starts from the faulting thread, inside its signal handler: it must take
+// neither that thread's blocked signals nor the program's ignored ones, or it could not be
+// ended by SIGTERM and would write on into a closed pipe.
+TEST(CrashHandler, TheCompanionStartsWithNoSignalBlockedOrIgnored) {
+  TempFolder folder;
+  fs::create_directories(folder.File("bin"));
+  fs::copy_file(VELMORA_BUILD_DIR "/tests/signal_report", folder.File("bin/mb.dll"));
+  cChildResult result = RunChild(folder, "masked_thread", false);
+  EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(folder.File("bin/signals.txt")); }, std::chrono::milliseconds(10)));
+  EXPECT_EQ(ReadFileText(folder.File("bin/signals.txt")), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
 TEST(CrashHandler, StackOverflowIsAnnouncedOnTheDebuggerOutput) {
   TempFolder folder;
   cChildResult result = RunChild(folder, "recursion", false);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "support/LogCapture.h"
 #include "basic/source/cMemoryStream.h"
@@ -65,23 +66,32 @@ TEST(OpenUrl, PassesTheTextAsOneArgumentWithoutAShell) {
   EXPECT_EQ(log.Text(), "URL Exec succeeded. URL: '" + address + "'");
 }
 
-// The program itself ignores SIGPIPE (a closed pipe must not end it); what it starts must
-// not inherit that, or a "| head" inside the started program would never end its writer.
-TEST(OpenWithDesktop, TheStartedProgramGetsTheDefaultActionOfABrokenPipeBack) {
+// The program ignores SIGPIPE (a closed pipe must not end it), and the threads SDL starts
+// block most signals; what it starts takes neither, or a "| head" inside it would never end
+// its writer and SIGTERM would not end it. Started here from a thread that blocks them all.
+TEST(OpenWithDesktop, TheStartedProgramBeginsWithNoSignalBlockedOrIgnored) {
   TempFolder folder;
   const std::string opener = folder.File("opener");
-  WriteFileText(opener, "#!/bin/sh\nsed -n 's/^SigIgn:\\t*//p' /proc/$$/status > \"$(dirname \"$0\")/ignored\"\n");
-  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-  struct sigaction previous {};
-  sigaction(SIGPIPE, nullptr, &previous);
+  std::filesystem::copy_file(VELMORA_BUILD_DIR "/tests/signal_report", opener);
+  struct sigaction previousPipe {}, previousHangUp {};
+  sigaction(SIGPIPE, nullptr, &previousPipe);
+  sigaction(SIGHUP, nullptr, &previousHangUp);
   platform::IgnoreClosedPipes();
+  signal(SIGHUP, SIG_IGN);
   platform::SetOpenProgramForTesting(opener);
-  const bool started = platform::OpenWithDesktop("doc.pdf");
+  bool started = false;
+  std::thread masked([&started] {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, nullptr);
+    started = platform::OpenWithDesktop("doc.pdf");
+  });
+  masked.join();
   platform::SetOpenProgramForTesting("");
-  sigaction(SIGPIPE, &previous, nullptr);
+  sigaction(SIGPIPE, &previousPipe, nullptr);
+  sigaction(SIGHUP, &previousHangUp, nullptr);
   ASSERT_TRUE(started);
-  const unsigned long long ignored = std::stoull(ReadFileText(folder.File("ignored")), nullptr, 16);
-  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << std::hex << ignored;
+  EXPECT_EQ(ReadFileText(folder.File("signals.txt")), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }
 
 TEST(OpenUrl, LogsTheFailureWithItsCode) {

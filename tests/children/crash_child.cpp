@@ -1,9 +1,12 @@
 // A program that installs the crash handler and faults on request, for the crash tests.
-// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault> <application-data root> [gone]
+// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault|masked_thread> <application-data root> [gone]
 // "recursion" overflows a cThread's stack, "bare_thread_recursion" that of a thread started
 // without cThread.
+// "masked_thread" faults on a thread that blocks every other signal, as the threads SDL
+// starts block most, with SIGPIPE and SIGHUP ignored.
 // "refault" divides by zero and faults again inside the handler, after the report.
 // The log folder is the current folder; "gone" removes it before the fault.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,6 +55,15 @@ class cRecursingThread : public cThread {
   }
 };
 
+unsigned FaultOnMaskedThread(void*) {
+  sigset_t blocked;
+  sigfillset(&blocked);
+  for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT}) sigdelset(&blocked, fault);
+  pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
+  WriteNull();
+  return 0;
+}
+
 unsigned RecurseOnThread(void*) {
   volatile char start[1] = {0};
   return static_cast<unsigned>(Recurse(start));
@@ -90,6 +102,12 @@ int main(int argc, char** argv) {
   }
   if (mode == "bare_thread_recursion") {
     if (platform::StartThread(&RecurseOnThread, nullptr, nullptr) == 0) return 5;
+    for (;;) SleepMs(1000);
+  }
+  if (mode == "masked_thread") {
+    platform::IgnoreClosedPipes();
+    signal(SIGHUP, SIG_IGN);
+    if (platform::StartThread(&FaultOnMaskedThread, nullptr, nullptr) == 0) return 5;
     for (;;) SleepMs(1000);
   }
   return 4;

@@ -368,6 +368,58 @@ TEST_F(GfxDevice, PresentKeepsThePicturesShapeAndThePointerFollowsIt) {
   ClearInjectedCursorPosition();
 }
 
+// Input is read before the frame presents, so after each step of a resize (a drag,
+// maximise, full screen) the pointer must already map through the bars of the new size:
+// the same as after the next Present, the window's middle on the picture's middle and the
+// picture's edge on its first pixel.
+TEST_F(GfxDevice, AfterAResizeThePointerMapsThroughTheNewBarsBeforeTheNextPresent) {
+  PresentParameters pp;
+  pp.backBufferWidth = 1024;
+  pp.backBufferHeight = 768;
+  pp.deviceWindow = mWindow;
+  pp.windowed = true;
+  ASSERT_EQ(mDevice->Reset(&pp), kGfxOk);
+  ASSERT_EQ(mDevice->Present(), kGfxOk);  // at 64 x 64
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1001, 500}, Size{333, 777}, Size{801, 601}, Size{640, 480}, Size{1279, 1023}}) {
+    PlaceWindow(mWindow, 0, 0, size.width, size.height, false);
+    int w = 0, h = 0;
+    GetClientSize(mWindow, &w, &h);
+    ASSERT_EQ(w, size.width);
+    ASSERT_EQ(h, size.height);
+    // The picture's size in the window, in whole pixels at most one off.
+    const bool sideBars = size.width * 3 > size.height * 4;
+    const float shownWidth = sideBars ? size.height * 4.0f / 3.0f : static_cast<float>(size.width);
+    const float shownHeight = sideBars ? static_cast<float>(size.height) : size.width * 3.0f / 4.0f;
+    const float left = (size.width - shownWidth) / 2, top = (size.height - shownHeight) / 2;
+    const float slack = 1024.0f / shownWidth + 0.01f;
+    struct Point {
+      float x, y, pictureX, pictureY;
+    };
+    const Point points[] = {{size.width / 2.0f, size.height / 2.0f, 512, 384},
+                            {left, top, 0, 0},
+                            {left + shownWidth, top + shownHeight, 1024, 768}};
+    float before[3][2];
+    for (int i = 0; i < 3; ++i) {
+      InjectCursorPosition(points[i].x, points[i].y);
+      GetCursorClientPosition(mWindow, &before[i][0], &before[i][1]);
+      EXPECT_NEAR(before[i][0], points[i].pictureX, slack) << size.width << "x" << size.height << " point " << i;
+      EXPECT_NEAR(before[i][1], points[i].pictureY, slack) << size.width << "x" << size.height << " point " << i;
+    }
+    ASSERT_EQ(mDevice->Present(), kGfxOk);
+    for (int i = 0; i < 3; ++i) {
+      float x = 0, y = 0;
+      InjectCursorPosition(points[i].x, points[i].y);
+      GetCursorClientPosition(mWindow, &x, &y);
+      EXPECT_EQ(x, before[i][0]) << size.width << "x" << size.height << " point " << i;
+      EXPECT_EQ(y, before[i][1]) << size.width << "x" << size.height << " point " << i;
+    }
+  }
+  ClearInjectedCursorPosition();
+}
+
 TEST_F(GfxDevice, DrawOutsideTheVertexBufferIsRefusedWithALine) {
   PixelProjection();
   BindQuad(0, 0, 4, 4);

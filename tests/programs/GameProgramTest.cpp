@@ -164,6 +164,30 @@ INSTANTIATE_TEST_SUITE_P(Display, GameDisplayLossTest,
                          ::testing::Values(DisplayLoss::WindowDestroyed, DisplayLoss::ServerGone),
                          [](const ::testing::TestParamInfo<DisplayLoss>& info) { return NameOf(info.param); });
 
+// SDL keeps a second connection to the display, over which it wakes a thread waiting in
+// SDL for events when another thread posts one; a loss first met there would end the
+// program in Xlib, unsaved. A window pumped as the inactive game pumps, with a thread
+// posting all the while, closes as on any other loss. A few servers, as the race is a
+// matter of timing.
+class PumpChildTest : public ProgramTest {
+ protected:
+  PumpChildTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/tests/pump_child", "none") {}
+};
+
+TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWindow) {
+  for (int round = 0; round < 3; ++round) {
+    OwnXServer server;
+    if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+    std::remove(work_.File("shown").c_str());
+    pid_t pid = Start({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"});
+    ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("shown")) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                          std::chrono::milliseconds(10)));
+    ASSERT_TRUE(FileExists(work_.File("shown")));
+    server.Stop();
+    EXPECT_EQ(WaitFor(pid), 0) << "round " << round;
+  }
+}
+
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = StartAt(kData);
   ASSERT_TRUE(WaitUntilStarted(first));
