@@ -120,15 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ReasonCase{Save::kSettings, FileOperation::kRename, FileError::kReadOnly, EROFS}),
     StepCaseName);
 
-// What else stops a save, or follows it, and says why: a folder that cannot be made, a
-// folder that cannot be synced once the file is in place (the save stands), and a file
-// that could not be read or moved aside, which is never saved over.
-enum class Cause { kFolderNotMade, kFolderNotSynced, kNotOpened, kNotRead, kNotMovedAside };
+// What else stops a save, or follows it, and says why: a folder that cannot be made (also
+// where a part of its path is a file or a link that leads nowhere), a folder that cannot
+// be synced once the file is in place (the save stands), and a file that could not be read
+// or moved aside, which is never saved over.
+enum class Cause {
+  kFolderNotMade,
+  kFolderNotSynced,
+  kNotOpened,
+  kNotRead,
+  kNotMovedAside,
+  kPathPartIsFile,
+  kPathPartLeadsNowhere
+};
 
 struct CauseCase {
   Save save;
   Cause cause;
-  FileError error;
+  FileError error;  // the fault's, for the causes a fault makes
   int code;
   const char* loadEntry;  // the refusal when the file is read, '@' for its path; null: none
   const char* saveEntry;  // the save's entry, '@' for its path
@@ -156,7 +165,8 @@ class SaveCause : public SaveFailure, public ::testing::WithParamInterface<Cause
 
 std::string CauseCaseName(const ::testing::TestParamInfo<CauseCase>& info) {
   static const char* const kSaves[] = {"Slot", "Index", "Settings"};
-  static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened", "NotRead", "NotMovedAside"};
+  static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened",       "NotRead",
+                                        "NotMovedAside", "PathPartIsFile",  "PathPartLeadsNowhere"};
   return std::string(kSaves[static_cast<int>(info.param.save)]) + kCauses[static_cast<int>(info.param.cause)];
 }
 
@@ -182,6 +192,19 @@ TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
         // The settings make their folder when they are made, as a start would.
         if (c.save == Save::kSettings) ReadAgain(c.save, &config);
         break;
+      case Cause::kPathPartIsFile:
+      case Cause::kPathPartLeadsNowhere: {
+        // The company folder above the game's folder is taken by what can hold no files.
+        config.reset();
+        const std::filesystem::path company = std::filesystem::path(ToSlashes(folder)).parent_path().parent_path();
+        std::filesystem::remove_all(company);
+        if (c.cause == Cause::kPathPartIsFile)
+          WriteFileText(company.string(), "not a folder");
+        else
+          std::filesystem::create_symlink(root.File("gone"), company);
+        if (c.save == Save::kSettings) ReadAgain(c.save, &config);
+        break;
+      }
       case Cause::kFolderNotSynced:
         // The temporary file's sync comes first, the folder's second.
         fault.Add(FileOperation::kSync, "Kelvarin_OskamereWQ", 2, c.error);
@@ -201,7 +224,8 @@ TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
         break;
     }
     saved = For(c.save, config ? &*config : nullptr).run();
-    EXPECT_GE(fault.Fired(), 1);
+    const bool faulted = c.cause != Cause::kPathPartIsFile && c.cause != Cause::kPathPartLeadsNowhere;
+    EXPECT_EQ(fault.Fired() >= 1, faulted);
   }
   const std::string written = ::testing::internal::GetCapturedStderr();
   config.reset();
@@ -248,7 +272,20 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{Save::kSettings, Cause::kNotRead, FileError::kIo, EIO, kSettingsUnread, kSettingsRefused},
         CauseCase{Save::kSettings, Cause::kNotMovedAside, FileError::kNotPermitted, EPERM,
                   "The settings file '@' is damaged and could not be moved aside; it is not saved over",
-                  kSettingsRefused}),
+                  kSettingsRefused},
+        // mkdir says only "File exists" here; the entry names what is in the way.
+        CauseCase{Save::kSlot, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr,
+                  "Unable to save the profile to '@'"},
+        CauseCase{Save::kIndex, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr,
+                  "Unable to save the profile index '@'"},
+        CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr,
+                  "Unable to save the settings to '@'"},
+        CauseCase{Save::kSlot, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr,
+                  "Unable to save the profile to '@'"},
+        CauseCase{Save::kIndex, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr,
+                  "Unable to save the profile index '@'"},
+        CauseCase{Save::kSettings, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr,
+                  "Unable to save the settings to '@'"}),
     CauseCaseName);
 
 // On a full disk the log cannot take the entry either; standard error still says why.
