@@ -3,6 +3,7 @@
 // itself cannot be written, on standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "support/FileFaults.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "support/Utf8Check.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ class SaveFailure : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = GetAppDataPath();
-    SetAppDataPath(root.Path() + "/");
+    SetAppDataPath(root.Path() + "/" + home);
     DestroyServices();
     manager = cProfileManager::Instance();
     manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &settings_fuzz::MakeNumberProfile, nullptr, 1);
@@ -77,6 +79,7 @@ class SaveFailure : public ::testing::Test {
   }
 
   TempFolder root;
+  std::string home;  // the data home below the temporary folder
   std::string previousRoot;
   cProfileManager* manager = nullptr;
 };
@@ -141,6 +144,7 @@ struct CauseCase {
   int code;
   const char* loadEntry;  // the refusal when the file is read, '@' for its path; null: none
   const char* saveEntry;  // the save's entry, '@' for its path
+  bool longHome = false;  // a data home longer than an entry: its path is shortened there
 };
 
 std::string WithPath(const char* text, const std::string& path) {
@@ -149,8 +153,43 @@ std::string WithPath(const char* text, const std::string& path) {
   return at == std::string::npos ? result : result.replace(at, 1, path);
 }
 
+// Longer than a log entry, in characters and in bytes, with characters of every width.
+std::string LongHome() {
+  std::string home;
+  for (int level = 0; level < 6; ++level) {
+    home += std::string(120, 'h');
+    for (int n = 0; n < 20; ++n) home += "\xC3\xA9\xE6\x97\xA5";
+    home += "/";
+  }
+  return home;
+}
+
+// The entry is in the text: whole when it names no path or a short one; else it starts as
+// the entry does, ends with the file's name, the rest of the entry and the reason, and is
+// whole UTF-8.
+void ExpectEntry(const std::string& written, const char* entry, const std::string& path, const std::string& reason,
+                 bool shortened) {
+  const std::string expected = WithPath(entry, path) + reason;
+  const std::string text = entry;
+  if (!shortened || text.find('@') == std::string::npos) {
+    EXPECT_NE(written.find(expected), std::string::npos) << "expected " << expected << "in\n" << written;
+    return;
+  }
+  const std::string start = text.substr(0, text.find('@'));
+  const std::string end = path.substr(path.find_last_of("\\/") + 1) + text.substr(text.find('@') + 1) + reason;
+  const std::size_t at = written.find(start + path.substr(0, 100));
+  ASSERT_NE(at, std::string::npos) << "expected " << start << "in\n" << written;
+  const std::string line = written.substr(at, written.find('\n', at) + 1 - at);
+  EXPECT_EQ(line.compare(line.size() - std::min(line.size(), end.size()), end.size(), end), 0)
+      << "expected the end " << end << "in\n" << line;
+  EXPECT_TRUE(IsWholeUtf8(line)) << line;
+}
+
 class SaveCause : public SaveFailure, public ::testing::WithParamInterface<CauseCase> {
  protected:
+  SaveCause() {
+    if (GetParam().longHome) home = LongHome();
+  }
   // The file is read again as a start would read it, with the fault in place.
   void ReadAgain(Save save, std::optional<cConfig>* config) {
     if (save == Save::kSettings) {
@@ -167,7 +206,8 @@ std::string CauseCaseName(const ::testing::TestParamInfo<CauseCase>& info) {
   static const char* const kSaves[] = {"Slot", "Index", "Settings"};
   static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened",       "NotRead",
                                         "NotMovedAside", "PathPartIsFile",  "PathPartLeadsNowhere"};
-  return std::string(kSaves[static_cast<int>(info.param.save)]) + kCauses[static_cast<int>(info.param.cause)];
+  return std::string(kSaves[static_cast<int>(info.param.save)]) + kCauses[static_cast<int>(info.param.cause)] +
+         (info.param.longHome ? "LongHome" : "");
 }
 
 TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
@@ -231,12 +271,8 @@ TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
   config.reset();
   EXPECT_EQ(saved, c.cause == Cause::kFolderNotSynced);
   const std::string reason = std::string(": ") + std::strerror(c.code) + "\n";
-  if (c.loadEntry) {
-    const std::string expected = WithPath(c.loadEntry, file) + reason;
-    EXPECT_NE(written.find(expected), std::string::npos) << "expected " << expected << "in\n" << written;
-  }
-  const std::string expected = WithPath(c.saveEntry, file) + reason;
-  EXPECT_NE(written.find(expected), std::string::npos) << "expected " << expected << "in\n" << written;
+  if (c.loadEntry) ExpectEntry(written, c.loadEntry, file, reason, c.longHome);
+  ExpectEntry(written, c.saveEntry, file, reason, c.longHome);
 }
 
 constexpr const char* kSlotUnread = "The profile file '@' cannot be read; it is left as it is and not saved over";
@@ -285,7 +321,16 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{Save::kIndex, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr,
                   "Unable to save the profile index '@'"},
         CauseCase{Save::kSettings, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr,
-                  "Unable to save the settings to '@'"}),
+                  "Unable to save the settings to '@'"},
+        // A data home longer than an entry: its path is shortened there, the reason stays.
+        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr,
+                  "Unable to save the profile to '@'", true},
+        CauseCase{Save::kIndex, Cause::kNotOpened, FileError::kNoAccess, EACCES, kIndexUnread, kIndexRefused, true},
+        CauseCase{Save::kSettings, Cause::kNotMovedAside, FileError::kNotPermitted, EPERM,
+                  "The settings file '@' is damaged and could not be moved aside; it is not saved over",
+                  kSettingsRefused, true},
+        CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr,
+                  "Unable to save the settings to '@'", true}),
     CauseCaseName);
 
 // On a full disk the log cannot take the entry either; standard error still says why.
