@@ -204,7 +204,7 @@ class SaveCause : public SaveFailure, public ::testing::WithParamInterface<Cause
 
 std::string CauseCaseName(const ::testing::TestParamInfo<CauseCase>& info) {
   static const char* const kSaves[] = {"Slot", "Index", "Settings"};
-  static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened",       "NotRead",
+  static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened",           "NotRead",
                                         "NotMovedAside", "PathPartIsFile",  "PathPartLeadsNowhere"};
   return std::string(kSaves[static_cast<int>(info.param.save)]) + kCauses[static_cast<int>(info.param.cause)] +
          (info.param.longHome ? "LongHome" : "");
@@ -282,16 +282,16 @@ constexpr const char* kIndexRefused = "The profile index is not saved: it holds 
 constexpr const char* kSettingsUnread = "The settings file '@' cannot be read; it is left as it is and not saved over";
 constexpr const char* kSettingsRefused = "The settings are not saved: '@' could not be read";
 constexpr const char* kNotSynced = "Saved '@', but its folder could not be synced";
+constexpr const char* kSlotNotSaved = "Unable to save the profile to '@'";
+constexpr const char* kIndexNotSaved = "Unable to save the profile index '@'";
+constexpr const char* kSettingsNotSaved = "Unable to save the settings to '@'";
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SaveCause,
     ::testing::Values(
-        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr,
-                  "Unable to save the profile to '@'"},
-        CauseCase{Save::kIndex, Cause::kFolderNotMade, FileError::kNoAccess, EACCES, nullptr,
-                  "Unable to save the profile index '@'"},
-        CauseCase{Save::kSettings, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr,
-                  "Unable to save the settings to '@'"},
+        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr, kSlotNotSaved},
+        CauseCase{Save::kIndex, Cause::kFolderNotMade, FileError::kNoAccess, EACCES, nullptr, kIndexNotSaved},
+        CauseCase{Save::kSettings, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr, kSettingsNotSaved},
         CauseCase{Save::kSlot, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
         CauseCase{Save::kIndex, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
         CauseCase{Save::kSettings, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
@@ -310,27 +310,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "The settings file '@' is damaged and could not be moved aside; it is not saved over",
                   kSettingsRefused},
         // mkdir says only "File exists" here; the entry names what is in the way.
-        CauseCase{Save::kSlot, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr,
-                  "Unable to save the profile to '@'"},
-        CauseCase{Save::kIndex, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr,
-                  "Unable to save the profile index '@'"},
-        CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr,
-                  "Unable to save the settings to '@'"},
-        CauseCase{Save::kSlot, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr,
-                  "Unable to save the profile to '@'"},
-        CauseCase{Save::kIndex, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr,
-                  "Unable to save the profile index '@'"},
-        CauseCase{Save::kSettings, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr,
-                  "Unable to save the settings to '@'"},
+        CauseCase{Save::kSlot, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kSlotNotSaved},
+        CauseCase{Save::kIndex, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kIndexNotSaved},
+        CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kSettingsNotSaved},
+        CauseCase{Save::kSlot, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kSlotNotSaved},
+        CauseCase{Save::kIndex, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kIndexNotSaved},
+        CauseCase{Save::kSettings, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kSettingsNotSaved},
         // A data home longer than an entry: its path is shortened there, the reason stays.
-        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr,
-                  "Unable to save the profile to '@'", true},
+        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr, kSlotNotSaved, true},
         CauseCase{Save::kIndex, Cause::kNotOpened, FileError::kNoAccess, EACCES, kIndexUnread, kIndexRefused, true},
         CauseCase{Save::kSettings, Cause::kNotMovedAside, FileError::kNotPermitted, EPERM,
                   "The settings file '@' is damaged and could not be moved aside; it is not saved over",
                   kSettingsRefused, true},
-        CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr,
-                  "Unable to save the settings to '@'", true}),
+        CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kSettingsNotSaved, true}),
     CauseCaseName);
 
 // On a full disk the log cannot take the entry either; standard error still says why.
