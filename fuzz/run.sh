@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets built in build/fuzz one after another, each for the seconds given
 # (default 60), or only the targets named. Each keeps its corpus in build/fuzz/corpus,
-# started from the sample content that fits it; an input that crashes, trips a sanitizer,
-# allocates hugely or hangs is left in build/fuzz/ and stops that target.
+# started from the sample content and the kept inputs that fit it, or, for the formats
+# without sample files, from what make_fuzz_seeds writes into build/fuzz/seeds; an input
+# that crashes, trips a sanitizer, allocates hugely or hangs is left in build/fuzz/ and
+# stops that target.
 #   bash fuzz/run.sh [seconds] [fuzz_name...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -35,12 +37,15 @@ seeds() {
     fuzz_subtitles) echo data/game_pack/movies/*_subtitle.xml tests/game_scene/fixtures/fuzz/*.subtitle.xml ;;
     fuzz_config) echo data/game_pack/config.xml tests/basic/fixtures/config_example.xml tests/game_scene/fixtures/fuzz/*.config.xml ;;
     fuzz_profile_index) echo tests/game_scene/fixtures/fuzz/*.info ;;
-    fuzz_slots) echo tests/game/fixtures/fuzz/*.slot ;;
+    fuzz_slots) echo build/fuzz/seeds/fuzz_slots/* tests/game/fixtures/fuzz/*.slot ;;
+    fuzz_geffect) echo build/fuzz/seeds/fuzz_geffect/* ;;
+    fuzz_property_text) echo build/fuzz/seeds/fuzz_property_text/* ;;
     fuzz_game_tables) echo data/game_pack_guide/guide.xml data/game_pack/dialogues.xml tests/game/fixtures/fuzz/*.tables.xml ;;
   esac
 }
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+build/fuzz/fuzz/make_fuzz_seeds build/fuzz/seeds data || exit 1
 failed=()
 for name in "${targets[@]}"; do
   corpus=build/fuzz/corpus/$name

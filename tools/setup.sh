@@ -14,14 +14,74 @@ packages=(build-essential cmake pkg-config git python3
   libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool locales)
 if [ "$mode" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
+# Another package manager may hold the package locks for a while (a desktop updates itself
+# after boot): wait for it up to VELMORA_APT_LOCK_WAIT seconds, then say who holds them.
+lock_wait=${VELMORA_APT_LOCK_WAIT:-600}
+package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+
+# One line per held lock: the file and each process holding it. dpkg and apt take fcntl
+# locks, which /proc/locks lists with the holder's pid as
+# "N: POSIX ADVISORY WRITE PID MAJOR:MINOR:INODE START END" ("->" marks a waiter). Only the
+# inode is compared: in a container the device /proc/locks names is not the one stat sees.
+lock_holders() {
+  local file inode pids pid line described
+  for file in "${package_locks[@]}"; do
+    [ -e "$file" ] || continue
+    inode=$(stat -c '%i' "$file")
+    pids=$(awk -v inode="$inode" '$2 != "->" { n = split($6, id, ":"); if (id[n] == inode) print $5 }' /proc/locks |
+      sort -u)
+    [ -n "$pids" ] || continue
+    # A lock of an open file description shows no pid; fuser names who has the file open.
+    if [ "$pids" = "-1" ] && command -v fuser >/dev/null; then pids=$(fuser "$file" 2>/dev/null || true); fi
+    described=()
+    for pid in $pids; do
+      line=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null || true)
+      described+=("process $pid (${line% })")
+    done
+    echo "  $file: held by ${described[*]:-a process of unknown pid}"
+  done
+}
+
+wait_for_package_locks() {
+  local holders told=false
+  while holders=$(lock_holders) && [ -n "$holders" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "setup.sh: another package manager still holds the package locks after ${lock_wait} s:" >&2
+      echo "$holders" >&2
+      echo "Let it finish, then run this again (VELMORA_APT_LOCK_WAIT=seconds waits longer)." >&2
+      exit 1
+    fi
+    if ! $told; then
+      echo "Waiting up to ${lock_wait} s for another package manager to finish:" >&2
+      echo "$holders" >&2
+      told=true
+    fi
+    sleep 2
+  done
+}
+
+# apt-get update takes the lists lock without waiting, so each call waits for the locks
+# first; apt's own lock timeout covers one taken between that wait and apt-get.
+apt_get() {
+  local status
+  while true; do
+    wait_for_package_locks
+    apt-get -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) "$@" && return 0
+    status=$?
+    # Beaten to a lock: wait again; any other failure is apt-get's to report.
+    [ -n "$(lock_holders)" ] || return "$status"
+  done
+}
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  deadline=$((SECONDS + lock_wait))
+  apt_get update -qq
+  DEBIAN_FRONTEND=noninteractive apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 jobs=$(nproc)

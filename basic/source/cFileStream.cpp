@@ -49,6 +49,7 @@ bool SaveFileLocked(const std::string& path, cCriticalSection* lock, cMemoryStre
   std::uint32_t folderError = 0;
   if (!platform::ReplaceFile(path, source.GetBuffer(), source.GetSize(), &folderError)) return false;
   if (folderError != 0)
-    LOG(kLogError, "Saved '%s', but its folder could not be synced%s\n", path.c_str(), ErrorReason(folderError).c_str());
+    LOG(kLogError, "Saved '%s', but its folder could not be synced%s\n", PathForEntry(path).c_str(),
+        ErrorReason(folderError).c_str());
   return true;
 }

@@ -101,8 +101,8 @@ void cConfig::Read() {
   if (load == cFileLoad::kUnreadable) {
     mFileProtected = true;
     mProtectedError = platform::GetLastError();
-    LOG(kLogError, "The settings file '%s' cannot be read; it is left as it is and not saved over%s\n", path.c_str(),
-        ErrorReason(mProtectedError).c_str());
+    LOG(kLogError, "The settings file '%s' cannot be read; it is left as it is and not saved over%s\n",
+        PathForEntry(path).c_str(), ErrorReason(mProtectedError).c_str());
     return;
   }
   cXmlDocument document("config");
@@ -110,12 +110,12 @@ void cConfig::Read() {
     // The parser has logged what it found; the player's file stays beside the new one.
     if (MoveFileAside(path, ".bad")) {
       LOG(kLogError, "The settings file '%s' is damaged; kept as \".bad\", the settings start anew\n",
-          path.c_str());
+          PathForEntry(path).c_str());
     } else {
       mFileProtected = true;
       mProtectedError = platform::GetLastError();
       LOG(kLogError, "The settings file '%s' is damaged and could not be moved aside; it is not saved over%s\n",
-          path.c_str(), ErrorReason(mProtectedError).c_str());
+          PathForEntry(path).c_str(), ErrorReason(mProtectedError).c_str());
     }
     return;
   }
@@ -129,7 +129,7 @@ void cConfig::Read() {
 
 bool cConfig::Save() {
   if (mFileProtected) {
-    LOG(kLogError, "The settings are not saved: '%s' could not be read%s\n", GetFilePath().c_str(),
+    LOG(kLogError, "The settings are not saved: '%s' could not be read%s\n", PathForEntry(GetFilePath()).c_str(),
         ErrorReason(mProtectedError).c_str());
     return false;
   }
@@ -142,7 +142,8 @@ bool cConfig::Save() {
     document.GetRoot()->AddChild(key)->AddAttribute(value)->SetText(text);
   }
   if (CreateDirectoryRecursive(GetFolder()) && document.SaveFile(GetFilePath())) return true;
-  LOG(kLogError, "Unable to save the settings to '%s': %s\n", GetFilePath().c_str(), LastErrorText().c_str());
+  LOG(kLogError, "Unable to save the settings to '%s': %s\n", PathForEntry(GetFilePath()).c_str(),
+      LastErrorText().c_str());
   return false;
 }
 

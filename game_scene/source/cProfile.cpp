@@ -21,7 +21,7 @@ bool cProfile::Save() {
   mWasReset = false;
   const std::string path = GetSlotPath();
   if (mSlotProtected) {
-    LOG(kLogError, "The profile is not saved: '%s' holds bytes that could not be read%s\n", path.c_str(),
+    LOG(kLogError, "The profile is not saved: '%s' holds bytes that could not be read%s\n", PathForEntry(path).c_str(),
         ErrorReason(mProtectedError).c_str());
     return false;
   }
@@ -35,7 +35,7 @@ bool cProfile::Save() {
   }
   if (CreateDirectoryRecursive(cProfileManager::Instance()->GetFolder()) && SaveFileLocked(path, &mLock, record))
     return true;
-  LOG(kLogError, "Unable to save the profile to '%s': %s\n", path.c_str(), LastErrorText().c_str());
+  LOG(kLogError, "Unable to save the profile to '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
   return false;
 }
 
@@ -51,7 +51,7 @@ void cProfile::Load() {
       mSlotProtected = true;
       mProtectedError = platform::GetLastError();
       LOG(kLogError, "The profile file '%s' cannot be read; it is left as it is and not saved over%s\n",
-          path.c_str(), ErrorReason(mProtectedError).c_str());
+          PathForEntry(path).c_str(), ErrorReason(mProtectedError).c_str());
       mUnreadableUntold = true;
       break;
     case cFileLoad::kMissing:
@@ -76,13 +76,14 @@ bool cProfile::LoadOrReset() {
     Reset();
     // The damaged bytes go aside before anything is written.
     if (MoveFileAside(path, ".bad")) {
-      LOG(kLogError, "The profile file '%s' is damaged; kept as \".bad\", the game starts anew\n", path.c_str());
+      LOG(kLogError, "The profile file '%s' is damaged; kept as \".bad\", the game starts anew\n",
+          PathForEntry(path).c_str());
       Save();
     } else {
       mSlotProtected = true;
       mProtectedError = platform::GetLastError();
       LOG(kLogError, "The profile file '%s' is damaged and could not be moved aside; it is not saved over%s\n",
-          path.c_str(), ErrorReason(mProtectedError).c_str());
+          PathForEntry(path).c_str(), ErrorReason(mProtectedError).c_str());
     }
     mWasReset = true;
   }

@@ -109,8 +109,8 @@ void cProfileManager::LoadDescription() {
     // Not damaged, only out of reach: nothing is set aside and nothing written over it.
     mIndexProtected = true;
     mProtectedError = platform::GetLastError();
-    LOG(kLogError, "The profile index '%s' cannot be read; it is left as it is and not saved over%s\n", path.c_str(),
-        ErrorReason(mProtectedError).c_str());
+    LOG(kLogError, "The profile index '%s' cannot be read; it is left as it is and not saved over%s\n",
+        PathForEntry(path).c_str(), ErrorReason(mProtectedError).c_str());
     mProfiles.clear();
     mStoredCurrent.clear();
     mUnreadableUntold = true;
@@ -183,7 +183,7 @@ bool cProfileManager::SaveDescription() {
   file.CopyFrom(content, cStream::kAll);
   const std::string path = GetFolder() + kIndexName;
   if (CreateDirectoryRecursive(GetFolder()) && SaveFileLocked(path, nullptr, file)) return true;
-  LOG(kLogError, "Unable to save the profile index '%s': %s\n", path.c_str(), LastErrorText().c_str());
+  LOG(kLogError, "Unable to save the profile index '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
   return false;
 }
 

@@ -85,6 +85,8 @@ void ClearFileFaultsForTesting();
 int FileFaultsFiredForTesting();
 
 // Creates one folder (its parent must exist); false when it exists or cannot be made.
+// When the name is taken by something that is no folder, the last error says why the
+// path cannot be one (ENOTDIR for a file, ENOENT for a link that leads nowhere).
 bool CreateFolder(const std::string& path);
 bool FolderExists(const std::string& path);
 // What tells one folder from every other, however it was reached (links included):

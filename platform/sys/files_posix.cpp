@@ -373,10 +373,21 @@ int FileFaultsFiredForTesting() {
 
 // --- Folders -----------------------------------------------------------------
 
+namespace {
+// mkdir says only that the name is taken; when no folder holds it, the reason is why the
+// path cannot be one: a link that leads nowhere (what stat answers) or a file in the way.
+int FolderNotMadeReason(const std::string& system, int error) {
+  if (error != EEXIST) return error;
+  struct stat info;
+  if (stat(system.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? EEXIST : ENOTDIR;
+}
+}  // namespace
+
 bool CreateFolder(const std::string& path) {
   const std::string system = ToSystemPath(path);
   if (Faulted(FileOperation::kCreateFolder, system) || mkdir(system.c_str(), 0755) != 0) {
-    SetErrno();
+    SetLastError(static_cast<std::uint32_t>(FolderNotMadeReason(system, errno)));
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include "basic/source/win32/cLog.h"
 #include "platform/sys/sys.h"
 #include "support/TempFolder.h"
+#include "support/Utf8Check.h"
 
 namespace {
 
@@ -75,6 +76,33 @@ TEST_F(LogTest, LongMessageIsCutAt999Bytes) {
   SetLogLocation(kLogPlain, kSource, 1);
   LogMessage("%s", huge.c_str());
   EXPECT_EQ(LogText(), std::string(999, 'x'));
+}
+
+// A path that would fill the entry is shortened in its middle, so the words after it (the
+// reason) still fit; the cut never splits a character, whatever its width or where it falls.
+TEST(LogEntryPath, ALongPathKeepsItsEndsAndWholeCharacters) {
+  const char* const kCharacters[] = {"x", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x93\x81"};  // 1 to 4 bytes
+  for (const char* character : kCharacters) {
+    for (std::size_t lead = 0; lead < 4; ++lead) {
+      // An ASCII start of each length moves the characters across the place of the cut.
+      std::string path = "/home/" + std::string(lead, 'a');
+      while (path.size() < 1200) path += character;
+      path += "/Nimbrel/slot0.slot";
+      const std::string shown = PathForEntry(path);
+      SCOPED_TRACE(std::string(character) + " after " + std::to_string(lead));
+      EXPECT_LE(shown.size(), 500u);
+      EXPECT_TRUE(IsWholeUtf8(shown)) << shown;
+      const std::size_t gap = shown.find("...");
+      ASSERT_NE(gap, std::string::npos) << shown;
+      const std::string head = shown.substr(0, gap);
+      const std::string tail = shown.substr(gap + 3);
+      EXPECT_EQ(path.compare(0, head.size(), head), 0) << shown;
+      EXPECT_EQ(path.compare(path.size() - tail.size(), tail.size(), tail), 0) << shown;
+      EXPECT_GE(head.size(), 240u);
+      EXPECT_GE(tail.size(), 240u);
+    }
+  }
+  EXPECT_EQ(PathForEntry("/home/a/Nimbrel/slot0.slot"), "/home/a/Nimbrel/slot0.slot");
 }
 
 TEST_F(LogTest, Win32ErrorWithCodeZeroWritesNothing) {

@@ -3,6 +3,7 @@
 // itself cannot be written, on standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "support/FileFaults.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "support/Utf8Check.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ class SaveFailure : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = GetAppDataPath();
-    SetAppDataPath(root.Path() + "/");
+    SetAppDataPath(root.Path() + "/" + home);
     DestroyServices();
     manager = cProfileManager::Instance();
     manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &settings_fuzz::MakeNumberProfile, nullptr, 1);
@@ -77,6 +79,7 @@ class SaveFailure : public ::testing::Test {
   }
 
   TempFolder root;
+  std::string home;  // the data home below the temporary folder
   std::string previousRoot;
   cProfileManager* manager = nullptr;
 };
@@ -120,18 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ReasonCase{Save::kSettings, FileOperation::kRename, FileError::kReadOnly, EROFS}),
     StepCaseName);
 
-// What else stops a save, or follows it, and says why: a folder that cannot be made, a
-// folder that cannot be synced once the file is in place (the save stands), and a file
-// that could not be read or moved aside, which is never saved over.
-enum class Cause { kFolderNotMade, kFolderNotSynced, kNotOpened, kNotRead, kNotMovedAside };
+// What else stops a save, or follows it, and says why: a folder that cannot be made (also
+// where a part of its path is a file or a link that leads nowhere), a folder that cannot
+// be synced once the file is in place (the save stands), and a file that could not be read
+// or moved aside, which is never saved over.
+enum class Cause {
+  kFolderNotMade,
+  kFolderNotSynced,
+  kNotOpened,
+  kNotRead,
+  kNotMovedAside,
+  kPathPartIsFile,
+  kPathPartLeadsNowhere
+};
 
 struct CauseCase {
   Save save;
   Cause cause;
-  FileError error;
+  FileError error;  // the fault's, for the causes a fault makes
   int code;
   const char* loadEntry;  // the refusal when the file is read, '@' for its path; null: none
   const char* saveEntry;  // the save's entry, '@' for its path
+  bool longHome = false;  // a data home longer than an entry: its path is shortened there
 };
 
 std::string WithPath(const char* text, const std::string& path) {
@@ -140,8 +153,43 @@ std::string WithPath(const char* text, const std::string& path) {
   return at == std::string::npos ? result : result.replace(at, 1, path);
 }
 
+// Longer than a log entry, in characters and in bytes, with characters of every width.
+std::string LongHome() {
+  std::string home;
+  for (int level = 0; level < 6; ++level) {
+    home += std::string(120, 'h');
+    for (int n = 0; n < 20; ++n) home += "\xC3\xA9\xE6\x97\xA5";
+    home += "/";
+  }
+  return home;
+}
+
+// The entry is in the text: whole when it names no path or a short one; else it starts as
+// the entry does, ends with the file's name, the rest of the entry and the reason, and is
+// whole UTF-8.
+void ExpectEntry(const std::string& written, const char* entry, const std::string& path, const std::string& reason,
+                 bool shortened) {
+  const std::string expected = WithPath(entry, path) + reason;
+  const std::string text = entry;
+  if (!shortened || text.find('@') == std::string::npos) {
+    EXPECT_NE(written.find(expected), std::string::npos) << "expected " << expected << "in\n" << written;
+    return;
+  }
+  const std::string start = text.substr(0, text.find('@'));
+  const std::string end = path.substr(path.find_last_of("\\/") + 1) + text.substr(text.find('@') + 1) + reason;
+  const std::size_t at = written.find(start + path.substr(0, 100));
+  ASSERT_NE(at, std::string::npos) << "expected " << start << "in\n" << written;
+  const std::string line = written.substr(at, written.find('\n', at) + 1 - at);
+  EXPECT_EQ(line.compare(line.size() - std::min(line.size(), end.size()), end.size(), end), 0)
+      << "expected the end " << end << "in\n" << line;
+  EXPECT_TRUE(IsWholeUtf8(line)) << line;
+}
+
 class SaveCause : public SaveFailure, public ::testing::WithParamInterface<CauseCase> {
  protected:
+  SaveCause() {
+    if (GetParam().longHome) home = LongHome();
+  }
   // The file is read again as a start would read it, with the fault in place.
   void ReadAgain(Save save, std::optional<cConfig>* config) {
     if (save == Save::kSettings) {
@@ -156,8 +204,10 @@ class SaveCause : public SaveFailure, public ::testing::WithParamInterface<Cause
 
 std::string CauseCaseName(const ::testing::TestParamInfo<CauseCase>& info) {
   static const char* const kSaves[] = {"Slot", "Index", "Settings"};
-  static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened", "NotRead", "NotMovedAside"};
-  return std::string(kSaves[static_cast<int>(info.param.save)]) + kCauses[static_cast<int>(info.param.cause)];
+  static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened",           "NotRead",
+                                        "NotMovedAside", "PathPartIsFile",  "PathPartLeadsNowhere"};
+  return std::string(kSaves[static_cast<int>(info.param.save)]) + kCauses[static_cast<int>(info.param.cause)] +
+         (info.param.longHome ? "LongHome" : "");
 }
 
 TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
@@ -182,6 +232,19 @@ TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
         // The settings make their folder when they are made, as a start would.
         if (c.save == Save::kSettings) ReadAgain(c.save, &config);
         break;
+      case Cause::kPathPartIsFile:
+      case Cause::kPathPartLeadsNowhere: {
+        // The company folder above the game's folder is taken by what can hold no files.
+        config.reset();
+        const std::filesystem::path company = std::filesystem::path(ToSlashes(folder)).parent_path().parent_path();
+        std::filesystem::remove_all(company);
+        if (c.cause == Cause::kPathPartIsFile)
+          WriteFileText(company.string(), "not a folder");
+        else
+          std::filesystem::create_symlink(root.File("gone"), company);
+        if (c.save == Save::kSettings) ReadAgain(c.save, &config);
+        break;
+      }
       case Cause::kFolderNotSynced:
         // The temporary file's sync comes first, the folder's second.
         fault.Add(FileOperation::kSync, "Kelvarin_OskamereWQ", 2, c.error);
@@ -201,18 +264,15 @@ TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
         break;
     }
     saved = For(c.save, config ? &*config : nullptr).run();
-    EXPECT_GE(fault.Fired(), 1);
+    const bool faulted = c.cause != Cause::kPathPartIsFile && c.cause != Cause::kPathPartLeadsNowhere;
+    EXPECT_EQ(fault.Fired() >= 1, faulted);
   }
   const std::string written = ::testing::internal::GetCapturedStderr();
   config.reset();
   EXPECT_EQ(saved, c.cause == Cause::kFolderNotSynced);
   const std::string reason = std::string(": ") + std::strerror(c.code) + "\n";
-  if (c.loadEntry) {
-    const std::string expected = WithPath(c.loadEntry, file) + reason;
-    EXPECT_NE(written.find(expected), std::string::npos) << "expected " << expected << "in\n" << written;
-  }
-  const std::string expected = WithPath(c.saveEntry, file) + reason;
-  EXPECT_NE(written.find(expected), std::string::npos) << "expected " << expected << "in\n" << written;
+  if (c.loadEntry) ExpectEntry(written, c.loadEntry, file, reason, c.longHome);
+  ExpectEntry(written, c.saveEntry, file, reason, c.longHome);
 }
 
 constexpr const char* kSlotUnread = "The profile file '@' cannot be read; it is left as it is and not saved over";
@@ -222,16 +282,16 @@ constexpr const char* kIndexRefused = "The profile index is not saved: it holds 
 constexpr const char* kSettingsUnread = "The settings file '@' cannot be read; it is left as it is and not saved over";
 constexpr const char* kSettingsRefused = "The settings are not saved: '@' could not be read";
 constexpr const char* kNotSynced = "Saved '@', but its folder could not be synced";
+constexpr const char* kSlotNotSaved = "Unable to save the profile to '@'";
+constexpr const char* kIndexNotSaved = "Unable to save the profile index '@'";
+constexpr const char* kSettingsNotSaved = "Unable to save the settings to '@'";
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SaveCause,
     ::testing::Values(
-        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr,
-                  "Unable to save the profile to '@'"},
-        CauseCase{Save::kIndex, Cause::kFolderNotMade, FileError::kNoAccess, EACCES, nullptr,
-                  "Unable to save the profile index '@'"},
-        CauseCase{Save::kSettings, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr,
-                  "Unable to save the settings to '@'"},
+        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr, kSlotNotSaved},
+        CauseCase{Save::kIndex, Cause::kFolderNotMade, FileError::kNoAccess, EACCES, nullptr, kIndexNotSaved},
+        CauseCase{Save::kSettings, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr, kSettingsNotSaved},
         CauseCase{Save::kSlot, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
         CauseCase{Save::kIndex, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
         CauseCase{Save::kSettings, Cause::kFolderNotSynced, FileError::kIo, EIO, nullptr, kNotSynced},
@@ -248,7 +308,21 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{Save::kSettings, Cause::kNotRead, FileError::kIo, EIO, kSettingsUnread, kSettingsRefused},
         CauseCase{Save::kSettings, Cause::kNotMovedAside, FileError::kNotPermitted, EPERM,
                   "The settings file '@' is damaged and could not be moved aside; it is not saved over",
-                  kSettingsRefused}),
+                  kSettingsRefused},
+        // mkdir says only "File exists" here; the entry names what is in the way.
+        CauseCase{Save::kSlot, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kSlotNotSaved},
+        CauseCase{Save::kIndex, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kIndexNotSaved},
+        CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kSettingsNotSaved},
+        CauseCase{Save::kSlot, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kSlotNotSaved},
+        CauseCase{Save::kIndex, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kIndexNotSaved},
+        CauseCase{Save::kSettings, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kSettingsNotSaved},
+        // A data home longer than an entry: its path is shortened there, the reason stays.
+        CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr, kSlotNotSaved, true},
+        CauseCase{Save::kIndex, Cause::kNotOpened, FileError::kNoAccess, EACCES, kIndexUnread, kIndexRefused, true},
+        CauseCase{Save::kSettings, Cause::kNotMovedAside, FileError::kNotPermitted, EPERM,
+                  "The settings file '@' is damaged and could not be moved aside; it is not saved over",
+                  kSettingsRefused, true},
+        CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kSettingsNotSaved, true}),
     CauseCaseName);
 
 // On a full disk the log cannot take the entry either; standard error still says why.

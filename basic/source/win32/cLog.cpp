@@ -117,6 +117,26 @@ std::string LastErrorText() { return TextOf(platform::GetLastError()); }
 
 std::string ErrorReason(std::uint32_t code) { return code == 0 ? std::string() : ": " + TextOf(code); }
 
+namespace {
+// Half the entry at most, so the words around the path and the reason always fit.
+constexpr std::size_t kEntryPathSize = kEntrySize / 2;
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::string PathForEntry(const std::string& path) {
+  if (path.size() <= kEntryPathSize) return path;
+  static const char kGap[] = "...";
+  const std::size_t keep = (kEntryPathSize - (sizeof kGap - 1)) / 2;
+  // A character is at most four bytes: step over at most three continuation bytes, so a
+  // path that is no UTF-8 is still cut near the middle.
+  std::size_t headEnd = keep;
+  for (int step = 0; step < 3 && IsContinuationByte(path[headEnd]); ++step) --headEnd;
+  std::size_t tailStart = path.size() - keep;
+  for (int step = 0; step < 3 && IsContinuationByte(path[tailStart]); ++step) ++tailStart;
+  return path.substr(0, headEnd) + kGap + path.substr(tailStart);
+}
+
 void InitLog() {
   std::string folder = GetCurrentFolder() + "\\";
   {
