@@ -189,16 +189,21 @@ void PrintTo(const AgainCase& c, std::ostream* out) { *out << c.name; }
 
 class LockAgain : public LockTurn, public ::testing::WithParamInterface<AgainCase> {
  protected:
-  // The colours lit, in order, until the player's turn of that length or the time is up.
+  // The colours seen lit, in order, until the player's turn of that length or the time is
+  // up.
   std::vector<std::int32_t> ShownUntilTurn(std::int32_t length, float dt, float seconds) {
+    // Seen lit: the glow over the dim look drawn (nearly) opaque after a frame.
+    auto lit = [](int k) { return Lock()->FindChild(kLights[k])->FindChild("glow")->GetColor().a > 0.9f; };
     std::vector<std::int32_t> shown;
-    std::vector<bool> wasLit(cMgLock::kColours, false);
+    // A light glowing already (the player's hooter) is not one shown again.
+    std::vector<bool> wasLit;
+    for (int k = 0; k < cMgLock::kColours; ++k) wasLit.push_back(lit(k));
     for (float t = 0; t < seconds && !(PlayersTurn(length) && !shown.empty()); t += dt) {
       Frame(dt);
       for (int k = 0; k < cMgLock::kColours; ++k) {
-        const bool lit = Lock()->FindChild(kLights[k])->GetAnimationController().IsPlaying(cNameId("light"));
-        if (lit && !wasLit[static_cast<std::size_t>(k)]) shown.push_back(k);
-        wasLit[static_cast<std::size_t>(k)] = lit;
+        const bool now = lit(k);
+        if (now && !wasLit[static_cast<std::size_t>(k)]) shown.push_back(k);
+        wasLit[static_cast<std::size_t>(k)] = now;
       }
     }
     return shown;
