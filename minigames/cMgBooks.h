@@ -1,6 +1,7 @@
 // The books: eight books stand out on a shelf, and a click on one pushes in or pulls out
-// a fixed group of them. The shelf is solved when every book is put away. A book's state
-// is its last animation ("show" out, "hide" put away). Owned by its parent.
+// a fixed group of them. The shelf is solved when every book is put away, and won once
+// the last of them has stopped moving. A book's state is its last animation ("show" out,
+// "hide" put away). Owned by its parent.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,8 @@ class cMgBooks : public cMinigame {
   cMgBooks(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
+  // The win, once the shelf is solved and no book moves any more.
+  void Update(float dt) override;
   // Every book out at once.
   void Show() override;
 
@@ -29,8 +32,11 @@ class cMgBooks : public cMinigame {
 
   // "click_1" to "click_8".
   const std::vector<cGameObject*>& GetBooks() const { return mBooks; }
+  // Every book put away: the shelf takes no more clicks.
+  bool IsSolved() const { return mSolved; }
 
  private:
   std::vector<cGameObject*> mBooks;
+  bool mSolved = false;
   cSoundPtr mClickSound;
 };

@@ -60,6 +60,7 @@ cNameId cMgCrab::TargetPose(Group group, std::size_t k) {
 
 void cMgCrab::Show() {
   cMinigame::Show();
+  mSolved = false;
   for (int g = 0; g < kGroups; ++g) {
     const Group group = static_cast<Group>(g);
     for (cGameObject* piece : mGroups[group]) {
@@ -84,8 +85,18 @@ bool cMgCrab::GroupMatches(Group group) {
   return true;
 }
 
+void cMgCrab::Update(float dt) {
+  cPopupWindow::Update(dt);
+  // "Solved!" waits for the last piece to reach its pose.
+  if (!mSolved || IsWon() || GetState() != kWorking) return;
+  for (const std::vector<cGameObject*>& group : mGroups)
+    for (cGameObject* piece : group)
+      if (!IsIdle(piece)) return;
+  Win();
+}
+
 bool cMgCrab::OnInput() {
-  if (PuzzleClick(*this)) {
+  if (!mSolved && PuzzleClick(*this)) {
     Hit best;
     for (int g = 0; g < kGroups; ++g) FindNearestHit(static_cast<Group>(g), best);
     if (best.piece) {
@@ -93,7 +104,7 @@ bool cMgCrab::OnInput() {
       CyclePose(best.piece, {best.first, best.second});
       bool solved = true;
       for (int g = 0; g < kGroups; ++g) solved = solved && GroupMatches(static_cast<Group>(g));
-      if (solved) Win();
+      mSolved = solved;
     }
   }
   return cMinigame::OnInput();

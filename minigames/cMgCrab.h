@@ -1,7 +1,8 @@
 // The crab: a mechanism of four parts on each side, each with a piece inside it, and a
 // click flips the nearest piece under the pointer that is not moving from one pose to
-// the other. Show poses every piece at random; all sixteen in one fixed pattern win.
-// A piece's pose is its last animation. Owned by its parent.
+// the other. Show poses every piece at random; all sixteen in one fixed pattern solve it,
+// and the win follows once no piece moves. A piece's pose is its last animation. Owned
+// by its parent.
 #pragma once
 
 #include <array>
@@ -20,6 +21,8 @@ class cMgCrab : public cMinigame {
   cMgCrab(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
+  // The win, once the pattern stands and no piece moves any more.
+  void Update(float dt) override;
   // Every piece in a random pose at once, left with a chance of 4 in 10.
   void Show() override;
 
@@ -42,8 +45,11 @@ class cMgCrab : public cMinigame {
 
   // "l17_l_b1" .. "l17_l_b4", their first children, "l17_r_b1" .. and theirs.
   const std::vector<cGameObject*>& GetGroup(Group group) const { return mGroups[group]; }
+  // The pattern stands: no piece flips any more.
+  bool IsSolved() const { return mSolved; }
 
  private:
   std::array<std::vector<cGameObject*>, kGroups> mGroups;
+  bool mSolved = false;
   cSoundPtr mToggleSound;
 };

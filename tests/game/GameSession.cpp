@@ -95,6 +95,14 @@ void GameSession::Frames(int count) {
   mSteps.push_back([left]() { return --*left < 0; });
 }
 
+void GameSession::FrameLengths(std::vector<double> seconds) {
+  mSteps.push_back([this, seconds]() {
+    mFrameLengths = seconds;
+    mNextFrameLength = 0;
+    return true;
+  });
+}
+
 void GameSession::WaitUntil(const std::string& what, std::function<bool()> done, int maxFrames) {
   auto left = std::make_shared<int>(maxFrames);
   mSteps.push_back([this, what, done, left]() {
@@ -341,7 +349,10 @@ bool GameSession::IsDeviceReady() { return mGame->IsDeviceReady(); }
 
 bool GameSession::Update(float frameTime) {
   // The next frame is measured one fixed step later; the audio of this one is drained.
-  gNow += platform::CounterFrequency() / 30;
+  mFrameLength = kFrameSeconds;
+  if (!mFrameLengths.empty()) mFrameLength = mFrameLengths[mNextFrameLength++ % mFrameLengths.size()];
+  gNow += mFrameLengths.empty() ? platform::CounterFrequency() / 30
+                                : static_cast<std::int64_t>(mFrameLength * static_cast<double>(platform::CounterFrequency()));
   std::vector<std::int16_t> audio(static_cast<std::size_t>(kAudioFramesPerFrame) * 2);
   if (cDirectSound8::Get() && cDirectSound8::Get()->GetOutput())
     cDirectSound8::Get()->GetOutput()->Mix(audio.data(), kAudioFramesPerFrame);

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "basic/source/win32/cAppInterface.h"
 #include "platform/gfx/gfx.h"
@@ -32,6 +33,12 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
 
   // Player steps, in order.
   void Frames(int count);
+  // From this step on, each frame's clock advances by the next of these lengths in turn
+  // (seconds, round again; the loop clamps a step to 0.5 s), as on a busy machine; empty
+  // gives the fixed 1/30 s back.
+  void FrameLengths(std::vector<double> seconds);
+  // How long the next frame lasts, as the loop will measure it (before its clamp).
+  double FrameLength() const { return mFrameLength; }
   // Waits, frame after frame, until the test holds; fails after that many frames.
   void WaitUntil(const std::string& what, std::function<bool()> done, int maxFrames);
   void WaitForLog(const std::string& text, int maxFrames);
@@ -82,7 +89,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   std::string LogText() const;
   cGame* Game() const { return mGame; }
   int FramesRun() const { return mFrames; }
-  // The game's time: frames run x 1/30 s.
+  // The game's time at the fixed clock: frames run x 1/30 s.
   double GameSeconds() const { return mFrames * static_cast<double>(kFrameSeconds); }
   // Object lookup for steps and checks; null when missing.
   static cGameObject* Find(const std::string& path);
@@ -126,5 +133,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   cGame* mGame = nullptr;
   int mFrames = 0;
   int mBudget = 0;
+  std::vector<double> mFrameLengths;
+  std::size_t mNextFrameLength = 0;
+  double mFrameLength = kFrameSeconds;
   std::string mFailure;
 };

@@ -196,6 +196,66 @@ TEST_P(MinigameScreens, StartHelpAndWinShowTheirTextsWholeAndUncovered) {
   EXPECT_EQ(win.faults, std::vector<std::string>());
 }
 
+// On a busy machine, started on its own: frames steadily slower than the loop's clamp, or
+// an uneven run of slow and quick ones. From the win on, "Solved!" stands whole (grown to
+// its size, opaque) and uncovered in at least two drawn frames and for the win's second
+// at least before the board fades, and the main menu comes only after the board is gone.
+TEST_P(MinigameScreens, TheWinShowsSolvedWholeOnTopForItsTimeWhenFramesAreSlow) {
+  const std::string name = GetParam().name;
+  const std::string winPath = name + "\\solved\\text", winOver = name + "\\solved\\";
+  const std::vector<ScreenStandIn> overWin = {{"", winOver.c_str()}};
+  const std::vector<std::vector<double>> runs = {{0.7}, {0.02, 0.7, 0.3, 0.7, 0.02, 0.02}};
+  for (const std::vector<double>& lengths : runs) {
+    SCOPED_TRACE(lengths.size() == 1 ? "steady" : "uneven");
+    GameSession session;
+    int shownFrames = 0, menuOverBoard = 0, framesGone = 0;
+    double shownSeconds = 0.0;
+    bool looked = false, faded = false;
+    Seen win;
+    session.WaitUntil("the minigame at work", [&name]() {
+      cMinigame* running = cMinigame::GetRunning();
+      return running && running->GetName() == cNameId(name) && running->GetState() == cPopupWindow::kWorking;
+    }, 120);
+    session.FrameLengths(lengths);
+    session.Frames(2);
+    session.Do([]() { cMinigame::GetRunning()->Win(); });
+    session.WaitUntil("the main menu", [&]() {
+      cMinigame* running = cMinigame::GetRunning();
+      cGameObject* menu = GameSession::Find("main_menu");
+      cGameObject* board = GameSession::Find(name);
+      if (menu && menu->IsVisibleInTree() && board && board->IsVisibleInTree()) ++menuOverBoard;
+      if (running && running->GetState() == cPopupWindow::kWorking && !faded) {
+        cGameObject* solved = GameSession::Find(name + "\\solved");
+        cGameObject* text = GameSession::Find(winPath);
+        const bool whole = solved && text && text->IsVisibleInTree() && solved->GetEffectiveColor().a >= 0.99f &&
+                           solved->GetWorldMatrix().m[0][0] >= 0.99f;
+        if (whole) {
+          ++shownFrames;
+          shownSeconds += std::min(session.FrameLength(), 0.5);
+          if (!looked) {
+            looked = true;
+            gGame->Render();
+            win.texts = VisibleTexts();
+            win.faults = VisibleTextFaults(overWin);
+          }
+        }
+      } else {
+        faded = true;
+      }
+      // A levelled game's win goes on to its own boxes: the board gone is its end here.
+      if (faded && !cMinigame::GetRunning()) ++framesGone;
+      return GameSession::IsOpenWindow("main_menu") || framesGone > 30;
+    }, 400);
+    session.Run("-minigame " + name, 900);
+    ASSERT_EQ(session.Failure(), "") << session.FramesRun() << " frames\n" << session.LogText();
+    EXPECT_GE(shownFrames, 2) << "drawn frames with \"Solved!\" whole";
+    EXPECT_GE(shownSeconds, cMinigame::kWinDelay - 1e-3) << "seconds of \"Solved!\" whole";
+    EXPECT_TRUE(Has(win.texts, winPath)) << "the win says nothing";
+    EXPECT_EQ(win.faults, std::vector<std::string>());
+    EXPECT_EQ(menuOverBoard, 0) << "frames with the menu over the solved board";
+  }
+}
+
 // Every minigame that has its session row, the aliases of the bonus page among them.
 INSTANTIATE_TEST_SUITE_P(Registered, MinigameScreens, ::testing::ValuesIn(MinigameSolutions()),
                          [](const ::testing::TestParamInfo<MinigameSolution>& info) { return info.param.name; });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/SceneDrawFixture.h"
 #include "game_scene/source/object/cButtonAnim.h"
@@ -123,6 +125,33 @@ TEST_F(ControlsScene, ZoomerWindowShowsThePictureClippedToItsView) {
   EXPECT_EQ(Pixel(pixels, 475, 315), kPictureColors[0][2]);
   EXPECT_EQ(Pixel(pixels, 600, 200), 0xFF000000u);
   EXPECT_EQ(Pixel(pixels, 200, 340), 0xFF000000u);
+}
+
+// The dial points at a pointer going round its origin in small steps, either way (the
+// scene's y points up; its pointer runs from the origin up).
+TEST_F(ControlsScene, TheDialFollowsThePointerGoingRoundIt) {
+  cGameObject* dial = Find("extras\\dial");
+  ASSERT_NE(dial, nullptr);
+  const float x = 900.0f, y = 380.0f, radius = 60.0f;
+  float from = 90.0f;
+  for (float sweep : {150.0f, -300.0f}) {
+    SCOPED_TRACE(sweep);
+    // The press on the pointer where it stands.
+    const float at = from * 3.14159265f / 180.0f;
+    Input(dial, true, x + 50.0f * std::cos(at), y + 50.0f * std::sin(at));
+    constexpr int kSteps = 30;
+    for (int step = 1; step <= kSteps; ++step) {
+      const float degrees = from + sweep * static_cast<float>(step) / kSteps;
+      const float a = degrees * 3.14159265f / 180.0f;
+      Input(dial, true, x + radius * std::cos(a), y + radius * std::sin(a));
+      dial->UpdateHierarchy(false, false);
+      const cMatrix& world = dial->GetWorldMatrix();
+      const float pointing = std::atan2(world.m[1][1], world.m[1][0]) * 180.0f / 3.14159265f;
+      EXPECT_NEAR(std::remainder(pointing - degrees, 360.0f), 0.0f, 1.0f) << "step " << step;
+    }
+    from += sweep;
+    Input(dial, false, x, y);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 namespace {
 
 // Turning pieces: "quarter" steps a quarter turn per clip ("rotation_N" and "rotate_N"
-// both name step N), "turn" is one full turn.
+// both name step N), "turn" is one full turn; "dial" is one full turn clockwise, as a
+// rotation reads its motion (its position grows as the pointer goes round clockwise).
 void AddTurns(GSceneWriter& w) {
   const std::vector<Key> still(5, Key{kNone, kNone, kOpaque});
   AddMotion(w, "quarter", still,
@@ -19,6 +20,7 @@ void AddTurns(GSceneWriter& w) {
              {"rotate_1", 0, 1, 0.3f}, {"rotate_2", 1, 2, 0.3f}, {"rotate_3", 2, 3, 0.3f}, {"rotate_4", 3, 4, 0.3f}},
             {0, 90, 180, 270, 360});
   AddMotion(w, "turn", still, {{"rotate", 0, 4, 2.0f}}, {0, 90, 180, 270, 360});
+  AddMotion(w, "dial", still, {{"rotate", 0, 4, 2.0f}}, {0, -90, -180, -270, -360});
 }
 
 // The lock: lights and lamps swell and settle; the glow over a light's dim look comes up,

@@ -2,22 +2,22 @@
 	<resource name="mgame_l26_pics" type="resource_scene">
 		<geometry name="board" model="demo.ui_panel" motion="demo.minigame" local="940 0 0 0 600 0 0 0 1 512 420 10"/>
 		<geometry name="frame" model="demo.plain" color="0.3 0.22 0.15 1" local="900 0 0 0 280 0 0 0 1 512 420 0"/>
-		<rotation name="1" ring="true" motion="mg.turn" collision="demo.square" local="150 0 0 0 150 0 0 0 1 187 420 -10">
+		<rotation name="1" ring="true" motion="mg.dial" collision="demo.square" local="150 0 0 0 150 0 0 0 1 187 420 -10">
 			<geometry name="face" model="demo.plain" color="0.9 0.6 0.3 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="arrow" model="demo.plain" color="0.15 0.1 0.05 1" local="0.1 0 0 0 0.45 0 0 0 1 0 0.225 -1"/>
 			<geometry name="tip" model="demo.plain" color="0.15 0.1 0.05 1" local="0.24 0 0 0 0.08 0 0 0 1 0 0.42 -1"/>
 		</rotation>
-		<rotation name="2" ring="true" motion="mg.turn" collision="demo.square" local="150 0 0 0 150 0 0 0 1 403 420 -10">
+		<rotation name="2" ring="true" motion="mg.dial" collision="demo.square" local="150 0 0 0 150 0 0 0 1 403 420 -10">
 			<geometry name="face" model="demo.plain" color="0.35 0.65 0.85 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="arrow" model="demo.plain" color="0.15 0.1 0.05 1" local="0.1 0 0 0 0.45 0 0 0 1 0 0.225 -1"/>
 			<geometry name="tip" model="demo.plain" color="0.15 0.1 0.05 1" local="0.24 0 0 0 0.08 0 0 0 1 0 0.42 -1"/>
 		</rotation>
-		<rotation name="3" ring="true" motion="mg.turn" collision="demo.square" local="150 0 0 0 150 0 0 0 1 619 420 -10">
+		<rotation name="3" ring="true" motion="mg.dial" collision="demo.square" local="150 0 0 0 150 0 0 0 1 619 420 -10">
 			<geometry name="face" model="demo.plain" color="0.5 0.75 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="arrow" model="demo.plain" color="0.15 0.1 0.05 1" local="0.1 0 0 0 0.45 0 0 0 1 0 0.225 -1"/>
 			<geometry name="tip" model="demo.plain" color="0.15 0.1 0.05 1" local="0.24 0 0 0 0.08 0 0 0 1 0 0.42 -1"/>
 		</rotation>
-		<rotation name="4" ring="true" motion="mg.turn" collision="demo.square" local="150 0 0 0 150 0 0 0 1 835 420 -10">
+		<rotation name="4" ring="true" motion="mg.dial" collision="demo.square" local="150 0 0 0 150 0 0 0 1 835 420 -10">
 			<geometry name="face" model="demo.plain" color="0.85 0.8 0.55 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="arrow" model="demo.plain" color="0.15 0.1 0.05 1" local="0.1 0 0 0 0.45 0 0 0 1 0 0.225 -1"/>
 			<geometry name="tip" model="demo.plain" color="0.15 0.1 0.05 1" local="0.24 0 0 0 0.08 0 0 0 1 0 0.42 -1"/>

@@ -66,22 +66,47 @@ TEST_F(Books, ABookStillMovingIsPassedOverAndAClickBesideThemDoesNothing) {
   EXPECT_FALSE(books->IsWon());
 }
 
-TEST_F(Books, TheWinComesWithTheClickThatStartsTheLastHide) {
+// The click that starts the last "hide" solves the shelf, which then takes no more
+// clicks; the win, and with it "Solved!", waits until every book has stopped moving.
+TEST_F(Books, TheWinWaitsUntilEveryBookHasStoppedMoving) {
   cMgBooks* books = StartBooks();
   ASSERT_NE(books, nullptr);
   for (std::size_t book : {1u, 3u, 5u}) {
     ClickOn(books->GetBooks()[book]);
-    EXPECT_FALSE(books->IsWon());
+    EXPECT_FALSE(books->IsSolved());
   }
   PointAt(books->GetBooks()[7]);
   Press();
-  EXPECT_TRUE(books->IsWon());
+  EXPECT_TRUE(books->IsSolved());
   EXPECT_EQ(Shelf(books), "00000000");
-  EXPECT_FALSE(IsIdle(books->GetBooks()[7])) << "before its \"hide\" has played";
+  int moving = 0;
+  for (int i = 0; i < 40 && !books->IsWon(); ++i) {
+    for (cGameObject* book : books->GetBooks()) moving += IsIdle(book) ? 0 : 1;
+    Frame();
+  }
+  ASSERT_TRUE(books->IsWon());
+  EXPECT_GT(moving, 0) << "the last books were still moving after the click";
+  for (cGameObject* book : books->GetBooks()) EXPECT_TRUE(IsIdle(book)) << "a book still moves at the win";
   Release();
-  SettleBook(books->GetBooks()[7]);
   ClickOn(books->GetBooks()[7]);
   EXPECT_EQ(Shelf(books), "00000000") << "won: the shelf takes no more clicks";
+}
+
+// Once solved, a click on a book that has come to rest while others still slide in moves
+// nothing.
+TEST_F(Books, ASolvedShelfTakesNoClickWhileTheLastBooksSlideIn) {
+  cMgBooks* books = StartBooks();
+  ASSERT_NE(books, nullptr);
+  for (std::size_t book : {1u, 3u, 5u}) {
+    ClickOn(books->GetBooks()[book]);
+    SettleBook(books->GetBooks()[book]);
+  }
+  ClickOn(books->GetBooks()[7]);
+  ASSERT_TRUE(books->IsSolved());
+  ASSERT_FALSE(books->IsWon());
+  ClickOn(books->GetBooks()[5]);
+  EXPECT_EQ(Shelf(books), "00000000");
+  EXPECT_EQ(EffectPlays("powder_1"), 4);
 }
 
 }  // namespace

@@ -157,11 +157,34 @@ TEST_F(MgCrab, AStartInThePatternWaitsForAClickThatBreaksIt) {
   EXPECT_FALSE(crab->IsWon());
   cGameObject* piece = crab->GetGroup(cMgCrab::kRightInner)[3];
   ClickOn(piece);
-  EXPECT_FALSE(crab->IsWon()) << "broken";
+  EXPECT_FALSE(crab->IsSolved()) << "broken";
   Settle(piece);
   ClickOn(piece);
-  EXPECT_TRUE(crab->IsWon());
+  EXPECT_TRUE(crab->IsSolved());
   EXPECT_EQ(EffectPlays("metal_rustle"), 2) << "the winning flip sounds too";
+}
+
+// The flip that completes the pattern solves it and the board takes no more flips; the
+// win, and with it "Solved!", waits until that piece has reached its pose.
+TEST_F(MgCrab, TheWinWaitsUntilTheLastPieceHasStoppedMoving) {
+  cMgCrab* crab = StartCrab();
+  ASSERT_NE(crab, nullptr);
+  PoseInThePattern(crab);
+  cGameObject* piece = crab->GetGroup(cMgCrab::kRightInner)[3];
+  ClickOn(piece);
+  Settle(piece);
+  ClickOn(piece);
+  ASSERT_TRUE(crab->IsSolved());
+  int movingFrames = 0;
+  for (int i = 0; i < 20 && !crab->IsWon(); ++i) {
+    movingFrames += IsIdle(piece) ? 0 : 1;
+    ClickOn(crab->GetGroup(cMgCrab::kLeftParts)[0]);
+  }
+  ASSERT_TRUE(crab->IsWon());
+  EXPECT_GT(movingFrames, 0) << "the last piece was still moving after the flip";
+  EXPECT_TRUE(IsIdle(piece)) << "still moving at the win";
+  EXPECT_EQ(EffectPlays("metal_rustle"), 2) << "a solved board flips nothing";
+  EXPECT_TRUE(IsPose(crab->GetGroup(cMgCrab::kLeftParts)[0], cMgCrab::TargetPose(cMgCrab::kLeftParts, 0)));
 }
 
 // The pattern is on the board: above each part stands its copy in "pattern", on the side

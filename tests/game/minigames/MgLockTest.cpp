@@ -174,6 +174,83 @@ TEST_F(LockTurn, EachLightIsSeenLitWhenFramesAreSlowerThanALight) {
   EXPECT_GT(brightest, 0.9f) << "the clicked hooter's light";
 }
 
+// "Again" clicked by the player (pointer on it, press, release) at the moments of a turn,
+// on quick frames and on frames slower than a light: the sequence of the stage is shown
+// again from its first colour, every colour lit in turn, and the player's turn comes back.
+struct AgainCase {
+  const char* name;
+  float frame;
+  // 0 during the answer (one right hooter, its light glowing), 1 during the answer (its
+  // light over), 2 during the green lamps, 3 twice quickly at the player's turn.
+  int moment;
+};
+
+void PrintTo(const AgainCase& c, std::ostream* out) { *out << c.name; }
+
+class LockAgain : public LockTurn, public ::testing::WithParamInterface<AgainCase> {
+ protected:
+  // The colours seen lit, in order, until the player's turn of that length or the time is
+  // up.
+  std::vector<std::int32_t> ShownUntilTurn(std::int32_t length, float dt, float seconds) {
+    // Seen lit: the glow over the dim look drawn (nearly) opaque after a frame.
+    auto lit = [](int k) { return Lock()->FindChild(kLights[k])->FindChild("glow")->GetColor().a > 0.9f; };
+    std::vector<std::int32_t> shown;
+    // A light glowing already (the player's hooter) is not one shown again.
+    std::vector<bool> wasLit;
+    for (int k = 0; k < cMgLock::kColours; ++k) wasLit.push_back(lit(k));
+    for (float t = 0; t < seconds && !(PlayersTurn(length) && !shown.empty()); t += dt) {
+      Frame(dt);
+      for (int k = 0; k < cMgLock::kColours; ++k) {
+        const bool now = lit(k);
+        if (now && !wasLit[static_cast<std::size_t>(k)]) shown.push_back(k);
+        wasLit[static_cast<std::size_t>(k)] = now;
+      }
+    }
+    return shown;
+  }
+  static constexpr const char* kLights[cMgLock::kColours] = {"purple", "red", "green", "yellow"};
+};
+
+TEST_P(LockAgain, ShowsTheWholeSequenceAgainAndGivesTheTurnBack) {
+  const AgainCase& c = GetParam();
+  ASSERT_NE(StartLock(), nullptr);
+  UntilTurn(1);
+  ClickOn(Hooter(0), 0.05f);
+  UntilTurn(2);
+  cGameObject* again = Lock()->FindDescendantByMarker("reuse");
+  const std::vector<std::int32_t> sequence = Lock()->GetSequence();
+  switch (c.moment) {
+    case 0:
+    case 1:
+      ClickOn(Hooter(0), c.frame);
+      if (c.moment == 1)
+        for (int i = 0; i < 40 && LightGlows(); ++i) Frame(c.frame);
+      break;
+    case 2:
+      ClickOn(Hooter(0), c.frame);
+      for (int i = 0; i < 40 && LightGlows(); ++i) Frame(c.frame);
+      ClickOn(Hooter(1), c.frame);
+      for (int i = 0; i < 40 && Lock()->GetPosition() != -1; ++i) Frame(c.frame);
+      ASSERT_EQ(Lock()->GetPosition(), -1) << "the green lamps";
+      break;
+    default:
+      break;
+  }
+  ASSERT_TRUE(again->IsVisibleInTree());
+  ClickOn(again, c.frame);
+  if (c.moment == 3 && again->IsVisibleInTree()) ClickOn(again, c.frame);
+  EXPECT_EQ(ShownUntilTurn(Lock()->GetStageLength(), c.frame, 30.0f), sequence) << "the stage's sequence once";
+  EXPECT_TRUE(PlayersTurn(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LockAgain,
+    ::testing::Values(AgainCase{"DuringALight", 0.05f, 0}, AgainCase{"DuringTheAnswer", 0.05f, 1},
+                      AgainCase{"DuringTheGreenLamps", 0.05f, 2}, AgainCase{"TwiceQuickly", 0.05f, 3},
+                      AgainCase{"DuringALightOnSlowFrames", 0.45f, 0}, AgainCase{"DuringTheAnswerOnSlowFrames", 0.45f, 1},
+                      AgainCase{"DuringTheGreenLampsOnSlowFrames", 0.45f, 2}, AgainCase{"TwiceQuicklyOnSlowFrames", 0.45f, 3}),
+    [](const ::testing::TestParamInfo<AgainCase>& info) { return std::string(info.param.name); });
+
 // "reuse" clicked while the light of a wrong hooter still glows.
 struct ReuseCase {
   const char* name;

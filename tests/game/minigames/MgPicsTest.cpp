@@ -2,6 +2,7 @@
 // "2" home; in a game fixture the coupling of the dials under real drags and set angles,
 // the wrap below zero and the win at 0 and at 360 (a dial without a motion of some length
 // is in the refused layouts' table).
+#include <cmath>
 #include <string>
 
 #include "../MinigameSolutions.h"
@@ -83,6 +84,46 @@ TEST_F(PictureDials, TurningOneTurnsTwoBackTurningThreeTurnsOneBackAndTwoTurnsAl
   Frame(0.02f);
   EXPECT_NEAR(cMgPics::Angle(one), oneBefore - 10, 1e-3f);
   EXPECT_FLOAT_EQ(cMgPics::Angle(two), twoBefore) << "not in the same update";
+  EXPECT_FALSE(pics->IsWon());
+}
+
+// How far the dial stands turned on screen, counter-clockwise in degrees (the scene's y
+// points up): the direction of its x axis in the view plane.
+float ScreenAngle(cGameObject* dial) {
+  dial->UpdateHierarchy(false, false);
+  const cMatrix& world = dial->GetWorldMatrix();
+  return std::atan2(world.m[0][1], world.m[0][0]) * 180.0f / 3.14159265f;
+}
+
+// A pointer going round a dial in small steps, from straight above it, turns the dial the
+// same way on screen and by as much: counter-clockwise, then clockwise, each dial.
+TEST_F(PictureDials, EachDialFollowsThePointerGoingRoundIt) {
+  cMgPics* pics = Start();
+  ASSERT_NE(pics, nullptr);
+  // Away from every win.
+  for (const char* name : {"3", "1", "2"}) {
+    cMgPics::SetAngle(pics->FindChild(name), 100);
+    Frame(0.02f);
+  }
+  for (const char* name : {"1", "2", "3"}) {
+    for (float sweep : {70.0f, -70.0f}) {
+      SCOPED_TRACE(std::string(name) + (sweep > 0 ? " counter-clockwise" : " clockwise"));
+      cGameObject* dial = pics->FindChild(name);
+      const cVector3 c = WorldPosition(dial);
+      const float before = ScreenAngle(dial);
+      PointAt(c.x, c.y + 60);
+      Press();
+      constexpr int kSteps = 14;
+      for (int step = 1; step <= kSteps; ++step) {
+        const float a = (90.0f + sweep * static_cast<float>(step) / kSteps) * 3.14159265f / 180.0f;
+        PointAt(c.x + 60 * std::cos(a), c.y + 60 * std::sin(a));
+        Frame(0.02f);
+      }
+      Release();
+      const float turned = std::remainder(ScreenAngle(dial) - before, 360.0f);
+      EXPECT_NEAR(turned, sweep, 2.0f);
+    }
+  }
   EXPECT_FALSE(pics->IsWon());
 }
 
