@@ -23,6 +23,7 @@
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
 #include "sound/source/dsound/cDirectSound8.h"
+#include "sources/cComicsWindow.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGamePanel.h"
@@ -277,6 +278,13 @@ bool GameSession::IsOpenWindow(const std::string& path) {
 }
 
 bool GameSession::IsWorking(cPopupWindow* window) { return window && window->GetState() == cPopupWindow::kWorking; }
+
+cPopupWindow* GameSession::ComicPage() {
+  auto* comics = gGame ? dynamic_cast<cComicsWindow*>(gGame->GetComicsHolder().GetWindow()) : nullptr;
+  if (!IsWorking(comics)) return nullptr;
+  cPopupWindow* page = comics->GetPageHolder().GetWindow();
+  return IsWorking(page) ? page : nullptr;
+}
 
 cGameLocation* GameSession::Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
 

@@ -90,6 +90,9 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   static bool IsOpenWindow(const std::string& path);
   // What the story's steps ask of the game, null or false while there is none.
   static bool IsWorking(cPopupWindow* window);
+  // The comics' page done appearing, so that a click turns it; null before (the page comes
+  // from a loader of its own after the comics window) and between pages.
+  static cPopupWindow* ComicPage();
   static cGameLocation* Current();
   static cGamePanel* Panel();
   static cIspyManager* Ispy();
