@@ -1,5 +1,6 @@
 #include "GameSession.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "sources/cGamePanel.h"
 #include "sources/cIspyManager.h"
 #include "sources/cLoadingScreen.h"
+#include "support/HangBound.h"
 
 namespace {
 
@@ -98,15 +100,23 @@ void GameSession::Frames(int count) {
 
 void GameSession::WaitUntil(const std::string& what, std::function<bool()> done, int maxFrames) {
   auto left = std::make_shared<int>(maxFrames);
-  mSteps.push_back([this, what, done, left]() {
+  auto until = std::make_shared<std::chrono::steady_clock::time_point>();
+  mSteps.push_back([this, what, done, left, until]() {
     if (done()) return true;
-    if (--*left < 0) {
-      Fail("waited in vain: " + what);
-      return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (*until == std::chrono::steady_clock::time_point()) *until = now + kHangBound;
+    // A load runs on its own thread, as slow as the machine is busy: its frames give it
+    // wall-clock time, and only the hang bound limits them.
+    if (IsSceneLoading()) {
+      if (now < *until) {
+        SleepMs(2);
+        return false;
+      }
+    } else if (--*left >= 0) {
+      return false;
     }
-    // A load runs on its own thread: give it wall-clock time.
-    if (IsSceneLoading()) SleepMs(2);
-    return false;
+    Fail("waited in vain: " + what);
+    return true;
   });
 }
 
@@ -360,9 +370,11 @@ bool GameSession::Update(float frameTime) {
     break;
   }
   ++mFrames;
+  if (IsSceneLoading()) ++mLoadingFrames;
   bool more = mGame->Update(frameTime);
   if (!mFailure.empty() || mSteps.empty()) return false;
-  if (mFrames >= mBudget) {
+  // The frames a load takes depend on the machine, not on the game: the waits bound them.
+  if (mFrames - mLoadingFrames >= mBudget) {
     Fail("frame budget spent");
     return false;
   }

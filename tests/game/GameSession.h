@@ -32,7 +32,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
 
   // Player steps, in order.
   void Frames(int count);
-  // Waits, frame after frame, until the test holds; fails after that many frames.
+  // Waits, frame after frame, until the test holds; fails after that many frames, not
+  // counting those in which a load runs (those are bounded by the hang bound).
   void WaitUntil(const std::string& what, std::function<bool()> done, int maxFrames);
   void WaitForLog(const std::string& text, int maxFrames);
   // Pointer to the point (scene units: 1024 x 768, y up), button down, button up.
@@ -74,7 +75,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void QuitFromTheMainMenu();
 
   // Runs the application main with the command line until the steps are done (or one
-  // failed, or the frame budget is spent); the program's exit code.
+  // failed, or the frame budget is spent: frames in which a load runs are not counted);
+  // the program's exit code.
   int Run(const std::string& commandLine, int frameBudget);
 
   // Empty when every step passed.
@@ -128,6 +130,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   std::deque<Step> mSteps;
   cGame* mGame = nullptr;
   int mFrames = 0;
+  int mLoadingFrames = 0;
   int mBudget = 0;
   std::string mFailure;
 };
