@@ -1,6 +1,7 @@
 // The game frame and flow: a new game through the difficulty window and the loading
 // screen, restarts, one-shot events, message-box requests and the cheat keys.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -423,17 +424,14 @@ class LateLoadOfAnEndedGame : public GameFlow, public ::testing::WithParamInterf
     }
     ASSERT_EQ(CountOf(LogText(), text), 1) << LogText();
   }
-  // Frames until the main menu is open, at most 5 s; the cave's load stays pending. A
-  // longer sleep per frame lets the menu's loader finish before the next frame.
+  // Frames until the main menu is open, at most the hang bound; the cave's load stays
+  // pending. A longer sleep per frame lets the menu's loader finish before the next frame.
   cMainMenuGame* OpenMenu(int sleepMs = 1) {
     auto open = [this]() {
       const cPopupWindow* menu = game->GetMainMenuHolder().GetWindow();
       return !game->IsInGame() && menu && menu->GetState() == cPopupWindow::kWorking;
     };
-    for (int i = 0; i < 5000 / sleepMs && !open(); ++i) {
-      SleepMs(sleepMs);
-      Frame();
-    }
+    StepUntil(open, [this]() { Frame(); }, std::chrono::milliseconds(sleepMs));
     return static_cast<cMainMenuGame*>(game->GetMainMenuHolder().GetWindow());
   }
   static void Click(cGameObject* object) {
