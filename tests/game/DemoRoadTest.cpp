@@ -191,8 +191,7 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   // The oil lights the lamp; the comic page ends the story and the menu comes back.
   TakeFromTheBar(session, "oil");
   session.ClickObject("demo_lighthouse\\lamp");
-  session.WaitUntil("the comics", []() { return GameSession::IsWorking(gGame->GetComicsHolder().GetWindow()); }, 300);
-  session.Frames(60);
+  session.WaitUntil("the comic page", []() { return GameSession::ComicPage() != nullptr; }, 300);
   session.ClickAt(512.0f, 384.0f);
   session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 600);
   // What the slot file keeps of the story at its end.

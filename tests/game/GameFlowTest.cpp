@@ -423,17 +423,20 @@ class LateLoadOfAnEndedGame : public GameFlow, public ::testing::WithParamInterf
     }
     ASSERT_EQ(CountOf(LogText(), text), 1) << LogText();
   }
-  // Frames until the main menu is open, at most 5 s; the cave's load stays pending. A
-  // longer sleep per frame lets the menu's loader finish before the next frame.
-  cMainMenuGame* OpenMenu(int sleepMs = 1) {
+  // Frames until the main menu is open, at most the hang bound; the cave's load stays
+  // pending (its loader is held, so what the scene has queued is the menu). At once: no
+  // frame runs while the menu's loader still builds, so the menu opens in the first frame
+  // it can, however slow the loader.
+  cMainMenuGame* OpenMenu(bool atOnce = false) {
     auto open = [this]() {
       const cPopupWindow* menu = game->GetMainMenuHolder().GetWindow();
       return !game->IsInGame() && menu && menu->GetState() == cPopupWindow::kWorking;
     };
-    for (int i = 0; i < 5000 / sleepMs && !open(); ++i) {
-      SleepMs(sleepMs);
+    StepUntil(open, [this, atOnce]() {
+      if (atOnce && game->GetMainMenuHolder().IsLoading())
+        PollUntil([]() { return cGameScene::Instance()->GetQueuedCount() > 0; });
       Frame();
-    }
+    });
     return static_cast<cMainMenuGame*>(game->GetMainMenuHolder().GetWindow());
   }
   static void Click(cGameObject* object) {
@@ -466,7 +469,7 @@ TEST_P(LateLoadOfAnEndedGame, IsDroppedAndTheNextGameLoadsItsOwnLocationOnce) {
     for (int i = 0; i < 20 && gameMenu->GetState() != cPopupWindow::kWorking; ++i) Frame();
     Click(gameMenu->FindDescendantByMarker("exit"));
     const bool atOnce = GetParam() == LateRoad::kClicksAtOnce;
-    menu = OpenMenu(atOnce ? 100 : 1);
+    menu = OpenMenu(atOnce);
     ASSERT_NE(menu, nullptr);
     // The room the player left for the cave ends with Anna's game. It goes two frames
     // after the way back, while the menu may open in one (its loader may be that quick).

@@ -1,5 +1,6 @@
 #include "GameSession.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -23,11 +24,13 @@
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
 #include "sound/source/dsound/cDirectSound8.h"
+#include "sources/cComicsWindow.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
 #include "sources/cGamePanel.h"
 #include "sources/cIspyManager.h"
 #include "sources/cLoadingScreen.h"
+#include "support/HangBound.h"
 
 namespace {
 
@@ -105,15 +108,23 @@ void GameSession::FrameLengths(std::vector<double> seconds) {
 
 void GameSession::WaitUntil(const std::string& what, std::function<bool()> done, int maxFrames) {
   auto left = std::make_shared<int>(maxFrames);
-  mSteps.push_back([this, what, done, left]() {
+  auto until = std::make_shared<std::chrono::steady_clock::time_point>();
+  mSteps.push_back([this, what, done, left, until]() {
     if (done()) return true;
-    if (--*left < 0) {
-      Fail("waited in vain: " + what);
-      return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (*until == std::chrono::steady_clock::time_point()) *until = now + kHangBound;
+    // A load runs on its own thread, as slow as the machine is busy: its frames give it
+    // wall-clock time, and only the hang bound limits them.
+    if (IsSceneLoading()) {
+      if (now < *until) {
+        SleepMs(2);
+        return false;
+      }
+    } else if (--*left >= 0) {
+      return false;
     }
-    // A load runs on its own thread: give it wall-clock time.
-    if (IsSceneLoading()) SleepMs(2);
-    return false;
+    Fail("waited in vain: " + what);
+    return true;
   });
 }
 
@@ -286,6 +297,13 @@ bool GameSession::IsOpenWindow(const std::string& path) {
 
 bool GameSession::IsWorking(cPopupWindow* window) { return window && window->GetState() == cPopupWindow::kWorking; }
 
+cPopupWindow* GameSession::ComicPage() {
+  auto* comics = gGame ? dynamic_cast<cComicsWindow*>(gGame->GetComicsHolder().GetWindow()) : nullptr;
+  if (!IsWorking(comics)) return nullptr;
+  cPopupWindow* page = comics->GetPageHolder().GetWindow();
+  return IsWorking(page) ? page : nullptr;
+}
+
 cGameLocation* GameSession::Current() { return gGame ? gGame->GetCurrentLocation() : nullptr; }
 
 cGamePanel* GameSession::Panel() { return gGame ? gGame->GetGamePanel() : nullptr; }
@@ -363,9 +381,11 @@ bool GameSession::Update(float frameTime) {
     break;
   }
   ++mFrames;
+  if (IsSceneLoading()) ++mLoadingFrames;
   bool more = mGame->Update(frameTime);
   if (!mFailure.empty() || mSteps.empty()) return false;
-  if (mFrames >= mBudget) {
+  // The frames a load takes depend on the machine, not on the game: the waits bound them.
+  if (mFrames - mLoadingFrames >= mBudget) {
     Fail("frame budget spent");
     return false;
   }

@@ -39,7 +39,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void FrameLengths(std::vector<double> seconds);
   // How long the next frame lasts, as the loop will measure it (before its clamp).
   double FrameLength() const { return mFrameLength; }
-  // Waits, frame after frame, until the test holds; fails after that many frames.
+  // Waits, frame after frame, until the test holds; fails after that many frames, not
+  // counting those in which a load runs (those are bounded by the hang bound).
   void WaitUntil(const std::string& what, std::function<bool()> done, int maxFrames);
   void WaitForLog(const std::string& text, int maxFrames);
   // Pointer to the point (scene units: 1024 x 768, y up), button down, button up.
@@ -81,7 +82,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void QuitFromTheMainMenu();
 
   // Runs the application main with the command line until the steps are done (or one
-  // failed, or the frame budget is spent); the program's exit code.
+  // failed, or the frame budget is spent: frames in which a load runs are not counted);
+  // the program's exit code.
   int Run(const std::string& commandLine, int frameBudget);
 
   // Empty when every step passed.
@@ -97,6 +99,9 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   static bool IsOpenWindow(const std::string& path);
   // What the story's steps ask of the game, null or false while there is none.
   static bool IsWorking(cPopupWindow* window);
+  // The comics' page done appearing, so that a click turns it; null before (the page comes
+  // from a loader of its own after the comics window) and between pages.
+  static cPopupWindow* ComicPage();
   static cGameLocation* Current();
   static cGamePanel* Panel();
   static cIspyManager* Ispy();
@@ -132,6 +137,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   std::deque<Step> mSteps;
   cGame* mGame = nullptr;
   int mFrames = 0;
+  int mLoadingFrames = 0;
   int mBudget = 0;
   std::vector<double> mFrameLengths;
   std::size_t mNextFrameLength = 0;

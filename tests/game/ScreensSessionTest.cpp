@@ -227,8 +227,7 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
   session.ClickFound("the oil's slot", []() { return GameSession::SlotOf("oil"); });
   session.WaitUntil("the oil held", []() { return GameSession::Panel()->GetHeldItem() == "oil"; }, 30);
   session.ClickObject("demo_lighthouse\\lamp");
-  session.WaitUntil("the comic page", []() { return GameSession::IsWorking(gGame->GetComicsHolder().GetWindow()); }, 300);
-  session.Frames(30);
+  session.WaitUntil("the comic page", []() { return GameSession::ComicPage() != nullptr; }, 300);
   screens.LookAround("the end", "comics\\comic_end\\page\\caption", kPageMargin);
   session.ClickAt(512.0f, 384.0f);
 
