@@ -1,5 +1,7 @@
 // A minigame started on its own ("-minigame NAME"), won or left: the program goes on from
 // the main menu, with the game panel gone, instead of leaving an empty screen.
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "sources/cGameMenuWindow.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
+#include "support/FileFaults.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -147,5 +150,39 @@ INSTANTIATE_TEST_SUITE_P(Starts, LoneStart,
                            }
                            return std::string();
                          });
+
+// An index that exists but cannot be read names no player, and cannot be written: the
+// player a lone start makes plays, but no slot is written that no index names, and the
+// files on disk stay as they were.
+TEST(LoneStartWithoutTheIndex, WritesNoSlotTheIndexCannotName) {
+  GameSession session;
+  session.NameFirstProfile(u"Kira");
+  session.Run("", 1000);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  const std::string folder = session.DataRoot() + "Nimbrel/Kelvarin_OskamereWQ/";
+  const std::string slot = ReadFileText(folder + "slot0.slot");
+  const std::string index = ReadFileText(folder + "profile_desc.info");
+  ASSERT_FALSE(slot.empty());
+
+  FileFaultScope unreadable(platform::FileOperation::kOpenRead, "profile_desc.info", 0,
+                            platform::FileError::kNoAccess);
+  const std::string minigame = "mgame_l09_map";
+  PlayTheMinigame(session, minigame, End::kLeft);
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 300);
+  std::u16string player;
+  session.Do([&player]() {
+    const cGameProfile* record = cGameProfile::Current();
+    player = record ? record->GetName() : u"";
+  });
+  session.Frames(2);
+  session.Run("-minigame " + minigame, 3000);
+  EXPECT_EQ(session.Failure(), "") << session.FramesRun() << " frames\n" << session.LogText();
+  EXPECT_EQ(player, u"Player");
+  EXPECT_FALSE(FileExists(folder + "slot1.slot"));
+  EXPECT_EQ(ReadFileText(folder + "slot0.slot"), slot);
+  EXPECT_EQ(ReadFileText(folder + "profile_desc.info"), index);
+  const std::string refusal = "slot1.slot', as the index cannot be saved: " + std::string(std::strerror(EACCES)) + "\n";
+  EXPECT_NE(session.LogText().find(refusal), std::string::npos) << session.LogText();
+}
 
 }  // namespace
