@@ -271,7 +271,7 @@ void GetVarFunction(void* user, cScriptCall* call) {
   cGameLocation* location = LocationOf(user, call);
   cGameProfile* profile = cGameProfile::Current();
   if (!location || !profile) return;
-  call->state->PushString(profile->Variable(location->GetName(), call->state->GetString(2)));
+  call->state->PushString(profile->GetVariable(location->GetName(), call->state->GetString(2)));
   ++call->result_count;
 }
 

@@ -332,16 +332,10 @@ void cExtrasScreen::StartBonusChapter(cGameObject*) {
     const bool started = GlobalSet("extra_game");
     const bool restart = GlobalSet("restart_extra_game");
     if (!started || restart) {
-      std::map<std::string, std::string>& global = record->mVariables[cNameId("global")];
-      const std::string complete = global["game_complete"];
-      const std::string extraComplete = global["extra_game_complete"];
       const std::vector<std::string> diary = record->mDiaryPages;
-      record->Reset();
-      std::map<std::string, std::string>& fresh = record->mVariables[cNameId("global")];
-      fresh["game_complete"] = complete;
-      fresh["extra_game_complete"] = extraComplete;
+      record->ResetKeepingCompletion();
       record->mDiaryPages = diary;
-      fresh["extra_game"] = "true";
+      record->Variable(cNameId("global"), "extra_game") = "true";
       if (gGame && gGame->GetMainScript()) gGame->GetMainScript()->Call("onExtraGame");
     }
   }

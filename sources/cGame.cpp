@@ -58,11 +58,6 @@ constexpr int kF5 = 0x3F;
 constexpr int kH = 0x23;
 constexpr int kS = 0x1F;
 
-cNameId GlobalSection() {
-  static const cNameId id("global");
-  return id;
-}
-
 cNameId MovieId() {
   static const cNameId id("movie");
   return id;
@@ -308,16 +303,8 @@ cPopupWindow* cGame::CreateMinigame(const cNameId* name, cGameObject* parent) {
 void cGame::StartNewGame(cGameObject*) {
   cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  std::map<std::string, std::string>& global = record->mVariables[GlobalSection()];
-  const std::string complete = global["game_complete"];
-  const std::string extraComplete = global["extra_game_complete"];
   const bool restart = record->mRestartRequest;
-  if (restart) {
-    record->Reset();
-    std::map<std::string, std::string>& fresh = record->mVariables[GlobalSection()];
-    fresh["game_complete"] = complete;
-    fresh["extra_game_complete"] = extraComplete;
-  }
+  if (restart) record->ResetKeepingCompletion();
   if (record->mDifficulty < 0) {
     mDifficultyHolder.ShowDifficulty();
     if (auto* window = static_cast<cDifficultyWindow*>(mDifficultyHolder.GetWindow()))
@@ -348,7 +335,11 @@ void cGame::ToMainMenu(cGameObject*) {
   if (mCurrentMinigame) {
     cGameProfile* record = cGameProfile::Current();
     cGameObject* parent = mCurrentMinigame->GetParent();
-    std::string running = record && parent ? record->mLocationRecords[parent->GetName()].runningMinigame : std::string();
+    std::string running;
+    if (record && parent) {
+      auto found = record->mLocationRecords.find(parent->GetName());
+      if (found != record->mLocationRecords.end()) running = found->second.runningMinigame;
+    }
     mCurrentMinigame->Hide();
     if (record && parent) record->mLocationRecords[parent->GetName()].runningMinigame = std::move(running);
   }
@@ -764,7 +755,7 @@ void cGame::SetEventFunction(cScriptCall* call) {
 void cGame::GetVarFunction(cScriptCall* call) {
   cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  call->state->PushString(record->mVariables[cNameId(call->state->GetString(1))][call->state->GetString(2)]);
+  call->state->PushString(record->GetVariable(cNameId(call->state->GetString(1)), call->state->GetString(2)));
   ++call->result_count;
 }
 

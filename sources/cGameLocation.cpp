@@ -108,8 +108,11 @@ void cGameLocation::Bind() {
   if (profile && profile->ApplySnapshot(this, profile->mLocationSnapshots[GetName()])) {
     mObjectRoots.push_back(this);
     if (mContentRoot != this) mObjectRoots.push_back(mContentRoot);
-    for (const std::string& path : profile->mReattachedObjects[GetName()]) {
-      if (cGameObject* object = FindByPath(path)) mObjectRoots.push_back(object);
+    auto recorded = profile->mReattachedObjects.find(GetName());
+    if (recorded != profile->mReattachedObjects.end()) {
+      for (const std::string& path : recorded->second) {
+        if (cGameObject* object = FindByPath(path)) mObjectRoots.push_back(object);
+      }
     }
   } else {
     if (profile) profile->mReattachedObjects[GetName()].clear();

@@ -247,6 +247,26 @@ void cGameProfile::Reset() {
   mCurrentMinigame.clear();
 }
 
+void cGameProfile::ResetKeepingCompletion() {
+  const cNameId global("global");
+  cVariableSection kept;
+  auto section = mVariables.find(global);
+  for (const char* mark : {"game_complete", "extra_game_complete"}) {
+    if (section == mVariables.end()) break;
+    auto value = section->second.find(mark);
+    if (value != section->second.end()) kept.insert(*value);
+  }
+  Reset();
+  if (!kept.empty()) mVariables[global] = std::move(kept);
+}
+
+std::string cGameProfile::GetVariable(cNameId section, const std::string& key) const {
+  auto found = mVariables.find(section);
+  if (found == mVariables.end()) return std::string();
+  auto value = found->second.find(key);
+  return value == found->second.end() ? std::string() : value->second;
+}
+
 void cGameProfile::Write(cStream& stream) {
   if (sDirectory) {
     for (cGameObject* location : sDirectory->GetOpenLocationChain()) SnapshotLocation(location);

@@ -137,11 +137,17 @@ class cGameProfile : public cProfile {
 
   void UpdateInventory(const std::string& item, std::int32_t count, bool removeWhenEmpty);
 
-  // A variable, created empty (with its section) when missing.
+  // A variable to write, created empty (with its section) when missing.
   std::string& Variable(cNameId section, const std::string& key) { return mVariables[section][key]; }
-  // "1" or "true"; reading creates the variable like Variable does.
-  bool IsVariableSet(cNameId section, const std::string& key) { return IsSetValue(Variable(section, key)); }
+  // A variable's text, empty when missing. Reading creates nothing: a record only looked
+  // at saves the bytes it was read from.
+  std::string GetVariable(cNameId section, const std::string& key) const;
+  // "1" or "true"; a missing variable is not set.
+  bool IsVariableSet(cNameId section, const std::string& key) const { return IsSetValue(GetVariable(section, key)); }
   static bool IsSetValue(const std::string& value) { return value == "1" || value == "true"; }
+  // A new game that keeps "game_complete" and "extra_game_complete" of "global" as they
+  // were; a mark that was missing stays missing.
+  void ResetKeepingCompletion();
 
   // The members, in declaration order; all but mCurrentMinigame are saved.
   std::map<cNameId, cObjectStateMap> mLocationSnapshots;  // by location

@@ -400,8 +400,9 @@ void cIspyManager::NextPanel() {
   // or the game resets this manager, which must find no complete round to end again.
   mComplete = false;
   if (profile && location) {
-    const std::string& function = profile->mLocationRecords[location->GetName()].ispyEndFunction;
-    if (!function.empty()) location->CallFunction(std::string(function));
+    auto found = profile->mLocationRecords.find(location->GetName());
+    if (found != profile->mLocationRecords.end() && !found->second.ispyEndFunction.empty())
+      location->CallFunction(std::string(found->second.ispyEndFunction));
   }
   cAnimationController& animations = mPanel->GetAnimationController();
   if (profile && location && profile->mIspyRefresh && profile->mIspyRecords.count(location->GetName().GetString())) {

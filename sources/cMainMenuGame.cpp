@@ -72,7 +72,7 @@ void cMainMenuGame::Show() {
   if (music) sound->GetMusic().Play(music, true);
   cMainMenu::Show();
   cGameProfile* record = cGameProfile::Current();
-  if (record && IsTrueString(record->mVariables[cNameId("global")]["game_complete"]) && !record->mExtrasShown &&
+  if (record && IsTrueString(record->GetVariable(cNameId("global"), "game_complete")) && !record->mExtrasShown &&
       HasScene("menu_extra")) {
     record->mExtrasShown = true;
     MakeExtrasScreen()->Show();

@@ -25,6 +25,14 @@ bool cProfile::Save() {
         ErrorReason(mProtectedError).c_str());
     return false;
   }
+  // Every player this run knows was made after the index was found out of reach: a slot
+  // written now would be named by no index.
+  cProfileManager* manager = cProfileManager::Instance();
+  if (manager->IsIndexProtected()) {
+    LOG(kLogError, "The profile is not saved: no profile index names '%s', as the index cannot be saved%s\n",
+        path.c_str(), ErrorReason(manager->GetProtectedError()).c_str());
+    return false;
+  }
   cMemoryStream record;
   if (GetBufferSize() != 0) record.SetCapacity(GetBufferSize());
   Write(record);
@@ -33,7 +41,7 @@ bool cProfile::Save() {
     LOG(kLogError, "Unable to save the profile to '': it has no slot file\n");
     return false;
   }
-  if (CreateDirectoryRecursive(cProfileManager::Instance()->GetFolder()) && SaveFileLocked(path, &mLock, record))
+  if (CreateDirectoryRecursive(manager->GetFolder()) && SaveFileLocked(path, &mLock, record))
     return true;
   LOG(kLogError, "Unable to save the profile to '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
   return false;

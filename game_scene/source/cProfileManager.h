@@ -59,6 +59,8 @@ class cProfileManager : public cSingleton<cProfileManager> {
   // The index exists but could not be read (or, damaged, could not be moved aside): it is
   // not written for the rest of the run.
   bool IsIndexProtected() const { return mIndexProtected; }
+  // Why the index is protected; 0 without a reason.
+  std::uint32_t GetProtectedError() const { return mProtectedError; }
   // The index could not be read and the player has not been told yet.
   bool IsUnreadableUntold() const { return mUnreadableUntold; }
   void ClearUnreadableUntold() { mUnreadableUntold = false; }

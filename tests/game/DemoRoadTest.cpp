@@ -200,7 +200,7 @@ TEST(DemoRoad, LanternCoveIsPlayedFromTheFirstProfileToItsEnd) {
   bool bagEmpty = false, roundGone = false, noDialogue = false;
   session.Do([&]() {
     cGameProfile* record = cGameProfile::Current();
-    complete = record->Variable("global", "game_complete");
+    complete = record->GetVariable("global", "game_complete");
     pages = record->mDiaryPages;
     bagEmpty = record->mInventory.empty();
     roundGone = record->mIspyRecords.count("demo_shore") == 0;

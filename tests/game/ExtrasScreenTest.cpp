@@ -299,6 +299,7 @@ TEST_F(ExtrasScreen, TheBonusChapterResetsTheRecordOnceKeepingTheMarksAndTheDiar
   EXPECT_EQ(exits, 0) << "leaving for the game, not for the menu";
   EXPECT_EQ(screen->GetState(), cPopupWindow::kDisappearing);
   EXPECT_EQ(Global()["game_complete"], "true");
+  EXPECT_EQ(Global().count("extra_game_complete"), 0u) << "a mark the record lacked stays missing";
   EXPECT_EQ(Global()["extra_game"], "true");
   EXPECT_EQ(Global().count("seen_gull"), 0u);
   EXPECT_EQ(Record()->mDiaryPages, (std::vector<std::string>{"page_chest", "page_lamp"}));

@@ -136,24 +136,46 @@ TEST_F(GameFlow, TheFirstLocationRunsOnlyAfterTheLoadingScreensFourSeconds) {
   EXPECT_NE(game->GetPanelHolder().GetWindow(), nullptr);
 }
 
-TEST_F(GameFlow, ARestartKeepsTheCompletionMarksAndResetsTheRest) {
+// The marks a restart keeps, each null when the record lacks it: a missing one stays
+// missing, so that a restart never writes a mark the player's game did not hold.
+struct MarksCase {
+  const char* complete;
+  const char* extraComplete;
+};
+
+class RestartMarks : public GameFlow, public ::testing::WithParamInterface<MarksCase> {};
+
+TEST_P(RestartMarks, ARestartKeepsTheCompletionMarksAndResetsTheRest) {
   CreateProfile(u"Tester");
   auto& global = Record()->mVariables[cNameId("global")];
-  global["game_complete"] = "true";
-  global["extra_game_complete"] = "1";
+  cGameProfile::cVariableSection kept;
+  if (GetParam().complete) kept["game_complete"] = GetParam().complete;
+  if (GetParam().extraComplete) kept["extra_game_complete"] = GetParam().extraComplete;
+  global = kept;
   global["other"] = "x";
   Record()->mDifficulty = 1;
   Record()->mRestartRequest = true;
   Record()->mLocationToRun = "room";
   StartFromMenu();
-  auto& fresh = Record()->mVariables[cNameId("global")];
-  EXPECT_EQ(fresh.size(), 2u);
-  EXPECT_EQ(fresh["game_complete"], "true");
-  EXPECT_EQ(fresh["extra_game_complete"], "1");
+  auto fresh = Record()->mVariables.find(cNameId("global"));
+  if (kept.empty()) {
+    EXPECT_EQ(fresh, Record()->mVariables.end());
+  } else {
+    ASSERT_NE(fresh, Record()->mVariables.end());
+    EXPECT_EQ(fresh->second, kept);
+  }
   EXPECT_FALSE(Record()->mRestartRequest);
   EXPECT_EQ(Record()->mDifficulty, -1);
   EXPECT_EQ(CountOf(LogText(), "main: on_start_game"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Game, RestartMarks,
+                         ::testing::Values(MarksCase{"true", "1"}, MarksCase{"1", nullptr},
+                                           MarksCase{nullptr, "true"}, MarksCase{nullptr, nullptr}),
+                         [](const ::testing::TestParamInfo<MarksCase>& info) {
+                           return std::string(info.param.complete ? "Complete" : "NotComplete") +
+                                  (info.param.extraComplete ? "ExtraComplete" : "ExtraNotComplete");
+                         });
 
 TEST_F(GameFlow, AContinuedGameRunsNoStartScript) {
   CreateProfile(u"Tester");

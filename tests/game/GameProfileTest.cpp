@@ -328,11 +328,15 @@ TEST(GameProfile, OnlyTheExactCheatNameIsACheatProfile) {
   }
 }
 
-TEST(GameProfile, ReadingACompletionMarkCreatesItEmptyAndNotSet) {
+// A record only looked at saves the bytes it was read from: no read adds a section or a key.
+TEST(GameProfile, ReadingACompletionMarkCreatesNothingAndIsNotSet) {
   cGameProfile profile;
   EXPECT_FALSE(profile.IsVariableSet("global", "game_complete"));
-  ASSERT_EQ(profile.mVariables.count(cNameId("global")), 1u);
-  EXPECT_EQ(profile.mVariables[cNameId("global")].count("game_complete"), 1u);
+  EXPECT_EQ(profile.GetVariable("global", "game_complete"), "");
+  EXPECT_TRUE(profile.mVariables.empty());
+  profile.Variable("global", "difficulty") = "0";
+  EXPECT_FALSE(profile.IsVariableSet("global", "game_complete"));
+  EXPECT_EQ(profile.mVariables[cNameId("global")].count("game_complete"), 0u);
   for (const char* value : {"1", "true"}) {
     profile.Variable("global", "game_complete") = value;
     EXPECT_TRUE(profile.IsVariableSet("global", "game_complete")) << value;

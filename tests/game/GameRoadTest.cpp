@@ -37,7 +37,7 @@ TEST(GameRoad, NoProfileToTheShoreThroughTheMenusAndTheLoadingScreen) {
   session.Do([&]() {
     ran = session.GameSeconds();
     chosen = cGameProfile::Current()->mDifficulty;
-    story = cGameProfile::Current()->Variable(cNameId("global"), "story");
+    story = cGameProfile::Current()->GetVariable(cNameId("global"), "story");
     EXPECT_TRUE(gGame->IsInGame());
     EXPECT_NE(gGame->GetCurrentLocation(), nullptr);
     EXPECT_TRUE(gGame->GetCurrentLocation()->IsVisible());

@@ -1,5 +1,6 @@
 // The game family's script functions built so far, called from a location's script as
 // the game's scripts call them.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,13 @@ class GameScript : public GameFixture {
     AddScene("movie_player", "<object name=\"player\" marker=\"movie\"/>");
     AddLocation("room",
                 "function vars(h)\n"
-                "  log(\"unset=[\", game_get_var(\"a\", \"x\"), \"]\\n\")\n"
+                "  log(\"unset=[\", game_get_var(\"a\", \"x\"), \"][\", loc_get_var(h, \"y\"), \"]\\n\")\n"
                 "  game_set_var(\"a\", \"x\", 5)\n"
-                "  log(\"set=[\", game_get_var(\"a\", \"x\"), \"]\\n\")\n"
+                "  loc_set_var(h, \"y\", 7)\n"
+                "  log(\"set=[\", game_get_var(\"a\", \"x\"), \"][\", loc_get_var(h, \"y\"), \"]\\n\")\n"
+                "end\n"
+                "function peek(h)\n"
+                "  log(\"peek=[\", game_get_var(\"b\", \"z\"), \"][\", loc_get_var(h, \"w\"), \"]\\n\")\n"
                 "end\n"
                 "function event(h) game_set_event(\"on_test\", \"room.fired\") end\n"
                 "function fired(h) log(\"room: fired \", h, \"\\n\") end\n"
@@ -42,11 +47,17 @@ class GameScript : public GameFixture {
   }
 };
 
-TEST_F(GameScript, VariablesReadEmptyUntilSetAndAreCreatedByTheRead) {
+// A read leaves the record as it was, so a game only looked at saves the same bytes.
+TEST_F(GameScript, VariablesReadEmptyUntilSetAndAReadCreatesNothing) {
+  const std::map<cNameId, cGameProfile::cVariableSection> before = Record()->mVariables;
+  Call("peek");
+  EXPECT_NE(LogText().find("peek=[][]"), std::string::npos);
+  EXPECT_EQ(Record()->mVariables, before);
   Call("vars");
-  EXPECT_NE(LogText().find("unset=[]"), std::string::npos);
-  EXPECT_NE(LogText().find("set=[5]"), std::string::npos);
-  EXPECT_EQ(Record()->mVariables[cNameId("a")]["x"], "5");
+  EXPECT_NE(LogText().find("unset=[][]"), std::string::npos);
+  EXPECT_NE(LogText().find("set=[5][7]"), std::string::npos);
+  EXPECT_EQ(Record()->GetVariable(cNameId("a"), "x"), "5");
+  EXPECT_EQ(Record()->GetVariable(cNameId("room"), "y"), "7");
 }
 
 TEST_F(GameScript, AnEventSetByTheScriptFiresIntoTheLocationOnce) {

@@ -316,9 +316,13 @@ TEST_F(Profiles, AnIndexThatCannotBeReadOrWrittenIsNotDamage) {
       } else {
         EXPECT_TRUE(Names().empty());
         EXPECT_FALSE(manager->SaveDescription());
-        // A new player can still play; nothing replaces the index.
+        // A new player can still play; nothing replaces the index, and no slot is written
+        // that no index names.
         ASSERT_TRUE(manager->Create(u"Z"));
         EXPECT_EQ(manager->GetSlotFileName(u"Z"), "slot1.slot");
+        Current()->score = 4;
+        EXPECT_FALSE(Current()->Save());
+        EXPECT_FALSE(FileExists(File("slot1.slot")));
       }
       Drop();
     }

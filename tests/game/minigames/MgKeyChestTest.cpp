@@ -110,12 +110,12 @@ TEST_F(MgKeyChest, AKeyChosenDuringAStepLeavesTheStepWithTheKeyThatMadeIt) {
 TEST_F(MgKeyChest, TheOpenChestSetsItsVariableAndTakesNoMoreSteps) {
   ASSERT_NE(Chest(), nullptr);
   for (const char* button : kSolution) {
-    EXPECT_EQ(Record()->Variable(cNameId("global"), "mgame_l22_sunduk"), "") << button;
+    EXPECT_EQ(Record()->GetVariable(cNameId("global"), "mgame_l22_sunduk"), "") << button;
     Press(button);
     WaitForStep();
   }
   EXPECT_TRUE(chest->IsWon());
-  EXPECT_EQ(Record()->Variable(cNameId("global"), "mgame_l22_sunduk"), "1");
+  EXPECT_EQ(Record()->GetVariable(cNameId("global"), "mgame_l22_sunduk"), "1");
   EXPECT_TRUE(chest->GetKey(cMgKeyChest::kGold)->GetAnimationController().IsPlaying(cNameId("show")));
   // The buttons still take clicks while the win counts down.
   Press("up");
