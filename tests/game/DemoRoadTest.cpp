@@ -297,14 +297,18 @@ TEST(DemoRoad, TheHintShowsTheNextStepAtEveryStepOfTheStory) {
   const std::vector<std::string> shore = {"demo_shore\\chest", "demo_shore\\path", "demo_shore\\door"};
   const std::vector<std::string> chest = {"demo_shore\\demo_chest\\lock", "demo_shore\\demo_chest\\back"};
   const std::vector<std::string> lighthouse = {"demo_lighthouse\\lamp", "demo_lighthouse\\path_back"};
+  // Up the path, a hint there, and back down to the shore.
+  auto visitTheLighthouse = [&](const std::string& what) {
+    session.ClickObject("demo_shore\\path");
+    session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
+    AskForAHint(session, "the lighthouse, " + what, lighthouse, shown);
+    session.ClickObject("demo_lighthouse\\path_back");
+    session.WaitUntil("the shore again", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
+  };
   session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 300);
   session.WaitUntil("the list", []() { return GameSession::IsWorking(GameSession::Panel()) && GameSession::Ispy() && GameSession::Ispy()->IsListActive(); }, 300);
   AskForAHint(session, "the shore, things to find", shore, shown);
-  session.ClickObject("demo_shore\\path");
-  session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
-  AskForAHint(session, "the lighthouse, things to find", lighthouse, shown);
-  session.ClickObject("demo_lighthouse\\path_back");
-  session.WaitUntil("the shore again", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
+  visitTheLighthouse("things to find");
   OpenTheChest(session);
   AskForAHint(session, "the close-up, things to find", chest, shown);
   session.ClickObject("demo_shore\\demo_chest\\back");
@@ -312,11 +316,7 @@ TEST(DemoRoad, TheHintShowsTheNextStepAtEveryStepOfTheStory) {
   std::vector<std::string> entries;
   PlayTheRound(session, entries);
   AskForAHint(session, "the shore, the key", shore, shown);
-  session.ClickObject("demo_shore\\path");
-  session.WaitUntil("the lighthouse", []() { return GameSession::IsCurrent("demo_lighthouse"); }, 600);
-  AskForAHint(session, "the lighthouse, the key", lighthouse, shown);
-  session.ClickObject("demo_lighthouse\\path_back");
-  session.WaitUntil("the shore again", []() { return GameSession::IsCurrent("demo_shore"); }, 600);
+  visitTheLighthouse("the key");
   OpenTheChest(session);
   AskForAHint(session, "the close-up, the key", chest, shown);
   UseTheKeyInTheCloseUp(session);
