@@ -1,7 +1,10 @@
 // Pumps its window's messages as the inactive game does, waiting between them, while
 // another thread posts messages to it, until the window closes; for the display tests.
-// pump_child: writes "shown" into the current folder once it runs, and ends with 0 when its
-// window closed (as after a close request), 2 when it had no window.
+// pump_child: writes "shown" into the current folder once its window is active, and ends
+// with 0 when its window closed (as after a close request), 2 when it had no window.
+// Active, not just made: while SDL still answers the display's first events about a new
+// window it does not check their replies, and a server gone in that moment faults it (an
+// SDL fault the pump cannot reach); the loss to test is the one of a window at work.
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -13,6 +16,9 @@ namespace {
 
 std::intptr_t Procedure(platform::WindowHandle window, const platform::Message& message) {
   if (message.message == platform::WindowMessage::Destroy) platform::PostQuitMessage(0);
+  // Active: the display's first events about the new window have been taken.
+  if (message.message == platform::WindowMessage::ActivateApp && message.wParam == 1)
+    if (FILE* shown = std::fopen("shown", "w")) std::fclose(shown);
   return platform::DefWindowProc(window, message);
 }
 
@@ -32,7 +38,6 @@ int main() {
       SleepMs(1);
     }
   });
-  if (FILE* shown = std::fopen("shown", "w")) std::fclose(shown);
   int code = 3;
   for (;;) {
     Message message;
