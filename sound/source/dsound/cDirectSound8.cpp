@@ -1,6 +1,7 @@
 #include "sound/source/dsound/cDirectSound8.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
@@ -43,9 +44,9 @@ cDirectSound8::~cDirectSound8() {
   if (sDevice == this) sDevice = nullptr;
 }
 
-platform::SoundBuffer* cDirectSound8::CreateBuffer(cSoundDecoder* decoder) {
-  if (!mOutput || !decoder) return nullptr;
-  const cSoundFormat& source = decoder->GetFormat();
+namespace {
+
+platform::WaveFormat ToWaveFormat(const cSoundFormat& source) {
   platform::WaveFormat format;
   format.formatTag = source.formatTag;
   format.channels = source.channels;
@@ -54,6 +55,21 @@ platform::SoundBuffer* cDirectSound8::CreateBuffer(cSoundDecoder* decoder) {
   format.blockAlign = source.blockAlign;
   format.bitsPerSample = source.bitsPerSample;
   format.size = source.size;
+  // The extensible record's extension: valid bits, channel mask, sub-format GUID.
+  if (source.formatTag == platform::kWaveFormatExtensible && source.extension.size() >= 22) {
+    const std::uint8_t* e = source.extension.data();
+    format.validBitsPerSample = static_cast<std::uint16_t>(e[0] | (e[1] << 8));
+    format.channelMask = e[2] | (e[3] << 8) | (e[4] << 16) | (std::uint32_t(e[5]) << 24);
+    std::memcpy(format.subFormat, e + 6, sizeof format.subFormat);
+  }
+  return format;
+}
+
+}  // namespace
+
+platform::SoundBuffer* cDirectSound8::CreateBuffer(cSoundDecoder* decoder) {
+  if (!mOutput || !decoder) return nullptr;
+  platform::WaveFormat format = ToWaveFormat(decoder->GetFormat());
   std::uint64_t threeSeconds = static_cast<std::uint64_t>(format.samplesPerSec) * format.blockAlign * 3;
   platform::BufferDesc desc;
   desc.flags = platform::kBufferGetCurrentPosition2 | platform::kBufferCtrlVolume;
