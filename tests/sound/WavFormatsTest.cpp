@@ -1,5 +1,5 @@
 // The sample formats a WAV file may hold, heard through the service: each plays as the
-// 16-bit samples it stands for.
+// 16-bit samples it stands for, or is refused with a log entry naming file and format.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,6 +117,38 @@ TEST_F(SoundServiceTest, AStreamedTwentyFourBitSoundIsConvertedAsEachRefillArriv
   ASSERT_GT(heard.size(), source.size() * 2);
   for (std::size_t i = 0; i < source.size() * 2; ++i) ASSERT_LE(std::abs(heard[i] - source[i / 2]), 1) << i;
   for (std::size_t i = source.size() * 2; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
+}
+
+TEST_F(SoundServiceTest, AFormatThatCannotBeMixedIsNamedInTheLogOnce) {
+  LogCapture log;
+  Bytes otherGuid = Extensible(16, 4, 1);
+  for (std::size_t i = 8; i < 24; ++i) otherGuid[i] = static_cast<std::uint8_t>(i - 7);
+  struct Case {
+    const char* name;
+    Bytes fmt;
+    const char* format;
+  } cases[] = {
+      {"adpcm", Fmt(2, 1, 22050, 4, {2, 0, 0xF9, 0x01}), "Microsoft ADPCM, 4 bits, 1 channel, 22050 Hz"},
+      {"double", Fmt(3, 1, 44100, 64, {0, 0}), "IEEE float, 64 bits, 1 channel, 44100 Hz"},
+      {"alaw", Fmt(0xFFFE, 1, 8000, 8, Extensible(8, 4, 6)), "extensible A-law, 8 bits, 1 channel, 8000 Hz"},
+      {"twelve", Fmt(0xFFFE, 1, 44100, 12, Extensible(12, 4, 1)), "extensible PCM, 12 bits, 1 channel, 44100 Hz"},
+      {"strange", Fmt(0xFFFE, 1, 44100, 16, otherGuid),
+       "extensible, sub-format {04030201-0605-0807-090a-0b0c0d0e0f10}, 16 bits, 1 channel, 44100 Hz"},
+      {"surround", Fmt(1, 6, 48000, 16), "PCM, 16 bits, 6 channels, 48000 Hz"},
+  };
+  for (const Case& c : cases) AddFile(std::string(c.name) + ".wav", Wav(c.fmt, Bytes(96, 0)));
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cSoundResource* sound = Sound(c.name);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->GetDecoder(), nullptr);  // the file reads; only the mixer refuses it
+    EXPECT_EQ(mSnd->GetEffects().Play(sound, false), nullptr);
+    EXPECT_EQ(mSnd->GetEffects().Play(sound, false), nullptr);
+    const std::string entry = std::string("Sound ") + c.name + " (" + mFolder.File(std::string(c.name) + ".wav") +
+                              ") is not played: its format cannot be mixed (" + c.format + ").\n";
+    EXPECT_EQ(CountOf(log.Text(), entry), 1) << log.Text();
+  }
 }
 
 }  // namespace
