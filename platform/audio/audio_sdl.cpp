@@ -388,8 +388,9 @@ SoundBuffer* SoundOutput::CreateSoundBuffer(const BufferDesc& desc) {
     }
     if (ok && Converted(b.kind)) {
       SDL_AudioFormat from = b.kind == SampleKind::F32 ? AUDIO_F32LSB : AUDIO_S32LSB;
-      ok = SDL_BuildAudioCVT(&b.convert, from, static_cast<Uint8>(b.format.channels), static_cast<int>(b.format.samplesPerSec),
-                             AUDIO_S16SYS, static_cast<Uint8>(b.format.channels), static_cast<int>(b.format.samplesPerSec)) > 0;
+      auto channels = static_cast<Uint8>(b.format.channels);
+      auto rate = static_cast<int>(b.format.samplesPerSec);
+      ok = SDL_BuildAudioCVT(&b.convert, from, channels, rate, AUDIO_S16SYS, channels, rate) > 0;
     }
     if (!ok) {
       delete buffer->impl;

@@ -24,7 +24,8 @@ inline void Chunk(Bytes& b, const char* id, const Bytes& content, std::uint32_t 
   if (content.size() & 1) b.push_back(0);
 }
 
-inline Bytes Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, const Bytes& tail = {}) {
+inline Bytes Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                 const Bytes& tail = {}) {
   Bytes f;
   Put16(f, tag);
   Put16(f, channels);
