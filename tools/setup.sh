@@ -19,28 +19,8 @@ if [ "$mode" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 lock_wait=${VELMORA_APT_LOCK_WAIT:-600}
 package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
 
-# One line per held lock: the file and each process holding it. dpkg and apt take fcntl
-# locks, which /proc/locks lists with the holder's pid as
-# "N: POSIX ADVISORY WRITE PID MAJOR:MINOR:INODE START END" ("->" marks a waiter). Only the
-# inode is compared: in a container the device /proc/locks names is not the one stat sees.
-lock_holders() {
-  local file inode pids pid line described
-  for file in "${package_locks[@]}"; do
-    [ -e "$file" ] || continue
-    inode=$(stat -c '%i' "$file")
-    pids=$(awk -v inode="$inode" '$2 != "->" { n = split($6, id, ":"); if (id[n] == inode) print $5 }' /proc/locks |
-      sort -u)
-    [ -n "$pids" ] || continue
-    # A lock of an open file description shows no pid; fuser names who has the file open.
-    if [ "$pids" = "-1" ] && command -v fuser >/dev/null; then pids=$(fuser "$file" 2>/dev/null || true); fi
-    described=()
-    for pid in $pids; do
-      line=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null || true)
-      described+=("process $pid (${line% })")
-    done
-    echo "  $file: held by ${described[*]:-a process of unknown pid}"
-  done
-}
+# lock_holders: one line per held package lock, naming who holds it.
+source tools/package_locks.sh
 
 wait_for_package_locks() {
   local holders told=false

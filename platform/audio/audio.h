@@ -1,12 +1,14 @@
 // Sound output in the shape of DirectSound 8, for the sound device.
 // Offers: the output object (on SDL2's audio, pull-only for tests, or absent), the
 // cooperative level, a primary buffer (its volume scales everything), secondary buffers
-// of 8- or 16-bit PCM, mono or stereo, at any rate: lock in one or two regions, play
+// of 8-, 16-, 24- or 32-bit PCM or 32-bit float, plain or in the extensible record, mono
+// or stereo, at any rate (the wider samples are converted to 16 bits as they are
+// unlocked, by SDL's converter): lock in one or two regions, play
 // once or looping, stop that keeps the cursor, the play cursor (it advances with the
 // frames actually mixed), status, caps, volume in hundredths of a decibel. Every
 // playing buffer is mixed in software into the output under the mixer's own lock.
 // Not here: 3D sound, frequency and pan control, position notifications, capture,
-// compressed formats, duplicated buffers.
+// compressed formats, 64-bit float, more than two channels, duplicated buffers.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +17,34 @@
 
 namespace platform {
 
-// The WAVEFORMATEX record, without the extension bytes.
+// The WAVEFORMATEX record, and of the WAVEFORMATEXTENSIBLE record's extension the part
+// that says what the samples are.
 struct WaveFormat {
   std::uint16_t formatTag = 0;
   std::uint16_t channels = 0;
   std::uint32_t samplesPerSec = 0;
   std::uint32_t avgBytesPerSec = 0;
   std::uint16_t blockAlign = 0;
-  std::uint16_t bitsPerSample = 0;
+  std::uint16_t bitsPerSample = 0;  // the container's; the extensible record may use fewer
   std::uint16_t size = 0;
+  // Only for kWaveFormatExtensible.
+  std::uint16_t validBitsPerSample = 0;
+  std::uint32_t channelMask = 0;
+  std::uint8_t subFormat[16] = {};
 };
 
 constexpr std::uint16_t kWaveFormatPcm = 1;
+constexpr std::uint16_t kWaveFormatIeeeFloat = 3;
+constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
+
+// The format tag that an extensible record's sub-format GUID stands for (the GUIDs of
+// the plain tags are the tag followed by one fixed tail), or 0 for any other GUID. For a
+// record that is not extensible, its own tag.
+std::uint16_t EffectiveFormatTag(const WaveFormat& format);
+
+// Whether secondary buffers can be made in the format: PCM of 8, 16, 24 or 32 bits or
+// 32-bit float, one or two channels, a block alignment of whole samples, 100 to 200000 Hz.
+bool CanMix(const WaveFormat& format);
 
 // Buffer description flags (DSBCAPS_*).
 constexpr std::uint32_t kBufferPrimary = 0x00000001;
@@ -75,8 +93,7 @@ class SoundOutput {
 
   // Any window is accepted, also none: the output is not tied to one here.
   bool SetCooperativeLevel(WindowHandle window, std::uint32_t level);
-  // Null for a format that cannot be mixed (not PCM, not 8 or 16 bits, not 1 or 2
-  // channels, inconsistent block alignment) or a size below one frame.
+  // Null for a format that cannot be mixed (see CanMix) or a size below one frame.
   SoundBuffer* CreateSoundBuffer(const BufferDesc& desc);
 
   // Pull interface: mixes the next frames of every playing buffer into out
@@ -96,6 +113,8 @@ class SoundBuffer {
   // The region [offset, offset + bytes) of the ring, split at its end. bytes 0 means all.
   bool Lock(std::uint32_t offset, std::uint32_t bytes, void** region1, std::uint32_t* bytes1,
             void** region2, std::uint32_t* bytes2);
+  // Takes the bytes written into the regions; samples wider than 16 bits are heard from
+  // here on, once converted. One thread at a time per buffer.
   bool Unlock(void* region1, std::uint32_t bytes1, void* region2, std::uint32_t bytes2);
   bool Play(std::uint32_t flags);
   // Keeps the play cursor where it stands.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -30,23 +31,60 @@ float VolumeToGain(std::int32_t volume) {
 }
 
 namespace {
-bool MixableFormat(const WaveFormat& f) {
-  if (f.formatTag != kWaveFormatPcm) return false;
+
+// How a frame's samples are stored. The wider ones are mixed from a 16-bit copy.
+enum class SampleKind { None, U8, S16, S24, S32, F32 };
+
+// The tail that the sub-format GUIDs of the plain format tags share after the tag.
+constexpr std::uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                             0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+SampleKind KindOf(const WaveFormat& f) {
+  std::uint16_t tag = EffectiveFormatTag(f);
+  if (tag == kWaveFormatIeeeFloat) return f.bitsPerSample == 32 ? SampleKind::F32 : SampleKind::None;
+  if (tag != kWaveFormatPcm) return SampleKind::None;
+  switch (f.bitsPerSample) {
+    case 8: return SampleKind::U8;
+    case 16: return SampleKind::S16;
+    case 24: return SampleKind::S24;
+    case 32: return SampleKind::S32;
+    default: return SampleKind::None;
+  }
+}
+
+bool Converted(SampleKind kind) {
+  return kind == SampleKind::S24 || kind == SampleKind::S32 || kind == SampleKind::F32;
+}
+
+}  // namespace
+
+std::uint16_t EffectiveFormatTag(const WaveFormat& f) {
+  if (f.formatTag != kWaveFormatExtensible) return f.formatTag;
+  if (std::memcmp(f.subFormat + 2, kSubFormatTail, sizeof kSubFormatTail) != 0) return 0;
+  return static_cast<std::uint16_t>(f.subFormat[0] | (f.subFormat[1] << 8));
+}
+
+bool CanMix(const WaveFormat& f) {
+  if (KindOf(f) == SampleKind::None) return false;
   if (f.channels != 1 && f.channels != 2) return false;
-  if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return false;
   if (f.blockAlign != f.channels * f.bitsPerSample / 8) return false;
   return f.samplesPerSec >= 100 && f.samplesPerSec <= 200000;
 }
-}  // namespace
 
 // --- Buffers -----------------------------------------------------------------------
 
 struct SoundBuffer::Impl {
   SoundOutput::Impl* output = nullptr;
   WaveFormat format;
-  std::vector<std::uint8_t> data;
+  SampleKind kind = SampleKind::S16;
+  std::vector<std::uint8_t> data;  // in the buffer's format, as locked
   std::uint32_t frames = 0;
   bool primary = false;
+  // Samples wider than 16 bits: SDL's converter to 16 bits, the unlocked bytes on their
+  // way through it, and the result the mixer reads (under the mixer lock).
+  SDL_AudioCVT convert{};
+  std::vector<std::uint8_t> scratch;
+  std::vector<std::int16_t> mixed;
   // Guarded by the mixer lock.
   std::uint32_t frame = 0;     // play cursor in frames
   std::uint32_t fraction = 0;  // the part of a frame already mixed, in 1 / kMixRate
@@ -81,7 +119,48 @@ bool SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** region1
   return second == 0 || (region2 && bytes2);
 }
 
-bool SoundBuffer::Unlock(void*, std::uint32_t, void*, std::uint32_t) { return !impl->primary; }
+namespace {
+
+// Converts the whole frames that [offset, offset + bytes) touches into the 16-bit copy.
+void ConvertRegion(SoundBuffer::Impl& b, std::uint32_t offset, std::uint32_t bytes) {
+  const std::uint32_t align = b.format.blockAlign;
+  const std::uint32_t first = offset / align;
+  const std::uint32_t end = std::min(b.frames, (offset + bytes + align - 1) / align);
+  if (first >= end) return;
+  const std::size_t samples = static_cast<std::size_t>(end - first) * b.format.channels;
+  const std::uint8_t* source = b.data.data() + static_cast<std::size_t>(first) * align;
+  b.scratch.resize(samples * 4 * static_cast<std::size_t>(b.convert.len_mult));
+  if (b.kind == SampleKind::S24) {
+    // SDL has no 24-bit format: each sample becomes the top three bytes of a 32-bit one.
+    for (std::size_t i = 0; i < samples; ++i) {
+      b.scratch[i * 4] = 0;
+      std::memcpy(&b.scratch[i * 4 + 1], source + i * 3, 3);
+    }
+  } else {
+    std::memcpy(b.scratch.data(), source, samples * 4);
+  }
+  b.convert.buf = b.scratch.data();
+  b.convert.len = static_cast<int>(samples * 4);
+  if (SDL_ConvertAudio(&b.convert) != 0 || b.convert.len_cvt != static_cast<int>(samples * 2)) return;
+  std::lock_guard<std::mutex> guard(b.output->lock);
+  std::memcpy(b.mixed.data() + static_cast<std::size_t>(first) * b.format.channels, b.scratch.data(), samples * 2);
+}
+
+}  // namespace
+
+bool SoundBuffer::Unlock(void* region1, std::uint32_t bytes1, void* region2, std::uint32_t bytes2) {
+  if (impl->primary) return false;
+  if (!Converted(impl->kind)) return true;
+  const std::uint8_t* base = impl->data.data();
+  const std::uint32_t total = static_cast<std::uint32_t>(impl->data.size());
+  for (auto [region, bytes] : {std::pair<void*, std::uint32_t>{region1, bytes1}, {region2, bytes2}}) {
+    auto* at = static_cast<const std::uint8_t*>(region);
+    if (!at || bytes == 0 || at < base || at >= base + total) continue;
+    auto offset = static_cast<std::uint32_t>(at - base);
+    ConvertRegion(*impl, offset, std::min(bytes, total - offset));
+  }
+  return true;
+}
 
 bool SoundBuffer::Play(std::uint32_t flags) {
   std::lock_guard<std::mutex> guard(impl->output->lock);
@@ -158,7 +237,8 @@ namespace {
 
 inline float SampleAt(const SoundBuffer::Impl& b, std::uint32_t frame, int channel) {
   int c = b.format.channels == 2 ? channel : 0;
-  if (b.format.bitsPerSample == 16) {
+  if (!b.mixed.empty()) return static_cast<float>(b.mixed[static_cast<std::size_t>(frame) * b.format.channels + c]);
+  if (b.kind == SampleKind::S16) {
     const std::uint8_t* p = b.data.data() + frame * b.format.blockAlign + c * 2;
     return static_cast<float>(static_cast<std::int16_t>(p[0] | (p[1] << 8)));
   }
@@ -301,16 +381,26 @@ SoundBuffer* SoundOutput::CreateSoundBuffer(const BufferDesc& desc) {
     b.format.blockAlign = 4;
     b.format.avgBytesPerSec = kMixRate * 4;
   } else {
-    if (!desc.format || !MixableFormat(*desc.format) || desc.bufferBytes < desc.format->blockAlign) {
+    bool ok = desc.format && CanMix(*desc.format) && desc.bufferBytes >= desc.format->blockAlign;
+    if (ok) {
+      b.format = *desc.format;
+      b.kind = KindOf(b.format);
+    }
+    if (ok && Converted(b.kind)) {
+      SDL_AudioFormat from = b.kind == SampleKind::F32 ? AUDIO_F32LSB : AUDIO_S32LSB;
+      auto channels = static_cast<Uint8>(b.format.channels);
+      auto rate = static_cast<int>(b.format.samplesPerSec);
+      ok = SDL_BuildAudioCVT(&b.convert, from, channels, rate, AUDIO_S16SYS, channels, rate) > 0;
+    }
+    if (!ok) {
       delete buffer->impl;
       delete buffer;
       return nullptr;
     }
-    b.format = *desc.format;
     b.frames = desc.bufferBytes / b.format.blockAlign;
-    // 8-bit silence is 128; 16-bit silence is 0.
-    b.data.assign(static_cast<std::size_t>(b.frames) * b.format.blockAlign,
-                  b.format.bitsPerSample == 8 ? 128 : 0);
+    // 8-bit silence is 128; every other format's is 0.
+    b.data.assign(static_cast<std::size_t>(b.frames) * b.format.blockAlign, b.kind == SampleKind::U8 ? 128 : 0);
+    if (Converted(b.kind)) b.mixed.assign(static_cast<std::size_t>(b.frames) * b.format.channels, 0);
   }
   std::lock_guard<std::mutex> guard(impl->lock);
   impl->buffers.push_back(buffer);

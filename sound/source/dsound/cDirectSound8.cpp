@@ -1,13 +1,18 @@
 #include "sound/source/dsound/cDirectSound8.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
+#include "resource_man/source/cFileSource.h"
 #include "sound/source/dsound/cDirectSoundVoice.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundDecoder.h"
 #include "sound/source/dsound/cSoundGroup.h"
+#include "sound/source/dsound/cSoundResource.h"
 #include "sound/source/dsound/cSoundVoice.h"
 
 // The log names this file as the engine always has.
@@ -43,9 +48,9 @@ cDirectSound8::~cDirectSound8() {
   if (sDevice == this) sDevice = nullptr;
 }
 
-platform::SoundBuffer* cDirectSound8::CreateBuffer(cSoundDecoder* decoder) {
-  if (!mOutput || !decoder) return nullptr;
-  const cSoundFormat& source = decoder->GetFormat();
+namespace {
+
+platform::WaveFormat ToWaveFormat(const cSoundFormat& source) {
   platform::WaveFormat format;
   format.formatTag = source.formatTag;
   format.channels = source.channels;
@@ -54,6 +59,21 @@ platform::SoundBuffer* cDirectSound8::CreateBuffer(cSoundDecoder* decoder) {
   format.blockAlign = source.blockAlign;
   format.bitsPerSample = source.bitsPerSample;
   format.size = source.size;
+  // The extensible record's extension: valid bits, channel mask, sub-format GUID.
+  if (source.formatTag == platform::kWaveFormatExtensible && source.extension.size() >= 22) {
+    const std::uint8_t* e = source.extension.data();
+    format.validBitsPerSample = static_cast<std::uint16_t>(e[0] | (e[1] << 8));
+    format.channelMask = e[2] | (e[3] << 8) | (e[4] << 16) | (std::uint32_t(e[5]) << 24);
+    std::memcpy(format.subFormat, e + 6, sizeof format.subFormat);
+  }
+  return format;
+}
+
+}  // namespace
+
+platform::SoundBuffer* cDirectSound8::CreateBuffer(cSoundDecoder* decoder) {
+  if (!mOutput || !decoder) return nullptr;
+  platform::WaveFormat format = ToWaveFormat(decoder->GetFormat());
   std::uint64_t threeSeconds = static_cast<std::uint64_t>(format.samplesPerSec) * format.blockAlign * 3;
   platform::BufferDesc desc;
   desc.flags = platform::kBufferGetCurrentPosition2 | platform::kBufferCtrlVolume;
@@ -62,13 +82,79 @@ platform::SoundBuffer* cDirectSound8::CreateBuffer(cSoundDecoder* decoder) {
   return mOutput->CreateSoundBuffer(desc);
 }
 
+namespace {
+
+// The format as a content author would look it up: its tag's name, the sub-format of an
+// extensible record, the sample size, channels and rate.
+std::string DescribeFormat(const platform::WaveFormat& f) {
+  auto tagName = [](std::uint16_t tag) -> std::string {
+    switch (tag) {
+      case platform::kWaveFormatPcm: return "PCM";
+      case 2: return "Microsoft ADPCM";
+      case platform::kWaveFormatIeeeFloat: return "IEEE float";
+      case 6: return "A-law";
+      case 7: return "mu-law";
+      case 0x11: return "IMA ADPCM";
+      case 0x55: return "MPEG layer 3";
+      default: {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%04X", tag);
+        return std::string("format tag ") + text;
+      }
+    }
+  };
+  std::string text;
+  if (f.formatTag == platform::kWaveFormatExtensible) {
+    std::uint16_t tag = platform::EffectiveFormatTag(f);
+    if (tag != 0) {
+      text = "extensible " + tagName(tag);
+    } else {
+      const std::uint8_t* g = f.subFormat;
+      char guid[48];
+      std::snprintf(guid, sizeof guid, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                    g[3], g[2], g[1], g[0], g[5], g[4], g[7], g[6], g[8], g[9], g[10], g[11], g[12], g[13], g[14],
+                    g[15]);
+      text = std::string("extensible, sub-format {") + guid + "}";
+    }
+  } else {
+    text = tagName(f.formatTag);
+  }
+  char rest[128];
+  if (f.formatTag == platform::kWaveFormatExtensible && f.validBitsPerSample != 0 &&
+      f.validBitsPerSample != f.bitsPerSample)
+    std::snprintf(rest, sizeof rest, ", %u bits (%u valid), %u channel%s, %u Hz", f.bitsPerSample, f.validBitsPerSample,
+                  f.channels, f.channels == 1 ? "" : "s", f.samplesPerSec);
+  else
+    std::snprintf(rest, sizeof rest, ", %u bits, %u channel%s, %u Hz", f.bitsPerSample, f.channels,
+                  f.channels == 1 ? "" : "s", f.samplesPerSec);
+  return text + rest;
+}
+
+}  // namespace
+
 cSoundVoice* cDirectSound8::CreateVoice(cSoundGroup* group, cSoundResource* resource) {
   auto* voice = new cDirectSoundVoice(group, resource);
   if (!voice->HasBuffer()) {
+    if (mOutput && resource && resource->GetDecoder()) ReportRefusedFormat(*resource);
     delete voice;
     return nullptr;
   }
   return voice;
+}
+
+void cDirectSound8::ReportRefusedFormat(cSoundResource& resource) {
+  platform::WaveFormat format = ToWaveFormat(resource.GetDecoder()->GetFormat());
+  if (platform::CanMix(format)) return;
+  const std::string name = resource.GetName().GetString();
+  // Once per sound: an effect is played again at every click.
+  if (!mRefused.insert(name).second) return;
+  auto* file = dynamic_cast<cFileSource*>(resource.GetDataSource());
+  // The container joins folder and file with a backslash; the log shows the path as the
+  // system writes it.
+  std::string where = file ? file->GetPath() : "in an archive";
+  if (file) std::replace(where.begin(), where.end(), '\\', '/');
+  LOG(kLogError, "Sound %s (%s) is not played: its format cannot be mixed (%s).\n", name.c_str(), where.c_str(),
+      DescribeFormat(format).c_str());
 }
 
 void cDirectSound8::StreamPass() {

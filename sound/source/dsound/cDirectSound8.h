@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "basic/source/win32/cLockGuard.h"
 #include "basic/source/win32/cThread.h"
@@ -12,6 +14,7 @@
 
 class cSnd;
 class cSoundDecoder;
+class cSoundResource;
 
 class cDirectSound8 : public cSoundDevice, public cThread {
  public:
@@ -40,8 +43,12 @@ class cDirectSound8 : public cSoundDevice, public cThread {
  private:
   static inline cDirectSound8* sDevice = nullptr;
 
+  // Logs, once per sound, that the sound's format is one the output cannot mix.
+  void ReportRefusedFormat(cSoundResource& resource);
+
   cSnd* mOwner;
   platform::SoundOutput* mOutput = nullptr;
   platform::SoundBuffer* mPrimary = nullptr;
   cCriticalSection mLock;
+  std::set<std::string> mRefused;  // the sounds ReportRefusedFormat named; under mLock
 };
