@@ -1,6 +1,7 @@
 // The skulls and their levelled variant: won in the program by clicking every cell that
-// differs from the pattern; the variant through two grids, then the cheat key; and the
-// covers and edges in a game fixture.
+// differs from the pattern; the variant through two grids, then the cheat key; and in a
+// game fixture the covers and edges and the levelled pattern's clock while the help is
+// open.
 #include <string>
 
 #include "../MinigameSolutions.h"
@@ -88,5 +89,29 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"ElsewhereBothAreCovered", 512, 700, true, true, true},
                       CoverCase{"BeforeTheStartTheyStayAsShown", 744, 420, false, false, true}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.label); });
+
+// --- The levelled variant's pattern clock ---
+
+class SkullsHelp : public SampleMinigame {
+ protected:
+  bool PatternShown(cMinigame* skulls) { return !skulls->FindChild("schema_blind")->IsVisible(); }
+};
+
+// The help covers the board while it is open: the seconds to learn the pattern wait.
+TEST_F(SkullsHelp, TheLevelledPatternWaitsWhileTheHelpIsOpen) {
+  cMinigame* skulls = StartWorking("mgame_l07_skulls_wq");
+  ASSERT_NE(skulls, nullptr);
+  ClickOn(skulls->FindChild("b_info"));
+  ASSERT_TRUE(skulls->IsHelpShown());
+  Frames(cMgSkullsWq::kMemoriseTime + 2.0f);
+  EXPECT_TRUE(PatternShown(skulls)) << "covered behind the open help";
+  PointAt(60, 660);
+  Click();
+  ASSERT_FALSE(skulls->IsHelpShown());
+  Frames(2.5f);
+  EXPECT_TRUE(PatternShown(skulls)) << "the seconds left before the help opened";
+  Frames(2.5f);
+  EXPECT_FALSE(PatternShown(skulls)) << "covered once they have run";
+}
 
 }  // namespace
