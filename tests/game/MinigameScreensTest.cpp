@@ -336,4 +336,41 @@ TEST(DiceScreen, TheHelpCountsTheNumbersTheBoardShows) {
   }
 }
 
+// The skulls' two grids look alike under their covers: from the start a text above the
+// pattern names it, and no text above the playing grid says the same.
+TEST(SkullsScreen, AnyGridShowsWhichIsThePatternFromTheStart) {
+  for (const char* name : {"mgame_l07_skulls", "mg_bonus_2", "mgame_l07_skulls_wq"}) {
+    std::vector<std::u16string> overPattern, overGrid;
+    GameSession session;
+    session.WaitUntil("the skulls at work", []() {
+      return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+    }, 120);
+    session.Do([&]() {
+      gGame->Render();
+      cMinigame* skulls = cMinigame::GetRunning();
+      const std::string below = std::string(name) + "\\";
+      for (const std::string& path : VisibleTexts()) {
+        cGameObject* object = GameSession::Find(path);
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (path.rfind(below, 0) != 0 || !TextSceneRect(object, &x0, &y0, &x1, &y1) || TextPixelCount(object) == 0)
+          continue;
+        const std::u16string text = dynamic_cast<cTextVisual*>(object->GetVisual())->GetText();
+        // Standing over an area's width, above its cover and not far.
+        auto above = [&](const char* area) {
+          const cBox& box = skulls->FindChild(area)->GetWorldBounds();
+          const float middle = (x0 + x1) * 0.5f;
+          return middle > box.min.x && middle < box.max.x && y0 >= box.max.y && y0 < box.max.y + 80.0f;
+        };
+        if (above("top")) overPattern.push_back(text);
+        if (above("click")) overGrid.push_back(text);
+      }
+    });
+    session.Run(std::string("-minigame ") + name, 200);
+    ASSERT_EQ(session.Failure(), "") << name << "\n" << session.LogText();
+    ASSERT_EQ(overPattern.size(), 1u) << name << ": no name over the pattern";
+    for (const std::u16string& text : overGrid)
+      EXPECT_NE(text, overPattern.front()) << name << ": both grids named alike";
+  }
+}
+
 }  // namespace
