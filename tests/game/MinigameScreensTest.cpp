@@ -373,4 +373,46 @@ TEST(SkullsScreen, AnyGridShowsWhichIsThePatternFromTheStart) {
   }
 }
 
+// The pictures' fourth dial never turns, so it must not look like the others: it shows
+// nothing of the mark the turning dials share (their pointer), whichever way they stand,
+// and its middle shows a colour that no turning dial's middle shows.
+TEST(PicsScreen, TheDialThatNeverTurnsLooksUnlikeTheOthers) {
+  const char* const dials[] = {"1", "2", "3", "4"};
+  std::vector<std::vector<std::uint32_t>> seen(4);
+  bool fourthEnabled = true;
+  GameSession session;
+  session.WaitUntil("the dials at work", []() {
+    return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  session.Do([&]() {
+    gGame->Render();
+    cMinigame* pics = cMinigame::GetRunning();
+    for (int d = 0; d < 4; ++d) {
+      const cMatrix& world = pics->FindChildById(cNameId(dials[d]))->GetWorldMatrix();
+      // The disc a dial covers whichever way it stands.
+      std::vector<std::pair<float, float>> points;
+      for (int i = -10; i <= 10; ++i)
+        for (int j = -10; j <= 10; ++j)
+          if (i * i + j * j <= 100) points.emplace_back(world.m[3][0] + 6.0f * i, world.m[3][1] + 6.0f * j);
+      seen[d] = ScreenPixels(points);
+    }
+    fourthEnabled = pics->FindChildById(cNameId("4"))->IsEnabled();
+  });
+  session.Run("-minigame mgame_l26_pics", 200);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_FALSE(fourthEnabled);
+  auto shows = [](const std::vector<std::uint32_t>& colours, std::uint32_t colour) {
+    return std::any_of(colours.begin(), colours.end(), [colour](std::uint32_t c) { return ColourDistance(c, colour) <= 8; });
+  };
+  std::vector<std::uint32_t> shared;
+  for (std::uint32_t colour : seen[0])
+    if (shows(seen[1], colour) && shows(seen[2], colour) && !shows(shared, colour)) shared.push_back(colour);
+  ASSERT_FALSE(shared.empty()) << "the turning dials share no mark";
+  for (std::uint32_t colour : shared)
+    EXPECT_FALSE(shows(seen[3], colour)) << std::hex << "the fixed dial shows the turning dials' " << colour;
+  const std::uint32_t middle = seen[3][seen[3].size() / 2];
+  for (int d = 0; d < 3; ++d)
+    EXPECT_FALSE(shows(seen[d], middle)) << std::hex << "dial " << dials[d] << " shows the fixed dial's middle " << middle;
+}
+
 }  // namespace
