@@ -1,5 +1,6 @@
 #include "minigames/cMgScales.h"
 
+#include <algorithm>
 #include <string>
 
 #include "basic/source/win32/Strings.h"
@@ -95,9 +96,33 @@ void cMgScales::PickUp(std::int32_t i) {
   cCursor::Instance()->Show(false);
   // A glass taken from the scales is not on the table: it stays where it stood.
   glass.Lift();
+  mHand = WorldPosition(glass.GetObject());
 }
 
-void cMgScales::MoveHeld() { CarryByPointer(mHeld->GetObject(), mLastCursor); }
+void cMgScales::MoveHeld() {
+  const cVector3 now = GetCursorPoint();
+  mHand.x += now.x - mLastCursor.x;
+  mHand.y += now.y - mLastCursor.y;
+  mLastCursor = now;
+  cGameObject* glass = mHeld->GetObject();
+  cVector3 at = mHand;
+  // Kept on the board: past its edge the glass would lie over the game's bar or under it.
+  if (cGameObject* board = FindChild("board")) {
+    const cBox& edge = board->GetWorldBounds();
+    const cBox& shape = glass->GetWorldBounds();
+    const cVector3 from = WorldPosition(glass);
+    if (!edge.IsEmpty() && !shape.IsEmpty()) {
+      const float left = from.x - shape.min.x, right = shape.max.x - from.x;
+      const float below = from.y - shape.min.y, above = shape.max.y - from.y;
+      if (edge.max.x - edge.min.x > left + right) at.x = std::clamp(at.x, edge.min.x + left, edge.max.x - right);
+      if (edge.max.y - edge.min.y > below + above) at.y = std::clamp(at.y, edge.min.y + below, edge.max.y - above);
+    }
+  }
+  cMatrix world = glass->GetWorldMatrix();
+  world.m[3][0] = at.x;
+  world.m[3][1] = at.y;
+  glass->SetWorldMatrix(world);
+}
 
 void cMgScales::ShowOnScales() {
   const std::int32_t weight = mHeld->GetLevel();

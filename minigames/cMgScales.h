@@ -35,8 +35,11 @@ class cMgScales : public cMinigame {
   // The held glass onto the scales when a shown pan's calix is under the pointer.
   void PlaceOnScales();
   // The held glass follows the pointer's movement since the last click or frame (the
-  // scene's cursor point).
+  // scene's cursor point), kept on the board.
   void MoveHeld();
+
+  // Where the pointer carries the held glass, before the board's edge.
+  const cVector3& GetHandPosition() const { return mHand; }
 
   const cMgScalesPan& GetPan(std::int32_t i) const { return mPans[i]; }
   cMgVessel& GetGlass(std::int32_t i) { return mGlasses[i]; }
@@ -62,6 +65,7 @@ class cMgScales : public cMinigame {
   cGameObject* mTable = nullptr;
   cGameObject* mSink = nullptr;
   cVector3 mLastCursor;
+  cVector3 mHand;
   bool mEmptying = false;
   bool mPouring = false;
   // The shape FollowCursor chose last; none after the exit had the pointer.

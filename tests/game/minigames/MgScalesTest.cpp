@@ -1,13 +1,17 @@
 // The scales: won in the program by the twelve clicks that measure 4 units into the big
 // glass; and in a game fixture pouring, the sink, glasses dropped where they cannot go,
-// each weight on the scales, clicks after the win, the table while pouring, and the water
-// loop and the cursor given back however the minigame ends.
+// each weight on the scales, clicks after the win, the table while pouring, the water
+// loop and the cursor given back however the minigame ends, and the glass in the hand:
+// kept on the board.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
 #include "game_scene/source/cCursor.h"
+#include "game_scene/source/object/ControlInput.h"
 #include "minigames/cMgScales.h"
 #include "sound/source/dsound/cSoundVoice.h"
 
@@ -290,5 +294,34 @@ std::string EndName(const ::testing::TestParamInfo<End>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, ScalesEnd, ::testing::Values(End::kHidden, End::kDeleted, End::kDeletedDuringTheWin),
                          EndName);
+
+// --- The glass in the hand as the player sees it ---
+
+// Carried past the board's edge, over the game's bar, the glass stops at the edge and
+// comes back under the pointer as it was held.
+TEST_F(Scales, TheCarriedGlassStaysOnTheBoard) {
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  cGameObject* glass = scales->FindChild("glass_big_anim");
+  const cBox board = scales->FindChild("board")->GetWorldBounds();
+  ClickPart(scales, "glass_big_anim");
+  ASSERT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kBig));
+  const cVector3 held = WorldPosition(glass);
+  const cVector3 pointer = GetCursorPoint();
+  const float corners[][2] = {{512, 10}, {1020, 10}, {5, 760}, {1020, 760}};
+  for (const auto& at : corners) {
+    PointAt(at[0], at[1]);
+    Frames(0.1f);
+    const cBox& box = glass->GetWorldBounds();
+    EXPECT_TRUE(box.min.x >= board.min.x - 0.5f && box.max.x <= board.max.x + 0.5f && box.min.y >= board.min.y - 0.5f &&
+                box.max.y <= board.max.y + 0.5f)
+        << "pointer at " << at[0] << ", " << at[1] << ": the glass at " << box.min.x << ".." << box.max.x << ", "
+        << box.min.y << ".." << box.max.y;
+  }
+  PointAt(pointer.x, pointer.y);
+  Frames(0.1f);
+  EXPECT_NEAR(WorldPosition(glass).x, held.x, 0.01f);
+  EXPECT_NEAR(WorldPosition(glass).y, held.y, 0.01f);
+}
 
 }  // namespace
