@@ -1,6 +1,7 @@
 #include "minigames/cMgScales.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "basic/source/win32/Strings.h"
@@ -25,6 +26,16 @@ struct GlassSpec {
   bool weighable;
 };
 const GlassSpec kGlasses[2] = {{"glass_small_anim", 3, false}, {"glass_big_anim", 5, true}};
+
+// How far a pouring glass tips.
+constexpr float kPourTilt = 0.6f;
+
+// The turn rebuilt from upright, keeping the size.
+void TurnedBy(cMatrix& world, float angle) {
+  const float width = std::hypot(world.m[0][0], world.m[0][1]), height = std::hypot(world.m[1][0], world.m[1][1]);
+  const float c = std::cos(angle), s = std::sin(angle);
+  world.m[0][0] = c * width, world.m[0][1] = s * width, world.m[1][0] = -s * height, world.m[1][1] = c * height;
+}
 
 }  // namespace
 
@@ -97,6 +108,9 @@ void cMgScales::PickUp(std::int32_t i) {
   // A glass taken from the scales is not on the table: it stays where it stood.
   glass.Lift();
   mHand = WorldPosition(glass.GetObject());
+  mPourInto = nullptr;
+  mPourTilt = 0.0f;
+  mPourShift = cVector3();
 }
 
 void cMgScales::MoveHeld() {
@@ -118,10 +132,30 @@ void cMgScales::MoveHeld() {
       if (edge.max.y - edge.min.y > below + above) at.y = std::clamp(at.y, edge.min.y + below, edge.max.y - above);
     }
   }
+  at.x += mPourShift.x;
+  at.y += mPourShift.y;
   cMatrix world = glass->GetWorldMatrix();
+  TurnedBy(world, mPourTilt);
   world.m[3][0] = at.x;
   world.m[3][1] = at.y;
   glass->SetWorldMatrix(world);
+}
+
+void cMgScales::TakePouringPose(const cMgVessel& into) {
+  cGameObject* glass = mHeld->GetObject();
+  const cBox& held = glass->GetWorldBounds();
+  const cBox& target = into.GetObject()->GetWorldBounds();
+  const cVector3 from = WorldPosition(glass);
+  // On the side of its own place on the table, tipped towards the other.
+  const float side = mHeld->GetHomePosition().x < WorldPosition(into.GetObject()).x ? -1.0f : 1.0f;
+  const float halfWidth = (held.max.x - held.min.x) * 0.5f, below = from.y - held.min.y;
+  const float x = side < 0 ? target.min.x - halfWidth * 0.5f : target.max.x + halfWidth * 0.5f;
+  // Its lowest corner, tipped, stays clear above the other's rim.
+  const float lowest = below * std::cos(kPourTilt) + halfWidth * std::sin(kPourTilt);
+  const float y = target.max.y + lowest + 6.0f;
+  mPourShift = cVector3(x - from.x, y - from.y, 0.0f);
+  mPourTilt = side * kPourTilt;
+  mPourInto = &into;
 }
 
 void cMgScales::ShowOnScales() {
@@ -162,13 +196,21 @@ void cMgScales::ClickWithGlass() {
       hit = true;
       const std::int32_t added = other.Add(mHeld->GetLevel());
       mPouring = mHeld->Take(added) > 0;
+      if (mPouring) TakePouringPose(other);
     }
     // Also when the other glass was full and nothing moved.
     if (hit) return;
   }
   if (HitTestObject(mTable)) {
+    // Put down while it pours: it stands upright on the table.
+    cMatrix world = mHeld->GetObject()->GetWorldMatrix();
+    TurnedBy(world, 0.0f);
+    mHeld->GetObject()->SetWorldMatrix(world);
     mHeld->PutDown();
     mHeld = nullptr;
+    mPourInto = nullptr;
+    mPourTilt = 0.0f;
+    mPourShift = cVector3();
     cCursor::Instance()->Show(true);
     return;
   }
@@ -213,6 +255,12 @@ bool cMgScales::OnInput() {
           break;
         }
       }
+    }
+    // Poured and moved off the other glass: upright under the hand again.
+    if (mHeld && mPourInto && !mPouring && !HitTestObject(mPourInto->GetObject())) {
+      mPourInto = nullptr;
+      mPourTilt = 0.0f;
+      mPourShift = cVector3();
     }
     if (mHeld && !mEmptying) MoveHeld();
     if (!mHeld) FollowCursor();

@@ -2,7 +2,7 @@
 // glass; and in a game fixture pouring, the sink, glasses dropped where they cannot go,
 // each weight on the scales, clicks after the win, the table while pouring, the water
 // loop and the cursor given back however the minigame ends, and the glass in the hand:
-// kept on the board.
+// kept on the board and beside the other once it has poured.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -297,6 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Ends, ScalesEnd, ::testing::Values(End::kHidden, End::k
 
 // --- The glass in the hand as the player sees it ---
 
+bool Overlap(const cBox& a, const cBox& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 // Carried past the board's edge, over the game's bar, the glass stops at the edge and
 // comes back under the pointer as it was held.
 TEST_F(Scales, TheCarriedGlassStaysOnTheBoard) {
@@ -323,5 +327,58 @@ TEST_F(Scales, TheCarriedGlassStaysOnTheBoard) {
   EXPECT_NEAR(WorldPosition(glass).x, held.x, 0.01f);
   EXPECT_NEAR(WorldPosition(glass).y, held.y, 0.01f);
 }
+
+// Poured into the other glass, the one in the hand stands beside it, clear of it, so that
+// both levels show, until the pointer leaves the other; then it is back under the pointer.
+struct PourCase {
+  const char* label;
+  std::int32_t held, other;
+};
+
+void PrintTo(const PourCase& c, std::ostream* out) { *out << c.label; }
+
+class ScalesPour : public Scales, public ::testing::WithParamInterface<PourCase> {};
+
+TEST_P(ScalesPour, LeavesTheOtherGlassInSight) {
+  const PourCase& c = GetParam();
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  scales->GetGlass(c.held).SetLevel(c.held == cMgScales::kBig ? 5 : 3);
+  cGameObject* held = scales->GetGlass(c.held).GetObject();
+  cGameObject* other = scales->GetGlass(c.other).GetObject();
+  ClickPart(scales, held->GetName().GetString().c_str());
+  ClickPart(scales, other->GetName().GetString().c_str());
+  ASSERT_GT(scales->GetGlass(c.other).GetLevel(), 0) << "poured";
+  for (int frame = 0; frame < 30; ++frame) {
+    Frame(0.05f);
+    EXPECT_FALSE(Overlap(held->GetWorldBounds(), other->GetWorldBounds())) << "frame " << frame;
+  }
+  EXPECT_FALSE(scales->IsPouring());
+  PointAt(512, 600);
+  Frames(0.1f);
+  EXPECT_NEAR(WorldPosition(held).x, scales->GetHandPosition().x, 0.01f);
+  EXPECT_NEAR(WorldPosition(held).y, scales->GetHandPosition().y, 0.01f);
+  EXPECT_NEAR(held->GetWorldMatrix().m[0][1], 0.0f, 1e-4f) << "upright again";
+}
+
+// Put down on the table while it pours, it stands upright there.
+TEST_P(ScalesPour, StandsUprightWhenPutDownWhilePouring) {
+  const PourCase& c = GetParam();
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  scales->GetGlass(c.held).SetLevel(c.held == cMgScales::kBig ? 5 : 3);
+  cGameObject* held = scales->GetGlass(c.held).GetObject();
+  ClickPart(scales, held->GetName().GetString().c_str());
+  ClickPart(scales, scales->GetGlass(c.other).GetObject()->GetName().GetString().c_str());
+  ClickPart(scales, "table");
+  EXPECT_EQ(scales->GetHeld(), nullptr);
+  EXPECT_NEAR(held->GetWorldMatrix().m[0][1], 0.0f, 1e-4f);
+  EXPECT_EQ(WorldPosition(held), scales->GetGlass(c.held).GetHomePosition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Glasses, ScalesPour,
+                         ::testing::Values(PourCase{"BigIntoSmall", cMgScales::kBig, cMgScales::kSmall},
+                                           PourCase{"SmallIntoBig", cMgScales::kSmall, cMgScales::kBig}),
+                         [](const ::testing::TestParamInfo<PourCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
