@@ -27,8 +27,11 @@ struct GlassSpec {
 };
 const GlassSpec kGlasses[2] = {{"glass_small_anim", 3, false}, {"glass_big_anim", 5, true}};
 
-// How far a pouring glass tips.
+// How far a shaken glass swings and how often, and how far a pouring glass tips.
+constexpr float kShakeWidth = 10.0f;
+constexpr float kShakesPerSecond = 6.0f;
 constexpr float kPourTilt = 0.6f;
+constexpr float kPi = 3.14159265f;
 
 // The turn rebuilt from upright, keeping the size.
 void TurnedBy(cMatrix& world, float angle) {
@@ -111,6 +114,7 @@ void cMgScales::PickUp(std::int32_t i) {
   mPourInto = nullptr;
   mPourTilt = 0.0f;
   mPourShift = cVector3();
+  mShakeLeft = 0.0f;
 }
 
 void cMgScales::MoveHeld() {
@@ -134,6 +138,10 @@ void cMgScales::MoveHeld() {
   }
   at.x += mPourShift.x;
   at.y += mPourShift.y;
+  if (mShakeLeft > 0.0f) {
+    const float t = kShakeTime - mShakeLeft;
+    at.x += kShakeWidth * std::sin(2.0f * kPi * kShakesPerSecond * t) * (mShakeLeft / kShakeTime);
+  }
   cMatrix world = glass->GetWorldMatrix();
   TurnedBy(world, mPourTilt);
   world.m[3][0] = at.x;
@@ -156,6 +164,7 @@ void cMgScales::TakePouringPose(const cMgVessel& into) {
   mPourShift = cVector3(x - from.x, y - from.y, 0.0f);
   mPourTilt = side * kPourTilt;
   mPourInto = &into;
+  mShakeLeft = 0.0f;
 }
 
 void cMgScales::ShowOnScales() {
@@ -188,7 +197,7 @@ void cMgScales::PlaceOnScales() {
   }
 }
 
-void cMgScales::ClickWithGlass() {
+bool cMgScales::ClickWithGlass() {
   if (!mPouring && mHeld->GetLevel() != 0) {
     bool hit = false;
     for (cMgVessel& other : mGlasses) {
@@ -199,7 +208,7 @@ void cMgScales::ClickWithGlass() {
       if (mPouring) TakePouringPose(other);
     }
     // Also when the other glass was full and nothing moved.
-    if (hit) return;
+    if (hit) return mPouring;
   }
   if (HitTestObject(mTable)) {
     // Put down while it pours: it stands upright on the table.
@@ -212,9 +221,9 @@ void cMgScales::ClickWithGlass() {
     mPourTilt = 0.0f;
     mPourShift = cVector3();
     cCursor::Instance()->Show(true);
-    return;
+    return true;
   }
-  if (mPouring) return;
+  if (mPouring) return true;
   if (HitTestObject(mSink)) {
     if (mHeld->GetLevel() > 0) {
       mHeld->Empty();
@@ -224,9 +233,13 @@ void cMgScales::ClickWithGlass() {
       mHeld->SetLevel(mHeld->GetCapacity());
       mPouring = true;
     }
-    return;
+    return true;
   }
-  if (mHeld->IsWeighable() && mHeld->GetLevel() != 0) PlaceOnScales();
+  if (mHeld->IsWeighable() && mHeld->GetLevel() != 0) {
+    PlaceOnScales();
+    return mHeld == nullptr;
+  }
+  return false;
 }
 
 void cMgScales::FollowCursor() {
@@ -247,7 +260,8 @@ bool cMgScales::OnInput() {
     if (!mEmptying && PuzzleClick(*this)) {
       mLastCursor = GetCursorPoint();
       if (mHeld) {
-        ClickWithGlass();
+        // Nothing there takes the glass: it shakes in the hand, so the click is seen.
+        if (!ClickWithGlass() && mHeld) mShakeLeft = kShakeTime;
       } else {
         for (std::int32_t i = 0; i < 2; ++i) {
           if (!HitTestObject(mGlasses[i].GetObject())) continue;
@@ -273,6 +287,7 @@ bool cMgScales::OnInput() {
 
 void cMgScales::Update(float dt) {
   cPopupWindow::Update(dt);
+  mShakeLeft = std::max(mShakeLeft - dt, 0.0f);
   if (!mHeld) return;
   cAnimationController& animation = mHeld->GetObject()->GetAnimationController();
   if (mEmptying && !animation.IsPlaying(cNameId("water"))) mEmptying = false;

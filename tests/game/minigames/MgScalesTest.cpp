@@ -2,7 +2,7 @@
 // glass; and in a game fixture pouring, the sink, glasses dropped where they cannot go,
 // each weight on the scales, clicks after the win, the table while pouring, the water
 // loop and the cursor given back however the minigame ends, and the glass in the hand:
-// kept on the board and beside the other once it has poured.
+// kept on the board, beside the other once it has poured, shaken on a refused click.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -380,5 +380,57 @@ INSTANTIATE_TEST_SUITE_P(Glasses, ScalesPour,
                          ::testing::Values(PourCase{"BigIntoSmall", cMgScales::kBig, cMgScales::kSmall},
                                            PourCase{"SmallIntoBig", cMgScales::kSmall, cMgScales::kBig}),
                          [](const ::testing::TestParamInfo<PourCase>& info) { return std::string(info.param.label); });
+
+// A click that nothing takes the glass for shakes it in the hand: beside the table, the
+// small glass on the scales, the empty big one on the scales, into a full glass. It stays
+// held and nothing else changes; once the shake is over it stands under the pointer.
+struct RefusedCase {
+  const char* label;
+  std::int32_t glass, level, otherLevel;
+  const char* target;  // a part, or none for the point below
+  float x, y;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.label; }
+
+class ScalesRefused : public Scales, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ScalesRefused, ShakesTheGlassInTheHand) {
+  const RefusedCase& c = GetParam();
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  const std::int32_t other = 1 - c.glass;
+  scales->GetGlass(c.glass).SetLevel(c.level);
+  scales->GetGlass(other).SetLevel(c.otherLevel);
+  cGameObject* glass = scales->GetGlass(c.glass).GetObject();
+  ClickPart(scales, glass->GetName().GetString().c_str());
+  Settle(scales);
+  if (c.target) {
+    ClickPart(scales, c.target);
+  } else {
+    PointAt(c.x, c.y);
+    Frame(0.02f);
+    Click();
+  }
+  float furthest = 0.0f;
+  for (int frame = 0; frame < 25; ++frame) {
+    furthest = std::max(furthest, std::abs(WorldPosition(glass).x - scales->GetHandPosition().x));
+    Frame(0.02f);
+  }
+  EXPECT_GT(furthest, 3.0f) << "the glass did not move";
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, c.glass));
+  EXPECT_EQ(Level(scales, c.glass), c.level);
+  EXPECT_EQ(Level(scales, other), c.otherLevel);
+  EXPECT_TRUE(PanShown(scales, 0));
+  EXPECT_NEAR(WorldPosition(glass).x, scales->GetHandPosition().x, 0.01f) << "still after the shake";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ScalesRefused,
+    ::testing::Values(RefusedCase{"BesideTheTable", cMgScales::kBig, 2, 0, nullptr, 800, 170},
+                      RefusedCase{"TheSmallGlassOnTheScales", cMgScales::kSmall, 3, 0, "scales_1\\calix", 0, 0},
+                      RefusedCase{"TheEmptyBigGlassOnTheScales", cMgScales::kBig, 0, 0, "scales_1\\calix", 0, 0},
+                      RefusedCase{"IntoAFullGlass", cMgScales::kSmall, 2, 5, "glass_big_anim", 0, 0}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
