@@ -149,7 +149,9 @@ TEST_P(SkullsHelpClaims, MatchWhatTheGameDoes) {
   EXPECT_EQ(says(u"oint at"), pointingShows) << WideToUtf8String(help);
   EXPECT_EQ(says(u"ends the game") || says(u"game over"), wrongMoveEnds) << WideToUtf8String(help);
   // The levelled pattern shows only at a level's start: the help must say when.
-  if (!pointingShows) EXPECT_TRUE(says(u"start of each level")) << WideToUtf8String(help);
+  if (!pointingShows) {
+    EXPECT_TRUE(says(u"start of each level")) << WideToUtf8String(help);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SkullsHelpClaims,
