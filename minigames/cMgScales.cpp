@@ -1,5 +1,7 @@
 #include "minigames/cMgScales.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "basic/source/win32/Strings.h"
@@ -24,6 +26,19 @@ struct GlassSpec {
   bool weighable;
 };
 const GlassSpec kGlasses[2] = {{"glass_small_anim", 3, false}, {"glass_big_anim", 5, true}};
+
+// How far a shaken glass swings and how often, and how far a pouring glass tips.
+constexpr float kShakeWidth = 10.0f;
+constexpr float kShakesPerSecond = 6.0f;
+constexpr float kPourTilt = 0.6f;
+constexpr float kPi = 3.14159265f;
+
+// The turn rebuilt from upright, keeping the size.
+void TurnedBy(cMatrix& world, float angle) {
+  const float width = std::hypot(world.m[0][0], world.m[0][1]), height = std::hypot(world.m[1][0], world.m[1][1]);
+  const float c = std::cos(angle), s = std::sin(angle);
+  world.m[0][0] = c * width, world.m[0][1] = s * width, world.m[1][0] = -s * height, world.m[1][1] = c * height;
+}
 
 }  // namespace
 
@@ -95,9 +110,62 @@ void cMgScales::PickUp(std::int32_t i) {
   cCursor::Instance()->Show(false);
   // A glass taken from the scales is not on the table: it stays where it stood.
   glass.Lift();
+  mHand = WorldPosition(glass.GetObject());
+  mPourInto = nullptr;
+  mPourTilt = 0.0f;
+  mPourShift = cVector3();
+  mShakeLeft = 0.0f;
 }
 
-void cMgScales::MoveHeld() { CarryByPointer(mHeld->GetObject(), mLastCursor); }
+void cMgScales::MoveHeld() {
+  const cVector3 now = GetCursorPoint();
+  mHand.x += now.x - mLastCursor.x;
+  mHand.y += now.y - mLastCursor.y;
+  mLastCursor = now;
+  cGameObject* glass = mHeld->GetObject();
+  cVector3 at = mHand;
+  // Kept on the board: past its edge the glass would lie over the game's bar or under it.
+  if (cGameObject* board = FindChild("board")) {
+    const cBox& edge = board->GetWorldBounds();
+    const cBox& shape = glass->GetWorldBounds();
+    const cVector3 from = WorldPosition(glass);
+    if (!edge.IsEmpty() && !shape.IsEmpty()) {
+      const float left = from.x - shape.min.x, right = shape.max.x - from.x;
+      const float below = from.y - shape.min.y, above = shape.max.y - from.y;
+      if (edge.max.x - edge.min.x > left + right) at.x = std::clamp(at.x, edge.min.x + left, edge.max.x - right);
+      if (edge.max.y - edge.min.y > below + above) at.y = std::clamp(at.y, edge.min.y + below, edge.max.y - above);
+    }
+  }
+  at.x += mPourShift.x;
+  at.y += mPourShift.y;
+  if (mShakeLeft > 0.0f) {
+    const float t = kShakeTime - mShakeLeft;
+    at.x += kShakeWidth * std::sin(2.0f * kPi * kShakesPerSecond * t) * (mShakeLeft / kShakeTime);
+  }
+  cMatrix world = glass->GetWorldMatrix();
+  TurnedBy(world, mPourTilt);
+  world.m[3][0] = at.x;
+  world.m[3][1] = at.y;
+  glass->SetWorldMatrix(world);
+}
+
+void cMgScales::TakePouringPose(const cMgVessel& into) {
+  cGameObject* glass = mHeld->GetObject();
+  const cBox& held = glass->GetWorldBounds();
+  const cBox& target = into.GetObject()->GetWorldBounds();
+  const cVector3 from = WorldPosition(glass);
+  // On the side of its own place on the table, tipped towards the other.
+  const float side = mHeld->GetHomePosition().x < WorldPosition(into.GetObject()).x ? -1.0f : 1.0f;
+  const float halfWidth = (held.max.x - held.min.x) * 0.5f, below = from.y - held.min.y;
+  const float x = side < 0 ? target.min.x - halfWidth * 0.5f : target.max.x + halfWidth * 0.5f;
+  // Its lowest corner, tipped, stays clear above the other's rim.
+  const float lowest = below * std::cos(kPourTilt) + halfWidth * std::sin(kPourTilt);
+  const float y = target.max.y + lowest + 6.0f;
+  mPourShift = cVector3(x - from.x, y - from.y, 0.0f);
+  mPourTilt = side * kPourTilt;
+  mPourInto = &into;
+  mShakeLeft = 0.0f;
+}
 
 void cMgScales::ShowOnScales() {
   const std::int32_t weight = mHeld->GetLevel();
@@ -129,7 +197,7 @@ void cMgScales::PlaceOnScales() {
   }
 }
 
-void cMgScales::ClickWithGlass() {
+bool cMgScales::ClickWithGlass() {
   if (!mPouring && mHeld->GetLevel() != 0) {
     bool hit = false;
     for (cMgVessel& other : mGlasses) {
@@ -137,17 +205,25 @@ void cMgScales::ClickWithGlass() {
       hit = true;
       const std::int32_t added = other.Add(mHeld->GetLevel());
       mPouring = mHeld->Take(added) > 0;
+      if (mPouring) TakePouringPose(other);
     }
     // Also when the other glass was full and nothing moved.
-    if (hit) return;
+    if (hit) return mPouring;
   }
   if (HitTestObject(mTable)) {
+    // Put down while it pours: it stands upright on the table.
+    cMatrix world = mHeld->GetObject()->GetWorldMatrix();
+    TurnedBy(world, 0.0f);
+    mHeld->GetObject()->SetWorldMatrix(world);
     mHeld->PutDown();
     mHeld = nullptr;
+    mPourInto = nullptr;
+    mPourTilt = 0.0f;
+    mPourShift = cVector3();
     cCursor::Instance()->Show(true);
-    return;
+    return true;
   }
-  if (mPouring) return;
+  if (mPouring) return true;
   if (HitTestObject(mSink)) {
     if (mHeld->GetLevel() > 0) {
       mHeld->Empty();
@@ -157,9 +233,13 @@ void cMgScales::ClickWithGlass() {
       mHeld->SetLevel(mHeld->GetCapacity());
       mPouring = true;
     }
-    return;
+    return true;
   }
-  if (mHeld->IsWeighable() && mHeld->GetLevel() != 0) PlaceOnScales();
+  if (mHeld->IsWeighable() && mHeld->GetLevel() != 0) {
+    PlaceOnScales();
+    return mHeld == nullptr;
+  }
+  return false;
 }
 
 void cMgScales::FollowCursor() {
@@ -180,7 +260,8 @@ bool cMgScales::OnInput() {
     if (!mEmptying && PuzzleClick(*this)) {
       mLastCursor = GetCursorPoint();
       if (mHeld) {
-        ClickWithGlass();
+        // Nothing there takes the glass: it shakes in the hand, so the click is seen.
+        if (!ClickWithGlass() && mHeld) mShakeLeft = kShakeTime;
       } else {
         for (std::int32_t i = 0; i < 2; ++i) {
           if (!HitTestObject(mGlasses[i].GetObject())) continue;
@@ -188,6 +269,12 @@ bool cMgScales::OnInput() {
           break;
         }
       }
+    }
+    // Poured and moved off the other glass: upright under the hand again.
+    if (mHeld && mPourInto && !mPouring && !HitTestObject(mPourInto->GetObject())) {
+      mPourInto = nullptr;
+      mPourTilt = 0.0f;
+      mPourShift = cVector3();
     }
     if (mHeld && !mEmptying) MoveHeld();
     if (!mHeld) FollowCursor();
@@ -200,6 +287,7 @@ bool cMgScales::OnInput() {
 
 void cMgScales::Update(float dt) {
   cPopupWindow::Update(dt);
+  mShakeLeft = std::max(mShakeLeft - dt, 0.0f);
   if (!mHeld) return;
   cAnimationController& animation = mHeld->GetObject()->GetAnimationController();
   if (mEmptying && !animation.IsPlaying(cNameId("water"))) mEmptying = false;

@@ -35,8 +35,15 @@ class cMgScales : public cMinigame {
   // The held glass onto the scales when a shown pan's calix is under the pointer.
   void PlaceOnScales();
   // The held glass follows the pointer's movement since the last click or frame (the
-  // scene's cursor point).
+  // scene's cursor point), kept on the board, in its pouring pose or its shake.
   void MoveHeld();
+
+  // A refused click shakes the glass in the hand for this long.
+  static constexpr float kShakeTime = 0.4f;
+  // Where the pointer carries the held glass, before the board's edge and the poses.
+  const cVector3& GetHandPosition() const { return mHand; }
+  float GetShakeLeft() const { return mShakeLeft; }
+  const cMgVessel* GetPouredInto() const { return mPourInto; }
 
   const cMgScalesPan& GetPan(std::int32_t i) const { return mPans[i]; }
   cMgVessel& GetGlass(std::int32_t i) { return mGlasses[i]; }
@@ -47,8 +54,12 @@ class cMgScales : public cMinigame {
   const cSoundPtr& GetBackgroundSound() const { return mBackgroundSound; }
 
  private:
-  // The click of a held glass: pour, table, sink, scales, in that order.
-  void ClickWithGlass();
+  // The click of a held glass: pour, table, sink, scales, in that order; false when it
+  // changed nothing.
+  bool ClickWithGlass();
+  // The held glass over the other once it has poured: raised beside it and tipped
+  // towards it, so that both levels show, until the pointer leaves the other.
+  void TakePouringPose(const cMgVessel& into);
   // The cursor over the glasses, set only when the choice changes, so that a shape set by
   // someone else (the exit's) stays; none while the pointer is over the exit.
   void FollowCursor();
@@ -62,6 +73,12 @@ class cMgScales : public cMinigame {
   cGameObject* mTable = nullptr;
   cGameObject* mSink = nullptr;
   cVector3 mLastCursor;
+  cVector3 mHand;
+  // The glass poured into, and the held glass's turn and shift beside it; none otherwise.
+  const cMgVessel* mPourInto = nullptr;
+  float mPourTilt = 0.0f;
+  cVector3 mPourShift;
+  float mShakeLeft = 0.0f;
   bool mEmptying = false;
   bool mPouring = false;
   // The shape FollowCursor chose last; none after the exit had the pointer.

@@ -22,7 +22,10 @@ void cMgSkullsWq::Show() {
 }
 
 void cMgSkullsWq::Update(float dt) {
-  cMgSkulls::Update(dt);
+  cPopupWindow::Update(dt);
+  // The help covers the board: the seconds to learn the pattern wait until it is closed.
+  if (IsHelpShown()) return;
+  mStartDelay -= dt;
   // Once the pattern's time is up it stays covered, every frame, until the next level.
   if (mMemoriseTimer >= 0.0f) mMemoriseTimer -= dt;
   else SetCovers(true, false);

@@ -1,5 +1,5 @@
 // The skulls' levelled bonus variant: the pattern shows for 4.6 s at the start of each
-// level and is covered for the rest of it; a solved grid is a level (the best kept in the
+// level (its clock stands while the help is open) and is covered for the rest of it; a solved grid is a level (the best kept in the
 // progress record) and the next pattern follows at once. No end of its own: the "menu"
 // button, the panel's skip or the cheat key end it.
 #pragma once

@@ -336,4 +336,83 @@ TEST(DiceScreen, TheHelpCountsTheNumbersTheBoardShows) {
   }
 }
 
+// The skulls' two grids look alike under their covers: from the start a text above the
+// pattern names it, and no text above the playing grid says the same.
+TEST(SkullsScreen, AnyGridShowsWhichIsThePatternFromTheStart) {
+  for (const char* name : {"mgame_l07_skulls", "mg_bonus_2", "mgame_l07_skulls_wq"}) {
+    std::vector<std::u16string> overPattern, overGrid;
+    GameSession session;
+    session.WaitUntil("the skulls at work", []() {
+      return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+    }, 120);
+    session.Do([&]() {
+      gGame->Render();
+      cMinigame* skulls = cMinigame::GetRunning();
+      const std::string below = std::string(name) + "\\";
+      for (const std::string& path : VisibleTexts()) {
+        cGameObject* object = GameSession::Find(path);
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (path.rfind(below, 0) != 0 || !TextSceneRect(object, &x0, &y0, &x1, &y1) || TextPixelCount(object) == 0)
+          continue;
+        const std::u16string text = dynamic_cast<cTextVisual*>(object->GetVisual())->GetText();
+        // Standing over an area's width, above its cover and not far.
+        auto above = [&](const char* area) {
+          const cBox& box = skulls->FindChild(area)->GetWorldBounds();
+          const float middle = (x0 + x1) * 0.5f;
+          return middle > box.min.x && middle < box.max.x && y0 >= box.max.y && y0 < box.max.y + 80.0f;
+        };
+        if (above("top")) overPattern.push_back(text);
+        if (above("click")) overGrid.push_back(text);
+      }
+    });
+    session.Run(std::string("-minigame ") + name, 200);
+    ASSERT_EQ(session.Failure(), "") << name << "\n" << session.LogText();
+    ASSERT_EQ(overPattern.size(), 1u) << name << ": no name over the pattern";
+    for (const std::u16string& text : overGrid)
+      EXPECT_NE(text, overPattern.front()) << name << ": both grids named alike";
+  }
+}
+
+// The pictures' fourth dial never turns, so it must not look like the others: it shows
+// nothing of the mark the turning dials share (their pointer), whichever way they stand,
+// and its middle shows a colour that no turning dial's middle shows.
+TEST(PicsScreen, TheDialThatNeverTurnsLooksUnlikeTheOthers) {
+  const char* const dials[] = {"1", "2", "3", "4"};
+  std::vector<std::vector<std::uint32_t>> seen(4);
+  bool fourthEnabled = true;
+  GameSession session;
+  session.WaitUntil("the dials at work", []() {
+    return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  session.Do([&]() {
+    gGame->Render();
+    cMinigame* pics = cMinigame::GetRunning();
+    for (int d = 0; d < 4; ++d) {
+      const cMatrix& world = pics->FindChildById(cNameId(dials[d]))->GetWorldMatrix();
+      // The disc a dial covers whichever way it stands.
+      std::vector<std::pair<float, float>> points;
+      for (int i = -10; i <= 10; ++i)
+        for (int j = -10; j <= 10; ++j)
+          if (i * i + j * j <= 100) points.emplace_back(world.m[3][0] + 6.0f * i, world.m[3][1] + 6.0f * j);
+      seen[d] = ScreenPixels(points);
+    }
+    fourthEnabled = pics->FindChildById(cNameId("4"))->IsEnabled();
+  });
+  session.Run("-minigame mgame_l26_pics", 200);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_FALSE(fourthEnabled);
+  auto shows = [](const std::vector<std::uint32_t>& colours, std::uint32_t colour) {
+    return std::any_of(colours.begin(), colours.end(), [colour](std::uint32_t c) { return ColourDistance(c, colour) <= 8; });
+  };
+  std::vector<std::uint32_t> shared;
+  for (std::uint32_t colour : seen[0])
+    if (shows(seen[1], colour) && shows(seen[2], colour) && !shows(shared, colour)) shared.push_back(colour);
+  ASSERT_FALSE(shared.empty()) << "the turning dials share no mark";
+  for (std::uint32_t colour : shared)
+    EXPECT_FALSE(shows(seen[3], colour)) << std::hex << "the fixed dial shows the turning dials' " << colour;
+  const std::uint32_t middle = seen[3][seen[3].size() / 2];
+  for (int d = 0; d < 3; ++d)
+    EXPECT_FALSE(shows(seen[d], middle)) << std::hex << "dial " << dials[d] << " shows the fixed dial's middle " << middle;
+}
+
 }  // namespace

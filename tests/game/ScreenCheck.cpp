@@ -522,6 +522,17 @@ double Luminance(const std::array<int, 3>& rgb) {
 
 }  // namespace
 
+bool TextSceneRect(cGameObject* object, float* x0, float* y0, float* x1, float* y1) {
+  if (!object) return false;
+  const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+  auto found = std::find_if(list.begin(), list.end(), [&](const cRenderItem& item) { return item.object == object; });
+  cTextVisual* visual = found != list.end() ? TextOf(object) : nullptr;
+  if (!visual) return false;
+  const Rect rect = TextRect(*found, visual);
+  *x0 = rect.x0, *y0 = rect.y0, *x1 = rect.x1, *y1 = rect.y1;
+  return true;
+}
+
 int TextPixelCount(cGameObject* object) {
   TextPixels frame;
   if (!ReadTextPixels(object, &frame)) return 0;

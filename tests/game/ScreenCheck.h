@@ -51,6 +51,10 @@ std::vector<std::string> CoveredDialogueFaults();
 // The visible text objects of the frame, by their path from the scene root.
 std::vector<std::string> VisibleTexts();
 
+// The rectangle (scene units, y up) a text of the frame's draw list takes; false for an
+// object that shows no text.
+bool TextSceneRect(cGameObject* object, float* x0, float* y0, float* x1, float* y1);
+
 // How many pixels of the back buffer inside the object's text rectangle have the text's
 // colour; 0 for an object that shows no text.
 int TextPixelCount(cGameObject* object);

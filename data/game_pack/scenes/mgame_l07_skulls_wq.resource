@@ -59,6 +59,8 @@
 				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			</object>
 		</object>
+		<text name="pattern_label" font_id="0" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Pattern" local="1 0 0 0 1 0 0 0 1 80 615 -40"/>
+		<text name="grid_label" font_id="1" text_color="1 1 1 1" model="controls.line" alignment="cc" text="Your grid" local="1 0 0 0 1 0 0 0 1 544 615 -40"/>
 		<geometry name="schema_blind" model="demo.plain" color="0.3 0.3 0.35 1" local="320 0 0 0 320 0 0 0 1 280 420 -30"/>
 		<geometry name="blind" model="demo.plain" color="0.3 0.3 0.35 1" local="320 0 0 0 320 0 0 0 1 744 420 -30"/>
 		<object name="levels" motion="demo.mgame">
@@ -76,7 +78,7 @@
 			<geometry name="edge" model="demo.plain" color="0.85 0.66 0.19 1" sort="5" local="708 0 0 0 208 0 0 0 1 512 460 -1"/>
 			<geometry name="panel" model="demo.plain" color="0.09 0.13 0.26 1" sort="5" local="700 0 0 0 200 0 0 0 1 512 460 -1.5"/>
 			<text name="title" font_id="0" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="How to play" sort="5" local="1 0 0 0 1 0 0 0 1 312 495 -2"/>
-			<text name="text" font_id="1" text_color="1 1 1 1" model="controls.page" alignment="ct" text="Click the skulls to turn them red or blue until the grid matches the pattern (point at it to see it). Each round won is a level; a wrong move ends the game." sort="5" local="1 0 0 0 1 0 0 0 1 202 350 -2"/>
+			<text name="text" font_id="1" text_color="1 1 1 1" model="controls.page" alignment="ct" text="The pattern shows for a few seconds at the start of each level, then it is covered: remember it. Click the skulls to turn them red or blue until the grid matches it. Each grid matched is a level; play on as long as you like and leave with &quot;Menu&quot;." sort="5" local="1 0 0 0 1 0 0 0 1 202 350 -2"/>
 		</object>
 		<object name="solved" motion="mg.solved" color="1 1 1 0" local="1 0 0 0 1 0 0 0 1 512 430 0">
 			<geometry name="banner" model="demo.ui_button_cell" sort="6" local="360 0 0 0 90 0 0 0 1 0 0 -1"/>

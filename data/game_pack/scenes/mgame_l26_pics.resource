@@ -19,8 +19,10 @@
 		</rotation>
 		<rotation name="4" ring="true" motion="mg.dial" collision="demo.square" local="150 0 0 0 150 0 0 0 1 835 420 -10">
 			<geometry name="face" model="demo.plain" color="0.85 0.8 0.55 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<geometry name="arrow" model="demo.plain" color="0.15 0.1 0.05 1" local="0.1 0 0 0 0.45 0 0 0 1 0 0.225 -1"/>
-			<geometry name="tip" model="demo.plain" color="0.15 0.1 0.05 1" local="0.24 0 0 0 0.08 0 0 0 1 0 0.42 -1"/>
+			<geometry name="clamp_top" model="demo.plain" color="0.55 0.57 0.6 1" local="0.5 0 0 0 0.12 0 0 0 1 0 0.5 -1"/>
+			<geometry name="clamp_bottom" model="demo.plain" color="0.55 0.57 0.6 1" local="0.5 0 0 0 0.12 0 0 0 1 0 -0.5 -1"/>
+			<geometry name="pin" model="demo.plain" color="0.55 0.57 0.6 1" local="0.26 0 0 0 0.26 0 0 0 1 0 0 -1"/>
+			<geometry name="pin_head" model="demo.plain" color="0.3 0.31 0.34 1" local="0.12 0 0 0 0.12 0 0 0 1 0 0 -1.5"/>
 		</rotation>
 		<geometry name="whole" model="demo.pic_sea" motion="demo.book" local="880 0 0 0 260 0 0 0 1 512 420 -40"/>
 		<button name="b_info" marker="*" model="demo.ui_button_cell" collision="demo.square" local="50 0 0 0 50 0 0 0 1 930 170 -30"/>
@@ -29,7 +31,7 @@
 			<geometry name="edge" model="demo.plain" color="0.85 0.66 0.19 1" sort="5" local="708 0 0 0 208 0 0 0 1 512 460 -1"/>
 			<geometry name="panel" model="demo.plain" color="0.09 0.13 0.26 1" sort="5" local="700 0 0 0 200 0 0 0 1 512 460 -1.5"/>
 			<text name="title" font_id="0" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="How to play" sort="5" local="1 0 0 0 1 0 0 0 1 312 495 -2"/>
-			<text name="text" font_id="1" text_color="1 1 1 1" model="controls.page" alignment="ct" text="Drag the dials round until each stands upright and the picture shows. Turning one dial turns another one back." sort="5" local="1 0 0 0 1 0 0 0 1 202 350 -2"/>
+			<text name="text" font_id="1" text_color="1 1 1 1" model="controls.page" alignment="ct" text="Drag the dials round until each arrow stands upright and the picture shows. Turning one dial turns another one back; the pinned dial does not turn." sort="5" local="1 0 0 0 1 0 0 0 1 202 350 -2"/>
 		</object>
 		<object name="solved" motion="mg.solved" color="1 1 1 0" local="1 0 0 0 1 0 0 0 1 512 430 0">
 			<geometry name="banner" model="demo.ui_button_cell" sort="6" local="360 0 0 0 90 0 0 0 1 0 0 -1"/>

@@ -1,13 +1,17 @@
 // The scales: won in the program by the twelve clicks that measure 4 units into the big
 // glass; and in a game fixture pouring, the sink, glasses dropped where they cannot go,
-// each weight on the scales, clicks after the win, the table while pouring, and the water
-// loop and the cursor given back however the minigame ends.
+// each weight on the scales, clicks after the win, the table while pouring, the water
+// loop and the cursor given back however the minigame ends, and the glass in the hand:
+// kept on the board, beside the other once it has poured, shaken on a refused click.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
 #include "game_scene/source/cCursor.h"
+#include "game_scene/source/object/ControlInput.h"
 #include "minigames/cMgScales.h"
 #include "sound/source/dsound/cSoundVoice.h"
 
@@ -290,5 +294,143 @@ std::string EndName(const ::testing::TestParamInfo<End>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, ScalesEnd, ::testing::Values(End::kHidden, End::kDeleted, End::kDeletedDuringTheWin),
                          EndName);
+
+// --- The glass in the hand as the player sees it ---
+
+bool Overlap(const cBox& a, const cBox& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Carried past the board's edge, over the game's bar, the glass stops at the edge and
+// comes back under the pointer as it was held.
+TEST_F(Scales, TheCarriedGlassStaysOnTheBoard) {
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  cGameObject* glass = scales->FindChild("glass_big_anim");
+  const cBox board = scales->FindChild("board")->GetWorldBounds();
+  ClickPart(scales, "glass_big_anim");
+  ASSERT_EQ(scales->GetHeld(), Glass(scales, cMgScales::kBig));
+  const cVector3 held = WorldPosition(glass);
+  const cVector3 pointer = GetCursorPoint();
+  const float corners[][2] = {{512, 10}, {1020, 10}, {5, 760}, {1020, 760}};
+  for (const auto& at : corners) {
+    PointAt(at[0], at[1]);
+    Frames(0.1f);
+    const cBox& box = glass->GetWorldBounds();
+    EXPECT_TRUE(box.min.x >= board.min.x - 0.5f && box.max.x <= board.max.x + 0.5f && box.min.y >= board.min.y - 0.5f &&
+                box.max.y <= board.max.y + 0.5f)
+        << "pointer at " << at[0] << ", " << at[1] << ": the glass at " << box.min.x << ".." << box.max.x << ", "
+        << box.min.y << ".." << box.max.y;
+  }
+  PointAt(pointer.x, pointer.y);
+  Frames(0.1f);
+  EXPECT_NEAR(WorldPosition(glass).x, held.x, 0.01f);
+  EXPECT_NEAR(WorldPosition(glass).y, held.y, 0.01f);
+}
+
+// Poured into the other glass, the one in the hand stands beside it, clear of it, so that
+// both levels show, until the pointer leaves the other; then it is back under the pointer.
+struct PourCase {
+  const char* label;
+  std::int32_t held, other;
+};
+
+void PrintTo(const PourCase& c, std::ostream* out) { *out << c.label; }
+
+class ScalesPour : public Scales, public ::testing::WithParamInterface<PourCase> {};
+
+TEST_P(ScalesPour, LeavesTheOtherGlassInSight) {
+  const PourCase& c = GetParam();
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  scales->GetGlass(c.held).SetLevel(c.held == cMgScales::kBig ? 5 : 3);
+  cGameObject* held = scales->GetGlass(c.held).GetObject();
+  cGameObject* other = scales->GetGlass(c.other).GetObject();
+  ClickPart(scales, held->GetName().GetString().c_str());
+  ClickPart(scales, other->GetName().GetString().c_str());
+  ASSERT_GT(scales->GetGlass(c.other).GetLevel(), 0) << "poured";
+  for (int frame = 0; frame < 30; ++frame) {
+    Frame(0.05f);
+    EXPECT_FALSE(Overlap(held->GetWorldBounds(), other->GetWorldBounds())) << "frame " << frame;
+  }
+  EXPECT_FALSE(scales->IsPouring());
+  PointAt(512, 600);
+  Frames(0.1f);
+  EXPECT_NEAR(WorldPosition(held).x, scales->GetHandPosition().x, 0.01f);
+  EXPECT_NEAR(WorldPosition(held).y, scales->GetHandPosition().y, 0.01f);
+  EXPECT_NEAR(held->GetWorldMatrix().m[0][1], 0.0f, 1e-4f) << "upright again";
+}
+
+// Put down on the table while it pours, it stands upright there.
+TEST_P(ScalesPour, StandsUprightWhenPutDownWhilePouring) {
+  const PourCase& c = GetParam();
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  scales->GetGlass(c.held).SetLevel(c.held == cMgScales::kBig ? 5 : 3);
+  cGameObject* held = scales->GetGlass(c.held).GetObject();
+  ClickPart(scales, held->GetName().GetString().c_str());
+  ClickPart(scales, scales->GetGlass(c.other).GetObject()->GetName().GetString().c_str());
+  ClickPart(scales, "table");
+  EXPECT_EQ(scales->GetHeld(), nullptr);
+  EXPECT_NEAR(held->GetWorldMatrix().m[0][1], 0.0f, 1e-4f);
+  EXPECT_EQ(WorldPosition(held), scales->GetGlass(c.held).GetHomePosition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Glasses, ScalesPour,
+                         ::testing::Values(PourCase{"BigIntoSmall", cMgScales::kBig, cMgScales::kSmall},
+                                           PourCase{"SmallIntoBig", cMgScales::kSmall, cMgScales::kBig}),
+                         [](const ::testing::TestParamInfo<PourCase>& info) { return std::string(info.param.label); });
+
+// A click that nothing takes the glass for shakes it in the hand: beside the table, the
+// small glass on the scales, the empty big one on the scales, into a full glass. It stays
+// held and nothing else changes; once the shake is over it stands under the pointer.
+struct RefusedCase {
+  const char* label;
+  std::int32_t glass, level, otherLevel;
+  const char* target;  // a part, or none for the point below
+  float x, y;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.label; }
+
+class ScalesRefused : public Scales, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ScalesRefused, ShakesTheGlassInTheHand) {
+  const RefusedCase& c = GetParam();
+  cMgScales* scales = StartScales();
+  ASSERT_NE(scales, nullptr);
+  const std::int32_t other = 1 - c.glass;
+  scales->GetGlass(c.glass).SetLevel(c.level);
+  scales->GetGlass(other).SetLevel(c.otherLevel);
+  cGameObject* glass = scales->GetGlass(c.glass).GetObject();
+  ClickPart(scales, glass->GetName().GetString().c_str());
+  Settle(scales);
+  if (c.target) {
+    ClickPart(scales, c.target);
+  } else {
+    PointAt(c.x, c.y);
+    Frame(0.02f);
+    Click();
+  }
+  float furthest = 0.0f;
+  for (int frame = 0; frame < 25; ++frame) {
+    furthest = std::max(furthest, std::abs(WorldPosition(glass).x - scales->GetHandPosition().x));
+    Frame(0.02f);
+  }
+  EXPECT_GT(furthest, 3.0f) << "the glass did not move";
+  EXPECT_EQ(scales->GetHeld(), Glass(scales, c.glass));
+  EXPECT_EQ(Level(scales, c.glass), c.level);
+  EXPECT_EQ(Level(scales, other), c.otherLevel);
+  EXPECT_TRUE(PanShown(scales, 0));
+  EXPECT_NEAR(WorldPosition(glass).x, scales->GetHandPosition().x, 0.01f) << "still after the shake";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ScalesRefused,
+    ::testing::Values(RefusedCase{"BesideTheTable", cMgScales::kBig, 2, 0, nullptr, 800, 170},
+                      RefusedCase{"TheSmallGlassOnTheScales", cMgScales::kSmall, 3, 0, "scales_1\\calix", 0, 0},
+                      RefusedCase{"TheEmptyBigGlassOnTheScales", cMgScales::kBig, 0, 0, "scales_1\\calix", 0, 0},
+                      RefusedCase{"IntoAFullGlass", cMgScales::kSmall, 2, 5, "glass_big_anim", 0, 0}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

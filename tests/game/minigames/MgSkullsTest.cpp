@@ -1,11 +1,13 @@
 // The skulls and their levelled variant: won in the program by clicking every cell that
-// differs from the pattern; the variant through two grids, then the cheat key; and the
-// covers and edges in a game fixture.
+// differs from the pattern; the variant through two grids, then the cheat key; and in a
+// game fixture the covers and edges, the levelled pattern's clock while the help is open,
+// and what each help claims against what its game does.
 #include <string>
 
 #include "../MinigameSolutions.h"
 #include "SampleMinigameFixture.h"
 #include "game_scene/source/cProfileManager.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "minigames/MinigameRegistry.h"
 #include "minigames/cMgSkulls.h"
 #include "minigames/cMgSkullsWq.h"
@@ -88,5 +90,72 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"ElsewhereBothAreCovered", 512, 700, true, true, true},
                       CoverCase{"BeforeTheStartTheyStayAsShown", 744, 420, false, false, true}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.label); });
+
+// --- The levelled variant's pattern clock and what each help says ---
+
+class SkullsHelp : public SampleMinigame {
+ protected:
+  bool PatternShown(cMinigame* skulls) { return !skulls->FindChild("schema_blind")->IsVisible(); }
+  std::u16string HelpText(cMinigame* skulls) {
+    auto* text = dynamic_cast<cTextVisual*>(skulls->FindByPath("help\\text")->GetVisual());
+    return text ? text->GetText() : u"";
+  }
+};
+
+// The help covers the board while it is open: the seconds to learn the pattern wait.
+TEST_F(SkullsHelp, TheLevelledPatternWaitsWhileTheHelpIsOpen) {
+  cMinigame* skulls = StartWorking("mgame_l07_skulls_wq");
+  ASSERT_NE(skulls, nullptr);
+  ClickOn(skulls->FindChild("b_info"));
+  ASSERT_TRUE(skulls->IsHelpShown());
+  Frames(cMgSkullsWq::kMemoriseTime + 2.0f);
+  EXPECT_TRUE(PatternShown(skulls)) << "covered behind the open help";
+  PointAt(60, 660);
+  Click();
+  ASSERT_FALSE(skulls->IsHelpShown());
+  Frames(2.5f);
+  EXPECT_TRUE(PatternShown(skulls)) << "the seconds left before the help opened";
+  Frames(2.5f);
+  EXPECT_FALSE(PatternShown(skulls)) << "covered once they have run";
+}
+
+// Each help claims only what its game does: pointing at the pattern uncovers it, a
+// wrong move ends the game. The game's answer is measured, the help's read.
+class SkullsHelpClaims : public SkullsHelp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SkullsHelpClaims, MatchWhatTheGameDoes) {
+  cMinigame* minigame = StartWorking(GetParam());
+  ASSERT_NE(minigame, nullptr);
+  auto* skulls = dynamic_cast<cMgSkulls*>(minigame);
+  ASSERT_NE(skulls, nullptr);
+  const std::u16string help = HelpText(skulls);
+  ASSERT_FALSE(help.empty());
+  // Long after any pattern's first seconds, the pointer on the pattern.
+  Frames(cMgSkullsWq::kMemoriseTime + 1.0f);
+  PointAt(skulls->FindChild("top"));
+  Frame(0.05f);
+  const bool pointingShows = PatternShown(skulls);
+  // A wrong move: a cell that already matches the pattern turned away from it.
+  cGameObject* wrong = nullptr;
+  for (std::size_t r = 0; !wrong && r < skulls->GetTargetGrid().size(); ++r)
+    for (std::size_t c = 0; !wrong && c < skulls->GetTargetGrid()[r].size(); ++c)
+      if (skulls->GetTargetGrid()[r][c] == skulls->GetCurrentGrid()[r][c]) wrong = skulls->GetCells()[r][c];
+  if (wrong) {
+    ClickOn(wrong);
+    Frames(1.0f);
+  }
+  const bool wrongMoveEnds = cMinigame::GetRunning() != skulls || skulls->GetState() != cPopupWindow::kWorking;
+  auto says = [&help](const char16_t* words) { return help.find(words) != std::u16string::npos; };
+  EXPECT_EQ(says(u"oint at"), pointingShows) << WideToUtf8String(help);
+  EXPECT_EQ(says(u"ends the game") || says(u"game over"), wrongMoveEnds) << WideToUtf8String(help);
+  // The levelled pattern shows only at a level's start: the help must say when.
+  if (!pointingShows) {
+    EXPECT_TRUE(says(u"start of each level")) << WideToUtf8String(help);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SkullsHelpClaims,
+                         ::testing::Values("mgame_l07_skulls", "mg_bonus_2", "mgame_l07_skulls_wq"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
