@@ -245,10 +245,9 @@ TEST_P(LastMoveClosed, CountsTheWinOnce) {
   Frames(0.6f);
 
   ASSERT_TRUE(row.play(*this, minigame)) << "the last move still plays";
-  if (moment == Moment::kAtOnce) ASSERT_FALSE(minigame->IsWon());
   if (moment == Moment::kIntoTheWait) Frames(0.15f);
   for (int i = 0; moment == Moment::kWinBegun && !minigame->IsWon() && i < 400; ++i) Frame(0.05f);
-  if (moment == Moment::kWinBegun) ASSERT_TRUE(minigame->IsWon());
+  ASSERT_EQ(minigame->IsWon(), moment == Moment::kWinBegun) << "the close comes " << ::testing::PrintToString(moment);
   ASSERT_EQ(minigame->GetState(), cPopupWindow::kWorking);
   ASSERT_EQ(CountOf(LogText(), "main: won"), 0) << LogText();
 
@@ -256,8 +255,9 @@ TEST_P(LastMoveClosed, CountsTheWinOnce) {
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
   EXPECT_EQ(CountOf(LogText(), "main: complete"), 1) << LogText();
   EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << LogText();
-  if (row.name == std::string("mgame_l22_sunduk"))
+  if (row.name == std::string("mgame_l22_sunduk")) {
     EXPECT_EQ(Record()->GetVariable(cNameId("global"), row.name), "1") << "the open chest's mark";
+  }
 }
 
 std::string ClosedCaseName(const ::testing::TestParamInfo<std::tuple<LastMoveCase, Moment>>& info) {
