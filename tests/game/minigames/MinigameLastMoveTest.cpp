@@ -19,6 +19,8 @@
 #include "minigames/cMgJellyfish.h"
 #include "minigames/cMgKeyChest.h"
 #include "minigames/cMgMap.h"
+#include "minigames/cMgSpiderWq.h"
+#include "sources/cGameProfile.h"
 
 namespace {
 
@@ -69,6 +71,13 @@ class LeftDuringTheLastMove : public SampleMinigame {
 
   static bool Spider(LeftDuringTheLastMove& test, cMinigame* minigame) {
     auto* spider = dynamic_cast<cAimed<cMgSpider>*>(minigame);
+    spider->ShootLastFly(spider->WavesToWin() - 1);
+    test.Frame(0.02f);
+    return spider->IsAttacking();
+  }
+
+  static bool SpiderLevels(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    auto* spider = dynamic_cast<cAimed<cMgSpiderWq>*>(minigame);
     spider->ShootLastFly(spider->WavesToWin() - 1);
     test.Frame(0.02f);
     return spider->IsAttacking();
@@ -159,7 +168,13 @@ struct LastMoveCase {
   LeftDuringTheLastMove::LastMove play;
   // The registry's class unless set.
   cGame::cMinigameFactory factory;
+  // What the record keeps of the win besides its events, and its value once won.
+  std::string (*kept)(cGameProfile* record) = nullptr;
+  const char* keptValue = "";
 };
+
+std::string OpenChestMark(cGameProfile* record) { return record->GetVariable(cNameId("global"), "mgame_l22_sunduk"); }
+std::string SpiderBest(cGameProfile* record) { return std::to_string(record->mSpiderBonusLevel); }
 
 void PrintTo(const LastMoveCase& c, std::ostream* out) { *out << c.name; }
 void PrintTo(Way way, std::ostream* out) { *out << (way == Way::kExit ? "by the exit" : "to the main menu"); }
@@ -172,7 +187,7 @@ const LastMoveCase kCases[] = {
     {"mgame_l27_books", &LeftDuringTheLastMove::Books, nullptr},
     {"mgame_l17_crab", &LeftDuringTheLastMove::Crab, nullptr},
     {"mgame_l34_meduza", &LeftDuringTheLastMove::Jellyfish, nullptr},
-    {"mgame_l22_sunduk", &LeftDuringTheLastMove::KeyChest, nullptr},
+    {"mgame_l22_sunduk", &LeftDuringTheLastMove::KeyChest, nullptr, &OpenChestMark, "1"},
     {"mgame_l16_castle", &LeftDuringTheLastMove::Castle, nullptr},
     {"mgame_l36_handle", &LeftDuringTheLastMove::Handle, nullptr},
 };
@@ -255,8 +270,8 @@ TEST_P(LastMoveClosed, CountsTheWinOnce) {
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
   EXPECT_EQ(CountOf(LogText(), "main: complete"), 1) << LogText();
   EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << LogText();
-  if (row.name == std::string("mgame_l22_sunduk")) {
-    EXPECT_EQ(Record()->GetVariable(cNameId("global"), row.name), "1") << "the open chest's mark";
+  if (row.kept) {
+    EXPECT_EQ(row.kept(Record()), row.keptValue) << "kept in the record";
   }
 }
 
@@ -268,6 +283,17 @@ std::string ClosedCaseName(const ::testing::TestParamInfo<std::tuple<LastMoveCas
 
 INSTANTIATE_TEST_SUITE_P(Minigames, LastMoveClosed,
                          ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun)),
+                         ClosedCaseName);
+
+// A levelled bonus game has no panel exit to leave by; closed, its last wave counts
+// towards the best.
+const LastMoveCase kLevelledCases[] = {
+    {"mgame_l23_spider_wq", &LeftDuringTheLastMove::SpiderLevels, &MakeMinigame<cAimed<cMgSpiderWq>>, &SpiderBest, "14"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levelled, LastMoveClosed,
+                         ::testing::Combine(::testing::ValuesIn(kLevelledCases),
                                             ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun)),
                          ClosedCaseName);
 
