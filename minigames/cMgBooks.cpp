@@ -38,28 +38,27 @@ bool cMgBooks::IsOut(std::size_t index) { return mBooks[index]->GetAnimationCont
 
 void cMgBooks::Show() {
   cMinigame::Show();
-  mSolved = false;
   for (cGameObject* book : mBooks) PoseAtEnd(book, "show");
 }
 
 void cMgBooks::Update(float dt) {
   cPopupWindow::Update(dt);
   // "Solved!" over books still sliding in would hide what solved it.
-  if (!mSolved || IsWon() || GetState() != kWorking) return;
+  if (!IsMarkedSolved() || IsWon() || GetState() != kWorking) return;
   for (cGameObject* book : mBooks)
     if (!IsIdle(book)) return;
   Win();
 }
 
 bool cMgBooks::OnInput() {
-  if (!mSolved && PuzzleClick(*this)) {
+  if (!IsMarkedSolved() && PuzzleClick(*this)) {
     for (std::size_t i = 0; i < mBooks.size(); ++i) {
       if (!HitTestObject(mBooks[i]) || !IsIdle(mBooks[i])) continue;
       PlayEffectSound(mClickSound);
       for (std::size_t book : kGroups[i]) ToggleBook(book);
       bool anyOut = false;
       for (cGameObject* book : mBooks) anyOut = anyOut || IsPose(book, ShowPoseId());
-      mSolved = !anyOut;
+      if (!anyOut) MarkSolved();
       break;
     }
   }

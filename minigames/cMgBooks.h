@@ -33,10 +33,9 @@ class cMgBooks : public cMinigame {
   // "click_1" to "click_8".
   const std::vector<cGameObject*>& GetBooks() const { return mBooks; }
   // Every book put away: the shelf takes no more clicks.
-  bool IsSolved() const { return mSolved; }
+  bool IsSolved() const { return IsMarkedSolved(); }
 
  private:
   std::vector<cGameObject*> mBooks;
-  bool mSolved = false;
   cSoundPtr mClickSound;
 };

@@ -71,6 +71,12 @@ void cMgCastle::Show() {
   CheckTiles();
 }
 
+bool cMgCastle::AllHome() const {
+  for (std::size_t k = 0; k < mTiles.size(); ++k)
+    if (mTiles[k]->GetName() != TileIds()[k]) return false;
+  return true;
+}
+
 void cMgCastle::CheckTiles() {
   bool solved = true;
   for (std::size_t k = 0; k < mTiles.size(); ++k) {
@@ -99,6 +105,7 @@ bool cMgCastle::OnInput() {
         std::swap(mTiles[selectedSlot], mTiles[k]);
         mSelected = nullptr;
         mSwapping = true;
+        if (AllHome()) MarkSolved();
       } else {
         mSelected = tile;
         tile->FindChild("bright")->SetVisible(true);

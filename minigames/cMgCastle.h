@@ -24,6 +24,8 @@ class cMgCastle : public cMinigame {
 
   // The markers follow the tiles; every place holding its own tile wins.
   void CheckTiles();
+  // Every place holds its own tile (the glide there may still run).
+  bool AllHome() const;
 
   // By place: the tile standing in place k (tile k of the layout belongs there).
   const std::vector<cGameObject*>& GetTiles() const { return mTiles; }

@@ -78,6 +78,7 @@ bool cMgCoffin::OnInput() {
       if (!HitTestObject(piece)) continue;
       mTurningPiece = piece;
       TurnPiece(piece);
+      if (IsSolved()) MarkSolved();
       BringToFront(piece);
       PlayEffectSound(mKnockSound);
       break;

@@ -60,7 +60,6 @@ cNameId cMgCrab::TargetPose(Group group, std::size_t k) {
 
 void cMgCrab::Show() {
   cMinigame::Show();
-  mSolved = false;
   for (int g = 0; g < kGroups; ++g) {
     const Group group = static_cast<Group>(g);
     for (cGameObject* piece : mGroups[group]) {
@@ -88,7 +87,7 @@ bool cMgCrab::GroupMatches(Group group) {
 void cMgCrab::Update(float dt) {
   cPopupWindow::Update(dt);
   // "Solved!" waits for the last piece to reach its pose.
-  if (!mSolved || IsWon() || GetState() != kWorking) return;
+  if (!IsMarkedSolved() || IsWon() || GetState() != kWorking) return;
   for (const std::vector<cGameObject*>& group : mGroups)
     for (cGameObject* piece : group)
       if (!IsIdle(piece)) return;
@@ -96,7 +95,7 @@ void cMgCrab::Update(float dt) {
 }
 
 bool cMgCrab::OnInput() {
-  if (!mSolved && PuzzleClick(*this)) {
+  if (!IsMarkedSolved() && PuzzleClick(*this)) {
     Hit best;
     for (int g = 0; g < kGroups; ++g) FindNearestHit(static_cast<Group>(g), best);
     if (best.piece) {
@@ -104,7 +103,7 @@ bool cMgCrab::OnInput() {
       CyclePose(best.piece, {best.first, best.second});
       bool solved = true;
       for (int g = 0; g < kGroups; ++g) solved = solved && GroupMatches(static_cast<Group>(g));
-      mSolved = solved;
+      if (solved) MarkSolved();
     }
   }
   return cMinigame::OnInput();

@@ -46,10 +46,9 @@ class cMgCrab : public cMinigame {
   // "l17_l_b1" .. "l17_l_b4", their first children, "l17_r_b1" .. and theirs.
   const std::vector<cGameObject*>& GetGroup(Group group) const { return mGroups[group]; }
   // The pattern stands: no piece flips any more.
-  bool IsSolved() const { return mSolved; }
+  bool IsSolved() const { return IsMarkedSolved(); }
 
  private:
   std::array<std::vector<cGameObject*>, kGroups> mGroups;
-  bool mSolved = false;
   cSoundPtr mToggleSound;
 };

@@ -59,6 +59,12 @@ bool cMgDoor::IsMoving() const {
   return AnySliderPlays();
 }
 
+bool cMgDoor::OpensOnceSettled() const {
+  for (std::size_t i = 0; i < mPositions.size(); ++i)
+    if (((mPositions[i] + mPending[i]) % 4 + 4) % 4 != kOpen[i]) return false;
+  return true;
+}
+
 void cMgDoor::Press(const std::vector<cGameObject*>& buttons, cGameObject* button, std::int32_t step) {
   // A click while a slider moves is not queued.
   if (AnySliderPlays()) return;
@@ -68,9 +74,11 @@ void cMgDoor::Press(const std::vector<cGameObject*>& buttons, cGameObject* butto
   SetSlideSpeed(n, 1.0f);
   mPending[static_cast<std::size_t>(n)] = step;
   const int coupled = kCoupled[n];
-  if (coupled < 0) return;
-  mPending[static_cast<std::size_t>(coupled)] = -step;
-  if (n == 0) SetSlideSpeed(coupled, 1.0f);
+  if (coupled >= 0) {
+    mPending[static_cast<std::size_t>(coupled)] = -step;
+    if (n == 0) SetSlideSpeed(coupled, 1.0f);
+  }
+  if (OpensOnceSettled()) MarkSolved();
 }
 
 void cMgDoor::OnUpClick(cGameObject* button) { Press(mUpButtons, button, 1); }

@@ -35,6 +35,8 @@ class cMgDoor : public cMinigame {
   cGameObject* GetSlider(int slider) const { return mSliders[static_cast<std::size_t>(slider)]; }
   // A step pending or a slider moving.
   bool IsMoving() const;
+  // The sliders stand open once their pending steps are taken.
+  bool OpensOnceSettled() const;
 
  private:
   // The button of that index was clicked: its slider one step that way, its coupled one

@@ -55,6 +55,8 @@ bool cMgHandle::OnInput() {
       if (IsInWindow(x)) {
         mRestMarks[active] = IsBetween(x, 0.42f, 0.5f) ? 0.5f : 0.0f;
         ++mStep;
+        // The last ring stands: the win follows once it has run on to its mark.
+        if (mStep == kRings) MarkSolved();
         animation.Play(NumberedClip("step_", mStep));
         PlayEffectSound(mPushSound);
       } else if (mStep == 0) {

@@ -85,6 +85,7 @@ bool cMgJellyfish::OnInput() {
         target.piece = place.piece;
         place.piece = nullptr;
         StartMove(target.piece, WorldPosition(place.object), WorldPosition(target.object));
+        if (IsSolved()) MarkSolved();
         break;
       }
     }

@@ -31,6 +31,21 @@ cMgKeyChest::cMgKeyChest(cNameId name, cGameObject* parent) : cMinigame(name, pa
   mIcons[kBronze]->Connect(click, MakeDelegate(this, &cMgKeyChest::OnSelectBronze));
 }
 
+cMgKeyChest::~cMgKeyChest() {
+  // Closed while the last step plays: the base counts the win, and the chest is open.
+  if (WinsWhenDeleted() && !IsWon()) RecordOpen();
+}
+
+bool cMgKeyChest::AllHome() const {
+  for (std::int32_t i = 0; i < 3; ++i)
+    if (mColumns[i] != 1 || mRows[i] != 0) return false;
+  return true;
+}
+
+void cMgKeyChest::RecordOpen() {
+  if (cGameProfile* record = cGameProfile::Current()) record->Variable(cNameId("global"), GetName().GetString()) = "1";
+}
+
 void cMgKeyChest::Select(std::int32_t index) {
   // The icons still take clicks while a win counts down.
   if (IsWon()) return;
@@ -51,6 +66,7 @@ void cMgKeyChest::Step(const char* clip, std::int32_t columns, std::int32_t rows
   if (column + columns < 0 || column + columns > 2 || row + rows < 0 || row + rows > 2) return;
   column += columns;
   row += rows;
+  if (AllHome()) MarkSolved();
   mLastMove = cNameId(clip);
   mMoving = mSelected;
   mMoving->GetAnimationController().Play(mLastMove);
@@ -68,9 +84,8 @@ void cMgKeyChest::Update(float dt) {
   mMoving->ResetMotionOrigin(true);
   mMoving = nullptr;
   mLastMove = cNameId();
-  for (std::int32_t i = 0; i < 3; ++i)
-    if (mColumns[i] != 1 || mRows[i] != 0) return;
-  if (cGameProfile* record = cGameProfile::Current()) record->Variable(cNameId("global"), GetName().GetString()) = "1";
+  if (!AllHome()) return;
+  RecordOpen();
   Win();
 }
 

@@ -14,6 +14,7 @@ class cMgKeyChest : public cMinigame {
   static constexpr std::int32_t kBronze = 2;
 
   cMgKeyChest(cNameId name, cGameObject* parent);
+  ~cMgKeyChest() override;
 
   void Update(float dt) override;
   void Show() override;
@@ -41,6 +42,10 @@ class cMgKeyChest : public cMinigame {
   void Select(std::int32_t index);
   // Starts the selected key's step when the field allows it and no step plays.
   void Step(const char* clip, std::int32_t columns, std::int32_t rows);
+  // All three keys at the middle of row 0.
+  bool AllHome() const;
+  // The record's mark of the open chest, "global" variable of the minigame's name.
+  void RecordOpen();
 
   cGameObject* mKeys[3] = {};   // gold, silver, bronze
   cGameObject* mIcons[3] = {};  // in the same order

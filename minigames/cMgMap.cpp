@@ -74,6 +74,7 @@ bool cMgMap::OnInput() {
       for (int d = 0; d < kDiscs; ++d) {
         if (!HitTestObject(mDiscs[static_cast<std::size_t>(d)])) continue;
         MakeMove(d);
+        if (IsWhole()) MarkSolved();
         PlayEffectSound(mTurnSound);
         break;
       }

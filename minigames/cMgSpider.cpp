@@ -204,6 +204,8 @@ void cMgSpider::Update(float dt) {
     return;
   }
   if (!mAttacking) return;
+  // On its way to the last fly of the last wave: nothing can stop the win any more.
+  if (mEaten + 1 == static_cast<std::int32_t>(mCaughtOrder.size()) && mLevel + 1 == mWavesToWin) MarkSolved();
   cAnimationController& animation = GetAnimationController();
   if (!mShooting) {
     // Both lie in the view plane: the signed angle about the view axis, so facing

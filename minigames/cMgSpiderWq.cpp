@@ -10,6 +10,12 @@ cMgSpiderWq::cMgSpiderWq(cNameId name, cGameObject* parent) : cMgSpider(name, pa
   mLevels.Attach(this, &cGameProfile::mSpiderBonusLevel, true);
 }
 
+cMgSpiderWq::~cMgSpiderWq() {
+  // Closed during the last wave's last attack: the base counts the win, and the wave
+  // counts towards the best as every other does.
+  if (WinsWhenDeleted() && !IsWon()) mLevels.Raise(mWavesToWin);
+}
+
 void cMgSpiderWq::OnWrongFly() { mLevels.AskGameOver(MakeDelegate(this, &cMgSpiderWq::Restart)); }
 
 void cMgSpiderWq::OnWaveDone() {

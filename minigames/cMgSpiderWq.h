@@ -10,6 +10,7 @@
 class cMgSpiderWq : public cMgSpider {
  public:
   cMgSpiderWq(cNameId name, cGameObject* parent);
+  ~cMgSpiderWq() override;
 
   // "No": level 0 and a new first wave.
   void Restart(cGameObject* = nullptr);

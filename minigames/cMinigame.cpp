@@ -85,7 +85,14 @@ void cMinigame::LiftSortKeys(cGameObject* parent) {
 }
 
 cMinigame::~cMinigame() {
-  // Deleted while a win waits (the game closing at exit): the win still counts.
+  // Deleted at work with the puzzle solved (the game closing at exit): the win counts,
+  // begun or still waiting for the pieces to rest. Only what the game keeps of a win
+  // happens here; the show is the derived minigame's, which is gone by now.
+  if (WinsWhenDeleted() && !mWon) {
+    mWon = true;
+    mWinPending = true;
+    if (gGame) gGame->FireEvent("on_minigame_complete");
+  }
   FinishWin();
   // A minigame started while this one faded out owns the running pointer, the record's
   // name and the skip by now: those are its own.
@@ -120,6 +127,7 @@ void cMinigame::Show() {
   if (cGameProfile* record = cGameProfile::Current()) record->mHintCharge = 0.0f;
   SetEnabledIfPresent(PanelPart("note"), false);
   mWinPending = false;
+  mSolved = false;
   // A "back" that was off already (a locked exit) is not this minigame's to give back.
   cGameObject* back = BackButton();
   mTakenBack = back && back->IsEnabled() ? back : nullptr;
@@ -207,6 +215,10 @@ void cMinigame::Win() {
   GetAnimationController().Play(WinId());
   if (gGame) gGame->FireEvent("on_minigame_complete");
   OnWin();
+}
+
+void cMinigame::MarkSolved() {
+  if (!IsClosing()) mSolved = true;
 }
 
 void cMinigame::FinishWin() {

@@ -45,6 +45,13 @@ class cMinigame : public cPopupWindow {
   // second has passed and no dialogue runs. A minigame that is hiding or gone (left,
   // closed by the game) is never won, whatever finished in it meanwhile.
   void Win();
+  // The solving move is made and the win waits only for its pieces to come to rest (the
+  // minigame calls Win then). Deleted at work meanwhile (the game closing), the minigame
+  // still counts the win; left or closed by the game, it never does.
+  void MarkSolved();
+  bool IsMarkedSolved() const { return mSolved; }
+  // Deleting it now counts a win: solved or won, and still at work.
+  bool WinsWhenDeleted() const { return GetState() == kWorking && (mWinPending || (mSolved && !mWon)); }
 
   // "b_info": opens the help.
   void OnInfoClick(cGameObject* = nullptr);
@@ -116,6 +123,7 @@ class cMinigame : public cPopupWindow {
   bool mWinPending = false;
   bool mCursorOverExit = false;
   bool mWon = false;
+  bool mSolved = false;
   // Set only when Show turned an enabled "back" off, so Hide gives back only that one.
   cGameObject* mTakenBack = nullptr;
   // What the constructor replaced, restored when the minigame is refused.

@@ -23,6 +23,10 @@ std::uint8_t gButtonsDown[4] = {};
 std::uint8_t gButtonsPressed[4] = {};
 std::u16string gTyped[256];
 std::uint8_t gLastKeyDown = 0;
+// Every press since the last read, in order; the last one may still wait for its text.
+std::vector<KeyPress> gPresses;
+bool gPressAwaitsText = false;
+bool gPressTakesText = false;  // no Ctrl held at the press: the system's text stands
 int gTestFocus = -1;
 bool gTestSwapped = false;
 bool gCursorInjected = false;
@@ -87,13 +91,31 @@ std::u16string Utf8ToUtf16(const char* text) {
   return out;
 }
 
-void KeyEvent(std::uint8_t scan, bool down) {
+std::u16string TranslateKey(std::uint8_t scanCode);
+
+// A repeat is the system's own for a held key: the key stays down, but it is no press.
+void KeyEvent(std::uint8_t scan, bool down, bool repeat = false) {
   if (scan == 0) return;
   gKeysDown[scan] = down ? 0x80 : 0;
-  if (down) {
-    gKeysPressed[scan] = 0x80;
-    gLastKeyDown = scan;
-  }
+  if (!down) return;
+  gKeysPressed[scan] = 0x80;
+  gLastKeyDown = scan;
+  gPressAwaitsText = false;
+  if (repeat || gPresses.size() >= kMaxKeyPresses) return;
+  gPresses.push_back({scan, TranslateKey(scan)});
+  const bool ctrl = gKeysDown[0x1D] || gKeysDown[0x9D];
+  const bool alt = gKeysDown[0x38] || gKeysDown[0xB8];
+  gPressAwaitsText = true;
+  gPressTakesText = !ctrl || alt;
+}
+
+// The window system's text for the press just made.
+void TextEvent(const char* text) {
+  if (!gLastKeyDown) return;
+  gTyped[gLastKeyDown] = Utf8ToUtf16(text);
+  if (gPressAwaitsText && gPressTakesText && !gPresses.empty() && gPresses.back().scanCode == gLastKeyDown)
+    gPresses.back().text = gTyped[gLastKeyDown];
+  gPressAwaitsText = false;
 }
 
 void ButtonEvent(int button, bool down) {
@@ -107,11 +129,11 @@ int Watch(void*, SDL_Event* event) {
   switch (event->type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      KeyEvent(ScanCodeOfSdl(event->key.keysym.scancode), event->type == SDL_KEYDOWN);
+      KeyEvent(ScanCodeOfSdl(event->key.keysym.scancode), event->type == SDL_KEYDOWN, event->key.repeat != 0);
       break;
     case SDL_TEXTINPUT:
       // The text follows the key-down that made it, with the modifiers of that press.
-      if (gLastKeyDown) gTyped[gLastKeyDown] = Utf8ToUtf16(event->text.text);
+      TextEvent(event->text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -158,13 +180,17 @@ bool StartInput() {
   return true;
 }
 
-bool ReadKeyboard(std::uint8_t state[256]) {
+bool ReadKeyboard(std::uint8_t state[256], std::vector<KeyPress>* presses) {
   std::lock_guard<std::mutex> guard(gInputLock);
   if (!HasFocus()) return false;
   for (int i = 0; i < 256; ++i) {
     state[i] = gKeysDown[i] | gKeysPressed[i];
     gKeysPressed[i] = 0;
   }
+  // The state and the presses of one read belong together: taken under the one lock.
+  if (presses) presses->swap(gPresses);
+  gPresses.clear();
+  gPressAwaitsText = false;
   return true;
 }
 
@@ -208,6 +234,14 @@ void GetCursorClientPosition(WindowHandle window, float* x, float* y) {
 }
 
 std::u16string TypedCharacters(std::uint8_t scanCode) {
+  std::lock_guard<std::mutex> guard(gInputLock);
+  return TranslateKey(scanCode);
+}
+
+namespace {
+
+// Under the input lock.
+std::u16string TranslateKey(std::uint8_t scanCode) {
   switch (scanCode) {
     case 0x0E: return u"\b";
     case 0x1C:
@@ -223,7 +257,6 @@ std::u16string TypedCharacters(std::uint8_t scanCode) {
   const SDL_Keycode key = sdl == SDL_SCANCODE_UNKNOWN ? SDLK_UNKNOWN : SDL_GetKeyFromScancode(sdl);
   const bool character = key >= 0x20 && key < 0x10000 && !(key & SDLK_SCANCODE_MASK);
 
-  std::lock_guard<std::mutex> guard(gInputLock);
   const bool ctrl = gKeysDown[0x1D] || gKeysDown[0x9D];
   const bool alt = gKeysDown[0x38] || gKeysDown[0xB8];
   const bool shift = gKeysDown[0x2A] || gKeysDown[0x36];
@@ -246,11 +279,18 @@ std::u16string TypedCharacters(std::uint8_t scanCode) {
   return std::u16string(1, typed);
 }
 
+}  // namespace
+
 // --- Test switches -------------------------------------------------------------------------------
 
-void InjectKey(std::uint8_t scanCode, bool down) {
+void InjectKey(std::uint8_t scanCode, bool down, bool repeat) {
   std::lock_guard<std::mutex> guard(gInputLock);
-  KeyEvent(scanCode, down);
+  KeyEvent(scanCode, down, repeat);
+}
+
+void InjectTextEvent(const std::string& utf8) {
+  std::lock_guard<std::mutex> guard(gInputLock);
+  TextEvent(utf8.c_str());
 }
 
 void InjectMouseButton(int button, bool down) {
@@ -290,6 +330,8 @@ void ResetInputForTests() {
   }
   for (int i = 0; i < 4; ++i) gButtonsDown[i] = gButtonsPressed[i] = 0;
   gLastKeyDown = 0;
+  gPresses.clear();
+  gPressAwaitsText = false;
 }
 
 }  // namespace platform

@@ -110,7 +110,7 @@ TEST_F(InputTest, SwappedButtonsMakeTheRightButtonPrimary) {
   EXPECT_FALSE(mInput->IsKeyDown(513));
 }
 
-TEST_F(InputTest, CursorPositionAndTypedTextOfEveryKeyDown) {
+TEST_F(InputTest, CursorPositionAndTypedTextOfEveryPressInOrder) {
   platform::InjectCursorPosition(321, 123);
   platform::InjectTypedCharacters(0x1E, u"a");
   platform::InjectKey(0x1E, true);
@@ -120,11 +120,68 @@ TEST_F(InputTest, CursorPositionAndTypedTextOfEveryKeyDown) {
   EXPECT_EQ(mInput->GetMousePosition().y, 123.0f);
   std::u16string text = u">";
   EXPECT_TRUE(mInput->GetTypedText(text));
-  EXPECT_EQ(text, u">\b" u"a");
+  EXPECT_EQ(text, u">a\b");
   mInput->Update(0.016f);
   std::u16string again;
-  mInput->GetTypedText(again);
-  EXPECT_EQ(again, u"\ba");  // held keys type every frame; the edit box filters
+  EXPECT_FALSE(mInput->GetTypedText(again)) << "keys held down are pressed once";
+  EXPECT_TRUE(mInput->IsKeyDown(0x1E));
+}
+
+// The presses between two reads, as the window system delivers them: each one once, in
+// order, with the text that follows it; the system's repeats of a held key are no press.
+TEST_F(InputTest, EveryPressBetweenTwoReadsIsTakenOnceInOrderWithItsText) {
+  const auto typed = [this]() {
+    std::vector<std::pair<int, std::u16string>> presses;
+    for (const platform::KeyPress& press : mInput->GetTypedKeys()) presses.emplace_back(press.scanCode, press.text);
+    return presses;
+  };
+  using Presses = std::vector<std::pair<int, std::u16string>>;
+  // n twice and a, each up again before the read; the text event names the layout's
+  // character, here another one than the key alone would give.
+  for (std::uint8_t key : {0x31, 0x31, 0x1E}) {
+    platform::InjectKey(key, true);
+    platform::InjectTextEvent(key == 0x1E ? "\xc3\xa4" : "n");
+    platform::InjectKey(key, false);
+  }
+  mInput->Update(0.2f);
+  EXPECT_EQ(typed(), (Presses{{0x31, u"n"}, {0x31, u"n"}, {0x1E, u"\u00e4"}}));
+  EXPECT_TRUE(mInput->IsKeyPressed(0x31));
+  mInput->Update(0.2f);
+  EXPECT_EQ(typed(), Presses{}) << "taken by the read before";
+
+  // Held: the system's repeats and their texts add nothing.
+  platform::InjectKey(0x1E, true);
+  platform::InjectTextEvent("a");
+  mInput->Update(0.2f);
+  for (int i = 0; i < 3; ++i) {
+    platform::InjectKey(0x1E, true, true);
+    platform::InjectTextEvent("a");
+  }
+  EXPECT_EQ(typed(), (Presses{{0x1E, u"a"}}));
+  mInput->Update(0.2f);
+  EXPECT_EQ(typed(), Presses{});
+  EXPECT_TRUE(mInput->IsKeyDown(0x1E));
+  platform::InjectKey(0x1E, false);
+
+  // With Ctrl held the press keeps its control character, whatever text follows.
+  platform::InjectKey(0x1D, true);
+  platform::InjectKey(0x1E, true);
+  platform::InjectTextEvent("a");
+  mInput->Update(0.2f);
+  EXPECT_EQ(typed(), (Presses{{0x1D, u""}, {0x1E, u"\x01"}}));
+
+  // Read by a program that wants no presses (the screensaver), they are taken all the same.
+  platform::ResetInputForTests();
+  platform::InjectKey(0x31, true);
+  std::uint8_t keys[256];
+  ASSERT_TRUE(platform::ReadKeyboard(keys));
+  std::vector<platform::KeyPress> presses;
+  ASSERT_TRUE(platform::ReadKeyboard(keys, &presses));
+  EXPECT_TRUE(presses.empty());
+  // And a program that never reads keeps at most so many.
+  for (std::size_t i = 0; i < platform::kMaxKeyPresses + 10; ++i) platform::InjectKey(0x31, true);
+  ASSERT_TRUE(platform::ReadKeyboard(keys, &presses));
+  EXPECT_EQ(presses.size(), platform::kMaxKeyPresses);
 }
 
 TEST_F(InputTest, TypedTextIsTheKeyTranslatedWithTheModifiersHeldNow) {

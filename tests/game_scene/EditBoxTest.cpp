@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "game_scene/ControlTestSupport.h"
 #include "game_scene/source/object/cEditBox.h"
 #include "game_scene/source/object/cTextVisual.h"
@@ -101,14 +104,57 @@ TEST_F(EditBoxes, SameLetterAgainIsTakenOnceItsKeyWentUp) {
   EXPECT_EQ(box->GetText(), u"l");
 }
 
+// Key events as they come between two input reads, and the text they give: "+n" the key
+// of n goes down (typing n, or N for a capital), "-n" it goes up, "|" is one frame (the
+// input read, the box's input, its update), "|7" seven frames.
+TEST_F(EditBoxes, EveryPressIsOneLetterInTheOrderPressedAtAnyFrameRate) {
+  const struct {
+    const char* name;
+    float dt;
+    const char* events;
+    std::u16string expected;
+  } cases[] = {
+      {"down and up within one frame", 0.05f, "+n -n |", u"n"},
+      {"nn within one frame", 0.2f, "+n -n +n -n |", u"nn"},
+      {"nn at 0.2 s frames, up and down again between two reads", 0.2f, "+n | -n +n | -n |", u"nn"},
+      {"Anna at 0.2 s frames", 0.2f, "+A | -A +n | -n +n | -n +a | -a |", u"Anna"},
+      {"two letters in one frame, up in the order pressed", 0.05f, "+n +a -n -a |", u"na"},
+      {"two letters in one frame, the second up first", 0.05f, "+n +a -a -n |", u"na"},
+      {"the second up first, frames later", 0.05f, "+n +a | -a | -n |", u"na"},
+      {"a letter pressed while another is held", 0.05f, "+n | +a | -a | -n |", u"na"},
+      {"held 0.28 s", 0.02f, "+a |14 -a |", u"a"},
+      {"held 0.6 s", 0.05f, "+a |12 -a |", u"aa"},
+      {"held 1.0 s: after 0.5 s, then every 0.25 s", 0.05f, "+a |20 -a |", u"aaa"},
+      {"held 0.6 s, then the next letter", 0.05f, "+a |12 -a +b -b |", u"aab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEditBox* box = Box();
+    std::istringstream events(c.events);
+    for (std::string event; events >> event;) {
+      if (event[0] == '|') {
+        const int frames = event.size() > 1 ? std::stoi(event.substr(1)) : 1;
+        for (int i = 0; i < frames; ++i) Step({box}, c.dt);
+      } else if (event[0] == '+') {
+        Press(ScanOf(static_cast<char16_t>(event[1])), std::u16string(1, static_cast<char16_t>(event[1])));
+      } else {
+        Release(ScanOf(static_cast<char16_t>(event[1])));
+      }
+    }
+    EXPECT_EQ(box->GetText(), c.expected);
+    delete box;
+    Step({}, 1.0f);
+  }
+}
+
 TEST_F(EditBoxes, HeldKeysRepeatAndBackspaceDeletesWithItsOwnRate) {
   cEditBox* box = Box();
   Press(kScanA, u"a");
-  // 1.0 s held in 1/20 s frames: at once, then about every 0.25 s.
+  // 1.0 s held in 1/20 s frames: at once, then after 0.5 s and 0.25 s later.
   for (int i = 0; i < 20; ++i) Step({box});
   Release(kScanA);
   Step({box});
-  EXPECT_EQ(box->GetText(), u"aaaa");
+  EXPECT_EQ(box->GetText(), u"aaa");
 
   // Held over eight characters in 0.03 s frames: at once, then every seventh frame
   // (the first past 0.2 s).
@@ -122,10 +168,13 @@ TEST_F(EditBoxes, HeldKeysRepeatAndBackspaceDeletesWithItsOwnRate) {
     for (int i = 0; i < mark.frames; ++i) Step({box}, 0.03f);
     EXPECT_EQ(box->GetText(), mark.text);
   }
-  // Typed characters wait while Backspace is down.
+  // A letter pressed while Backspace is down is typed, and its key is the one that
+  // repeats from then on.
   Press(kScanA, u"a");
   Step({box}, 0.03f);
-  EXPECT_EQ(box->GetText(), u"abc");
+  EXPECT_EQ(box->GetText(), u"abca");
+  for (int i = 0; i < 17; ++i) Step({box}, 0.03f);
+  EXPECT_EQ(box->GetText(), u"abcaa");
   Release(kScanA);
   Release(kBackspace);
 }

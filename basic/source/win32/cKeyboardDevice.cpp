@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/input/input.h"
-
 bool cKeyboardDevice::Create() {
   mCreated = platform::StartInput();
   return mCreated;
@@ -11,8 +9,10 @@ bool cKeyboardDevice::Create() {
 
 void cKeyboardDevice::Poll(float) {
   mState.Swap();
+  mPresses.clear();
   bool read = false;
   // A foreground device fails its reads in the background; each retry acquires it again.
-  for (int attempt = 0; mCreated && attempt < 7 && !read; ++attempt) read = platform::ReadKeyboard(mState.current);
+  for (int attempt = 0; mCreated && attempt < 7 && !read; ++attempt)
+    read = platform::ReadKeyboard(mState.current, &mPresses);
   if (!read) std::memcpy(mState.current, mState.previous, 256);
 }

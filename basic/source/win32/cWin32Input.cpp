@@ -17,7 +17,7 @@ bool cWin32Input::InitDevices() {
   mInitialised = true;
   if (!platform::StartInput()) return false;
   auto* keyboard = new cKeyboardDevice;
-  AddDevice(keyboard);
+  if (AddDevice(keyboard) >= 0) mKeyboard = keyboard;
   AddDevice(new cModifierDevice(&keyboard->State()));
   AddDevice(new cMouseDevice);
   return true;
@@ -69,9 +69,12 @@ const cPosition& cWin32Input::GetMousePosition() const {
   return mPositions.size() > 2 ? *mPositions[2] : mDefaultPosition;
 }
 
+const std::vector<platform::KeyPress>& cWin32Input::GetTypedKeys() const {
+  static const std::vector<platform::KeyPress> kNone;
+  return mKeyboard ? mKeyboard->Presses() : kNone;
+}
+
 bool cWin32Input::GetTypedText(std::u16string& text) const {
-  const cKeyState& keys = StateOf(0);
-  for (int scan = 0; scan < 256; ++scan)
-    if (keys.current[scan]) text += platform::TypedCharacters(static_cast<std::uint8_t>(scan));
+  for (const platform::KeyPress& press : GetTypedKeys()) text += press.text;
   return !text.empty();
 }

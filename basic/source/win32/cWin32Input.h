@@ -9,6 +9,9 @@
 
 #include "basic/source/win32/cInputDevice.h"
 #include "basic/source/win32/cService.h"
+#include "platform/input/input.h"
+
+class cKeyboardDevice;
 
 // The service's small listener interface; its only hook does nothing.
 class cInputListener {
@@ -37,7 +40,10 @@ class cWin32Input : public cSingleton<cWin32Input>, public cInputListener {
   bool IsKeyReleased(int code) const;
   // The mouse position (device 2) in window pixels.
   const cPosition& GetMousePosition() const;
-  // Appends the characters of every key that is down; true when the text is not empty.
+  // The keys pressed since the frame before, in the order pressed, each with what it
+  // typed; a key held down is pressed once.
+  const std::vector<platform::KeyPress>& GetTypedKeys() const;
+  // Appends what those presses typed, in order; true when the text is not empty.
   bool GetTypedText(std::u16string& text) const;
 
   int GetDeviceCount() const { return static_cast<int>(mDevices.size()); }
@@ -45,6 +51,7 @@ class cWin32Input : public cSingleton<cWin32Input>, public cInputListener {
  private:
   const cKeyState& StateOf(int code) const;
 
+  cKeyboardDevice* mKeyboard = nullptr;
   cKeyState mDefaultKeys;
   cPosition mDefaultPosition;
   std::vector<cInputDevice*> mDevices;

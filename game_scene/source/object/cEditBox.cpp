@@ -2,7 +2,6 @@
 
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cWin32Input.h"
-#include "game_scene/source/object/ControlInput.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "game_scene/source/object/cWideTextMemberProperty.h"
 
@@ -15,7 +14,6 @@ const cNameId* PropertyNames() {
 }
 
 // Case changes of ASCII letters only: other UTF-16 units stay as they are.
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 }  // namespace
@@ -70,6 +68,13 @@ void cEditBox::SetCaretProperty(const std::u16string& text) {
 
 void cEditBox::ShowText() { GetTextVisual()->SetText(mCaretShown ? mText + mCaret : mText); }
 
+bool cEditBox::Append(char16_t character) {
+  if (static_cast<std::int64_t>(mText.size()) + 1 >= static_cast<std::int64_t>(mMaxLength)) return false;
+  mText += mCaps ? UpperAscii(character) : character;
+  DropUndrawable();
+  return true;
+}
+
 void cEditBox::DropUndrawable() {
   const cFontResource* font = GetTextVisual()->GetLayout().GetFont();
   if (!font) return;
@@ -91,50 +96,42 @@ void cEditBox::Update(float dt) {
 bool cEditBox::OnInput() {
   bool refresh = false;
   bool changed = false;
-  if (mRepeatTimer < 0.0f) {
-    mRepeatTimer = kRepeatTime;
-    mBackspaceHeld = false;
-    mLastCharacter.clear();
-  }
   if (mBlinkTimer < 0.0f) {
     mBlinkTimer = kBlinkTime;
     mCaretShown = !mCaretShown;
     refresh = true;
   }
-  std::u16string typed;
-  cWin32Input::Instance()->GetTypedText(typed);
-  // The typed text lists every key that is down, so the refusal below holds a key that
-  // stays down; a frame without the last character means its key went up, and pressing
-  // it again is a new letter ("Anna").
-  if (!mLastCharacter.empty()) {
-    bool stillTyped = false;
-    for (char16_t c : typed)
-      if (LowerAscii(c) == mLastCharacter[0]) stillTyped = true;
-    if (!stillTyped) mLastCharacter.clear();
+  cWin32Input* input = cWin32Input::Instance();
+  // Every press is one character, in the order pressed, however many came since the last
+  // frame and however soon their keys went up again.
+  for (const platform::KeyPress& press : input->GetTypedKeys()) {
+    if (press.scanCode == kBackspaceScanCode) {
+      if (!mText.empty()) mText.pop_back();
+      mHeldKey = press.scanCode;
+      mRepeatTimer = kBackspaceTime;
+      changed = true;
+      continue;
+    }
+    char16_t typed = 0;
+    for (char16_t c : press.text)
+      if (!typed && c != u'\n') typed = c;
+    // A key that types nothing (Shift) leaves the held key repeating.
+    if (!typed) continue;
+    mHeldKey = press.scanCode;
+    mHeldCharacter = typed;
+    mRepeatTimer = kRepeatDelay;
+    changed = Append(typed) || changed;
   }
-  if (IsInputDown(kBackspaceScanCode)) {
-    if (!mBackspaceHeld || mRepeatTimer < 0.0f) {
+  // The key pressed last types again while it stays down: after a pause, then steadily.
+  if (mHeldKey && !input->IsKeyDown(mHeldKey)) mHeldKey = 0;
+  if (mHeldKey && mRepeatTimer < 0.0f) {
+    if (mHeldKey == kBackspaceScanCode) {
       mRepeatTimer = kBackspaceTime;
       if (!mText.empty()) mText.pop_back();
-      mBackspaceHeld = true;
       changed = true;
-    }
-  } else if (!typed.empty()) {
-    std::u16string characters;
-    for (char16_t c : typed)
-      if (c != u'\n') characters += c;
-    if (!characters.empty()) {
-      const char16_t first = characters[0];
-      const std::u16string lowered(1, LowerAscii(first));
-      const bool room = static_cast<std::int64_t>(mText.size()) + static_cast<std::int64_t>(characters.size()) <
-                        static_cast<std::int64_t>(mMaxLength);
-      if (lowered != mLastCharacter && room) {
-        mRepeatTimer = kRepeatTime;
-        mText += mCaps ? UpperAscii(first) : first;
-        DropUndrawable();
-        mLastCharacter = lowered;
-        changed = true;
-      }
+    } else {
+      mRepeatTimer = kRepeatTime;
+      changed = Append(mHeldCharacter) || changed;
     }
   }
   if (changed || refresh) ShowText();

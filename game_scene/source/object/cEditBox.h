@@ -1,8 +1,9 @@
 // The "editbox" object type: a one-line text entry. Every visible, enabled edit box the
 // input walk reaches takes the typed characters (there is no focus) and never consumes
-// them: Backspace with key repeat, a length limit, optional capitals, only characters
-// its font can draw, a blinking caret character, "on_change" for every change the
-// player makes. Main thread.
+// them: one character a key press, in the order pressed, a held key repeating after a
+// pause, Backspace with its own repeat, a length limit, optional capitals, only
+// characters its font can draw, a blinking caret character, "on_change" for every change
+// the player makes. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@ class cTextVisual;
 class cEditBox : public cGameObject {
  public:
   static constexpr int kBackspaceScanCode = 14;
-  static constexpr float kRepeatTime = 0.25f;     // a typed key, and Backspace's first delay
+  static constexpr float kRepeatDelay = 0.5f;     // a held key's first repeat
+  static constexpr float kRepeatTime = 0.25f;     // between its later repeats
   static constexpr float kBackspaceTime = 0.2f;   // between held Backspace deletions
   static constexpr float kBlinkTime = 0.5f;
 
@@ -36,6 +38,8 @@ class cEditBox : public cGameObject {
 
  private:
   void ShowText();
+  // Appends the character when there is room; false when there is none.
+  bool Append(char16_t character);
   // Drops every character the visual's font has no glyph for (none without a font).
   void DropUndrawable();
   void GetTextProperty(std::string* text) const;
@@ -56,6 +60,7 @@ class cEditBox : public cGameObject {
   float mBlinkTimer = 0.0f;
   float mRepeatTimer = 0.0f;
   bool mCaretShown = false;
-  bool mBackspaceHeld = false;
-  std::u16string mLastCharacter;  // lower-cased; empty when none or once its key went up
+  // The key pressed last, while it stays down (0 once it went up), and what it types.
+  int mHeldKey = 0;
+  char16_t mHeldCharacter = 0;
 };

@@ -1,6 +1,7 @@
-// Minigames that judge their win when a move's animation ends, left while the last move
-// still plays: through the panel's exit button or on the way to the main menu. They close
-// unsolved; "on_minigame_complete" never fires.
+// Minigames that judge their win when a move's animation ends, with the last move still
+// playing: left through the panel's exit button or on the way to the main menu, they close
+// unsolved and "on_minigame_complete" never fires; deleted as the game's close deletes
+// them, at any frame of the wait, the win counts once.
 #include <array>
 #include <ostream>
 #include <string>
@@ -9,9 +10,17 @@
 #include "AimedSpider.h"
 #include "SampleMinigameFixture.h"
 #include "minigames/MinigameRegistry.h"
+#include "minigames/cMgBooks.h"
+#include "minigames/cMgCastle.h"
 #include "minigames/cMgCoffin.h"
+#include "minigames/cMgCrab.h"
 #include "minigames/cMgDoor.h"
+#include "minigames/cMgHandle.h"
+#include "minigames/cMgJellyfish.h"
+#include "minigames/cMgKeyChest.h"
 #include "minigames/cMgMap.h"
+#include "minigames/cMgSpiderWq.h"
+#include "sources/cGameProfile.h"
 
 namespace {
 
@@ -66,6 +75,92 @@ class LeftDuringTheLastMove : public SampleMinigame {
     test.Frame(0.02f);
     return spider->IsAttacking();
   }
+
+  static bool SpiderLevels(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    auto* spider = dynamic_cast<cAimed<cMgSpiderWq>*>(minigame);
+    spider->ShootLastFly(spider->WavesToWin() - 1);
+    test.Frame(0.02f);
+    return spider->IsAttacking();
+  }
+
+  // Three books put away, each settled; the fourth click puts the last ones away.
+  static bool Books(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    auto* books = dynamic_cast<cMgBooks*>(minigame);
+    for (std::size_t book : {1u, 3u, 5u, 7u}) {
+      test.Frames(0.6f);
+      test.ClickOn(books->GetBooks()[book]);
+    }
+    return !IsIdle(books->GetBooks()[7]);
+  }
+
+  // The pattern laid, one piece flipped out of it and settled; its flip back solves it.
+  static bool Crab(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    auto* crab = dynamic_cast<cMgCrab*>(minigame);
+    for (int g = 0; g < cMgCrab::kGroups; ++g) {
+      const auto group = static_cast<cMgCrab::Group>(g);
+      for (std::size_t k = 0; k < crab->GetGroup(group).size(); ++k)
+        PoseAtEnd(crab->GetGroup(group)[k], cMgCrab::TargetPose(group, k).GetString().c_str());
+    }
+    cGameObject* piece = crab->GetGroup(cMgCrab::kRightInner)[3];
+    test.Frames(0.1f);
+    test.ClickOn(piece);
+    test.Frames(1.0f);
+    test.ClickOn(piece);
+    return !IsIdle(piece);
+  }
+
+  // The shortest solution's slides, each once the one before has ended.
+  static bool Jellyfish(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    auto* jellyfish = dynamic_cast<cMgJellyfish*>(minigame);
+    for (int place : {2, 5, 4, 3, 2, 6, 1}) {
+      for (int i = 0; i < 40 && jellyfish->GetMovingPiece(); ++i) test.Frame(0.05f);
+      test.ClickOn(jellyfish->FindChild("place_" + std::to_string(place)));
+    }
+    return jellyfish->GetMovingPiece() != nullptr;
+  }
+
+  // Gold down; silver left, down, down; bronze right: the last step opens the chest.
+  static bool KeyChest(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    auto* chest = dynamic_cast<cMgKeyChest*>(minigame);
+    for (const char* button : {"down", "l22_key_silv", "left", "down", "down", "l22_key_bronz", "right"}) {
+      for (int i = 0; i < 40 && chest->IsMoving(); ++i) test.Frame(0.05f);
+      test.ClickOn(chest->FindChild(button));
+    }
+    return chest->IsMoving();
+  }
+
+  // Each place's own tile swapped in, each swap glided home, up to the last one.
+  static bool Castle(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    auto* castle = dynamic_cast<cMgCastle*>(minigame);
+    static const char* const kTiles[cMgCastle::kSlots] = {"yel", "black", "oran", "green",
+                                                          "brown", "white", "blue", "red"};
+    // A shuffle that left every tile at home won at once: shuffled again.
+    for (int i = 0; i < 5 && castle->IsWon(); ++i) castle->Show();
+    for (int swaps = 0; swaps < cMgCastle::kSlots && !castle->AllHome(); ++swaps) {
+      for (int i = 0; i < 60 && castle->IsSwapping(); ++i) test.Frame(0.05f);
+      int slot = 0;
+      while (castle->GetTiles()[static_cast<std::size_t>(slot)]->GetName() == cNameId(kTiles[slot])) ++slot;
+      test.ClickOn(castle->GetTiles()[static_cast<std::size_t>(slot)]);
+      test.ClickOn(castle->FindChild(kTiles[slot]));
+    }
+    return castle->IsSwapping();
+  }
+
+  // Each ring pushed early in a window: the third one runs on to its mark.
+  static bool Handle(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    auto* handle = dynamic_cast<cMgHandle*>(minigame);
+    cAnimationController& animation = handle->GetAnimationController();
+    for (std::int32_t ring = 0; ring < cMgHandle::kRings; ++ring) {
+      for (int i = 0; i < 1500; ++i) {
+        const float x = handle->GetPhases()[static_cast<std::size_t>(ring)];
+        if (x > 0.42f && x < 0.425f && !animation.IsPlaying(cNameId("step_" + std::to_string(ring)))) break;
+        test.Frame(0.01f);
+      }
+      test.PointAt(handle->FindDescendantByMarker("push"));
+      test.Click(0.01f);
+    }
+    return handle->GetStep() == cMgHandle::kRings;
+  }
 };
 
 struct LastMoveCase {
@@ -73,7 +168,13 @@ struct LastMoveCase {
   LeftDuringTheLastMove::LastMove play;
   // The registry's class unless set.
   cGame::cMinigameFactory factory;
+  // What the record keeps of the win besides its events, and its value once won.
+  std::string (*kept)(cGameProfile* record) = nullptr;
+  const char* keptValue = "";
 };
+
+std::string OpenChestMark(cGameProfile* record) { return record->GetVariable(cNameId("global"), "mgame_l22_sunduk"); }
+std::string SpiderBest(cGameProfile* record) { return std::to_string(record->mSpiderBonusLevel); }
 
 void PrintTo(const LastMoveCase& c, std::ostream* out) { *out << c.name; }
 void PrintTo(Way way, std::ostream* out) { *out << (way == Way::kExit ? "by the exit" : "to the main menu"); }
@@ -83,6 +184,12 @@ const LastMoveCase kCases[] = {
     {"mgame_l10_coffin", &LeftDuringTheLastMove::Coffin, nullptr},
     {"mgame_l10_door", &LeftDuringTheLastMove::Door, nullptr},
     {"mgame_l23_spider", &LeftDuringTheLastMove::Spider, &MakeMinigame<cAimed<cMgSpider>>},
+    {"mgame_l27_books", &LeftDuringTheLastMove::Books, nullptr},
+    {"mgame_l17_crab", &LeftDuringTheLastMove::Crab, nullptr},
+    {"mgame_l34_meduza", &LeftDuringTheLastMove::Jellyfish, nullptr},
+    {"mgame_l22_sunduk", &LeftDuringTheLastMove::KeyChest, nullptr, &OpenChestMark, "1"},
+    {"mgame_l16_castle", &LeftDuringTheLastMove::Castle, nullptr},
+    {"mgame_l36_handle", &LeftDuringTheLastMove::Handle, nullptr},
 };
 
 class LastMoveLeft : public LeftDuringTheLastMove,
@@ -126,5 +233,68 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<LastMoveCase, Way
 INSTANTIATE_TEST_SUITE_P(Minigames, LastMoveLeft,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(Way::kExit, Way::kMainMenu)),
                          CaseName);
+
+// When the game's close comes: the frame of the solving move, a few frames into the wait
+// for the pieces, or once the win has begun.
+enum class Moment { kAtOnce, kIntoTheWait, kWinBegun };
+
+void PrintTo(Moment moment, std::ostream* out) {
+  *out << (moment == Moment::kAtOnce ? "at once" : moment == Moment::kIntoTheWait ? "into the wait" : "win begun");
+}
+
+class LastMoveClosed : public LeftDuringTheLastMove,
+                       public ::testing::WithParamInterface<std::tuple<LastMoveCase, Moment>> {};
+
+TEST_P(LastMoveClosed, CountsTheWinOnce) {
+  const LastMoveCase& row = std::get<0>(GetParam());
+  const Moment moment = std::get<1>(GetParam());
+  // Each handler sets itself again: a second announcement would be counted too.
+  AddScript("main",
+            "function complete() log(\"main: complete\\n\") game_set_event(\"on_minigame_complete\", \"main.complete\") end\n"
+            "function won() log(\"main: won\\n\") game_set_event(\"on_minigame_won\", \"main.won\") end\n");
+  if (row.factory) minigames.push_back({row.name, row.factory});
+  cMinigame* minigame = StartWorking(row.name);
+  ASSERT_NE(minigame, nullptr);
+  Record()->mEvents["on_minigame_complete"] = "main.complete";
+  Record()->mEvents["on_minigame_won"] = "main.won";
+  Frames(0.6f);
+
+  ASSERT_TRUE(row.play(*this, minigame)) << "the last move still plays";
+  if (moment == Moment::kIntoTheWait) Frames(0.15f);
+  for (int i = 0; moment == Moment::kWinBegun && !minigame->IsWon() && i < 400; ++i) Frame(0.05f);
+  ASSERT_EQ(minigame->IsWon(), moment == Moment::kWinBegun) << "the close comes " << ::testing::PrintToString(moment);
+  ASSERT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  ASSERT_EQ(CountOf(LogText(), "main: won"), 0) << LogText();
+
+  game->CloseAll();
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1) << LogText();
+  EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << LogText();
+  if (row.kept) {
+    EXPECT_EQ(row.kept(Record()), row.keptValue) << "kept in the record";
+  }
+}
+
+std::string ClosedCaseName(const ::testing::TestParamInfo<std::tuple<LastMoveCase, Moment>>& info) {
+  const Moment moment = std::get<1>(info.param);
+  return std::string(std::get<0>(info.param).name) +
+         (moment == Moment::kAtOnce ? "_AtOnce" : moment == Moment::kIntoTheWait ? "_IntoTheWait" : "_WinBegun");
+}
+
+INSTANTIATE_TEST_SUITE_P(Minigames, LastMoveClosed,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun)),
+                         ClosedCaseName);
+
+// A levelled bonus game has no panel exit to leave by; closed, its last wave counts
+// towards the best.
+const LastMoveCase kLevelledCases[] = {
+    {"mgame_l23_spider_wq", &LeftDuringTheLastMove::SpiderLevels, &MakeMinigame<cAimed<cMgSpiderWq>>, &SpiderBest, "14"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levelled, LastMoveClosed,
+                         ::testing::Combine(::testing::ValuesIn(kLevelledCases),
+                                            ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun)),
+                         ClosedCaseName);
 
 }  // namespace
