@@ -94,6 +94,8 @@ bool PeekMessage(Message* message);
 void GetMessage(Message* message);
 void TranslateMessage(const Message& message);
 std::intptr_t DispatchMessage(const Message& message);
+// Waits until a message is there to take: input, a posted message (a thread posting ends
+// the wait at once), a termination signal, the display's loss.
 void WaitMessage();
 void PostQuitMessage(int exitCode);
 // For programs: SIGTERM, SIGINT and SIGHUP from now on become a close request to the first

@@ -24,7 +24,15 @@ void RememberX11Window(SDL_Window* window);
 // Whether the display took a window of ours away or its connection broke: the display's
 // remains of our windows are then left to the end of the process.
 bool DisplayLostAWindow();
-// Asks the first window to close, as a termination signal does; from any thread.
+// On SDL's X11 driver, the descriptor of our windows' connection to the display, for a
+// wait until events come; -1 on other drivers, before the first window and once the
+// display is lost. Its events are the pump's to take.
+int X11EventConnection();
+// Whether Xlib already holds events that the pump would take without any new byte on the
+// connection (read there by another call); sends what Xlib holds of our requests first.
+bool X11EventsQueued();
+// Asks the first window to close, as a termination signal does; from any thread and from
+// a signal handler.
 void RequestCloseFromOutside();
 // The OpenGL 3.3 core surface and context every window and the device use.
 void SetGlSurfaceAttributes();

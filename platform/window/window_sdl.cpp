@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -48,9 +50,6 @@ std::map<Uint32, WindowImpl*>& WindowsById() {
 // Messages not yet taken, in arrival order. Posted messages may come from any thread.
 std::mutex gQueueLock;
 std::deque<Message>& gQueue = *new std::deque<Message>;
-// Told of every posted message, so that a waiting pump takes it at once; never destroyed,
-// as a thread may post while the exit handlers run.
-std::condition_variable& gQueueChanged = *new std::condition_variable;
 bool gQuitPosted = false;
 int gQuitCode = 0;
 // The screen size a test asked for (0: the display's); under the queue's lock.
@@ -171,16 +170,53 @@ void Translate(const SDL_Event& event) {
   }
 }
 
+// A posted message, a termination signal and a close asked for from outside each write a
+// byte into this pipe, so that a pump waiting on it, beside the display's connection,
+// sleeps until something comes. Opened once and never closed: threads post, and signals
+// come, until the process ends.
+std::atomic<int> gWakeReader{-1};
+std::atomic<int> gWakeWriter{-1};
+
+void OpenWakePipe() {
+  static std::once_flag opened;
+  std::call_once(opened, [] {
+    int ends[2];
+    // Without it, a wait looks at the queue every few milliseconds.
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    gWakeReader = ends[0];
+    gWakeWriter = ends[1];
+  });
+}
+
+// Safe in a signal handler. A full pipe wakes the waiter already.
+void WakeWaiter() {
+  const int writer = gWakeWriter.load();
+  if (writer < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  const ssize_t written = write(writer, &byte, 1);
+  (void)written;
+  errno = saved;
+}
+
+void DrainWakePipe(int reader) {
+  char bytes[64];
+  while (read(reader, bytes, sizeof bytes) > 0) {
+  }
+}
+
 // A close asked for from outside the window (a signal, the display); the next pump
 // delivers it to the first window.
 std::atomic<bool> gCloseRequested{false};
 // The first termination signal caught; the program ends by it once it has saved.
 std::atomic<int> gTerminationSignal{0};
-// Only sets flags: the main loop does the closing and saving, never the handler.
+// Only sets flags and wakes the pump: the main loop does the closing and saving, never
+// the handler.
 extern "C" void OnTerminationRequest(int signal) {
   int none = 0;
   gTerminationSignal.compare_exchange_strong(none, signal);
   gCloseRequested = true;
+  WakeWaiter();
 }
 
 // Moves every SDL event into the queue; true when the queue then holds a message.
@@ -523,32 +559,63 @@ std::intptr_t DispatchMessage(const Message& message) {
   return window->procedure(window, message);
 }
 
+namespace {
+
+// How long a wait on the display's connection sleeps at most: the connection shows only
+// bytes that arrive, not events that another thread's Xlib call has already read into
+// the queue, so the pump looks now and then all the same.
+constexpr int kConnectionLookMs = 1000;
+// SDL hands some events on only at a later pump (a focus change waits a moment to see
+// whether it stays), so for a while after events came the pump looks more often.
+constexpr int kAfterEventsLookMs = 50;
+constexpr int kAfterEventsMs = 500;
+// Without a connection to wait on (other SDL drivers, a display gone), input shows only
+// to a pump, which must then look often.
+constexpr int kBlindLookMs = 10;
+
+}  // namespace
+
+// Never inside SDL's wait: SDL wakes a thread waiting there by a message over a second X
+// connection of its own, and when the display has gone, the first write there ends the
+// process in Xlib (our handler keeps only the window's connection alive). So the wait
+// sleeps in poll() on the windows' connection and on the pipe that posted messages and
+// signals write, and an inactive program costs nothing until one of them comes.
 void WaitMessage() {
   if (Pump()) return;
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) {
-    SleepMs(10);
-    return;
-  }
-  // Never inside SDL's wait: SDL wakes a thread waiting there by a message over a second X
-  // connection of its own, and when the display has gone, the first write there ends the
-  // process in Xlib (our handler keeps only the window's connection alive). So the pump
-  // looks every few milliseconds and a posted message ends the wait at once. Bounded, so
-  // an inactive program still renders now and then.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  OpenWakePipe();
+  const int wakeReader = gWakeReader.load();
+  using Clock = std::chrono::steady_clock;
+  auto eventsCame = Clock::now() - std::chrono::milliseconds(kAfterEventsMs);
+  bool connectionHungUp = false;
   for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(gQueueLock);
-      gQueueChanged.wait_for(lock, std::chrono::milliseconds(5), [] { return !gQueue.empty() || gQuitPosted; });
+    // The descriptor is current only while a window of this SDL video is open.
+    int connection = -1;
+    if (!connectionHungUp && SDL_WasInit(SDL_INIT_VIDEO) && FirstWindow()) connection = X11EventConnection();
+    int lookMs = kBlindLookMs;
+    if (wakeReader < 0) {
+      lookMs = 5;  // posted messages cannot wake it
+    } else if (connection >= 0) {
+      const bool afterEvents = Clock::now() - eventsCame < std::chrono::milliseconds(kAfterEventsMs);
+      lookMs = afterEvents ? kAfterEventsLookMs : kConnectionLookMs;
+      // Events that Xlib holds already never make the connection readable.
+      if (X11EventsQueued()) lookMs = 0;
+    } else if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+      lookMs = kConnectionLookMs;  // only posted messages can come, and they wake it
     }
-    if (Pump() || std::chrono::steady_clock::now() >= end) return;
+    pollfd watched[2] = {{wakeReader, POLLIN, 0}, {connection, POLLIN, 0}};  // -1: not watched
+    if (poll(watched, 2, lookMs) > 0) {
+      if (watched[0].revents & POLLIN) DrainWakePipe(wakeReader);
+      if (watched[1].revents & POLLIN) eventsCame = Clock::now();
+      // The pump finds the loss; until it has, the hung-up connection is not slept on.
+      if (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) connectionHungUp = true;
+    }
+    if (Pump()) return;
   }
 }
 
-// A posted message must end a WaitMessage on the main thread.
-static void WakeWaiter() { gQueueChanged.notify_all(); }
-
 // SDL leaves the signals alone once they are caught here.
 void CatchTerminationRequests() {
+  OpenWakePipe();
   struct sigaction action {};
   action.sa_handler = OnTerminationRequest;
   sigemptyset(&action.sa_mask);
@@ -556,7 +623,10 @@ void CatchTerminationRequests() {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-void RequestCloseFromOutside() { gCloseRequested = true; }
+void RequestCloseFromOutside() {
+  gCloseRequested = true;
+  WakeWaiter();
+}
 
 int CaughtTerminationSignal() { return gTerminationSignal.load(); }
 
@@ -577,6 +647,7 @@ void PostQuitMessage(int exitCode) {
 
 void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
                  std::intptr_t lParam) {
+  OpenWakePipe();
   Push({window, message, wParam, lParam});
   WakeWaiter();
 }

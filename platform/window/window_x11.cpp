@@ -39,6 +39,10 @@ using SetIoErrorExitHandlerFunction = void (*)(Display*, IoErrorExitHandler, voi
 
 std::atomic<ErrorHandler> gPreviousErrorHandler{nullptr};
 
+// The windows' connection, for a wait on its descriptor; SDL keeps one for all windows.
+std::atomic<Display*> gWindowsDisplay{nullptr};
+std::atomic<int> gWindowsConnection{-1};
+
 // The X ids of every window made here, also of those destroyed since: the errors of
 // requests on a window arrive after it, and ids are our client's own, never reused.
 std::mutex gWindowIdsLock;
@@ -126,10 +130,29 @@ void RememberX11Window(SDL_Window* window) {
     std::lock_guard<std::mutex> guard(gWindowIdsLock);
     WindowIds().push_back(static_cast<unsigned long>(info.info.x11.window));
   }
+  using ConnectionNumberFunction = int (*)(Display*);
+  if (auto connectionNumber = reinterpret_cast<ConnectionNumberFunction>(X11Function("XConnectionNumber"))) {
+    gWindowsConnection = connectionNumber(info.info.x11.display);
+    gWindowsDisplay = info.info.x11.display;
+  }
   // Xlib ends the process after the IO error handler unless the display has an exit
   // handler that returns (libX11 1.7 and later; before, it ends as it always did).
   if (auto setExitHandler = reinterpret_cast<SetIoErrorExitHandlerFunction>(X11Function("XSetIOErrorExitHandler")))
     setExitHandler(info.info.x11.display, OnXConnectionBrokenExit, nullptr);
+}
+
+int X11EventConnection() {
+  if (gWindowLost) return -1;
+  return gWindowsConnection.load();
+}
+
+bool X11EventsQueued() {
+  Display* display = gWindowsDisplay.load();
+  if (!display || gWindowLost) return false;
+  using EventsQueuedFunction = int (*)(Display*, int);
+  static const auto eventsQueued = reinterpret_cast<EventsQueuedFunction>(X11Function("XEventsQueued"));
+  // After the flush: a request still in Xlib's buffer would never be answered.
+  return eventsQueued && eventsQueued(display, QueuedAfterFlush) > 0;
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The crash handler in a child process that faults on request: the report's parts and
 // line shapes, the dump, the companion program, the exit status and the fallback folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "platform/crash/crash.h"
 #include "support/HangBound.h"
@@ -25,36 +29,43 @@ struct cChildResult {
 };
 
 // Copies the child into the folder (so that its program folder is the folder) and runs
-// it with the log folder "log" current.
+// it with the log folder "log" current. Started as a desktop's launcher starts a program,
+// by posix_spawn, which leaves the two signals the C library keeps for itself ignored.
 cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool logFolderGone) {
   fs::create_directories(folder.File("log"));
   fs::create_directories(folder.File("root"));
   fs::copy_file(VELMORA_BUILD_DIR "/tests/crash_child", folder.File("crash_child"));
   std::string errors = folder.File("stderr.txt");
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(folder.File("log").c_str()) != 0) _exit(90);
-    FILE* redirected = freopen(errors.c_str(), "w", stderr);
-    (void)redirected;
-    std::string program = folder.File("crash_child");
-    std::string root = folder.File("root");
-    const char* arguments[] = {program.c_str(), mode.c_str(), root.c_str(), logFolderGone ? "gone" : nullptr, nullptr};
-    // The sanitizers leave these signals to the program's own handler, and the signal
-    // stacks to the program too, as a build without them does.
-    setenv("ASAN_OPTIONS",
-           "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
-           "allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0",
-           1);
-    execv(program.c_str(), const_cast<char* const*>(arguments));
-    _exit(91);
-  }
+  std::string program = folder.File("crash_child");
+  std::string root = folder.File("root");
+  const char* arguments[] = {program.c_str(), mode.c_str(), root.c_str(), logFolderGone ? "gone" : nullptr, nullptr};
+  // The sanitizers leave these signals to the program's own handler, and the signal
+  // stacks to the program too, as a build without them does.
+  std::vector<std::string> environment{
+      "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
+      "allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0"};
+  for (char** entry = environ; *entry; ++entry)
+    if (std::strncmp(*entry, "ASAN_OPTIONS=", 13) != 0) environment.push_back(*entry);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.File("log").c_str());
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = 0;
+  const int started = posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char* const*>(arguments),
+                                  envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  cChildResult result;
+  EXPECT_EQ(started, 0) << std::strerror(started);
+  if (started != 0) return result;
   // A handler that hangs fails the test instead of the whole run.
   int status = 0;
   if (!PollUntil([&]() { return waitpid(child, &status, WNOHANG) != 0; }, std::chrono::milliseconds(10))) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
   }
-  cChildResult result;
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   result.errors = ReadFileText(errors);
   return result;

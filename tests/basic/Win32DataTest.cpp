@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "basic/source/win32/cWin32Data.h"
@@ -81,6 +83,29 @@ class Win32DataTest : public ::testing::Test {
   cWin32Data* data_ = nullptr;
 };
 
+// The inactive loop sleeps until a message comes, as when the display repaints a window
+// now and then: this stands for the display, for as long as it lives.
+class RepaintingDisplay {
+ public:
+  explicit RepaintingDisplay(platform::WindowHandle window)
+      : poster_([this, window] {
+          while (running_) {
+            platform::PostMessage(window, platform::WindowMessage::Paint, 0, 0);
+            platform::SleepMs(1);
+          }
+        }) {}
+  ~RepaintingDisplay() {
+    running_ = false;
+    poster_.join();
+  }
+  RepaintingDisplay(const RepaintingDisplay&) = delete;
+  RepaintingDisplay& operator=(const RepaintingDisplay&) = delete;
+
+ private:
+  std::atomic<bool> running_{true};
+  std::thread poster_;
+};
+
 TEST_F(Win32DataTest, WindowStartsHiddenAsLoading) {
   EXPECT_FALSE(platform::IsWindowVisible(data_->GetWindow()));
   EXPECT_EQ(platform::GetWindowCaption(data_->GetWindow()), u"Loading...");
@@ -149,7 +174,10 @@ TEST_F(Win32DataTest, InactivePeriodDoesNotCount) {
     gNow += 30 * kSecond;  // a long time away
     if (idle == 1) Post(platform::WindowMessage::ActivateApp, 1);
   };
-  data_->Run(&app);
+  {
+    RepaintingDisplay display(data_->GetWindow());
+    data_->Run(&app);
+  }
   EXPECT_EQ(app.Kinds(), "URIRIRUR");
   for (const auto& call : app.calls) EXPECT_TRUE(call.kind != 'I' || call.time == 0.0f);
   // The frame after reactivation is measured from the end of the last idle render.
@@ -187,7 +215,10 @@ TEST_F(Win32DataTest, ListenersHearActivationChangesOnceEach) {
     if (frame == 0) Post(platform::WindowMessage::ActivateApp, 0);
     return frame < 1;
   };
-  data_->Run(&app);
+  {
+    RepaintingDisplay display(data_->GetWindow());
+    data_->Run(&app);
+  }
   EXPECT_EQ(counter.states, (std::vector<bool>{false, true}));
   data_->RemoveActivationListener(MakeDelegate(&counter, &ActivationCounter::OnActivate));
   data_->RemoveActivationListener(MakeDelegate(&counter, &ActivationCounter::OnActivate));

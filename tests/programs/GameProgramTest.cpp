@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -187,6 +188,52 @@ TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWind
     EXPECT_EQ(WaitFor(pid), 0) << "round " << round;
   }
 }
+
+// The inactive game sleeps in its wait until a message comes: a thread's posted message
+// or a termination signal ends that wait with the message, never a wait that ends empty,
+// on the display's connection as without one.
+enum class WaitEnd { Signal, Post };
+struct WaitCase {
+  WaitEnd end;
+  bool onX;
+};
+std::string NameOf(const WaitCase& c) {
+  return std::string(c.end == WaitEnd::Signal ? "Signal" : "Post") + (c.onX ? "OnX" : "Offscreen");
+}
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << NameOf(c); }
+
+class WaitChildTest : public ProgramTest, public ::testing::WithParamInterface<WaitCase> {
+ protected:
+  WaitChildTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/tests/wait_child", "none") {}
+};
+
+TEST_P(WaitChildTest, TheWaitEndsWithTheMessage) {
+  const WaitCase c = GetParam();
+  std::unique_ptr<OwnXServer> server;
+  std::vector<std::string> environment;
+  if (c.onX) {
+    server = std::make_unique<OwnXServer>();
+    if (server->Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+    environment = {"DISPLAY=" + server->Display(), "SDL_VIDEODRIVER=x11"};
+  }
+  pid_t pid = Start(environment, {c.end == WaitEnd::Signal ? "signal" : "post"});
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(10)));
+  ASSERT_TRUE(FileExists(work_.File("waiting")));
+  if (c.end == WaitEnd::Signal) {
+    // Long enough for the child to be asleep in its wait by then, mostly.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitFor(pid), 128 + SIGTERM) << "4: a wait ended with nothing to take";
+  } else {
+    EXPECT_EQ(WaitFor(pid), 0) << "4: a wait ended with nothing to take";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WaitChildTest,
+                         ::testing::Values(WaitCase{WaitEnd::Signal, false}, WaitCase{WaitEnd::Post, false},
+                                           WaitCase{WaitEnd::Signal, true}, WaitCase{WaitEnd::Post, true}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return NameOf(info.param); });
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = StartAt(kData);
