@@ -95,8 +95,7 @@ bool EngineRead(const std::string& path, const std::string& bytes, cXmlDocument*
   stream.Seek(0, cStream::kBegin);
   std::string before;
   ReadFile(GetLogPath(), &before);
-  const bool read = document->Parse(stream);
-  (void)path;
+  const bool read = document->Parse(stream, path);
   std::string after;
   ReadFile(GetLogPath(), &after);
   *message = after.substr(std::min(before.size(), after.size()));
@@ -216,7 +215,10 @@ std::string ShellQuoted(const std::string& text) {
 
 // xmllint's canonical text of the file; false when xmllint refuses it.
 bool XmllintRead(const std::string& path, std::string* canonical) {
-  const std::string command = "xmllint --c14n --nonet " + ShellQuoted(path) + " 2>/dev/null";
+  // From stdin and with no catalog, so that xmllint adds no attribute defaults from a DTD:
+  // the tree compared is what the file holds.
+  const std::string command =
+      "XML_CATALOG_FILES=/nonexistent xmllint --c14n --nonet - < " + ShellQuoted(path) + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return false;
   char block[65536];

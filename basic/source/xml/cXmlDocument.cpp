@@ -84,17 +84,19 @@ void WriteEnd(std::string& out, cNameTable* names, const cXmlNode& node, std::si
 
 cXmlDocument::cXmlDocument(const std::string& rootName) : mRoot(cNameId(rootName)) {}
 
-cXmlDocument::cXmlDocument(cStream& stream) : mRoot(DefaultNameId()) { Load(stream); }
-
-bool cXmlDocument::Load(cStream& stream) {
-  cMemoryStream memory;
-  memory.LoadFile(stream);
-  return Parse(memory);
+cXmlDocument::cXmlDocument(cStream& stream, const std::string& source) : mRoot(DefaultNameId()) {
+  Load(stream, source);
 }
 
-bool cXmlDocument::Parse(cMemoryStream& stream) {
+bool cXmlDocument::Load(cStream& stream, const std::string& source) {
+  cMemoryStream memory;
+  memory.LoadFile(stream);
+  return Parse(memory, source);
+}
+
+bool cXmlDocument::Parse(cMemoryStream& stream, const std::string& source) {
   mRoot.Clear();
-  cXmlLoader loader(stream);
+  cXmlLoader loader(stream, source);
   cXmlNode* parsed = loader.Parse();
   if (!parsed) return false;
   mRoot.Swap(*parsed);

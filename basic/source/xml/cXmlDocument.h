@@ -14,8 +14,8 @@ class cXmlDocument {
  public:
   // An empty root of that name.
   explicit cXmlDocument(const std::string& rootName);
-  // Root "default", then Load.
-  explicit cXmlDocument(cStream& stream);
+  // Root "default", then Load; the source names the file or resource in messages.
+  explicit cXmlDocument(cStream& stream, const std::string& source = std::string());
   virtual ~cXmlDocument() = default;
   cXmlDocument(const cXmlDocument&) = delete;
   cXmlDocument& operator=(const cXmlDocument&) = delete;
@@ -24,9 +24,10 @@ class cXmlDocument {
   const cXmlNode* GetRoot() const { return &mRoot; }
 
   // Reads the whole stream and parses it.
-  bool Load(cStream& stream);
-  // Replaces the tree; on a parse error (logged) the root stays empty under its old name.
-  bool Parse(cMemoryStream& stream);
+  bool Load(cStream& stream, const std::string& source = std::string());
+  // Replaces the tree; on a parse error (logged with the source, the line and what was
+  // found) the root stays empty under its old name.
+  bool Parse(cMemoryStream& stream, const std::string& source = std::string());
   // Empties the stream and writes the document into it; false when a write fell short.
   bool Save(cStream& stream) const;
   // Replaces the file safely (temporary file, sync, rename): a failed save leaves the old
