@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "support/LogCapture.h"
@@ -64,15 +66,17 @@ TEST(XmlWriter, WritesTheConfigLayoutByteForByte) {
             ReadFileText(VELMORA_FIXTURES "/config_example.xml"));
 }
 
+// A text is followed directly by the first child: blanks there would join the text.
 TEST(XmlWriter, NestsWithTabsAndWritesTextInline) {
   cXmlDocument document("a");
   cXmlNode* b = document.GetRoot()->AddChild(cNameId("b"));
   b->SetText("t");
   b->AddChild(cNameId("c"));
+  b->AddChild(cNameId("e"));
   document.GetRoot()->AddChild(cNameId("d"))->SetText("x");
   EXPECT_EQ(document.ToText(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<a>\n\t<b>t\n\t\t<c/>\n\t</b>\n\t<d>x</d>\n</a>");
+            "<a>\n\t<b>t<c/>\n\t\t<e/>\n\t</b>\n\t<d>x</d>\n</a>");
 }
 
 TEST(XmlWriter, QuotesAndAmpersandsSurviveARoundTrip) {
@@ -107,6 +111,89 @@ TEST(XmlWriter, EveryDocumentTheReaderTakesIsSavedAndReadBackUnchanged) {
     EXPECT_EQ(Outline(back.GetRoot()), Outline(read.GetRoot())) << input << "\nsaved as\n" << saved;
     EXPECT_EQ(back.ToText(), saved);
   }
+}
+
+// xmllint's canonical text of the file, or "refused".
+std::string XmllintCanonical(const std::string& path) {
+  const std::string command = "xmllint --c14n --nonet '" + path + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "no xmllint";
+  std::string out;
+  char block[4096];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, n);
+  return pclose(pipe) == 0 ? out : "refused";
+}
+
+// A written tree reads back as the same tree, here and in a standard XML reader: texts
+// with markup and with blanks at either end, markup and blanks in values, and the
+// unnamed root of a text without elements.
+TEST(XmlWriter, WrittenTreesReadBackTheSameHereAndInXmllint) {
+  struct Case {
+    const char* text;
+    const char* value;  // the root's attribute v, or null
+    bool child;         // a child element after the text
+    const char* canonical;
+  } cases[] = {
+      {"a<b", nullptr, false, "<r>a&lt;b</r>"},
+      {"\tx\n", nullptr, false, "<r>\tx\n</r>"},
+      {"\n x \t", nullptr, false, "<r>\n x \t</r>"},
+      {"a&b ]]> c\r\nd", nullptr, false, "<r>a&amp;b ]]&gt; c&#xD;\nd</r>"},
+      {" <![CDATA[x]]> ", nullptr, false, "<r> &lt;![CDATA[x]]&gt; </r>"},
+      {"", "x<y & \"z\" 'q'", false, "<r v=\"x&lt;y &amp; &quot;z&quot; 'q'\"></r>"},
+      {"", "\ta\nb\r ", false, "<r v=\"&#x9;a&#xA;b&#xD; \"></r>"},
+      {"", "[[x]] [", false, "<r v=\"[[x]] [\"></r>"},
+      {"\tpre", nullptr, true, "<r>\tpre<c></c>\n</r>"},
+  };
+  TempFolder folder;
+  const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
+  for (const Case& c : cases) {
+    cXmlDocument written("r");
+    written.GetRoot()->SetText(c.text);
+    if (c.value) written.GetRoot()->AddAttribute(cNameId("v"))->SetText(c.value);
+    if (c.child) written.GetRoot()->AddChild(cNameId("c"));
+    const std::string text = written.ToText();
+    cXmlDocument back("y");
+    ASSERT_TRUE(ParseText(back, text)) << text;
+    EXPECT_EQ(Outline(back.GetRoot()), Outline(written.GetRoot())) << text;
+    if (!haveXmllint) continue;
+    ASSERT_TRUE(written.SaveFile(folder.File("t.xml")));
+    EXPECT_EQ(XmllintCanonical(folder.File("t.xml")), c.canonical) << text;
+  }
+
+  // No element at all: the header alone, which reads back as the same empty root; XML
+  // has no document without an element, so xmllint refuses it.
+  cXmlDocument empty("x");
+  ASSERT_TRUE(ParseText(empty, ""));
+  EXPECT_EQ(empty.ToText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  cXmlDocument back("y");
+  ASSERT_TRUE(ParseText(back, empty.ToText()));
+  EXPECT_EQ(Outline(back.GetRoot()), Outline(empty.GetRoot()));
+  if (haveXmllint) {
+    ASSERT_TRUE(empty.SaveFile(folder.File("empty.xml")));
+    EXPECT_EQ(XmllintCanonical(folder.File("empty.xml")), "refused");
+  }
+}
+
+// A tree that XML cannot hold is not written at all, rather than as "</>" or a name
+// that reads back as something else.
+TEST(XmlWriter, ATreeWithANameXmlCannotHoldIsNotWritten) {
+  TempFolder folder;
+  WriteFileText(folder.File("config.xml"), "old settings");
+  const char* names[] = {"", "two words", "a<b", "!--"};
+  for (const char* name : names) {
+    cXmlDocument document("config");
+    document.GetRoot()->AddChild(cNameId(name))->AddAttribute(cNameId("value"))->SetText("1");
+    EXPECT_EQ(document.ToText(), "") << name;
+    EXPECT_FALSE(document.SaveFile(folder.File("config.xml"))) << name;
+    cMemoryStream stream;
+    EXPECT_FALSE(document.Save(stream)) << name;
+  }
+  cXmlDocument unnamed("x");
+  ASSERT_TRUE(ParseText(unnamed, ""));
+  unnamed.GetRoot()->AddChild(cNameId("lang"));
+  EXPECT_EQ(unnamed.ToText(), "");
+  EXPECT_EQ(ReadFileText(folder.File("config.xml")), "old settings");
 }
 
 TEST(XmlWriter, DocumentAsDeepAsTheReaderTakesSaves) {
