@@ -392,6 +392,8 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
       {"<a><![CDATA[ x ]]", nullptr, "XML line 1: the text ends inside the CDATA section that starts here\n"},
       {"<a>\n<b k=\"1\"><c", nullptr, "XML line 2: the text ends inside the tag <c> that starts here\n"},
       {"<a>\n<b k=\"1\"", nullptr, "XML line 2: the text ends inside the tag <b> that starts here\n"},
+      {"<a>\n<b k", nullptr, "XML line 2: the text ends inside the tag <b> that starts here\n"},
+      {"<a>\n<b k =", nullptr, "XML line 2: the text ends inside the tag <b> that starts here\n"},
       {"<a k=\"1/>\n", nullptr,
        "XML line 1: the text ends inside the value of the attribute k of <a> that starts here\n"},
       {"<a k='1\"/>", nullptr,

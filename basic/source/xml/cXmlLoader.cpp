@@ -364,14 +364,22 @@ cXmlNode* cXmlLoader::Parse() {
         return fail();
       }
       SkipBlanks();
-      if (AtEnd() || mData[mPos] != '=') {
+      if (AtEnd()) {
+        Error(tag, "the text ends inside the tag <%s> that starts here", nameText.c_str());
+        return fail();
+      }
+      if (mData[mPos] != '=') {
         Error(mPos, "'=' is expected after the attribute %s of <%s> but found %s", attribute.c_str(), nameText.c_str(),
               Found(mPos).c_str());
         return fail();
       }
       ++mPos;
       SkipBlanks();
-      if (AtEnd() || (mData[mPos] != '"' && mData[mPos] != '\'')) {
+      if (AtEnd()) {
+        Error(tag, "the text ends inside the tag <%s> that starts here", nameText.c_str());
+        return fail();
+      }
+      if (mData[mPos] != '"' && mData[mPos] != '\'') {
         Error(mPos, "a quoted value is expected for the attribute %s of <%s> but found %s", attribute.c_str(),
               nameText.c_str(), Found(mPos).c_str());
         return fail();
