@@ -319,8 +319,8 @@ TEST(XmlReader, RawSectionKeepsItsBlanksAndJoinsTheText) {
   ASSERT_TRUE(ParseText(document, "<a><![CDATA[ x < y ] z]]></a>\n"));
   EXPECT_EQ(document.GetRoot()->GetText(), " x < y ] z");
   cXmlDocument joined("x");
-  ASSERT_TRUE(ParseText(joined, "<a> one <![CDATA[<two>]]> three <!-- c --> four <b/></a>\n"));
-  EXPECT_EQ(joined.GetRoot()->GetText(), "one <two> three  four");
+  ASSERT_TRUE(ParseText(joined, "<a> one <![CDATA[<two>]]> three <!-- c --> four <?pi x?> five <b/></a>\n"));
+  EXPECT_EQ(joined.GetRoot()->GetText(), "one <two> three  four  five");
 }
 
 TEST(XmlReader, SecondTopLevelElementRenamesTheRootAndAddsToIt) {

@@ -148,13 +148,14 @@ void cXmlLoader::ReadText(cXmlNode* element, bool first, bool afterCdata) {
   while (!AtEnd() && mData[mPos] != '<') ++mPos;
   std::string raw(mData + start, mPos - start);
   // Blanks are trimmed as written, so a blank written as a reference stays; a piece that
-  // a CDATA section or a comment follows keeps its blanks on that side.
+  // a CDATA section, a comment or a processing instruction follows keeps its blanks on
+  // that side.
   std::size_t begin = 0, stop = raw.size();
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   if (first)
     while (begin < stop && blank(raw[begin])) ++begin;
   std::string text = element->GetText();
-  if (!LooksAt("<![CDATA[") && !LooksAt("<!--")) {
+  if (!LooksAt("<![CDATA[") && !LooksAt("<!--") && !LooksAt("<?")) {
     while (stop > begin && blank(raw[stop - 1])) --stop;
     // The blanks kept before a comment end the text when nothing follows it.
     if (stop == begin && !afterCdata)
@@ -273,6 +274,7 @@ cXmlNode* cXmlLoader::Parse() {
         return fail();
       }
       mPos = end + 2;
+      if (current && !current->GetFirstChild()) ReadText(current, current->GetText().empty(), false);
       continue;
     }
     if (LooksAt("!DOCTYPE")) {
