@@ -10,12 +10,11 @@
 // blanks at both ends as the engine's reader trims it.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "basic/source/cMemoryStream.h"
@@ -224,8 +223,7 @@ bool XmllintRead(const std::string& path, std::string* canonical) {
   char block[65536];
   std::size_t n;
   while ((n = std::fread(block, 1, sizeof block, pipe)) > 0) canonical->append(block, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return pclose(pipe) == 0;
 }
 
 bool HasInternalSubset(const std::string& bytes) {
@@ -309,10 +307,11 @@ int Dump(const std::vector<std::string>& files);
 
 int main(int argc, char** argv) {
   // The reader's messages go to a log of the tool's own, read back after each file.
-  char folder[] = "/tmp/xml_check.XXXXXX";
-  if (!mkdtemp(folder)) return 2;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("xml_check." + std::to_string(std::random_device()()));
+  if (!std::filesystem::create_directory(folder)) return 2;
   ResetLog();
-  SetLogFolder(std::string(folder) + "/");
+  SetLogFolder(folder.string() + "/");
   if (argc < 2) {
     std::cerr << "usage: xml_check dump FILE... | xml_check compare [-v] [FILE...]\n";
     return 2;
@@ -330,8 +329,7 @@ int main(int argc, char** argv) {
   int status = 2;
   if (mode == "compare") status = Compare(files, verbose);
   if (mode == "dump") status = Dump(files);
-  std::remove(GetLogPath().c_str());
-  rmdir(folder);
+  std::filesystem::remove_all(folder);
   return status;
 }
 
