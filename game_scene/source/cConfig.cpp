@@ -106,7 +106,7 @@ void cConfig::Read() {
     return;
   }
   cXmlDocument document("config");
-  if (!document.Parse(content)) {
+  if (!document.Parse(content, PathForEntry(path))) {
     // The parser has logged what it found; the player's file stays beside the new one.
     if (MoveFileAside(path, ".bad")) {
       LOG(kLogError, "The settings file '%s' is damaged; kept as \".bad\", the settings start anew\n",

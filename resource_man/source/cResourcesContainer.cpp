@@ -126,7 +126,7 @@ void cResourcesContainer::AddFile(const cPath& file) {
   }
 
   cFileStream stream(absolute, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
-  cXmlDocument document(stream);
+  cXmlDocument document(stream, PathForEntry(absolute));
   const cXmlNode* element = document.GetRoot()->FindChild(cNameId("resource"));
   if (!element) return;
   const std::string nameText = ToLower(GetAttributeString(element, cNameId("name"), ""));

@@ -17,7 +17,7 @@ bool cXmlResource::Load() {
   cMemoryStream bytes;
   if (!mDataSource->ReadAll(bytes)) return false;
   auto document = std::make_unique<cXmlDocument>("default");
-  document->Parse(bytes);
+  document->Parse(bytes, "resource " + GetName().GetString());
   mDocument = std::move(document);
   return true;
 }

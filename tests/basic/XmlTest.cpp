@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "support/LogCapture.h"
@@ -64,15 +66,17 @@ TEST(XmlWriter, WritesTheConfigLayoutByteForByte) {
             ReadFileText(VELMORA_FIXTURES "/config_example.xml"));
 }
 
+// A text is followed directly by the first child: blanks there would join the text.
 TEST(XmlWriter, NestsWithTabsAndWritesTextInline) {
   cXmlDocument document("a");
   cXmlNode* b = document.GetRoot()->AddChild(cNameId("b"));
   b->SetText("t");
   b->AddChild(cNameId("c"));
+  b->AddChild(cNameId("e"));
   document.GetRoot()->AddChild(cNameId("d"))->SetText("x");
   EXPECT_EQ(document.ToText(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<a>\n\t<b>t\n\t\t<c/>\n\t</b>\n\t<d>x</d>\n</a>");
+            "<a>\n\t<b>t<c/>\n\t\t<e/>\n\t</b>\n\t<d>x</d>\n</a>");
 }
 
 TEST(XmlWriter, QuotesAndAmpersandsSurviveARoundTrip) {
@@ -90,7 +94,8 @@ TEST(XmlWriter, EveryDocumentTheReaderTakesIsSavedAndReadBackUnchanged) {
       "<a v=\"x[[[]]]\" w=\"[[a&quot;b]]c\"/>",
       "<a v=\"&quot;&amp;[x]]]\" w=\"line&#xD;feed&lt;\"/>",
       "<a v=\"[[ [[ ]] [[[]]\"/>",
-      "<a>x &amp; y > z</a>",
+      "<a>x &amp; y &gt; z &#9;</a>",
+      "<a v='single \"quoted\"'>\n\t<b/>\n</a>",
       "<a><![CDATA[ <b>raw</b> & ]]></a>",  // text with '<' and blanks at both ends
       "<a><![CDATA[\"quoted\"]]></a>",
       "<a><![CDATA[>x]]><b/></a>",
@@ -108,9 +113,93 @@ TEST(XmlWriter, EveryDocumentTheReaderTakesIsSavedAndReadBackUnchanged) {
   }
 }
 
+// xmllint's canonical text of the file, or "refused".
+std::string XmllintCanonical(const std::string& path) {
+  const std::string command = "xmllint --c14n --nonet '" + path + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "no xmllint";
+  std::string out;
+  char block[4096];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, n);
+  return pclose(pipe) == 0 ? out : "refused";
+}
+
+// A written tree reads back as the same tree, here and in a standard XML reader: texts
+// with markup and with blanks at either end, markup and blanks in values, and the
+// unnamed root of a text without elements.
+TEST(XmlWriter, WrittenTreesReadBackTheSameHereAndInXmllint) {
+  struct Case {
+    const char* text;
+    const char* value;  // the root's attribute v, or null
+    bool child;         // a child element after the text
+    const char* canonical;
+  } cases[] = {
+      {"a<b", nullptr, false, "<r>a&lt;b</r>"},
+      {"\tx\n", nullptr, false, "<r>\tx\n</r>"},
+      {"\n x \t", nullptr, false, "<r>\n x \t</r>"},
+      {"a&b ]]> c\r\nd", nullptr, false, "<r>a&amp;b ]]&gt; c&#xD;\nd</r>"},
+      {" <![CDATA[x]]> ", nullptr, false, "<r> &lt;![CDATA[x]]&gt; </r>"},
+      {"", "x<y & \"z\" 'q'", false, "<r v=\"x&lt;y &amp; &quot;z&quot; 'q'\"></r>"},
+      {"", "\ta\nb\r ", false, "<r v=\"&#x9;a&#xA;b&#xD; \"></r>"},
+      {"", "[[x]] [", false, "<r v=\"[[x]] [\"></r>"},
+      {"\tpre", nullptr, true, "<r>\tpre<c></c>\n</r>"},
+  };
+  TempFolder folder;
+  const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
+  for (const Case& c : cases) {
+    cXmlDocument written("r");
+    written.GetRoot()->SetText(c.text);
+    if (c.value) written.GetRoot()->AddAttribute(cNameId("v"))->SetText(c.value);
+    if (c.child) written.GetRoot()->AddChild(cNameId("c"));
+    const std::string text = written.ToText();
+    cXmlDocument back("y");
+    ASSERT_TRUE(ParseText(back, text)) << text;
+    EXPECT_EQ(Outline(back.GetRoot()), Outline(written.GetRoot())) << text;
+    if (!haveXmllint) continue;
+    ASSERT_TRUE(written.SaveFile(folder.File("t.xml")));
+    EXPECT_EQ(XmllintCanonical(folder.File("t.xml")), c.canonical) << text;
+  }
+
+  // No element at all: the header alone, which reads back as the same empty root; XML
+  // has no document without an element, so xmllint refuses it.
+  cXmlDocument empty("x");
+  ASSERT_TRUE(ParseText(empty, ""));
+  EXPECT_EQ(empty.ToText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  cXmlDocument back("y");
+  ASSERT_TRUE(ParseText(back, empty.ToText()));
+  EXPECT_EQ(Outline(back.GetRoot()), Outline(empty.GetRoot()));
+  if (haveXmllint) {
+    ASSERT_TRUE(empty.SaveFile(folder.File("empty.xml")));
+    EXPECT_EQ(XmllintCanonical(folder.File("empty.xml")), "refused");
+  }
+}
+
+// A tree that XML cannot hold is not written at all, rather than as "</>" or a name
+// that reads back as something else.
+TEST(XmlWriter, ATreeWithANameXmlCannotHoldIsNotWritten) {
+  TempFolder folder;
+  WriteFileText(folder.File("config.xml"), "old settings");
+  const char* names[] = {"", "two words", "a<b", "!--"};
+  for (const char* name : names) {
+    cXmlDocument document("config");
+    document.GetRoot()->AddChild(cNameId(name))->AddAttribute(cNameId("value"))->SetText("1");
+    EXPECT_EQ(document.ToText(), "") << name;
+    EXPECT_FALSE(document.SaveFile(folder.File("config.xml"))) << name;
+    cMemoryStream stream;
+    EXPECT_FALSE(document.Save(stream)) << name;
+  }
+  cXmlDocument unnamed("x");
+  ASSERT_TRUE(ParseText(unnamed, ""));
+  unnamed.GetRoot()->AddChild(cNameId("lang"));
+  EXPECT_EQ(unnamed.ToText(), "");
+  EXPECT_EQ(ReadFileText(folder.File("config.xml")), "old settings");
+}
+
 TEST(XmlWriter, DocumentAsDeepAsTheReaderTakesSaves) {
   std::string text;
-  for (int i = 0; i < 40000; ++i) text += "<a>";
+  for (int i = 0; i < 39999; ++i) text += "<a>";
+  for (int i = 0; i < 39999; ++i) text += "</a>";
   cXmlDocument read("x");
   ASSERT_TRUE(ParseText(read, text));
   const std::string saved = read.ToText();
@@ -119,7 +208,7 @@ TEST(XmlWriter, DocumentAsDeepAsTheReaderTakesSaves) {
   cXmlDocument back("y");
   ASSERT_TRUE(ParseText(back, saved));
   const std::vector<std::string> outline = Outline(read.GetRoot());
-  EXPECT_EQ(outline.size(), 39999u);  // the last "<a>" is cut off by the end of the text
+  EXPECT_EQ(outline.size(), 39999u);
   EXPECT_EQ(Outline(back.GetRoot()), outline);
 }
 
@@ -191,17 +280,12 @@ TEST(XmlReader, TextIsTrimmedAndComesBeforeChildren) {
   EXPECT_EQ(document.GetRoot()->GetFirstChild()->GetParent(), document.GetRoot());
 }
 
-TEST(XmlReader, ElementTextKeepsEntitiesAsWritten) {
+// Blanks written as references stay; an '&' that starts no reference and an entity
+// the reader does not know stay as written.
+TEST(XmlReader, ElementTextDecodesEntitiesAfterTrimming) {
   cXmlDocument document("x");
-  ASSERT_TRUE(ParseText(document, "<a>x &amp; &quot;y&quot;</a>\n"));
-  EXPECT_EQ(document.GetRoot()->GetText(), "x &amp; &quot;y&quot;");
-}
-
-// Only a space ends a name among the blanks: a tab or line feed right after it joins it.
-TEST(XmlReader, TabOrLineFeedAfterANameIsPartOfTheName) {
-  cXmlDocument document("x");
-  ASSERT_TRUE(ParseText(document, "<a><b\t/><c\n/><d /></a>\n"));
-  EXPECT_EQ(ChildNames(document.GetRoot()), (std::vector<std::string>{"b\t", "c\n", "d"}));
+  ASSERT_TRUE(ParseText(document, "<a> &#9;x &amp; &quot;y&quot; &lt;&#x42;&gt; &#233; & &nbsp;&#10; </a>\n"));
+  EXPECT_EQ(document.GetRoot()->GetText(), "\tx & \"y\" <B> \xC3\xA9 & &nbsp;\n");
 }
 
 TEST(XmlReader, QuotedValuesDecodeEntitiesAndRawSections) {
@@ -211,7 +295,7 @@ TEST(XmlReader, QuotedValuesDecodeEntitiesAndRawSections) {
   } cases[] = {
       {"&quot;hi&quot;", "\"hi\""},
       {"a&amp;b", "a&b"},
-      {"&lt;", ";"},
+      {"&lt;&gt;&apos;&#65;&#x263A;", "<>'A\xE2\x98\xBA"},
       {"line&#xD;end", "line\nend"},
       {"[[say \"hi\"]]", "say \"hi\""},
       {"[x] and ]", "[x] and ]"},
@@ -224,31 +308,19 @@ TEST(XmlReader, QuotedValuesDecodeEntitiesAndRawSections) {
   }
 }
 
-TEST(XmlReader, CommentsNeedASpaceAfterTheKeyword) {
-  cXmlDocument skipped("x");
-  ASSERT_TRUE(ParseText(skipped, "<a><!-- note -- ><b/></a>\n"));
-  EXPECT_EQ(ChildNames(skipped.GetRoot()), std::vector<std::string>{"b"});
-  cXmlDocument usual("x");
-  ASSERT_TRUE(ParseText(usual, "<a><!-- a \"quoted\" note --><b/></a>\n"));
-  EXPECT_EQ(ChildNames(usual.GetRoot()), std::vector<std::string>{"b"});
-  cXmlDocument asElement("x");
-  ASSERT_TRUE(ParseText(asElement, "<a><!--note/><b/></a>\n"));
-  EXPECT_EQ(ChildNames(asElement.GetRoot()), (std::vector<std::string>{"!--note", "b"}));
-}
-
 TEST(XmlReader, HeaderAndDoctypeAreSkipped) {
   cXmlDocument document("x");
   ASSERT_TRUE(ParseText(document, "<?xml version=\"1.0\"?>\n<!DOCTYPE a>\n<a/>\n"));
   EXPECT_EQ(Name(document.GetRoot()), "a");
 }
 
-TEST(XmlReader, RawSectionKeepsItsLeadingSpace) {
+TEST(XmlReader, RawSectionKeepsItsBlanksAndJoinsTheText) {
   cXmlDocument document("x");
   ASSERT_TRUE(ParseText(document, "<a><![CDATA[ x < y ] z]]></a>\n"));
   EXPECT_EQ(document.GetRoot()->GetText(), " x < y ] z");
-  cXmlDocument unclosed("x");
-  ASSERT_TRUE(ParseText(unclosed, "<a>old<![CDATA[ never closed ]"));
-  EXPECT_EQ(unclosed.GetRoot()->GetText(), "old");
+  cXmlDocument joined("x");
+  ASSERT_TRUE(ParseText(joined, "<a> one <![CDATA[<two>]]> three <!-- c --> four <?pi x?> five <b/></a>\n"));
+  EXPECT_EQ(joined.GetRoot()->GetText(), "one <two> three  four  five");
 }
 
 TEST(XmlReader, SecondTopLevelElementRenamesTheRootAndAddsToIt) {
@@ -259,14 +331,6 @@ TEST(XmlReader, SecondTopLevelElementRenamesTheRootAndAddsToIt) {
   EXPECT_EQ(Attribute(root, "k"), "1");
   EXPECT_EQ(Attribute(root, "j"), "2");
   EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"c", "d"}));
-}
-
-TEST(XmlReader, StreamEndingInsideAnElementKeepsTheTreeSoFar) {
-  cXmlDocument document("x");
-  ASSERT_TRUE(ParseText(document, "<a><b k=\"1\"><c"));
-  EXPECT_EQ(Name(document.GetRoot()), "a");
-  ASSERT_EQ(ChildNames(document.GetRoot()), std::vector<std::string>{"b"});
-  EXPECT_EQ(Attribute(document.GetRoot()->GetFirstChild(), "k"), "1");
 }
 
 TEST(XmlReader, EmptyInputGivesAnUnnamedEmptyRoot) {
@@ -291,45 +355,104 @@ TEST(XmlReader, LoadsFromAFileAndMissingFileParsesEmpty) {
 TEST(XmlReader, DeepNestingNeitherRecursesNorCrashes) {
   std::string text;
   for (int i = 0; i < 200000; ++i) text += "<a>";
+  for (int i = 0; i < 200000; ++i) text += "</a>";
   cXmlDocument document("x");
   EXPECT_TRUE(ParseText(document, text));
 }
 
-// Every parse error: the exact text logged once, no tree, the root empty under its old name.
-TEST(XmlReader, ParseErrorsAreLoggedExactly) {
-  struct {
-    const char* input;
-    const char* logged;
+// --- Tree ------------------------------------------------------------------------------
+
+// What a person writes, and what a cut or damaged file gives: the tree, or no tree and
+// the message with the line and what was found (the root then stays empty under its
+// old name).
+TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
+  std::string zeros;
+  for (int i = 0; i < 40; ++i) zeros += "\\x00";
+  const struct {
+    std::string input;
+    const char* outline;  // the tree's Outline joined by line feeds, or null
+    std::string logged;   // or the message
   } cases[] = {
-      {"<a><b/>tail</a>\n", "XmlError::Open tag waiting, but found :tail\n\n"},
-      {"<a></b>\n", "Xml::Looking for name a but found\n\n"},
-      {"<a x 1/>\n", "Xml::Expected '=' but found 1\n\n"},
-      {"<a / >\n", "Xml::Missed close branch in node a\n\n"},
-      {"</a>\n", "Xml::Closing tag a found outside of any node\n\n"},
-      {"<a/></a>\n", "Xml::Closing tag a found outside of any node\n\n"},
-      {"<![CDATA[ x]]>\n", "Xml::Raw section found outside of any node\n\n"},
+      // Comments end at their first "-->", whatever the layout.
+      {"<!--x--><a/>", "0 <a> []", ""},
+      {"<!-- my settings\n-->\n<config><sound.volume value=\"0.25\"/></config>\n",
+       "0 <config> []\n1 <sound.volume> [] value=[0.25]", ""},
+      {"<a><!--note\n--\n\"quoted\" <b/> --><b/><!----></a>", "0 <a> []\n1 <b> []", ""},
+      // Tab, line feed and carriage return separate as a space does.
+      {"<a\tx=\"1\"\n\ty\r\n=\r\n\"2\"><b\t/><c\n/></a\t>", "0 <a> [] x=[1] y=[2]\n1 <b> []\n1 <c> []", ""},
+      // Single quotes.
+      {"<a id='a.b' n=\"2\" q='say \"hi\"' r=\"it's\"/>", "0 <a> [] id=[a.b] n=[2] q=[say \"hi\"] r=[it's]", ""},
+      // A last tag without a line end after it.
+      {"<a><b/></a>", "0 <a> []\n1 <b> []", ""},
+      {"<a k=\"1\"/>", "0 <a> [] k=[1]", ""},
+      {"<a>t</a>", "0 <a> [t]", ""},
+      {"<?xml version=\"1.0\"?>\n<!-- only a note -->\n", "0 <> []", ""},
+      // Each way of being cut.
+      {"<config>\n<!-- my settings\n<a/>", nullptr, "XML line 2: the text ends inside the comment that starts here\n"},
+      {"<a><![CDATA[ x ]]", nullptr, "XML line 1: the text ends inside the CDATA section that starts here\n"},
+      {"<a>\n<b k=\"1\"><c", nullptr, "XML line 2: the text ends inside the tag <c> that starts here\n"},
+      {"<a>\n<b k=\"1\"", nullptr, "XML line 2: the text ends inside the tag <b> that starts here\n"},
+      {"<a>\n<b k", nullptr, "XML line 2: the text ends inside the tag <b> that starts here\n"},
+      {"<a>\n<b k =", nullptr, "XML line 2: the text ends inside the tag <b> that starts here\n"},
+      {"<a k=\"1/>\n", nullptr,
+       "XML line 1: the text ends inside the value of the attribute k of <a> that starts here\n"},
+      {"<a k='1\"/>", nullptr,
+       "XML line 1: the text ends inside the value of the attribute k of <a> that starts here\n"},
+      {"<a>\n  <b>\n  </b>\n", nullptr, "XML line 1: the text ends with the element <a> that starts here still open\n"},
+      {"<a><b>text", nullptr, "XML line 1: the text ends with the element <b> that starts here still open\n"},
+      {"<a></a", nullptr, "XML line 1: the text ends inside the closing tag </a>\n"},
+      {"<?xml version=\"1.0\"", nullptr,
+       "XML line 1: the text ends inside the processing instruction that starts here\n"},
+      {"<!DOCTYPE a", nullptr, "XML line 1: the text ends inside the DOCTYPE that starts here\n"},
+      // Zero bytes, as a file that was allocated and never written holds.
+      {std::string(4096, '\0'), nullptr, "XML line 1: a tag is expected but found \"" + zeros + "\"\n"},
+      // What the format does not read, and what is no XML.
+      {"<a><b/>tail</a>\n", nullptr, "XML line 1: text after a child element of <a> is not read: found \"tail\"\n"},
+      {"<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\n<a/>", nullptr,
+       "XML line 1: a DOCTYPE with an internal subset is not read\n"},
+      {"<a></b>\n", nullptr, "XML line 1: the element <a> is closed by \"b\"\n"},
+      {"<a x 1/>\n", nullptr, "XML line 1: '=' is expected after the attribute x of <a> but found \"1/\"\n"},
+      {"<a x=1/>\n", nullptr,
+       "XML line 1: a quoted value is expected for the attribute x of <a> but found \"1/\"\n"},
+      {"<a / >\n", nullptr, "XML line 1: '/' is not followed by '>' in <a>: found \" \"\n"},
+      {"</a>\n", nullptr, "XML line 1: the closing tag </a> is found outside of any element\n"},
+      {"<![CDATA[ x]]>\n", nullptr, "XML line 1: a CDATA section is found outside of any element\n"},
+      {"<!ENTITY e \"x\">\n", nullptr, "XML line 1: the markup \"<!ENTITY\" is not read\n"},
+      {"settings\n", nullptr, "XML line 1: a tag is expected but found \"settings\"\n"},
   };
   for (const auto& c : cases) {
+    const std::string& input = c.input;
     LogCapture log;
     cXmlDocument document("keep");
     document.GetRoot()->AddChild(cNameId("old"));
-    EXPECT_FALSE(ParseText(document, c.input)) << c.input;
-    EXPECT_EQ(log.Text(), c.logged) << c.input;
+    const bool read = ParseText(document, input);
+    if (c.outline) {
+      ASSERT_TRUE(read) << input << "\n" << log.Text();
+      std::string outline;
+      for (const std::string& line : Outline(document.GetRoot())) outline += (outline.empty() ? "" : "\n") + line;
+      EXPECT_EQ(outline, c.outline) << input;
+      EXPECT_EQ(log.Text(), "") << input;
+      continue;
+    }
+    EXPECT_FALSE(read) << input;
+    EXPECT_EQ(log.Text(), c.logged) << input;
     EXPECT_EQ(Name(document.GetRoot()), "keep");
     EXPECT_EQ(document.GetRoot()->GetFirstChild(), nullptr);
   }
 }
 
-TEST(XmlReader, LongErrorTokenIsCutNotOverrun) {
+// The message names the file or resource it was read from; a long find is cut.
+TEST(XmlReader, TheMessageNamesTheSourceAndCutsWhatItFound) {
   LogCapture log;
   cXmlDocument document("x");
-  EXPECT_FALSE(ParseText(document, std::string(10000, 'q') + " <a/>\n"));
-  const std::string text = log.Text();
-  EXPECT_EQ(text.compare(0, 37, "XmlError::Open tag waiting, but found"), 0);
-  EXPECT_EQ(text.size(), 999u);
+  cMemoryStream stream;
+  const std::string text = "<config>\n\t<a/>\n\t" + std::string(10000, 'q') + "\n</config>";
+  stream.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+  stream.Seek(0, cStream::kBegin);
+  EXPECT_FALSE(document.Parse(stream, "settings/config.xml"));
+  EXPECT_EQ(log.Text(), "XML 'settings/config.xml' line 3: text after a child element of <config> is not read: found \"" +
+                            std::string(40, 'q') + "\"\n");
 }
-
-// --- Tree ------------------------------------------------------------------------------
 
 TEST(XmlNode, UnlinkAdoptAndSwapKeepLinksConsistent) {
   cXmlNode a(cNameId("a")), b(cNameId("b"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "basic/source/win32/Folders.h"
@@ -214,8 +215,65 @@ TEST_F(Config, ADamagedFileIsKeptBesideAndTheParseErrorLogged) {
   EXPECT_EQ(ReadFileText(File() + ".bad"), damaged);
   EXPECT_NE(ReadFileText(File()).find("<video.width value=\"1024\"/>"), std::string::npos) << "written anew";
   const std::string text = ReadFileText(readingLog);
-  EXPECT_NE(text.find("Xml::"), std::string::npos) << text;
+  EXPECT_NE(text.find("config.xml' line 2: '=' is expected after the attribute value of <video.width>"), std::string::npos) << text;
   EXPECT_NE(text.find("is damaged; kept as \".bad\""), std::string::npos) << text;
+}
+
+// A comment over two lines at the top, as a person writes one, hides nothing.
+TEST_F(Config, AHandWrittenCommentOverTwoLinesKeepsTheSettingsBelowIt) {
+  WriteConfig(
+      "<!-- my settings\n"
+      "-->\n"
+      "<config>\n"
+      "\t<!--quieter-->\n"
+      "\t<sound.volume\tvalue='0.25'/>\n"
+      "\t<music.volume value=\"0.5\"/>\n"
+      "</config>");
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+    EXPECT_FLOAT_EQ(cSnd::Instance()->GetEffects().GetVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(cSnd::Instance()->GetMusic().GetVolume(), 0.5f);
+  }
+  const std::string written = ReadFileText(File());
+  EXPECT_NE(written.find("<sound.volume value=\"0.250000\"/>"), std::string::npos) << written;
+  EXPECT_NE(written.find("<music.volume value=\"0.500000\"/>"), std::string::npos) << written;
+  EXPECT_FALSE(FileExists(File() + ".bad"));
+}
+
+// A file cut short or never written is kept as ".bad" with the reason in the log, the
+// settings start at their defaults, and the player's other files stay as they were.
+TEST_F(Config, ACutOrEmptiedFileIsKeptAsBadAndThePlayersFilesStayUntouched) {
+  const std::string settings = "<config>\n\t<sound.volume value=\"0.25\"/>\n\t<music.volume value=\"0.5\"/>\n";
+  const struct {
+    std::string content;
+    const char* reason;
+  } cases[] = {
+      {kHeader + settings + "\t<lang val", "line 5: the text ends inside the tag <lang>"},
+      {kHeader + settings, "line 2: the text ends with the element <config> that starts here still open"},
+      {kHeader + ("<!-- my settings\n" + settings + "</config>"), "line 2: the text ends inside the comment"},
+      {std::string(4096, '\0'), "line 1: a tag is expected but found"},
+  };
+  CreateDirectoryRecursive(Folder() + "/");
+  const std::string others[] = {Folder() + "/profile_desc.info", Folder() + "/slot0.slot", Folder() + "/slot0.slot.bad"};
+  for (const std::string& other : others) WriteFileText(other, "the player's own " + other);
+  for (const auto& c : cases) {
+    DestroyServices();
+    WriteFileText(File(), c.content);
+    LogCapture log;
+    const std::string readingLog = GetLogPath();
+    {
+      cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+      EXPECT_FALSE(config.IsFileProtected());
+      EXPECT_FLOAT_EQ(cSnd::Instance()->GetEffects().GetVolume(), 1.0f) << c.reason;
+    }
+    EXPECT_EQ(ReadFileText(File() + ".bad"), c.content) << c.reason;
+    const std::string text = ReadFileText(readingLog);
+    EXPECT_NE(text.find("config.xml' " + std::string(c.reason)), std::string::npos) << text;
+    EXPECT_NE(text.find("is damaged; kept as \".bad\""), std::string::npos) << text;
+    EXPECT_NE(ReadFileText(File()).find("<sound.volume value=\"1.000000\"/>"), std::string::npos) << c.reason;
+    for (const std::string& other : others) EXPECT_EQ(ReadFileText(other), "the player's own " + other);
+    std::remove((File() + ".bad").c_str());
+  }
 }
 
 TEST_F(Config, TheNextStartRemovesOnlyItsOwnLeftoverTemporaryFile) {

@@ -97,6 +97,28 @@ TEST_F(ContainerTest, DescriptorsNameTheirResourceOrLogWhyNot) {
   EXPECT_NE(log.find("Resource :  ['default'] unable create\n"), std::string::npos) << log;
 }
 
+// A descriptor cut short is left out, and the parse message names its file and line;
+// an XML resource names itself when it loads.
+TEST_F(ContainerTest, ACutDescriptorOrXmlFileIsNamedInTheLog) {
+  Write("pack/whole.resource", "<root><resource name=\"whole\" type=\"xml\"/></root>");
+  Write("pack/cut.resource", "<root>\n<resource name=\"cut\" type=\"xml\"/>\n<!-- half");
+  Write("pack/table.xml", "<table>\n<row id=\"1\"/>");
+  Manager()->OpenContainer(Path("pack"));
+  const auto listed = List(ResourcesOf(Path("pack")));
+  std::vector<std::string> names;
+  for (const auto& entry : listed) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"table", "whole"}));
+  for (cResource* resource : ResourcesOf(Path("pack")))
+    if (resource->GetName() == cNameId("table")) resource->Load();
+  const std::string log = LogText();
+  EXPECT_NE(log.find("cut.resource' line 3: the text ends inside the comment that starts here\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("XML 'resource table' line 1: the text ends with the element <table> that starts here still open\n"),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(ContainerTest, OneXmlResourcePacksToTheGoldenArchive) {
   Write("tiny/a.xml", "<a/>");
   Manager()->OpenContainer(Path("tiny"));

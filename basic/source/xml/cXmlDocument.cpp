@@ -14,44 +14,62 @@ const char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 // a deep tree would otherwise be mostly tabs.
 constexpr std::size_t kMaxIndent = 16;
 
-// Attribute values, as the reader takes them back: it decodes &amp; and &quot; and
-// starts a raw section at "[[" (up to "]]"), so a '[' that another '[' follows is
-// written as a raw section holding just that '['.
+void AppendReference(std::string& out, unsigned char c) { out += "&#" + std::to_string(c) + ";"; }
+
+// Attribute values, as this reader and any XML reader take them back: markup characters
+// as entities, blanks other than the space as references (an XML reader turns them into
+// spaces), and a '[' that another follows as a reference, since "[[" opens a raw section
+// here.
 void AppendAttributeValue(std::string& out, const std::string& value) {
   for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
+    const unsigned char c = static_cast<unsigned char>(value[i]);
     if (c == '&')
       out += "&amp;";
     else if (c == '"')
       out += "&quot;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c < 32)
+      AppendReference(out, c);
     else if (c == '[' && i + 1 < value.size() && value[i + 1] == '[')
-      out += "[[[]]";
+      out += "&#91;";
     else
-      out += c;
+      out += static_cast<char>(c);
   }
 }
 
-// Element text: the reader takes plain text up to the next '<' and trims blanks, so
-// text with a '<' or with blanks at either end goes into a raw section, which it
-// takes as it stands.
+// Element text: the reader trims blanks written as they are, so blanks at either end
+// are written as references; markup characters as entities; a carriage return and
+// other control bytes as references, since an XML reader would change or refuse them.
 void AppendText(std::string& out, const std::string& text) {
-  if (text.empty()) return;
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  if (text.find('<') == std::string::npos && !blank(text.front()) && !blank(text.back())) {
-    out += text;
-    return;
+  auto blank = [](unsigned char c) { return c <= 32; };
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && blank(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && blank(static_cast<unsigned char>(text[end - 1]))) --end;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool edge = i < begin || i >= end;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (edge || (c < 32 && c != '\t' && c != '\n'))
+      AppendReference(out, c);
+    else
+      out += static_cast<char>(c);
   }
-  out += "<![CDATA[";
-  out += text;
-  out += "]]>";
 }
 
 void AppendIndent(std::string& out, std::size_t depth) { out.append(std::min(depth, kMaxIndent), '\t'); }
 
 // The start tag, its attributes and its text; false for an element written whole as
 // "<name/>".
-bool WriteStart(std::string& out, cNameTable* names, const cXmlNode& node, std::size_t depth) {
-  AppendIndent(out, depth);
+bool WriteStart(std::string& out, cNameTable* names, const cXmlNode& node, std::size_t depth, bool indent) {
+  if (indent) AppendIndent(out, depth);
   out += '<';
   out += names->FindString(node.GetName());
   for (const cXmlNode* attribute = node.GetFirstAttribute(); attribute; attribute = attribute->GetNext()) {
@@ -84,17 +102,19 @@ void WriteEnd(std::string& out, cNameTable* names, const cXmlNode& node, std::si
 
 cXmlDocument::cXmlDocument(const std::string& rootName) : mRoot(cNameId(rootName)) {}
 
-cXmlDocument::cXmlDocument(cStream& stream) : mRoot(DefaultNameId()) { Load(stream); }
-
-bool cXmlDocument::Load(cStream& stream) {
-  cMemoryStream memory;
-  memory.LoadFile(stream);
-  return Parse(memory);
+cXmlDocument::cXmlDocument(cStream& stream, const std::string& source) : mRoot(DefaultNameId()) {
+  Load(stream, source);
 }
 
-bool cXmlDocument::Parse(cMemoryStream& stream) {
+bool cXmlDocument::Load(cStream& stream, const std::string& source) {
+  cMemoryStream memory;
+  memory.LoadFile(stream);
+  return Parse(memory, source);
+}
+
+bool cXmlDocument::Parse(cMemoryStream& stream, const std::string& source) {
   mRoot.Clear();
-  cXmlLoader loader(stream);
+  cXmlLoader loader(stream, source);
   cXmlNode* parsed = loader.Parse();
   if (!parsed) return false;
   mRoot.Swap(*parsed);
@@ -108,11 +128,18 @@ void cXmlDocument::WriteNode(std::string& out, const cXmlNode& root) {
   // Without recursion: a document as deep as the reader takes must save too.
   std::vector<const cXmlNode*> open;  // the ancestors of node whose end tags are due
   const cXmlNode* node = &root;
+  bool indent = true;
   for (;;) {
-    if (WriteStart(out, names, *node, open.size())) {
+    const bool hasContent = WriteStart(out, names, *node, open.size(), indent);
+    indent = true;
+    if (hasContent) {
       if (node->GetFirstChild()) {
         open.push_back(node);
-        out += '\n';
+        // Blanks between a text and the first child would join the text for an XML reader.
+        if (node->GetText().empty())
+          out += '\n';
+        else
+          indent = false;
         node = node->GetFirstChild();
         continue;
       }
@@ -133,14 +160,45 @@ void cXmlDocument::WriteNode(std::string& out, const cXmlNode& root) {
   }
 }
 
+bool cXmlDocument::IsWritable() const {
+  cNameTable* names = cNameTable::Instance();
+  cLockGuard guard(&names->Lock());
+  auto good = [names](cNameId id) {
+    if (id.Value() < 0) return false;
+    const std::string& name = names->FindString(id);
+    if (name.empty() || name[0] == '!' || name[0] == '?') return false;
+    for (char c : name)
+      if (cXmlLoader::IsDelimiter(c) || c == '&') return false;
+    return true;
+  };
+  if (IsEmptyUnnamed()) return true;
+  std::vector<const cXmlNode*> pending{&mRoot};
+  while (!pending.empty()) {
+    const cXmlNode* node = pending.back();
+    pending.pop_back();
+    if (!good(node->GetName())) return false;
+    for (const cXmlNode* a = node->GetFirstAttribute(); a; a = a->GetNext())
+      if (!good(a->GetName())) return false;
+    for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext()) pending.push_back(child);
+  }
+  return true;
+}
+
+bool cXmlDocument::IsEmptyUnnamed() const {
+  return mRoot.GetName().Value() < 0 && !mRoot.GetFirstChild() && !mRoot.GetFirstAttribute() && mRoot.GetText().empty();
+}
+
 std::string cXmlDocument::ToText() const {
+  if (!IsWritable()) return std::string();
   std::string out = kHeader;
-  WriteNode(out, mRoot);
+  // A document without any element, as the reader gives for a text with none.
+  if (!IsEmptyUnnamed()) WriteNode(out, mRoot);
   return out;
 }
 
 bool cXmlDocument::Save(cStream& stream) const {
   const std::string text = ToText();
+  if (text.empty()) return false;
   stream.SetSize(0);
   stream.Seek(0, cStream::kBegin);
   return stream.Write(text.data(), static_cast<std::uint32_t>(text.size())) == text.size();
@@ -149,6 +207,7 @@ bool cXmlDocument::Save(cStream& stream) const {
 bool cXmlDocument::SaveFile(const std::string& path) const {
   cMemoryStream memory;
   const std::string text = ToText();
+  if (text.empty()) return false;
   memory.Write(text.data(), static_cast<std::uint32_t>(text.size()));
   return SaveFileLocked(path, nullptr, memory);
 }

@@ -14,8 +14,8 @@ class cXmlDocument {
  public:
   // An empty root of that name.
   explicit cXmlDocument(const std::string& rootName);
-  // Root "default", then Load.
-  explicit cXmlDocument(cStream& stream);
+  // Root "default", then Load; the source names the file or resource in messages.
+  explicit cXmlDocument(cStream& stream, const std::string& source = std::string());
   virtual ~cXmlDocument() = default;
   cXmlDocument(const cXmlDocument&) = delete;
   cXmlDocument& operator=(const cXmlDocument&) = delete;
@@ -24,18 +24,24 @@ class cXmlDocument {
   const cXmlNode* GetRoot() const { return &mRoot; }
 
   // Reads the whole stream and parses it.
-  bool Load(cStream& stream);
-  // Replaces the tree; on a parse error (logged) the root stays empty under its old name.
-  bool Parse(cMemoryStream& stream);
-  // Empties the stream and writes the document into it; false when a write fell short.
+  bool Load(cStream& stream, const std::string& source = std::string());
+  // Replaces the tree; on a parse error (logged with the source, the line and what was
+  // found) the root stays empty under its old name.
+  bool Parse(cMemoryStream& stream, const std::string& source = std::string());
+  // Whether XML can hold the tree: every name is one the reader reads back as a name.
+  // The unnamed empty root of a text without elements is written as the header alone.
+  bool IsWritable() const;
+  // Empties the stream and writes the document into it; false when a write fell short,
+  // or (nothing written) when the tree is not writable.
   bool Save(cStream& stream) const;
   // Replaces the file safely (temporary file, sync, rename): a failed save leaves the old
   // file as it was. False when it could not be written.
   bool SaveFile(const std::string& path) const;
-  // The document's text as Save writes it.
+  // The document's text as Save writes it; empty when the tree is not writable.
   std::string ToText() const;
 
  private:
+  bool IsEmptyUnnamed() const;
   // The element and its subtree, indented by depth.
   static void WriteNode(std::string& out, const cXmlNode& root);
 
