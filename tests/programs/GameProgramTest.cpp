@@ -237,6 +237,35 @@ TEST_F(GameProgramTest, OnAFirstStartWithoutARuntimeFolderASecondCopyEndsAtOnce)
   EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
 }
 
+// What a start logs before its settings exist goes into the player's folder, also when
+// the start then fails; the working folder gets no log.
+TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkingFolder) {
+  const struct {
+    const char* what;
+    std::vector<std::string> environment;
+    const char* settings;  // a config.xml the player's folder holds first; null: none
+    int exitCode;
+    const char* entry;
+  } cases[] = {
+      {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}, nullptr, 5, "Single instance lock failed"},
+      {"settings", {}, "not a settings file", 5, "is damaged; kept as \".bad\""},
+      {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, 2, "Create window failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder work, home;
+    dataHome_ = home.Path();
+    if (c.settings) {
+      std::filesystem::create_directories(home.File(kPlayerFolder));
+      std::ofstream(home.File(std::string(kPlayerFolder) + "/config.xml")) << c.settings;
+    }
+    EXPECT_EQ(WaitFor(StartIn(work, c.environment)), c.exitCode);
+    EXPECT_FALSE(FileExists(work.File("log.txt")));
+    const std::string log = ReadAll(home.File(std::string(kPlayerFolder) + "/log.txt"));
+    EXPECT_NE(log.find(c.entry), std::string::npos) << log;
+  }
+}
+
 TEST_F(GameProgramTest, FailuresToStartEndNonZero) {
   const std::string config = data_.File("Nimbrel/Kelvarin_OskamereWQ/config.xml");
   // No window: the video driver has no OpenGL. Nothing else has started yet.
