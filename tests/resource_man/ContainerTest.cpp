@@ -12,6 +12,7 @@
 #include "resource_man/source/cArchiveStream.h"
 #include "resource_man/source/cDataSource.h"
 #include "resource_man/source/cResource.h"
+#include "resource_man/source/cResourcePtr.h"
 #include "resource_man/source/cResourceRegistry.h"
 #include "resource_man/source/cXmlResource.h"
 
@@ -202,6 +203,29 @@ TEST_F(ContainerTest, AMissingOrDamagedPackOrResourceFileIsNamedWithItsReason) {
     expected.replace(expected.find('@'), 1, Path(c.pack));
     EXPECT_NE(LogText().find(expected), std::string::npos) << "expected " << expected << " in\n" << LogText();
     TruncateLog();
+  }
+}
+
+// An XML file of a pack that cannot be read as XML is named when it loads, and gives no
+// document rather than a part of one.
+TEST_F(ContainerTest, AnXmlResourceThatIsNoXmlIsNamedWhenItLoads) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char* entry;
+  } cases[] = {
+      {"dialogues", "dialogues, as a note", "XML resource 'dialogues' is damaged; what was read of it is not used."},
+      {"guide", "", "XML resource 'guide' cannot be read or is empty; not used."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(std::string("texts_") + c.name + "/" + c.name + ".xml", c.bytes);
+    ASSERT_TRUE(Manager()->OpenContainer(Path(std::string("texts_") + c.name)));
+    cResourcePtr<cXmlResource> resource;
+    resource.SetByName(c.name);
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->GetRoot(), nullptr);
+    EXPECT_NE(LogText().find(c.entry), std::string::npos) << LogText();
   }
 }
 
