@@ -95,6 +95,14 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
                                "The game's data is missing. Start the game in the folder that holds "
                                "its data (\"game_pack\").");
         result = kExitNoContent;
+      } else if (game->AreTextsMissing()) {
+        // Every button and page would be blank: the box says it in words of its own.
+        platform::ShowAppWindow(cWin32Data::Instance()->GetWindow(), false);
+        const std::string text = "The game's texts are missing or damaged (\"" + game->GetOpenedLanguagePack() +
+                                 "\").\nIts buttons and pages would show no words.\n\nStart the game in the "
+                                 "folder that holds all of its data, or install it again.";
+        platform::ShowErrorBox("Error", text.c_str());
+        result = kExitNoContent;
       } else {
         cCursor::Instance()->SetCursor(cNameId("cursor"));
         if (game->Run()) cWin32Data::Instance()->Run(driver ? driver->Attach(game.get()) : game.get());
