@@ -34,19 +34,34 @@ constexpr int kExitNoWindow = 2;
 constexpr int kExitNoDevice = 4;
 constexpr int kExitNoContent = 5;
 
+const char kDeveloper[] = "Nimbrel";
+
+// A start that ends before the settings exist still leaves its log where the settings'
+// would have put it, in the player's folder.
+void LogIntoTheSettingsFolder() {
+  const std::string folder = GetAppDataPath() + kDeveloper + "\\" + GetProductFolderName() + "\\";
+  CreateDirectoryRecursive(folder);
+  SetLogFolder(folder);
+}
+
 }  // namespace
 
 int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
+  // Until the settings name their folder the entries wait, so a second copy, which ends
+  // here at once, writes no log at all, and no start writes one in its working folder.
   ResetLog();
-  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true))
-    return cWin32Data::Instance()->IsOtherInstanceRunning() ? 0 : kExitNoWindow;
+  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true)) {
+    if (cWin32Data::Instance()->IsOtherInstanceRunning()) return 0;
+    LogIntoTheSettingsFolder();
+    return kExitNoWindow;
+  }
 
   // Before the content opens, so that cursor files become data resources.
   cCursor::Instance()->SetSystemCursor(false);
 
   int result = 0;
   {
-    cConfig config("Nimbrel", GetProductFolderName(), false);
+    cConfig config(kDeveloper, GetProductFolderName(), false);
     SetLogLocation(kLogPlain, kLogSource, __LINE__);
     LogMessage("Build time: %s\n", GetBuildTime().c_str());
 
@@ -79,6 +94,14 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
         platform::ShowErrorBox("Error",
                                "The game's data is missing. Start the game in the folder that holds "
                                "its data (\"game_pack\").");
+        result = kExitNoContent;
+      } else if (game->AreTextsMissing()) {
+        // Every button and page would be blank: the box says it in words of its own.
+        platform::ShowAppWindow(cWin32Data::Instance()->GetWindow(), false);
+        const std::string text = "The game's texts are missing or damaged (\"" + game->GetOpenedLanguagePack() +
+                                 "\").\nIts buttons and pages would show no words.\n\nStart the game in the "
+                                 "folder that holds all of its data, or install it again.";
+        platform::ShowErrorBox("Error", text.c_str());
         result = kExitNoContent;
       } else {
         cCursor::Instance()->SetCursor(cNameId("cursor"));

@@ -16,6 +16,7 @@
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "resource_man/source/cResourceManager.h"
 #include "resource_man/source/cResourcePtr.h"
+#include "resource_man/source/cResourcesContainer.h"
 #include "resource_man/source/cTextManager.h"
 #include "resource_man/source/cTextsResource.h"
 #include "resource_man/source/cXmlResource.h"
@@ -43,9 +44,14 @@ cNameId NameAttribute(const cXmlNode* element, const char* attribute) {
 cApplication::cApplication() {
   cResourceManager* resources = cResourceManager::Instance();
   resources->OpenContainer("game_pack");
-  resources->OpenContainer(GetLanguagePack());
+  mLanguagePack = GetLanguagePack();
+  resources->OpenContainer(mLanguagePack);
   resources->OpenContainer("audio_pack");
-  resources->OpenContainer("splash");
+  // The splash pack is optional: without it the intro has no splash pictures.
+  if (HasFiles("splash")) resources->OpenContainer("splash");
+  // The packs name themselves in the log when they are missing or damaged.
+  cResourcesContainer* language = resources->FindContainer(mLanguagePack);
+  mTextsMissing = !language || language->GetResources().empty();
   mHasContent = ApplyConfig();
   if (!mHasContent)
     LOG(kLogError, "No game data: the content packs hold no resource \"config\" (looked in \"%s\")\n",
@@ -95,7 +101,11 @@ void cApplication::ApplyTexts(const cXmlNode* element) {
     if (!name.IsValid()) continue;
     cResourcePtr<cTextsResource> table;
     table.SetById(name);
-    if (table) cTextManager::Instance()->AddTexts(*table);
+    if (table)
+      cTextManager::Instance()->AddTexts(*table);
+    else
+      LOG(kLogError, "Text table '%s' that \"config\" names is in no pack; its texts show empty.\n",
+          name.GetString().c_str());
   }
 }
 

@@ -31,6 +31,11 @@ class cApplication : public cAppInterface {
   // False when the content packs hold no resource "config": the program was started
   // without its data, and can show nothing.
   bool HasContent() const { return mHasContent; }
+  // True when the language pack is missing or gives no resource: every text would show
+  // empty, so the game cannot be played.
+  bool AreTextsMissing() const { return mTextsMissing; }
+  // The name of the language pack that was opened.
+  const std::string& GetOpenedLanguagePack() const { return mLanguagePack; }
   // Applies the open packs' resource "config" (fonts, cursors, text tables, the title); the
   // constructor runs it once the packs are open. False when there is no "config" to apply.
   static bool ApplyConfig();
@@ -44,4 +49,6 @@ class cApplication : public cAppInterface {
 
   bool mPackFailed = false;
   bool mHasContent = false;
+  bool mTextsMissing = false;
+  std::string mLanguagePack;
 };

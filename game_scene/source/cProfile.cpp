@@ -30,7 +30,7 @@ bool cProfile::Save() {
   cProfileManager* manager = cProfileManager::Instance();
   if (manager->IsIndexProtected()) {
     LOG(kLogError, "The profile is not saved: no profile index names '%s', as the index cannot be saved%s\n",
-        path.c_str(), ErrorReason(manager->GetProtectedError()).c_str());
+        PathForEntry(path).c_str(), ErrorReason(manager->GetProtectedError()).c_str());
     return false;
   }
   cMemoryStream record;

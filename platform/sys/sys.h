@@ -51,7 +51,8 @@ void SetCounterSource(std::int64_t (*source)());
 
 // Named single-instance lock of the current user, released by the kernel when the
 // process dies. Its file lives in the user's runtime folder ($XDG_RUNTIME_DIR), else in
-// the application-data folder, never in a folder that other users share.
+// the application-data folder (made when missing, as on a first start), never in a folder
+// that other users share.
 class InstanceLock {
  public:
   enum class Result {

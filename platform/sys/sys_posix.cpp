@@ -126,12 +126,38 @@ void SetCounterSource(std::int64_t (*source)()) { gCounterSource = source; }
 
 InstanceLock::~InstanceLock() { Release(); }
 
+namespace {
+// Makes the folder and its missing parents, for the user alone; false with errno set.
+bool MakeOwnFolders(const std::string& folder) {
+  for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+    const std::string level = folder.substr(0, at);
+    if (!level.empty() && mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (at == std::string::npos) break;
+  }
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
   const char* runtime = getenv("XDG_RUNTIME_DIR");
-  std::string folder = runtime && runtime[0] == '/' ? std::string(runtime) : AppDataFolder();
+  const bool inRuntime = runtime && runtime[0] == '/';
+  std::string folder = inRuntime ? std::string(runtime) : AppDataFolder();
   if (folder.empty()) {
     SetLastError(ENOENT);
+    return Result::kFailed;
+  }
+  // On a first start the data folder may not exist yet; without it no lock could be
+  // taken and a second copy would run beside the first. The runtime folder belongs to
+  // the session: one that is missing is not made here.
+  if (!inRuntime && !MakeOwnFolders(folder)) {
+    SetLastError(static_cast<std::uint32_t>(errno));
     return Result::kFailed;
   }
   std::string safeName;

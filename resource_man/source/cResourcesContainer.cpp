@@ -10,6 +10,8 @@
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cPath.h"
 #include "basic/source/xml/cXmlDocument.h"
+#include "platform/sys/files.h"
+#include "platform/sys/sys.h"
 #include "resource_man/source/cArchiveSource.h"
 #include "resource_man/source/cFileSource.h"
 #include "resource_man/source/cResource.h"
@@ -72,6 +74,8 @@ void cResourcesContainer::Open(const std::string& path) {
     mScanned.clear();
     ScanFolder(path);
     mScanned.clear();
+    // An empty pack gives the game nothing it looks for, and nothing else would say so.
+    if (mResources.empty()) LOG(kLogError, "Pack '%s' holds no resources.\n", PathForEntry(path).c_str());
   } else {
     OpenArchive(path);
   }
@@ -125,8 +129,18 @@ void cResourcesContainer::AddFile(const cPath& file) {
     return;
   }
 
+  const std::string shown = PathForEntry(platform::ToSystemPath(absolute));
   cFileStream stream(absolute, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
-  cXmlDocument document(stream, PathForEntry(absolute));
+  if (!stream.IsOpen()) {
+    LOG(kLogError, "Resource file %s cannot be read: %s; skipped.\n", shown.c_str(), LastErrorText().c_str());
+    return;
+  }
+  cXmlDocument document("default");
+  if (!document.Load(stream, shown)) {
+    // The reader's entry says where the text went wrong; this one says which file is left out.
+    LOG(kLogError, "Resource file %s is damaged; skipped.\n", shown.c_str());
+    return;
+  }
   const cXmlNode* element = document.GetRoot()->FindChild(cNameId("resource"));
   if (!element) return;
   const std::string nameText = ToLower(GetAttributeString(element, cNameId("name"), ""));
@@ -173,11 +187,25 @@ HeaderResult ParseHeader(cStream& head, bool wholeFile, std::vector<std::string>
 
 void cResourcesContainer::OpenArchive(const std::string& path) {
   mLock = std::make_shared<cCriticalSection>();
+  // Neither a folder nor a file: the pack is absent, which nothing later would tell.
+  if (!platform::PathExists(path)) {
+    LOG(kLogError, "Pack '%s' is absent: no folder or archive of that name in '%s'.\n", PathForEntry(path).c_str(),
+        PathForEntry(GetCurrentFolder()).c_str());
+    return;
+  }
   mArchive = std::make_shared<cFileStream>(path, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
   cFileStream& file = *mArchive;
+  if (!file.IsOpen()) {
+    LOG(kLogError, "Pack '%s' cannot be read: %s.\n", PathForEntry(path).c_str(), LastErrorText().c_str());
+    return;
+  }
 
   std::uint32_t magic = 0;
-  if (!ReadValue(file, magic) || magic != kArchiveMagic) return;
+  if (!ReadValue(file, magic) || magic != kArchiveMagic) {
+    LOG(kLogError, "Pack '%s' is no pack archive: it does not begin with \"rpfe\"; nothing of it is used.\n",
+        PathForEntry(path).c_str());
+    return;
+  }
 
   // The header is read in a few large reads rather than one small read per string: a
   // first block, grown until the whole header fits in it. A header too large for that

@@ -132,6 +132,25 @@ TEST_F(LogTest, ResetLogDeletesAndTheLogMovesWithTheSettings) {
   EXPECT_FALSE(FileExists(folder_.File("log.txt")));
 }
 
+// What is logged before the settings name their folder waits for it: the current folder
+// gets no log, and the entries open the log in the settings folder.
+TEST_F(LogTest, EntriesBeforeTheSettingsFolderOpenTheLogThere) {
+  ResetLog();
+  SetLogLocation(kLogPlain, kSource, 1);
+  LogMessage("early\n");
+  platform::SetLastError(2);
+  LogWin32Error(2, "Single instance lock failed", kSource, 3);
+  EXPECT_FALSE(FileExists(folder_.File("log.txt")));
+  TempFolder settings;
+  SetLogFolder(settings.Path() + "\\");
+  SetLogLocation(kLogPlain, kSource, 1);
+  LogMessage("later\n");
+  const std::string text = ReadFileText(settings.File("log.txt"));
+  EXPECT_EQ(text.rfind("early\n" + std::string(kSource) + "(3):Win32Error( 0x2) ", 0), 0u) << text;
+  EXPECT_NE(text.find(" Single instance lock failed\n\n \nlater\n"), std::string::npos) << text;
+  EXPECT_FALSE(FileExists(folder_.File("log.txt")));
+}
+
 TEST_F(LogTest, UnwritableCurrentFolderUsesTheDataFolderAndStillMoves) {
   if (geteuid() == 0) {
     // root writes anywhere; make the log path a folder so it cannot be opened as a file.

@@ -347,8 +347,7 @@ int GameSession::Run(const std::string& commandLine, int frameBudget) {
   SetAppDataPath(mDataRoot);
   InitLog();
   SRand(1);
-  const std::string data = std::string(VELMORA_SOURCE_DIR) + "/data";
-  PushCurrentFolder(data);
+  PushCurrentFolder(mContentFolder);
   cWin32StartInfo startInfo;
   startInfo.commandLine = commandLine.c_str();
   int result = ApplicationMain(startInfo, this);

@@ -110,6 +110,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   // The bar's slot holding the item.
   static cGameObject* SlotOf(const char* item);
   const std::string& DataRoot() const { return mDataRoot; }
+  // The folder the program starts in, with the content packs; the sample data by default.
+  void SetContentFolder(const std::string& folder) { mContentFolder = folder; }
 
   // The loop's side.
   cAppInterface* Attach(cGame* game) override;
@@ -130,6 +132,7 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   TempFolder mFolder;
   ScopedEnvironment mEnvironment;
   std::string mDataRoot;
+  std::string mContentFolder = std::string(VELMORA_SOURCE_DIR) + "/data";
   std::string mPreviousAppData;
   // The device's last viewport outlives the program; a fixture after the session must not
   // find the pick ray aimed through it.

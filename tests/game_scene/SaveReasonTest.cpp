@@ -325,6 +325,32 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{Save::kSettings, Cause::kPathPartIsFile, FileError::kIo, ENOTDIR, nullptr, kSettingsNotSaved, true}),
     CauseCaseName);
 
+// A slot that no index could name, under a data home longer than an entry: the path is
+// shortened as in every other save entry, so the reason is still on the line.
+class LongHomeSaveFailure : public SaveFailure {
+ protected:
+  LongHomeSaveFailure() { home = LongHome(); }
+};
+
+TEST_F(LongHomeSaveFailure, ASlotNoIndexNamesSaysWhyAfterTheShortenedPath) {
+  ASSERT_TRUE(manager->SaveDescription());
+  ::testing::internal::CaptureStderr();
+  std::string slot;
+  {
+    FileFaultScope fault(FileOperation::kOpenRead, "profile_desc.info", 0, FileError::kNoAccess);
+    DestroyServices();
+    manager = cProfileManager::Instance();
+    manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &settings_fuzz::MakeNumberProfile, nullptr, 1);
+    ASSERT_TRUE(manager->IsIndexProtected());
+    ASSERT_TRUE(manager->Create(u"B"));
+    slot = manager->GetCurrent()->GetSlotPath();
+    EXPECT_FALSE(manager->GetCurrent()->Save());
+  }
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  ExpectEntry(written, "The profile is not saved: no profile index names '@', as the index cannot be saved", slot,
+              std::string(": ") + std::strerror(EACCES) + "\n", true);
+}
+
 // On a full disk the log cannot take the entry either; standard error still says why.
 TEST_F(SaveFailure, WithoutALogTheReasonReachesStandardError) {
   LogCapture log;

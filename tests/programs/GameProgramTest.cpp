@@ -249,6 +249,70 @@ TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
 }
 
+// The sample data in the work folder, by links, so that the work folder holds only what
+// the game itself writes there.
+void LinkTheData(const TempFolder& work) {
+  for (const auto& entry : std::filesystem::directory_iterator(kData))
+    std::filesystem::create_symlink(entry.path(), work.File(entry.path().filename().string()));
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+const char kPlayerFolder[] = "Nimbrel/Kelvarin_OskamereWQ";
+
+// A first start on a machine without a runtime folder: the data home does not exist yet,
+// and the lock made there must still keep a second copy out.
+TEST_F(GameProgramTest, OnAFirstStartWithoutARuntimeFolderASecondCopyEndsAtOnce) {
+  withRuntimeFolder_ = false;
+  dataHome_ = data_.File("fresh/share");
+  LinkTheData(work_);
+  pid_t first = StartIn(work_);
+  ASSERT_TRUE(WaitUntilStarted(first));
+  TempFolder secondWork;
+  pid_t second = StartIn(secondWork);
+  EXPECT_EQ(WaitFor(second), 0);
+  EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
+  kill(first, SIGTERM);
+  EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
+  EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
+  EXPECT_FALSE(FileExists(work_.File("log.txt")));
+  const std::string log = ReadAll(dataHome_ + "/" + kPlayerFolder + "/log.txt");
+  EXPECT_NE(log.find("Build time"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
+}
+
+// What a start logs before its settings exist goes into the player's folder, also when
+// the start then fails; the working folder gets no log.
+TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkingFolder) {
+  const struct {
+    const char* what;
+    std::vector<std::string> environment;
+    const char* settings;  // a config.xml the player's folder holds first; null: none
+    int exitCode;
+    const char* entry;
+  } cases[] = {
+      {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}, nullptr, 5, "Single instance lock failed"},
+      {"settings", {}, "not a settings file", 5, "is damaged; kept as \".bad\""},
+      {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, 2, "Create window failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder work, home;
+    dataHome_ = home.Path();
+    if (c.settings) {
+      std::filesystem::create_directories(home.File(kPlayerFolder));
+      std::ofstream(home.File(std::string(kPlayerFolder) + "/config.xml")) << c.settings;
+    }
+    EXPECT_EQ(WaitFor(StartIn(work, c.environment)), c.exitCode);
+    EXPECT_FALSE(FileExists(work.File("log.txt")));
+    const std::string log = ReadAll(home.File(std::string(kPlayerFolder) + "/log.txt"));
+    EXPECT_NE(log.find(c.entry), std::string::npos) << log;
+  }
+}
+
 TEST_F(GameProgramTest, FailuresToStartEndNonZero) {
   const std::string config = data_.File("Nimbrel/Kelvarin_OskamereWQ/config.xml");
   // No window: the video driver has no OpenGL. Nothing else has started yet.

@@ -61,12 +61,13 @@ class ProgramTest : public ::testing::Test {
                 const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> env = extra;
     for (const std::string& entry : std::vector<std::string>{
-        "XDG_DATA_HOME=" + data_.Path(), "XDG_RUNTIME_DIR=" + runtime_.Path(),
+        "XDG_DATA_HOME=" + DataHome(),
         // In a sanitized build the exit code must be the program's own: the GL drivers'
         // allocations are not leaks of ours, and full stacks for each of their mallocs
         // would make drawing too slow. Leaks are checked by the unit tests.
         "ASAN_OPTIONS=detect_leaks=0"})
       env.push_back(entry);
+    if (withRuntimeFolder_) env.push_back("XDG_RUNTIME_DIR=" + runtime_.Path());
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
       std::string name = entry.substr(0, entry.find('='));
@@ -120,7 +121,7 @@ class ProgramTest : public ::testing::Test {
   bool WaitUntilStarted(pid_t pid) {
     bool ended = false;
     return PollUntil([&]() {
-      if (HoldsLock(pid, runtime_.File(lockName_ + "_applicationId.lock"))) return true;
+      if (HoldsLock(pid, LockFolder() + "/" + lockName_ + "_applicationId.lock")) return true;
       ended = waitpid(pid, nullptr, WNOHANG) == pid;
       return ended;
     }, std::chrono::milliseconds(20)) && !ended;
@@ -160,8 +161,16 @@ class ProgramTest : public ::testing::Test {
       }
   }
 
+  // The data home the programs get: the data folder unless a test names another.
+  std::string DataHome() const { return dataHome_.empty() ? data_.Path() : dataHome_; }
+  // Where the single-instance lock lives: the runtime folder, else the data home.
+  std::string LockFolder() const { return withRuntimeFolder_ ? runtime_.Path() : DataHome(); }
+
   std::string program_;
   std::string lockName_;
+  // A machine without XDG_RUNTIME_DIR when false.
+  bool withRuntimeFolder_ = true;
+  std::string dataHome_;
   // Where the next programs started write their error stream; empty: the test's own.
   std::string errorOutput_;
   // Where they write their output and error streams instead, when set: a pipe's end.

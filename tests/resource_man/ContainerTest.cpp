@@ -1,13 +1,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "ResourceTestSupport.h"
+#include "support/FileFaults.h"
 #include "resource_man/source/cArchiveStream.h"
 #include "resource_man/source/cDataSource.h"
 #include "resource_man/source/cResource.h"
+#include "resource_man/source/cResourcePtr.h"
 #include "resource_man/source/cResourceRegistry.h"
 #include "resource_man/source/cXmlResource.h"
 
@@ -181,12 +186,69 @@ TEST_F(ContainerTest, ArchiveStreamStaysInsideItsEntry) {
   EXPECT_EQ(entry.GetSize(), 10u);
 }
 
-TEST_F(ContainerTest, WrongMagicOrNothingOpensEmptyWithoutComplaint) {
-  EXPECT_TRUE(OpenArchiveBytes("bad_magic", "RPFE" + U32(0) + U32(0)).empty());
-  EXPECT_TRUE(OpenArchiveBytes("short", "rp").empty());
-  EXPECT_TRUE(Manager()->OpenContainer(Path("does_not_exist")));
-  EXPECT_TRUE(ResourcesOf(Path("does_not_exist")).empty());
-  EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
+// Each pack or resource file the game cannot use is named in the log with the reason,
+// and nothing of it is used.
+TEST_F(ContainerTest, AMissingOrDamagedPackOrResourceFileIsNamedWithItsReason) {
+  const std::string denied = std::string(": ") + std::strerror(EACCES);
+  const struct {
+    const char* what;
+    const char* pack;
+    std::function<void()> make;
+    std::string entry;  // '@' for the pack's or the file's path
+  } cases[] = {
+      {"missing", "gone", [] {}, "Pack '@' is absent: no folder or archive of that name in '"},
+      {"another file", "foreign", [this] { Write("foreign", "RPFE" + U32(0) + U32(0)); },
+       "Pack '@' is no pack archive: it does not begin with \"rpfe\"; nothing of it is used."},
+      {"cut in its magic", "short", [this] { Write("short", "rp"); },
+       "Pack '@' is no pack archive"},
+      {"empty file", "empty", [this] { Write("empty", ""); }, "Pack '@' is no pack archive"},
+      {"unreadable", "locked", [this] { Write("locked", "rpfe"); },
+       "Pack '@' cannot be read" + denied + "."},
+      {"empty folder", "hollow", [this] { CreateDirectoryRecursive(Path("hollow/")); },
+       "Pack '@' holds no resources."},
+      {"descriptor that is no XML", "scenes",
+       [this] { Write("scenes/menu.resource", "menu, as a note"); },
+       "Resource file @/menu.resource is damaged; skipped."},
+      {"unreadable descriptor", "locked_scenes",
+       [this] { Write("locked_scenes/locked.resource", "<r><resource name=\"a\" type=\"xml\"/></r>"); },
+       "Resource file @/locked.resource cannot be read" + denied + "; skipped."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    {
+      FileFaultScope fault(platform::FileOperation::kOpenRead, "locked", 0, platform::FileError::kNoAccess);
+      ASSERT_TRUE(Manager()->OpenContainer(Path(c.pack)));
+    }
+    EXPECT_TRUE(ResourcesOf(Path(c.pack)).empty());
+    std::string expected = c.entry;
+    expected.replace(expected.find('@'), 1, Path(c.pack));
+    EXPECT_NE(LogText().find(expected), std::string::npos) << "expected " << expected << " in\n" << LogText();
+    TruncateLog();
+  }
+}
+
+// An XML file of a pack that cannot be read as XML is named when it loads, and gives no
+// document rather than a part of one.
+TEST_F(ContainerTest, AnXmlResourceThatIsNoXmlIsNamedWhenItLoads) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char* entry;
+  } cases[] = {
+      {"dialogues", "dialogues, as a note", "XML resource 'dialogues' is damaged; what was read of it is not used."},
+      {"guide", "", "XML resource 'guide' cannot be read or is empty; not used."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(std::string("texts_") + c.name + "/" + c.name + ".xml", c.bytes);
+    ASSERT_TRUE(Manager()->OpenContainer(Path(std::string("texts_") + c.name)));
+    cResourcePtr<cXmlResource> resource;
+    resource.SetByName(c.name);
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->GetRoot(), nullptr);
+    EXPECT_NE(LogText().find(c.entry), std::string::npos) << LogText();
+  }
 }
 
 namespace {

@@ -24,6 +24,12 @@ std::mutex gLogLock;
 std::string gLogFolder;
 std::string gLogPath;
 bool gMoveWithSettings = false;
+// Between ResetLog and the settings' folder the log has no file: its entries wait here, so
+// a start writes no log outside the player's folder, and a second copy that ends at once
+// writes none at all.
+bool gWaitingForFolder = false;
+std::string gWaiting;
+constexpr std::size_t kMostWaiting = 1 << 16;
 // A copy of the log folder the crash handler can read without a lock or an allocation.
 char gLogFolderText[4096];
 
@@ -88,7 +94,10 @@ void LogMessage(const char* format, ...) {
   }
 
   std::lock_guard<std::mutex> guard(gLogLock);
-  if (!gLogPath.empty()) platform::AppendToFile(gLogPath, toFile.data(), toFile.size());
+  if (!gLogPath.empty())
+    platform::AppendToFile(gLogPath, toFile.data(), toFile.size());
+  else if (gWaitingForFolder && gWaiting.size() + toFile.size() <= kMostWaiting)
+    gWaiting += toFile;
   platform::DebugOutput(toDebugger.c_str());
   if (pending.kind == kLogFatal) {
     // The entry is on disk; end now, so no exit handler runs service destructors
@@ -141,6 +150,8 @@ void InitLog() {
   std::string folder = GetCurrentFolder() + "\\";
   {
     std::lock_guard<std::mutex> guard(gLogLock);
+    gWaitingForFolder = false;
+    gWaiting.clear();
     SetFolder(folder);
     gLogPath = folder + "log.txt";
     if (!platform::TouchFile(gLogPath)) {
@@ -153,20 +164,31 @@ void InitLog() {
   TruncateLog();
 }
 
+namespace {
+void TruncateLocked() {
+  if (gLogPath.empty()) return;
+  if (platform::TruncateFile(gLogPath) != 0) platform::DeleteFile(gLogPath);
+}
+}  // namespace
+
 void ResetLog() {
   std::lock_guard<std::mutex> guard(gLogLock);
   if (!gLogPath.empty()) platform::DeleteFile(gLogPath);
+  gLogPath.clear();
   gMoveWithSettings = true;
+  gWaitingForFolder = true;
+  gWaiting.clear();
 }
 
 void SetLogFolder(const std::string& folder) {
-  {
-    std::lock_guard<std::mutex> guard(gLogLock);
-    SetFolder(folder);
-    if (!gMoveWithSettings) return;
-    gLogPath = folder + "log.txt";
-  }
-  TruncateLog();
+  std::lock_guard<std::mutex> guard(gLogLock);
+  SetFolder(folder);
+  if (!gMoveWithSettings) return;
+  gLogPath = folder + "log.txt";
+  TruncateLocked();
+  if (!gWaiting.empty()) platform::AppendToFile(gLogPath, gWaiting.data(), gWaiting.size());
+  gWaitingForFolder = false;
+  gWaiting.clear();
 }
 
 bool IsLogInDataFolder() {
@@ -188,6 +210,5 @@ std::string GetLogPath() {
 
 void TruncateLog() {
   std::lock_guard<std::mutex> guard(gLogLock);
-  if (gLogPath.empty()) return;
-  if (platform::TruncateFile(gLogPath) != 0) platform::DeleteFile(gLogPath);
+  TruncateLocked();
 }

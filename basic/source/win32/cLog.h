@@ -29,9 +29,11 @@ std::string PathForEntry(const std::string& path);
 
 // The program entry's choice: the current folder, else the application-data root.
 void InitLog();
-// Deletes the current log and lets it move with the settings.
+// Deletes the current log and lets it move with the settings; until the settings' folder
+// is set, entries are kept in memory (and shown on the debugger output).
 void ResetLog();
-// Moves the log into the folder (ends with a backslash) when it may move.
+// Moves the log into the folder (ends with a backslash) when it may move; the entries kept
+// since ResetLog are its first.
 void SetLogFolder(const std::string& folder);
 bool IsLogInDataFolder();
 std::string GetLogFolder();

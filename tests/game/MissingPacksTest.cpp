@@ -1,0 +1,88 @@
+// The game started over sample data with a pack taken away or spoilt: the log names the
+// pack and why, and without its texts the game says so in a box of its own words.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "platform/window/window.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
+
+// The sample data by links, but for the one entry the case makes itself.
+void LinkTheDataBut(const TempFolder& work, const std::string& left) {
+  for (const auto& entry : std::filesystem::directory_iterator(kData))
+    if (entry.path().filename() != left)
+      std::filesystem::create_symlink(entry.path(), work.File(entry.path().filename().string()));
+}
+
+const char kTextsBox[] =
+    "Error|The game's texts are missing or damaged (\"lang_pack\").\nIts buttons and pages would show no words.\n\n"
+    "Start the game in the folder that holds all of its data, or install it again.";
+
+TEST(MissingPacks, EachIsNamedInTheLogAndMissingTextsEndTheStartWithABox) {
+  const struct {
+    const char* what;
+    const char* pack;
+    std::function<void(const TempFolder&)> make;  // what stands in the pack's place
+    std::vector<std::string> entries;
+    bool textsBox;
+  } cases[] = {
+      {"no text pack", "lang_pack", [](const TempFolder&) {},
+       {"Pack 'lang_pack' is absent: no folder or archive of that name in '"}, true},
+      {"a text pack that is no archive", "lang_pack",
+       [](const TempFolder& work) { WriteFileText(work.File("lang_pack"), "texts"); },
+       {"Pack 'lang_pack' is no pack archive: it does not begin with \"rpfe\""}, true},
+      {"an empty text pack", "lang_pack",
+       [](const TempFolder& work) { std::filesystem::create_directory(work.File("lang_pack")); },
+       {"Pack 'lang_pack' holds no resources."}, true},
+      {"no sound pack", "audio_pack", [](const TempFolder&) {},
+       {"Pack 'audio_pack' is absent: no folder or archive of that name in '"}, false},
+      // A table's file that is no XML: the file and the table are named, the rest reads.
+      {"a damaged text table", "lang_pack",
+       [](const TempFolder& work) {
+         std::filesystem::create_directory(work.File("lang_pack"));
+         for (const auto& entry : std::filesystem::directory_iterator(kData + "/lang_pack"))
+           if (entry.path().filename() != "menu_texts.resource")
+             std::filesystem::create_symlink(entry.path(), work.File("lang_pack/" + entry.path().filename().string()));
+         WriteFileText(work.File("lang_pack/menu_texts.resource"), "menu texts, cut");
+       },
+       {"/lang_pack/menu_texts.resource is damaged; skipped.",
+        "Text table 'menu_texts' that \"config\" names is in no pack; its texts show empty."},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder work;
+    LinkTheDataBut(work, c.pack);
+    c.make(work);
+    platform::SetTestRecordErrorBoxes(true);
+    std::string log;
+    int result = 0;
+    {
+      GameSession session;
+      session.SetContentFolder(work.Path());
+      session.Frames(2);
+      result = session.Run("-location demo_shore", 100);
+      log = session.LogText();
+    }
+    const std::string box = platform::LastErrorBoxForTests();
+    platform::SetTestRecordErrorBoxes(false);
+    for (const std::string& entry : c.entries) EXPECT_NE(log.find(entry), std::string::npos) << entry << " in\n" << log;
+    if (c.textsBox) {
+      EXPECT_EQ(box, kTextsBox);
+      EXPECT_EQ(result, 5);
+    } else {
+      EXPECT_EQ(box, "");
+      EXPECT_EQ(result, 0);
+    }
+  }
+}
+
+}  // namespace
