@@ -24,6 +24,12 @@ void RememberX11Window(SDL_Window* window);
 // Whether the display took a window of ours away or its connection broke: the display's
 // remains of our windows are then left to the end of the process.
 bool DisplayLostAWindow();
+// A test switch: with VELMORA_HOLD_AT naming this step and VELMORA_HOLD_FILE a file, the
+// first pass here makes that file and waits until it is gone, so that a test can take the
+// display away at exactly this step. Steps: "connected" (before the first window),
+// "window" (it was made), "context" (before the GL context), "shown" (before the first
+// window is first shown), "frame" (the first Present), "loss" (the first broken connection).
+void HoldForTestAt(const char* step);
 // Asks the first window to close, as a termination signal does; from any thread.
 void RequestCloseFromOutside();
 // The OpenGL 3.3 core surface and context every window and the device use.

@@ -60,6 +60,7 @@ std::atomic<bool> gWindowLost{false};
 // The close request for the first loss, with what happened on standard error.
 void LoseWindows(const char* what) {
   if (gWindowLost.exchange(true)) return;
+  HoldForTestAt("loss");
   DebugOutput(what);
   RequestCloseFromOutside();
 }
