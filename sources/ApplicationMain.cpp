@@ -30,14 +30,21 @@ std::string GetBuildTime() { return std::string(__DATE__) + " " + __TIME__; }
 
 // Exit codes: 0 for a normal end and for a second start; a fatal log entry ends with 3.
 constexpr int kExitPackFailed = 1;
+// Also for a display that went before the game ran: no window could be shown on it.
 constexpr int kExitNoWindow = 2;
 constexpr int kExitNoDevice = 4;
 constexpr int kExitNoContent = 5;
+
+void LogDisplayLoss(const char* line) {
+  SetLogLocation(kLogPlain, kLogSource, __LINE__);
+  LogMessage("%s", line);
+}
 
 }  // namespace
 
 int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
   ResetLog();
+  platform::EndStartOnDisplayLoss(kExitNoWindow, &LogDisplayLoss);
   if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true))
     return cWin32Data::Instance()->IsOtherInstanceRunning() ? 0 : kExitNoWindow;
 
