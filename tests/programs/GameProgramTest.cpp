@@ -1,5 +1,6 @@
 // Runs the game program itself, headless, as a user would start it.
 #include "ProgramTest.h"
+#include "XRelay.h"
 
 #include <filesystem>
 #include <iterator>
@@ -123,25 +124,31 @@ INSTANTIATE_TEST_SUITE_P(Display, GameDisplayLossTest,
 // SDL keeps a second connection to the display, over which it wakes a thread waiting in
 // SDL for events when another thread posts one; a loss first met there would end the
 // program in Xlib, unsaved. A window pumped as the inactive game pumps, with a thread
-// posting all the while, closes as on any other loss. A few servers, as the race is a
-// matter of timing.
+// posting all the while, never uses that connection (seen through a relay), and so closes
+// as on any other loss.
 class PumpChildTest : public ProgramTest {
  protected:
   PumpChildTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/tests/pump_child", "none") {}
 };
 
 TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWindow) {
-  for (int round = 0; round < 3; ++round) {
-    OwnXServer server;
-    if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
-    std::remove(work_.File("shown").c_str());
-    pid_t pid = Start({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"});
-    ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("shown")) || waitpid(pid, nullptr, WNOHANG) != 0; },
-                          std::chrono::milliseconds(10)));
-    ASSERT_TRUE(FileExists(work_.File("shown")));
-    server.Stop();
-    EXPECT_EQ(WaitFor(pid), 0) << "round " << round;
-  }
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  XRelay relay(server.Display());
+  ASSERT_FALSE(relay.Display().empty());
+  pid_t pid = Start({"DISPLAY=" + relay.Display(), "SDL_VIDEODRIVER=x11"});
+  auto made = [&](const char* name) {
+    return PollUntil([&]() { return FileExists(work_.File(name)) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                     std::chrono::milliseconds(10)) &&
+           FileExists(work_.File(name));
+  };
+  ASSERT_TRUE(made("shown"));
+  ASSERT_GE(relay.Connections(), 2u) << "SDL opened no second connection";
+  const std::size_t wakeups = relay.BytesFrom(1);
+  ASSERT_TRUE(made("posted"));
+  ASSERT_EQ(relay.BytesFrom(1), wakeups) << "a post woke the pump over SDL's second connection";
+  server.Stop();
+  EXPECT_EQ(WaitFor(pid), 0);
 }
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
