@@ -2,10 +2,25 @@
 // services go at the end. The log goes to the debugger output only.
 #include <string>
 
+#include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cService.h"
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
 #include "screensaver/ScreenSaverFramework.h"
+
+static const char kLogSource[] = "..\\..\\screensaver\\DimshadeMain.cpp";
+
+namespace {
+
+// Its status when no saver window can be shown, also for a display that went at the start.
+constexpr int kExitNoWindow = 1;
+
+void LogDisplayLoss(const char* line) {
+  SetLogLocation(kLogPlain, kLogSource, __LINE__);
+  LogMessage("%s", line);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::IgnoreClosedPipes();
@@ -15,6 +30,7 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  platform::EndStartOnDisplayLoss(kExitNoWindow, &LogDisplayLoss);
   int result = ScreenSaverMain(commandLine);
   DestroyServices();
   platform::EndByCaughtTerminationSignal();

@@ -162,6 +162,10 @@ int RunSaver() {
     platform::SetCursor(nullptr);
     gSaver.paintPending = true;
   }
+  // Until a frame is shown and the display's first events after it are taken, the
+  // program still starts (platform::MarkProgramRunning).
+  bool painted = false;
+  bool running = false;
   for (;;) {
     platform::Message message;
     bool quit = false;
@@ -176,11 +180,18 @@ int RunSaver() {
       platform::DispatchMessage(message);
     }
     if (quit) break;
+    if (painted && !running) {
+      running = true;
+      platform::MarkProgramRunning();
+    }
     std::int64_t wait = 0;
     if (gSaver.window) {
       SendInput(gSaver.window);
       if (gSaver.window) wait = FireTimers(gSaver.window);
-      if (gSaver.window && gSaver.paintPending) ScreenSaverProc(gSaver.window, SaverMessage::Paint, 0, 0);
+      if (gSaver.window && gSaver.paintPending) {
+        ScreenSaverProc(gSaver.window, SaverMessage::Paint, 0, 0);
+        painted = true;
+      }
     }
     if (gPassHook) gPassHook(gSaver.window);
     if (gSaver.window && !gSaver.paintPending && wait > 0) {

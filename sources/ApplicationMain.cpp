@@ -30,6 +30,7 @@ std::string GetBuildTime() { return std::string(__DATE__) + " " + __TIME__; }
 
 // Exit codes: 0 for a normal end and for a second start; a fatal log entry ends with 3.
 constexpr int kExitPackFailed = 1;
+// Also for a display that went before the game ran: no window could be shown on it.
 constexpr int kExitNoWindow = 2;
 constexpr int kExitNoDevice = 4;
 constexpr int kExitNoContent = 5;
@@ -44,12 +45,20 @@ void LogIntoTheSettingsFolder() {
   SetLogFolder(folder);
 }
 
+void LogDisplayLoss(const char* line) {
+  SetLogLocation(kLogPlain, kLogSource, __LINE__);
+  LogMessage("%s", line);
+  // Lost before the settings named their folder: the entry still goes where they would.
+  if (IsLogWaitingForFolder()) LogIntoTheSettingsFolder();
+}
+
 }  // namespace
 
 int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
   // Until the settings name their folder the entries wait, so a second copy, which ends
   // here at once, writes no log at all, and no start writes one in its working folder.
   ResetLog();
+  platform::EndStartOnDisplayLoss(kExitNoWindow, &LogDisplayLoss);
   if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true)) {
     if (cWin32Data::Instance()->IsOtherInstanceRunning()) return 0;
     LogIntoTheSettingsFolder();

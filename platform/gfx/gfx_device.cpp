@@ -267,6 +267,7 @@ class DeviceImpl : public Counted<Device> {
   // Blits the back buffer into the window's drawable and shows it.
   GfxResult PresentInto(SDL_Window* target) {
     if (!OnRenderThread()) return kGfxInvalidCall;
+    HoldForTestAt("frame");
     Guard guard(gGfx.lock);
     FlushDeadObjects();
     // Another window shares the context for the blit and the swap, then gives it back.

@@ -119,6 +119,7 @@ class SystemImpl : public Counted<GraphicsSystem> {
     SetGlSurfaceAttributes();
     bool debug = DebugOutputWanted();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+    HoldForTestAt("context");
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
       Diagnose("OpenGL 3.3 context failed: %s\n", SDL_GetError());

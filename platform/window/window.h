@@ -107,6 +107,16 @@ int CaughtTerminationSignal();
 // When one was caught, ends the process by that signal (its default action), as it would
 // have ended without the handler; otherwise returns. For the very end of a program.
 void EndByCaughtTerminationSignal();
+// For programs: a display that goes while the program starts ends it at once with
+// `status`, once `report` (or, without one, standard error) has the line that says so. SDL
+// and the GL driver would go on making the window or the context over the broken
+// connection and fault, or wait forever for its answers. No exit handler and no crash
+// report run, and nothing of the player's has been written yet. From MarkProgramRunning
+// on, a display that goes is a close request, as without this call.
+void EndStartOnDisplayLoss(int status, void (*report)(const char* line));
+// The program's loop runs: its first frame is shown and the display's first events about
+// its window have been taken.
+void MarkProgramRunning();
 // Queues a message for the window, as PostMessage does.
 void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
                  std::intptr_t lParam);

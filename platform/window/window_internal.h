@@ -31,6 +31,12 @@ int X11EventConnection();
 // Whether Xlib already holds events that the pump would take without any new byte on the
 // connection (read there by another call); sends what Xlib holds of our requests first.
 bool X11EventsQueued();
+// A test switch: with VELMORA_HOLD_AT naming this step and VELMORA_HOLD_FILE a file, the
+// first pass here makes that file and waits until it is gone, so that a test can take the
+// display away at exactly this step. Steps: "connected" (before the first window),
+// "window" (it was made), "context" (before the GL context), "shown" (before the first
+// window is first shown), "frame" (the first Present), "loss" (the first broken connection).
+void HoldForTestAt(const char* step);
 // Asks the first window to close, as a termination signal does; from any thread and from
 // a signal handler.
 void RequestCloseFromOutside();

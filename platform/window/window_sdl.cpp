@@ -356,7 +356,9 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
     return nullptr;
   }
   if (!EnsureSdlVideo()) return nullptr;
+  HoldForTestAt("connected");
   SDL_Window* sdl = CreateSdlWindow(captionUtf8, x, y, width, height);
+  if (sdl) HoldForTestAt("window");
   if (!sdl) {
     DebugOutput(SDL_GetError());
     DebugOutput("\n");
@@ -425,6 +427,7 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
 
 void ShowAppWindow(WindowHandle window, bool show) {
   if (!Live(window)) return;
+  if (show) HoldForTestAt("shown");
   if (show) SDL_ShowWindow(window->sdl);
   else SDL_HideWindow(window->sdl);
 }

@@ -8,6 +8,10 @@
 // A connection that breaks (the server went) is the same to us: Xlib's IO error handler
 // would end the process the same way, so ours and the display's exit handler only ask for
 // the close and return; Xlib then fails every further call on that display at once.
+// While the program starts, though, SDL and the GL driver go on making a window or a
+// context over the broken connection: they fault on its failed replies, or wait for an
+// event that never comes while Xlib fails at once, round after round, with no pump to take
+// a close. So until the program runs, a broken connection ends it there and then.
 // Only the windows' connection has that exit handler: SDL's second one, which carries only
 // its wake-ups of a thread waiting inside SDL, is never used, as the pump never waits there.
 // libX11 is SDL's, loaded by SDL itself: its functions are looked up, never linked.
@@ -61,9 +65,30 @@ bool IsOurWindow(unsigned long id) {
 // Set once the display took a window away or the connection broke; never cleared.
 std::atomic<bool> gWindowLost{false};
 
+// What a broken connection does while the program starts (EndStartOnDisplayLoss).
+using LossReport = void (*)(const char*);
+std::atomic<bool> gEndStartOnLoss{false};
+std::atomic<int> gStartLossStatus{0};
+std::atomic<LossReport> gStartLossReport{nullptr};
+std::atomic<bool> gRunning{false};
+std::atomic<bool> gEndingStart{false};
+
+// Ends the process from inside the Xlib call that found the connection broken, by no exit
+// handler: those would shut SDL down over the dead connection, under live threads.
+[[noreturn]] void EndTheStart() {
+  // Another thread met the loss too: the first one ends the process.
+  if (gEndingStart.exchange(true))
+    for (;;) SleepMs(1000);
+  static const char kLine[] = "The X display went while the program started; ending\n";
+  if (LossReport report = gStartLossReport.load()) report(kLine);
+  else DebugOutput(kLine);
+  ExitProcessNow(gStartLossStatus.load());
+}
+
 // The close request for the first loss, with what happened on standard error.
 void LoseWindows(const char* what) {
   if (gWindowLost.exchange(true)) return;
+  HoldForTestAt("loss");
   DebugOutput(what);
   RequestCloseFromOutside();
 }
@@ -85,9 +110,10 @@ extern "C" int OnXError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
-// Both run inside the Xlib call that found the connection broken, and neither may end the
-// process there: the main loop closes and saves on its next pump.
+// Both run inside the Xlib call that found the connection broken; once the program runs,
+// neither may end the process there: the main loop closes and saves on its next pump.
 extern "C" int OnXConnectionBroken(Display*) {
+  if (gEndStartOnLoss && !gRunning) EndTheStart();
   LoseWindows("The connection to the X display broke; closing\n");
   return 0;
 }
@@ -121,6 +147,14 @@ void WatchX11Display() {
 }
 
 bool DisplayLostAWindow() { return gWindowLost.load(); }
+
+void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
+  gStartLossStatus = status;
+  gStartLossReport = report;
+  gEndStartOnLoss = true;
+}
+
+void MarkProgramRunning() { gRunning = true; }
 
 void RememberX11Window(SDL_Window* window) {
   SDL_SysWMinfo info;

@@ -1,5 +1,6 @@
 // Runs the game program itself, headless, as a user would start it.
 #include "ProgramTest.h"
+#include "XRelay.h"
 
 #include <filesystem>
 #include <iterator>
@@ -79,50 +80,6 @@ TEST_F(GameProgramTest, WithItsOutputIntoAClosedPipeItRunsOnAndSavesAtTheSignal)
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
 }
 
-// An X server of the test's own (Xvfb), for what only a real display does; it goes with
-// the object. Without Xvfb installed it has no display.
-class OwnXServer {
- public:
-  OwnXServer() {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return;
-    // The server takes a free display and writes its number to descriptor 3 once it listens.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&mPid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) mPid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    std::string number;
-    char c = 0;
-    // Ends at the number's line, or at the server's end (the pipe then closes).
-    while (mPid != 0 && read(ends[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ends[0]);
-    if (!number.empty()) mDisplay = ":" + number;
-  }
-  ~OwnXServer() { Stop(); }
-  // Ends the server; the connections of its clients break.
-  void Stop() {
-    if (mPid == 0) return;
-    kill(mPid, SIGTERM);
-    waitpid(mPid, nullptr, 0);
-    mPid = 0;
-  }
-  OwnXServer(const OwnXServer&) = delete;
-  OwnXServer& operator=(const OwnXServer&) = delete;
-  // ":N", empty when the server did not start.
-  const std::string& Display() const { return mDisplay; }
-
- private:
-  pid_t mPid = 0;
-  std::string mDisplay;
-};
-
 // What the display does to the game on the shore: it destroys the window, as `xdotool
 // windowclose` asks it to (not a close request), or the server ends.
 enum class DisplayLoss { WindowDestroyed, ServerGone };
@@ -168,25 +125,31 @@ INSTANTIATE_TEST_SUITE_P(Display, GameDisplayLossTest,
 // SDL keeps a second connection to the display, over which it wakes a thread waiting in
 // SDL for events when another thread posts one; a loss first met there would end the
 // program in Xlib, unsaved. A window pumped as the inactive game pumps, with a thread
-// posting all the while, closes as on any other loss. A few servers, as the race is a
-// matter of timing.
+// posting all the while, never uses that connection (seen through a relay), and so closes
+// as on any other loss.
 class PumpChildTest : public ProgramTest {
  protected:
   PumpChildTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/tests/pump_child", "none") {}
 };
 
 TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWindow) {
-  for (int round = 0; round < 3; ++round) {
-    OwnXServer server;
-    if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
-    std::remove(work_.File("shown").c_str());
-    pid_t pid = Start({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"});
-    ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("shown")) || waitpid(pid, nullptr, WNOHANG) != 0; },
-                          std::chrono::milliseconds(10)));
-    ASSERT_TRUE(FileExists(work_.File("shown")));
-    server.Stop();
-    EXPECT_EQ(WaitFor(pid), 0) << "round " << round;
-  }
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  XRelay relay(server.Display());
+  ASSERT_FALSE(relay.Display().empty());
+  pid_t pid = Start({"DISPLAY=" + relay.Display(), "SDL_VIDEODRIVER=x11"});
+  auto made = [&](const char* name) {
+    return PollUntil([&]() { return FileExists(work_.File(name)) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                     std::chrono::milliseconds(10)) &&
+           FileExists(work_.File(name));
+  };
+  ASSERT_TRUE(made("shown"));
+  ASSERT_GE(relay.Connections(), 2u) << "SDL opened no second connection";
+  const std::size_t wakeups = relay.BytesFrom(1);
+  ASSERT_TRUE(made("posted"));
+  ASSERT_EQ(relay.BytesFrom(1), wakeups) << "a post woke the pump over SDL's second connection";
+  server.Stop();
+  EXPECT_EQ(WaitFor(pid), 0);
 }
 
 // The inactive game sleeps in its wait until a message comes: a thread's posted message

@@ -42,6 +42,50 @@ class ClosedPipe {
   int mEnds[2] = {-1, -1};
 };
 
+// An X server of the test's own (Xvfb), for what only a real display does; it goes with
+// the object. Without Xvfb installed it has no display.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    // The server takes a free display and writes its number to descriptor 3 once it listens.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&mPid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) mPid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    std::string number;
+    char c = 0;
+    // Ends at the number's line, or at the server's end (the pipe then closes).
+    while (mPid != 0 && read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ends[0]);
+    if (!number.empty()) mDisplay = ":" + number;
+  }
+  ~OwnXServer() { Stop(); }
+  // Ends the server; the connections of its clients break.
+  void Stop() {
+    if (mPid == 0) return;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, nullptr, 0);
+    mPid = 0;
+  }
+  OwnXServer(const OwnXServer&) = delete;
+  OwnXServer& operator=(const OwnXServer&) = delete;
+  // ":N", empty when the server did not start.
+  const std::string& Display() const { return mDisplay; }
+
+ private:
+  pid_t mPid = 0;
+  std::string mDisplay;
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   explicit ProgramTest(std::string program, std::string lockName)

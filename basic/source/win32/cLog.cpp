@@ -196,6 +196,11 @@ bool IsLogInDataFolder() {
   return gMoveWithSettings;
 }
 
+bool IsLogWaitingForFolder() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  return gWaitingForFolder;
+}
+
 std::string GetLogFolder() {
   std::lock_guard<std::mutex> guard(gLogLock);
   return gLogFolder;

@@ -36,6 +36,8 @@ void ResetLog();
 // since ResetLog are its first.
 void SetLogFolder(const std::string& folder);
 bool IsLogInDataFolder();
+// Whether entries since ResetLog still wait in memory for the settings' folder.
+bool IsLogWaitingForFolder();
 std::string GetLogFolder();
 // The same without a lock or an allocation, for the crash handler.
 const char* GetLogFolderText();

@@ -140,6 +140,10 @@ int cWin32Data::Run(cAppInterface* application) {
   long double carry = 0;
   platform::Message message;
   int exitCode = 0;
+  // Until a frame is shown and the display's first events after it are taken, the
+  // program still starts (platform::MarkProgramRunning).
+  bool framed = false;
+  bool running = false;
 
   while (!mQuit) {
     if (platform::PeekMessage(&message)) {
@@ -151,6 +155,10 @@ int cWin32Data::Run(cAppInterface* application) {
       platform::DispatchMessage(message);
       continue;
     }
+    if (framed && !running) {
+      running = true;
+      platform::MarkProgramRunning();
+    }
     if (mActive) {
       long double now = GetTime();
       long double elapsed = now - mLastFrameTime + carry;
@@ -161,11 +169,13 @@ int cWin32Data::Run(cAppInterface* application) {
       float step = mFrameTime >= 0.5f ? 0.5f : mFrameTime;
       if (!application->Update(step)) mQuit = true;
       application->Render();
+      framed = true;
     } else {
       mFrameTime = 0;
       platform::WaitMessage();
       application->UpdateIdle(0);
       application->Render();
+      framed = true;
       // The inactive period never counts as frame time.
       mLastFrameTime = GetTime();
     }

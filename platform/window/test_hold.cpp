@@ -1,0 +1,26 @@
+// The test switch that stops a program at one step of its start (window_internal.h).
+#include "platform/sys/sys.h"
+#include "platform/window/window_internal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+void HoldForTestAt(const char* step) {
+  static const char* const wanted = std::getenv("VELMORA_HOLD_AT");
+  static const char* const file = std::getenv("VELMORA_HOLD_FILE");
+  if (!wanted || !file || std::strcmp(wanted, step) != 0) return;
+  static std::atomic<bool> held{false};
+  if (held.exchange(true)) return;
+  const int made = open(file, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (made < 0) return;
+  close(made);
+  while (access(file, F_OK) == 0) SleepMs(2);
+}
+
+}  // namespace platform

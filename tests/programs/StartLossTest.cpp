@@ -1,0 +1,111 @@
+// The X server goes while a program starts, at each step of its start: the program stops
+// at that step (a test switch of the window layer), the server ends, and the program goes on.
+#include "ProgramTest.h"
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+struct StartProgram {
+  const char* name;
+  std::string path;
+  const char* lockName;
+  std::string folder;  // where it is started for a frame: the game needs its content
+  std::vector<std::string> arguments;
+  int status;  // how it ends when the display goes before it runs
+};
+
+const StartProgram& ProgramNamed(const std::string& name) {
+  static const std::vector<StartProgram> programs{
+      {"Game", std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Velmora",
+       std::string(VELMORA_SOURCE_DIR) + "/data", {}, 2},
+      {"Dimshade", std::string(VELMORA_BUILD_DIR) + "/screensaver/Dimshade", "DimshadeGTCOU", "", {"/s"}, 1},
+  };
+  for (const StartProgram& program : programs)
+    if (name == program.name) return program;
+  return programs.front();
+}
+
+struct StartStep {
+  const char* program;
+  const char* step;  // as the window layer's test switch names it
+};
+
+void PrintTo(const StartStep& step, std::ostream* out) { *out << step.program << " at " << step.step; }
+
+class StartLossTest : public ProgramTest, public ::testing::WithParamInterface<StartStep> {
+ protected:
+  StartLossTest()
+      : ProgramTest(ProgramNamed(GetParam().program).path, ProgramNamed(GetParam().program).lockName) {}
+};
+
+const char kLine[] = "The X display went while the program started; ending";
+
+// Every file under the folder with its content.
+std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().string()] = ReadFileText(entry.path().string());
+  return files;
+}
+
+// It ends with its status and says why, leaves no crash report, and the player's files of
+// an earlier game are as they were.
+TEST_P(StartLossTest, EndsWithItsStatusAndALineAndLeavesThePlayersFiles) {
+  const StartProgram& program = ProgramNamed(GetParam().program);
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  const std::string saves = data_.File("Nimbrel/Kelvarin_OskamereWQ");
+  std::filesystem::create_directories(saves);
+  // A player's settings of an earlier game, which the game rewrites whenever it closes.
+  WriteFileText(saves + "/config.xml",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<sound.volume value=\"0.250000\"/>\n"
+                "\t<music.volume value=\"0.500000\"/>\n</config>");
+  const std::map<std::string, std::string> before = FilesUnder(data_.Path());
+  errorOutput_ = work_.File("errors.txt");
+  const std::string hold = work_.File("held");
+  // Only a frame needs the game's content; elsewhere its early log stays in the test's folder.
+  const bool inOwnFolder = program.folder.empty() || std::string(GetParam().step) != "frame";
+  pid_t pid = StartAt(inOwnFolder ? work_.Path() : program.folder,
+                      {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", std::string("VELMORA_HOLD_AT=") + GetParam().step,
+                       "VELMORA_HOLD_FILE=" + hold},
+                      program.arguments);
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << ReadFileText(errorOutput_);
+  server.Stop();
+  std::remove(hold.c_str());
+
+  EXPECT_EQ(WaitFor(pid), program.status);
+  const std::string errors = ReadFileText(errorOutput_);
+  EXPECT_NE(errors.find(kLine), std::string::npos) << errors;
+  const std::map<std::string, std::string> after = FilesUnder(data_.Path());
+  for (const auto& file : before) {
+    auto now = after.find(file.first);
+    EXPECT_TRUE(now != after.end() && now->second == file.second) << file.first << " changed";
+  }
+  for (const auto& file : after) {
+    const std::string name = std::filesystem::path(file.first).filename().string();
+    EXPECT_TRUE(name.find("_crash") == std::string::npos && name.find(".dmp") == std::string::npos) << name;
+  }
+  // The game's log says so too: in the save folder, or where it started before it knew that.
+  if (std::string(GetParam().program) == "Game") {
+    const std::string log = FileExists(saves + "/log.txt") ? saves + "/log.txt" : work_.File("log.txt");
+    EXPECT_NE(ReadFileText(log).find(kLine), std::string::npos) << ReadFileText(log);
+  }
+}
+
+// In the order the programs pass them: connected to the display, the first window made,
+// the GL context, the first window shown, the first frame.
+INSTANTIATE_TEST_SUITE_P(
+    Start, StartLossTest,
+    ::testing::Values(StartStep{"Game", "connected"}, StartStep{"Game", "window"}, StartStep{"Game", "context"},
+                      StartStep{"Game", "shown"}, StartStep{"Game", "frame"}, StartStep{"Dimshade", "connected"},
+                      StartStep{"Dimshade", "window"}, StartStep{"Dimshade", "context"},
+                      StartStep{"Dimshade", "shown"}, StartStep{"Dimshade", "frame"}),
+    [](const ::testing::TestParamInfo<StartStep>& info) {
+      return std::string(info.param.program) + "_" + info.param.step;
+    });
+
+}  // namespace
