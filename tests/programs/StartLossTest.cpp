@@ -89,10 +89,10 @@ TEST_P(StartLossTest, EndsWithItsStatusAndALineAndLeavesThePlayersFiles) {
     const std::string name = std::filesystem::path(file.first).filename().string();
     EXPECT_TRUE(name.find("_crash") == std::string::npos && name.find(".dmp") == std::string::npos) << name;
   }
-  // The game's log says so too: in the save folder, or where it started before it knew that.
+  // The game's log says so too, in the save folder even before the settings named it.
   if (std::string(GetParam().program) == "Game") {
-    const std::string log = FileExists(saves + "/log.txt") ? saves + "/log.txt" : work_.File("log.txt");
-    EXPECT_NE(ReadFileText(log).find(kLine), std::string::npos) << ReadFileText(log);
+    EXPECT_NE(ReadFileText(saves + "/log.txt").find(kLine), std::string::npos) << ReadFileText(saves + "/log.txt");
+    EXPECT_FALSE(FileExists(work_.File("log.txt")));
   }
 }
 
