@@ -17,7 +17,7 @@ class cExtrasScreen : public cModalWindow {
   enum Page : int { kScreensavers = 0, kWallpapers = 1, kConceptArt = 2, kMusic = 3, kBonusChapter = 4, kBonusGames = 5 };
   static constexpr int kPageCount = 6;
   static constexpr int kTrackCount = 4;
-  static constexpr int kPlayButtonCount = 3;
+  static constexpr int kPlayButtonCount = 4;
   // A track's fade-out starts this many seconds before its end.
   static constexpr float kTrackFadeSeconds = 4.0f;
 
