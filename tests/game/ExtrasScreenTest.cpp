@@ -388,6 +388,9 @@ TEST_F(ExtrasScreen, TheBonusPageStartsTheMinigameOfItsPositionAndStaysOpen) {
   EXPECT_EQ(cMinigame::GetRunning()->GetName(), cNameId("mgame_l05_dice_wq"));
   EXPECT_EQ(cMinigame::GetRunning()->GetParent(), cGameScene::Instance()->GetRoot());
   EXPECT_TRUE(screen->IsOpen());
+  // The board stands over the screen: its "Back" would show beside it and take no click.
+  Frame();
+  EXPECT_FALSE(screen->GetBackButton()->IsVisible());
   // A position whose minigame cannot start (its layout is not in this pack): logged,
   // nothing starts.
   delete cMinigame::GetRunning();
@@ -395,6 +398,8 @@ TEST_F(ExtrasScreen, TheBonusPageStartsTheMinigameOfItsPositionAndStaysOpen) {
   Part(screen, cExtrasScreen::kBonusGames, "play")->FireEvent(OnClick());
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
   EXPECT_NE(LogText().find("Minigame 'mgame_l07_skulls_wq' has no layout"), std::string::npos);
+  Frame();
+  EXPECT_TRUE(screen->GetBackButton()->IsVisible()) << "back once the minigame is gone";
 }
 
 TEST_F(ExtrasScreen, AMissingPartIsLoggedOnceAndSkipped) {
