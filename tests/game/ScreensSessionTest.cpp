@@ -16,6 +16,7 @@
 #include "ScreenCheck.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cCursor.h"
 #include "minigames/cMinigame.h"
 #include "sources/cDialogManager.h"
 #include "sources/cExtrasScreen.h"
@@ -26,6 +27,7 @@
 #include "sources/cIspyManager.h"
 #include "sources/cItemsFoundWindow.h"
 #include "sources/cLoadingScreen.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -277,6 +279,50 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
     EXPECT_GE(read.second, 4.5) << read.first << ": the text against what it stands on";
   for (const auto& read : screens.mClearance) EXPECT_GE(read.second, 0.99) << read.first << ": the text's margin";
   EXPECT_FALSE(lockShown) << "the padlock stays on the opened chest";
+}
+
+// The panel's exit shows only where a click on it acts. On the shore the round is the
+// top-level location: stopping it would only run it again, so no exit shows and a click
+// there changes nothing; over a minigame it shows and leaves the minigame unsolved.
+TEST(ScreensSession, TheExitShowsOnlyWhereItActs) {
+  GameSession session;
+  session.WaitUntil("the list", []() {
+    return GameSession::IsCurrent("demo_shore") && GameSession::IsWorking(GameSession::Panel()) &&
+           GameSession::Ispy()->IsListActive();
+  }, 600);
+  session.Frames(5);
+  bool shownInTheRound = true, shownWithAnExitFunction = false, shownOverTheMinigame = false;
+  std::string cursorOnIt;
+  session.Do([&]() { shownInTheRound = GameSession::Panel()->FindDescendantByMarker("exit")->IsVisibleInTree(); });
+  session.PointTo(636.0f, 742.0f);
+  session.Frames(2);
+  session.ClickAt(636.0f, 742.0f);
+  session.Frames(10);
+  session.Do([&]() {
+    if (cCursorEntry* cursor = cCursor::Instance()->GetCurrent())
+      cursorOnIt = cursor == &cCursor::Instance()->GetEntries().at(cNameId("cur_down")) ? "cur_down" : "other";
+    // A location whose stop runs a function of its own: stopping it is seen.
+    cGameProfile::Current()->mLocationRecords[cNameId("demo_shore")].exitFunction = "onRunLocation";
+  });
+  session.Frames(2);
+  session.Do([&]() {
+    shownWithAnExitFunction = GameSession::Panel()->FindDescendantByMarker("exit")->IsVisibleInTree();
+    cGameProfile::Current()->mLocationRecords[cNameId("demo_shore")].exitFunction.clear();
+    gGame->StartMinigame(GameSession::Current(), "mgame_l02_lock");
+  });
+  session.WaitUntil("the lock at work", []() {
+    return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  session.Do([&]() { shownOverTheMinigame = GameSession::Panel()->FindDescendantByMarker("exit")->IsVisibleInTree(); });
+  session.ClickAt(636.0f, 742.0f);
+  session.WaitUntil("the lock left", []() { return !cMinigame::GetRunning(); }, 120);
+  EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_FALSE(shownInTheRound);
+  EXPECT_EQ(CountOf(session.LogText(), "shore: run"), 1) << "the click on the hidden exit ran the shore again";
+  EXPECT_EQ(cursorOnIt, "other");
+  EXPECT_TRUE(shownWithAnExitFunction);
+  EXPECT_TRUE(shownOverTheMinigame);
 }
 
 // A cat of the hint animal shown on the panel, or the panel hidden (then nothing of it

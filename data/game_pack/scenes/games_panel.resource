@@ -83,11 +83,11 @@
 			<geometry name="picture" model="demo.ui_button" local="100 0 0 0 36 0 0 0 1 0 0 0"/>
 		</diary_button>
 		<text name="note_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\note" local="1 0 0 0 1 0 0 0 1 736 722 -1"/>
-		<button name="exit" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 746 742 0"/>
-		<text name="exit_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\exit" local="1 0 0 0 1 0 0 0 1 626 722 -1"/>
+		<button name="exit" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 636 742 0"/>
+		<text name="exit_label" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\exit" local="1 0 0 0 1 0 0 0 1 516 722 -1"/>
 		<object name="guide_root" marker="*">
-		<button name="guide" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 636 742 0"/>
-		<text name="guide_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\guide" local="1 0 0 0 1 0 0 0 1 516 722 -1"/>
+		<button name="guide" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 746 742 0"/>
+		<text name="guide_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\guide" local="1 0 0 0 1 0 0 0 1 626 722 -1"/>
 		</object>
 		<object name="mgame_panel" motion="demo.mgame" local="1 0 0 0 1 0 0 0 1 512 700 0">
 			<text name="mgame_text" marker="*" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 -200 -20 -1"/>
