@@ -325,6 +325,26 @@ TEST(ScreensSession, TheExitShowsOnlyWhereItActs) {
   EXPECT_TRUE(shownOverTheMinigame);
 }
 
+// Every button of the panel says what it does, by a word or a picture: a plain square
+// beside the bar tells the player nothing.
+TEST(ScreensSession, EveryButtonOfThePanelSaysWhatItDoes) {
+  GameSession session;
+  session.WaitUntil("the panel", []() {
+    return GameSession::IsCurrent("demo_shore") && GameSession::IsWorking(GameSession::Panel());
+  }, 600);
+  session.Frames(10);
+  std::vector<std::string> faults;
+  session.Do([&]() {
+    gGame->Render();
+    faults = UnlabelledControlFaults(GameSession::Panel());
+  });
+  EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  std::string all;
+  for (const std::string& fault : faults) all += fault + "\n";
+  EXPECT_EQ(all, "");
+}
+
 // A cat of the hint animal shown on the panel, or the panel hidden (then nothing of it
 // can stand on a dialogue).
 bool CatShownOrPanelHidden() {

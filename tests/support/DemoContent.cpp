@@ -349,6 +349,17 @@ std::vector<DemoImage> Interface() {
     out.push_back(c.Take("game_pack/textures", "ui_sparkle"));
   }
   {
+    // A drawing pin, head up: the bar's check box that pins the bar open.
+    Canvas c(32, 32);
+    c.Rect(14, 16, 18, 30, kDark);
+    c.Rect(15, 16, 17, 29, kGrey);
+    c.Circle(16, 10, 8, kDark);
+    c.Circle(16, 10, 6.5f, kWhite);
+    c.Rect(10, 15, 22, 19, kDark);
+    c.Rect(11, 16, 21, 18, kWhite);
+    out.push_back(c.Take("game_pack/textures", "ui_pin"));
+  }
+  {
     // Opaque inside: a window hides what it opens over.
     Canvas c(256, 192, kBrass);
     c.Rect(6, 6, 250, 186, 0xFF182840u);

@@ -51,7 +51,10 @@
 		</object>
 		<button name="moveleft" marker="*" model="controls.button" local="32 0 0 0 64 0 0 0 1 172 56 -1"/>
 		<button name="moveright" marker="*" model="controls.button" local="32 0 0 0 64 0 0 0 1 852 56 -1"/>
+		<geometry name="moveleft_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 172 56 -2"/>
+		<geometry name="moveright_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 852 56 -2"/>
 		<button_check name="lock_inv" marker="*" model="controls.check" local="28 0 0 0 28 0 0 0 1 890 56 -1"/>
+		<geometry name="lock_inv_pin" model="demo.ui_pin" local="26 0 0 0 26 0 0 0 1 890 56 -2"/>
 		<object name="hint_root" local="1 0 0 0 1 0 0 0 1 90 56 0">
 			<button name="hint" marker="*" model="controls.button" local="120 0 0 0 44 0 0 0 1 0 0 0"/>
 			<text name="hint_text" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\hint" local="1 0 0 0 1 0 0 0 1 -120 -20 -1"/>
