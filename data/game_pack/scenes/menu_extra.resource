@@ -119,7 +119,7 @@
 			<object name="extra_game">
 				<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Bonus chapter" local="1 0 0 0 1 0 0 0 1 640 660 0"/>
 				<button name="button" model="controls.button" color="0.3 0.35 0.45 1" local="300 0 0 0 160 0 0 0 1 640 450 0"/>
-				<button_text name="play" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Play the bonus chapter" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
+				<button_text name="play" model="controls.line" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Play the bonus chapter" local="1 0 0 0 1 0 0 0 1 440 200 0"/>
 			</object>
 			<object name="bonus">
 				<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Bonus games" local="1 0 0 0 1 0 0 0 1 640 660 0"/>
