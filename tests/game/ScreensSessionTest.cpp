@@ -4,6 +4,7 @@
 // are read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -343,6 +344,44 @@ TEST(ScreensSession, EveryButtonOfThePanelSaysWhatItDoes) {
   std::string all;
   for (const std::string& fault : faults) all += fault + "\n";
   EXPECT_EQ(all, "");
+}
+
+// The bonus shell's popup comes in as one: its line never shows before its box, and the
+// box stands clear of the panel's top row of buttons.
+TEST(ScreensSession, TheBonusPopupsLineComesWithItsBoxClearOfThePanel) {
+  GameSession session;
+  session.WaitUntil("the shore", []() {
+    return GameSession::IsCurrent("demo_shore") && GameSession::IsWorking(GameSession::Panel()) &&
+           GameSession::Ispy()->IsListActive();
+  }, 600);
+  session.Frames(5);
+  session.ClickObject("demo_shore\\shell_bonus");
+  float lineAhead = 0.0f;
+  std::vector<std::string> under;
+  std::string line;
+  session.WaitUntil("the popup at work", [&]() {
+    auto* popup = dynamic_cast<cPopupWindow*>(GameSession::Find("demo_shore\\bonus_items"));
+    if (!popup) return false;
+    cGameObject* box = popup->FindByPath("frame\\back");
+    cGameObject* text = popup->FindChild("text");
+    lineAhead = std::max(lineAhead, text->GetEffectiveColor().a - box->GetEffectiveColor().a);
+    if (!GameSession::IsWorking(popup)) return false;
+    if (auto* visual = dynamic_cast<cTextVisual*>(text->GetVisual())) line = WideToUtf8String(visual->GetText());
+    const cBox& place = box->GetWorldBounds();
+    for (const char* button : {"guide", "exit", "note", "menu"}) {
+      cGameObject* part = GameSession::Panel()->FindDescendantByMarker(button);
+      if (!part || !part->IsVisibleInTree()) continue;
+      const cBox& other = part->GetWorldBounds();
+      if (place.min.x < other.max.x && place.max.x > other.min.x && place.min.y < other.max.y && place.max.y > other.min.y)
+        under.push_back(button);
+    }
+    return true;
+  }, 200);
+  EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_LE(lineAhead, 0.05f) << "the line showed before its box";
+  EXPECT_EQ(under, std::vector<std::string>());
+  EXPECT_EQ(line, "Shells: 1") << "no total was given to a shore started on its own";
 }
 
 // A cat of the hint animal shown on the panel, or the panel hidden (then nothing of it
