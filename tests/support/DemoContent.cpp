@@ -631,9 +631,10 @@ void AddMotions(GSceneWriter& w) {
              {"shake", 3, 6, 0.3f},
              {"move1", 6, 7, 0.3f},
              {"move2", 6, 8, 0.5f}});
-  // The speaker slides in from the left, bobs while talking, hops for a smile.
+  // The speaker slides in a little from the left as it fades in (never past the screen's
+  // edge), bobs while talking, hops for a smile.
   AddMotion(w, "speaker",
-            {{kNone, {-320, 0, 0}, kOpaque},
+            {{kNone, {-120, 0, 0}, kTransparent},
              {kNone, kNone, kOpaque},
              {kNone, {0, 8, 0}, kOpaque},
              {kNone, {0, 16, 0}, kOpaque}},
