@@ -177,7 +177,7 @@ cInstallOutcome InstallWallpaperAt(int position) {
   outcome.source = source;
   outcome.written = HoldsBytes(outcome.folder + outcome.fileName, image);
   if (!outcome.written) {
-    LOG(kLogPlain, "Wallpaper '%s' could not be written\n", (outcome.folder + outcome.fileName).c_str());
+    LOG(kLogPlain, "Wallpaper '%s' could not be written\n", platform::ToSystemPath(outcome.folder + outcome.fileName).c_str());
     SetBox(outcome, "wallpaper_failed", false);
     return outcome;
   }
@@ -220,7 +220,7 @@ cInstallOutcome InstallScreensaverAt(int position) {
   outcome.written = HoldsBytes(outcome.folder + outcome.fileName, program) &&
                     HoldsBytes(outcome.folder + base + "_data.dat", pack);
   if (!outcome.written) {
-    LOG(kLogPlain, "Screensaver files '%s' could not be written\n", (outcome.folder + base).c_str());
+    LOG(kLogPlain, "Screensaver files '%s' could not be written\n", platform::ToSystemPath(outcome.folder + base).c_str());
     outcome.installed = false;
     SetBox(outcome, "screensaver_failed", false);
     return outcome;

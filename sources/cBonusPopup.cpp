@@ -23,8 +23,10 @@ cBonusPopup::~cBonusPopup() {
 }
 
 std::string cBonusPopup::Line(std::int32_t found, std::int32_t total) {
-  return WideToUtf8String(WindowText("bonus_item_1")) + std::to_string(found) +
-         WideToUtf8String(WindowText("bonus_item_2")) + std::to_string(total) +
+  // A total below the count was never given (a location started on its own, before the
+  // story set it): "1 of 0" would be nonsense, so the count stands alone.
+  const std::string of = total >= found ? WideToUtf8String(WindowText("bonus_item_2")) + std::to_string(total) : "";
+  return WideToUtf8String(WindowText("bonus_item_1")) + std::to_string(found) + of +
          WideToUtf8String(WindowText("bonus_item_3"));
 }
 

@@ -12,6 +12,7 @@
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundGroup.h"
 #include "sources/cGame.h"
+#include "sources/cItemsFoundWindow.h"
 #include "sources/cGameProfile.h"
 
 namespace {
@@ -94,7 +95,10 @@ void cDialogManager::Clear() {
 
 void cDialogManager::Update(float) {
   if (!mWindows.empty() && mAdvance) StepDialog();
-  if (mWindows.empty()) {
+  // The next speaker waits for the found items to be taken and for a minigame's fade:
+  // one thing on the screen at a time.
+  const bool held = cItemsFoundWindow::Current() || (gGame && gGame->IsMinigameLeaving());
+  if (mWindows.empty() && !held) {
     cGameProfile* record = cGameProfile::Current();
     if (record && !record->mDialogQueue.empty()) StartNextDialog();
   }

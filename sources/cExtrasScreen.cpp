@@ -148,9 +148,9 @@ cExtrasScreen::cExtrasScreen(cNameId name, cGameObject* parent)
 
   for (int i = 0; i < kPageCount; ++i)
     ConnectChild(cNameId(kPageNames[i]), OnClickId(), MakeDelegate(this, &cExtrasScreen::SelectPage));
-  cGameObject* toMenu = FindDescendantByMarker("back_to_menu");
-  if (!toMenu) LogMissing("marker back_to_menu");
-  Bind(toMenu, &cExtrasScreen::BackToMenu);
+  mBackButton = FindDescendantByMarker("back_to_menu");
+  if (!mBackButton) LogMissing("marker back_to_menu");
+  Bind(mBackButton, &cExtrasScreen::BackToMenu);
   ShowPushed(nullptr);
   ShowPage(kScreensavers);
 }
@@ -295,6 +295,9 @@ void cExtrasScreen::PlayTrack(cGameObject* sender) {
 
 void cExtrasScreen::Update(float dt) {
   cModalWindow::Update(dt);
+  // A bonus minigame stands over the screen and takes the input: its "Back" would show
+  // beside the board and do nothing.
+  SetShown(mBackButton, !(gGame && gGame->GetCurrentMinigame()));
   if (mTrackIndex < 0 || !mTrackVoice) return;
   cGameObject* bar = mTrackBars[static_cast<std::size_t>(mTrackIndex)];
   if (!IsTrackVoiceAlive()) {

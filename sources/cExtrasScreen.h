@@ -17,14 +17,15 @@ class cExtrasScreen : public cModalWindow {
   enum Page : int { kScreensavers = 0, kWallpapers = 1, kConceptArt = 2, kMusic = 3, kBonusChapter = 4, kBonusGames = 5 };
   static constexpr int kPageCount = 6;
   static constexpr int kTrackCount = 4;
-  static constexpr int kPlayButtonCount = 3;
+  static constexpr int kPlayButtonCount = 4;
   // A track's fade-out starts this many seconds before its end.
   static constexpr float kTrackFadeSeconds = 4.0f;
 
   cExtrasScreen(cNameId name, cGameObject* parent);
   ~cExtrasScreen() override;
 
-  // The window's update, then the playing track's progress, fade and end.
+  // The window's update, "Back" hidden under a bonus minigame, then the playing track's
+  // progress, fade and end.
   void Update(float dt) override;
   // The window's hide, then the opener's "on_exit" handler, when there is one.
   void Hide() override;
@@ -56,6 +57,7 @@ class cExtrasScreen : public cModalWindow {
   cGameObject* GetPlayButton(int button) const { return mPlayButtons[static_cast<std::size_t>(button)]; }
   cGameObject* GetLockCover() const { return mLockCover; }
   cGameObject* GetLockButton() const { return mLockButton; }
+  cGameObject* GetBackButton() const { return mBackButton; }
   int GetPosition(int page) const { return mPositions[static_cast<std::size_t>(page)]; }
   cSoundVoice* GetTrackVoice() const { return mTrackVoice; }
   int GetTrackIndex() const { return mTrackIndex; }
@@ -81,6 +83,7 @@ class cExtrasScreen : public cModalWindow {
   std::vector<cGameObject*> mPlayButtons;
   cGameObject* mLockCover = nullptr;
   cGameObject* mLockButton = nullptr;
+  cGameObject* mBackButton = nullptr;
   cSoundVoice* mTrackVoice = nullptr;
   int mTrackIndex = -1;
   bool mTrackFading = false;

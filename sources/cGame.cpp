@@ -402,6 +402,21 @@ bool cGame::IsInteractive() const {
   return true;
 }
 
+bool cGame::IsMinigameLeaving() const {
+  auto leaving = [this](const cGameObject* parent) {
+    for (const cGameObject* child : parent->GetChildren()) {
+      const auto* window = dynamic_cast<const cPopupWindow*>(child);
+      if (window && window->GetState() == cPopupWindow::kDisappearing && mMinigames.count(window->GetName()))
+        return true;
+    }
+    return false;
+  };
+  if (leaving(SceneRoot())) return true;
+  for (const cGameLocation* location = mCurrentLocation; location; location = location->GetOpenSubLocation())
+    if (leaving(location)) return true;
+  return false;
+}
+
 // --- The frame --------------------------------------------------------------------------
 
 bool cGame::Update(float frameTime) {
@@ -411,6 +426,9 @@ bool cGame::Update(float frameTime) {
   scene->ProcessInput();
   scene->Update(frameTime);
   UpdateDialogs(frameTime);
+  // Found items shown after the minigame that gave them has gone, never over its fade.
+  cItemsFoundWindow* found = cItemsFoundWindow::Current();
+  if (found && found->IsWaitingToShow() && !mCurrentMinigame && !IsMinigameLeaving()) found->Show();
   // Started on its own, a minigame that closes (won or left) leaves nothing to go on
   // with but the main menu.
   if (mLoneMinigame && !mCurrentMinigame) {

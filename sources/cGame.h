@@ -64,6 +64,9 @@ class cGame : public cApplication, public cLocationDirectory {
   void OnMessageBoxNo(cGameObject* = nullptr);
   void StopGameSounds();
   bool IsInteractive() const;
+  // A minigame hidden by its end still fading out under the scene root or the current
+  // location (or one of its open close-ups): what follows waits for it to go.
+  bool IsMinigameLeaving() const;
 
   // What the progress record snapshots: the locations of the map, the current one first.
   bool IsOpenLocation(const cGameObject* object) const override;

@@ -75,7 +75,8 @@ bool cGameLocation::OnInput() {
   cGamePanel* panel = Panel();
   cPanelIspyManager* ispy = panel ? panel->GetIspyManager() : nullptr;
   if (ispy && ispy->IsListActive()) {
-    const bool over = panel->IsPointerOverExit();
+    // A hidden exit takes no click: the round goes on where stopping would change nothing.
+    const bool over = panel->IsExitShown() && panel->IsPointerOverExit();
     if (over && LeftButtonWentDown()) {
       Stop();
       return GetState() != kWorking;

@@ -17,6 +17,7 @@
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptState.h"
 #include "sources/cGame.h"
+#include "sources/cGameLocation.h"
 #include "sources/cGameMenuWindow.h"
 #include "sources/cGameProfile.h"
 
@@ -118,6 +119,7 @@ cGamePanel::cGamePanel(cNameId name, cGameObject* parent)
   mMoveRight = FindInPanel("moveright");
   mMenu = FindInPanel("menu");
   mExit = FindInPanel("exit");
+  mExitLabel = FindInPanel("exit_label");
   mRepeatHint = MakeDelegate(this, &cGamePanel::OnZoomedOut);
   cGameObject::SetSortKey(11, false);
   mCursorLabel.SetFont(kLabelFont);
@@ -255,7 +257,27 @@ void cGamePanel::Update(float dt) {
   }
   mHintAnimal->Tick(dt);
   UpdateMinigameMode();
+  const bool exitShown = ExitActs();
+  SetShown(mExit, exitShown);
+  SetShown(mExitLabel, exitShown);
 }
+
+bool cGamePanel::ExitActs() const {
+  if (!gGame) return false;
+  // A minigame's exit closes it unsolved.
+  if (gGame->GetCurrentMinigame()) return true;
+  // During a round it stops the location that takes the click: a close-up closes, a
+  // location with an exit function runs it; a plain top-level location would only be
+  // run again, which the player cannot see.
+  if (!mIspy->IsListActive()) return false;
+  cGameLocation* top = gGame->GetCurrentLocation();
+  if (!top) return false;
+  if (top->GetOpenSubLocation()) return true;
+  const cLocationRecord* record = top->GetRecord();
+  return record && !record->exitFunction.empty();
+}
+
+bool cGamePanel::IsExitShown() const { return mExit && mExit->IsVisibleInTree(); }
 
 void cGamePanel::UpdateSpecials() {
   if (mSpecialItems.empty() || !mSpecialsBusy) return;

@@ -111,6 +111,9 @@ class cGamePanel : public cPopupWindow, public cInventoryHost, public cItemTrail
   void PlayClickEffect(const cMatrix& world);
   void HideClickEffect();
   bool IsPointerOverExit();
+  // The exit button shows only where a click on it acts: while a minigame is shown, and
+  // during a hidden-object round where stopping the location leaves it (see ExitActs).
+  bool IsExitShown() const;
   // Over the bar (or a visible, enabled part of it), the hint button or the menu button.
   bool IsPointerOverControls();
 
@@ -160,6 +163,7 @@ class cGamePanel : public cPopupWindow, public cInventoryHost, public cItemTrail
 
  private:
   void BindChildren();
+  bool ExitActs() const;
   void GatherSpecials(cGameObject* parent);
   void UpdateSpecials();
   void UpdateHintMarkers();
@@ -202,6 +206,7 @@ class cGamePanel : public cPopupWindow, public cInventoryHost, public cItemTrail
   cModelRefEx mCursorModel;
   std::vector<cGameObject*> mSpecialItems;
   cGameObject* mExit = nullptr;
+  cGameObject* mExitLabel = nullptr;  // shown and hidden with the exit
   cGameObject* mClipRect = nullptr;
   cGameObject* mSpecial = nullptr;
   cObjectDelegatePtr mRepeatHint;

@@ -85,8 +85,14 @@ void cItemsFoundWindow::AddItem(const std::string& name) {
 }
 
 void cItemsFoundWindow::Show() {
+  mWaitingToShow = false;
   cModalWindow::Show();
   CloseMessageBox();
+  // The in-game menu stays above the new window.
+  if (cGameMenuWindow* menu = cGameMenuWindow::Current()) {
+    menu->SetModal(false);
+    menu->SetModal(true);
+  }
 }
 
 bool cItemsFoundWindow::OnInput() {
@@ -158,12 +164,9 @@ void ItemsFoundFunction(void* user, cScriptCall* call) {
   auto* window = new cItemsFoundWindow(cNameId("item_found"), nullptr);
   const int count = call->state->GetArgCount();
   for (int i = 1; i <= count; ++i) window->AddItem(call->state->GetString(i));
-  window->Show();
-  // The in-game menu stays above the new window.
-  if (cGameMenuWindow* menu = cGameMenuWindow::Current()) {
-    menu->SetModal(false);
-    menu->SetModal(true);
-  }
+  // Given by a minigame's end: shown once the minigame has faded out, not through it.
+  if (game->GetCurrentMinigame() || game->IsMinigameLeaving()) window->WaitToShow();
+  else window->Show();
   cWin32Data* data = cWin32Data::Peek();
   if (game->GetCurrentLocation() && !(data && data->IsQuitRequested())) {
     cGameScene::Instance()->QueueReparent(window, game->GetCurrentLocation(), cObjectDelegatePtr());

@@ -27,8 +27,11 @@ class cItemsFoundWindow : public cModalWindow {
   void AddItem(const std::string& name);
   bool OnInput() override;
   void Render() override;
-  // The base's show, then any message box goes.
+  // The base's show, then any message box goes; the in-game menu stays above it.
   void Show() override;
+  // Holds the window back unshown (the game shows it once no minigame is on screen).
+  void WaitToShow() { mWaitingToShow = true; }
+  bool IsWaitingToShow() const { return mWaitingToShow; }
   // Hides the window and sends the items off; the second call does nothing.
   void Close(cGameObject* = nullptr);
 
@@ -48,6 +51,7 @@ class cItemsFoundWindow : public cModalWindow {
   int mFontId = 0;
   cGameObject* mMessage = nullptr;
   bool mClosed = false;
+  bool mWaitingToShow = false;
 
   static cItemsFoundWindow* sCurrent;
 };

@@ -79,7 +79,7 @@
 				<phrase name="game_nc_title" text="Not yet"/>
 				<phrase name="game_nc_message" text="Light the lighthouse first: then the bonus chapter opens."/>
 				<phrase name="extra_nc_title" text="Locked"/>
-				<phrase name="extra_nc_message" text="Finish the bonus chapter to unlock this page."/>
+				<phrase name="extra_nc_message" text="Finish the bonus chapter to unlock the extras."/>
 				<phrase name="diary_empty_title" text="Diary"/>
 				<phrase name="diary_empty_message" text="No page found yet: pages turn up as the story goes on."/>
 				<phrase name="wallpaper_path_title" text="Wallpaper"/>
@@ -87,7 +87,7 @@
 				<phrase name="screensaver_path_title" text="Screensaver"/>
 				<phrase name="screensaver_path_message" text="The screensaver was saved in "/>
 				<phrase name="game_over_title" text="Game over"/>
-				<phrase name="game_over_message" text="Stop here and keep your score? No starts again."/>
+				<phrase name="game_over_message" text="Stop here and keep your score? Choose No to play again from the first level."/>
 			</section>
 		</chapter>
 		<chapter name="minigame">

@@ -137,8 +137,9 @@ TEST_F(PicturesTest, InstallScreensaverWritesBothFilesAndNeverRunsThem) {
   EXPECT_FALSE(FileExists(Pics("ran")));
   EXPECT_EQ(std::filesystem::status(Pics("saver.scr")).permissions() & std::filesystem::perms::owner_exec,
             std::filesystem::perms::none);
+  // The path as the system spells it: the folder's separator, not the one the game joins with.
   EXPECT_EQ(log.Text(), "Installing a screensaver is not available here: '" + mFolder.File("pics") +
-                            "\\saver.scr'\n");
+                            "/saver.scr'\n");
 }
 
 TEST_F(PicturesTest, MissingPicturesFolderIsMadeUnderHome) {

@@ -508,6 +508,46 @@ TEST(DemoRoad, AQuitDuringTheLocksWinKeepsTheOil) {
   EXPECT_TRUE(lidOpen);
 }
 
+// The lock skipped: "Solved!" fades out alone, then the oil shows alone, then the keeper
+// speaks, his portrait never drawn past the screen's edge. Looked at in every frame.
+TEST(DemoRoad, AfterTheLocksSkipEachScreenComesAlone) {
+  GameSession session;
+  StoryToTheLock story;
+  PlayToTheLock(session, story);
+  session.Do([]() {
+    cGameProfile::Current()->mHintCharge = 1.0f;
+    GameSession::Panel()->FireEvent(cNameId("on_skip_mg"));
+  });
+  std::vector<std::string> faults;
+  auto look = [&faults]() {
+    cItemsFoundWindow* found = cItemsFoundWindow::Current();
+    const bool foundShown = found && found->IsVisible();
+    cMinigame* lock = cMinigame::GetRunning();
+    if (foundShown && lock && lock->IsVisible()) faults.push_back("the found oil over the lock's fade");
+    if (gGame->GetDialogManager()->HasWindows() && found) faults.push_back("the keeper with the found oil");
+    gGame->Render();
+    for (const std::string& fault : EdgeCutFaults())
+      if (fault.find("dialog_window") != std::string::npos) faults.push_back(fault);
+  };
+  session.WaitUntil("the oil found", [&]() {
+    look();
+    return GameSession::IsWorking(cItemsFoundWindow::Current());
+  }, 300);
+  session.ClickObject("demo_shore\\item_found\\ok");
+  session.WaitUntil("the keeper in place", [&]() {
+    look();
+    auto* keeper = dynamic_cast<cPopupWindow*>(GameSession::Find("dialog_window_keeper"));
+    return GameSession::IsWorking(keeper) && !keeper->GetAnimationController().IsPlaying(cNameId("move_in"));
+  }, 300);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  std::sort(faults.begin(), faults.end());
+  faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+  std::string all;
+  for (const std::string& fault : faults) all += fault + "\n";
+  EXPECT_EQ(all, "");
+}
+
 // The pixels of the object's picture, as drawn now, in the red of the lamp oil's can.
 int OilRedPixels(cGameObject* object) {
   gGame->Render();

@@ -1,6 +1,8 @@
 // The extras screen on the sample data's "menu_extra": the locks by the completion marks,
 // the carousels, the music tracks with their progress and end, the bonus chapter and the
 // bonus minigames; and a scene that lacks parts.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "sound/source/dsound/cSoundGroup.h"
 #include "sound/source/dsound/cSoundVoice.h"
 #include "sources/cExtrasScreen.h"
+#include "game_scene/source/object/cButtonText.h"
+#include "game_scene/source/object/cSlider.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "support/DemoContent.h"
 #include "tools/SoundWriter.h"
 
@@ -154,6 +159,58 @@ TEST_F(ExtrasScreen, TheLockLabelStandsClearOfEveryPagesControls) {
     EXPECT_EQ(under, std::vector<std::string>());
   }
   EXPECT_EQ(labelled, 4) << "every closed page but the concept art";
+}
+
+bool Holds(const cBox& outer, const cBox& inner) {
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.max.x >= inner.max.x &&
+         outer.max.y >= inner.max.y;
+}
+
+// Every bar of the music page is a named track's: it stands in the row of its play button,
+// which says which track it is; the page's "button" is the backdrop the rows stand on, not
+// a box of its own beside them.
+TEST_F(ExtrasScreen, EveryMusicBarHasItsNamedButtonOnThePagesBackdrop) {
+  cExtrasScreen* screen = Open("true", "true");
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kMusic));
+  Frame();
+  cGameObject* backdrop = Part(screen, cExtrasScreen::kMusic, "button");
+  ASSERT_NE(backdrop, nullptr);
+  ASSERT_EQ(cExtrasScreen::kPlayButtonCount, cExtrasScreen::kTrackCount);
+  for (int track = 0; track < cExtrasScreen::kTrackCount; ++track) {
+    SCOPED_TRACE(track);
+    auto* button = dynamic_cast<cButtonText*>(screen->GetPlayButton(track));
+    ASSERT_NE(button, nullptr) << "a labelled button";
+    EXPECT_EQ(screen->GetTrackBar(track)->GetParent(), button);
+    EXPECT_NE(button->GetTextVisual()->GetText(), u"");
+    EXPECT_TRUE(Holds(backdrop->GetWorldBounds(), button->GetWorldBounds()));
+    cGameObject* bar = screen->GetTrackBar(track);
+    cGameObject* groove = bar->FindChild("bar") ? bar->FindChild("bar") : bar;
+    EXPECT_TRUE(Holds(backdrop->GetWorldBounds(), groove->GetWorldBounds()));
+  }
+}
+
+// The thumb shows the progress: it travels along its bar and is drawn in a colour of its
+// own, not in the bar's grey.
+TEST_F(ExtrasScreen, ThePlayingTracksThumbTravelsInAColourOfItsOwn) {
+  cExtrasScreen* screen = Open("true", "true");
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kMusic));
+  auto* bar = dynamic_cast<cSlider*>(screen->GetTrackBar(1));
+  ASSERT_NE(bar, nullptr);
+  cGameObject* thumb = bar->GetThumb();
+  ASSERT_NE(thumb, nullptr);
+  Frame();
+  const float start = thumb->GetWorldMatrix().m[3][0];
+  screen->GetPlayButton(1)->FireEvent(OnClick());
+  for (int i = 0; i < 20; ++i) Frame(0.1f);
+  EXPECT_GT(thumb->GetWorldMatrix().m[3][0], start + 40.0f) << "a third of the track played";
+  // The bar is drawn by its child "bar", or by the slider itself.
+  cGameObject* groove = bar->FindChild("bar") ? bar->FindChild("bar") : bar;
+  const cColor& own = thumb->GetEffectiveColor();
+  const cColor& grey = groove->GetEffectiveColor();
+  const float apart = std::max({std::abs(own.r - grey.r), std::abs(own.g - grey.g), std::abs(own.b - grey.b)});
+  EXPECT_GT(apart, 0.3f);
+  EXPECT_TRUE(Holds(groove->GetWorldBounds(), thumb->GetWorldBounds())) << "the thumb stays on its bar";
+  EXPECT_LT(thumb->GetWorldMatrix().m[3][2], groove->GetWorldMatrix().m[3][2]) << "in front of it";
 }
 
 struct MarksCase {
@@ -331,6 +388,9 @@ TEST_F(ExtrasScreen, TheBonusPageStartsTheMinigameOfItsPositionAndStaysOpen) {
   EXPECT_EQ(cMinigame::GetRunning()->GetName(), cNameId("mgame_l05_dice_wq"));
   EXPECT_EQ(cMinigame::GetRunning()->GetParent(), cGameScene::Instance()->GetRoot());
   EXPECT_TRUE(screen->IsOpen());
+  // The board stands over the screen: its "Back" would show beside it and take no click.
+  Frame();
+  EXPECT_FALSE(screen->GetBackButton()->IsVisible());
   // A position whose minigame cannot start (its layout is not in this pack): logged,
   // nothing starts.
   delete cMinigame::GetRunning();
@@ -338,6 +398,8 @@ TEST_F(ExtrasScreen, TheBonusPageStartsTheMinigameOfItsPositionAndStaysOpen) {
   Part(screen, cExtrasScreen::kBonusGames, "play")->FireEvent(OnClick());
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
   EXPECT_NE(LogText().find("Minigame 'mgame_l07_skulls_wq' has no layout"), std::string::npos);
+  Frame();
+  EXPECT_TRUE(screen->GetBackButton()->IsVisible()) << "back once the minigame is gone";
 }
 
 TEST_F(ExtrasScreen, AMissingPartIsLoggedOnceAndSkipped) {

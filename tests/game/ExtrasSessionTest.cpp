@@ -77,6 +77,34 @@ TEST(ExtrasSession, TheMainMenuOpensTheExtrasAndTheirBackButtonReturns) {
   EXPECT_EQ(session.LogText().find("menu_extra: no"), std::string::npos);
 }
 
+float TextHeight(const char* path) {
+  auto* text = dynamic_cast<cTextVisual*>(GameSession::Find(path)->GetVisual());
+  if (!text) return 0.0f;
+  const cBox& bounds = text->GetLayout().GetBounds();
+  return bounds.IsEmpty() ? 0.0f : bounds.max.y - bounds.min.y;
+}
+
+// The bonus chapter's button reads on one line, as "Back" in the same font does: broken in
+// two, its second line stood off the button's middle.
+TEST(ExtrasSession, TheBonusChaptersButtonReadsOnOneLine) {
+  GameSession session;
+  OpenTheExtrasAfterTheStory(session);
+  session.ClickObject("menu_extra\\menu_back\\tab_extra_game");
+  session.Frames(5);
+  float play = 0.0f, back = 0.0f;
+  session.Do([&]() {
+    play = TextHeight("menu_extra\\menu_back\\extra_game\\play");
+    back = TextHeight("menu_extra\\menu_back\\to_menu");
+  });
+  session.ClickObject("menu_extra\\menu_back\\to_menu");
+  session.WaitUntil("the menu again", []() { return GameSession::IsOpenWindow("main_menu") && !Extras(); }, 240);
+  session.QuitFromTheMainMenu();
+  EXPECT_EQ(session.Run("", 3000), 0);
+  EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
+  EXPECT_GT(back, 0.0f);
+  EXPECT_EQ(play, back);
+}
+
 // The bonus chapter is the story played again from the extras; its end unlocks the pages
 // whose locked box names it.
 TEST(ExtrasSession, TheBonusChaptersEndUnlocksTheOtherPages) {

@@ -371,6 +371,30 @@ std::vector<std::string> EdgeCutFaults() {
   return faults;
 }
 
+std::vector<std::string> UnlabelledControlFaults(const cGameObject* window) {
+  std::vector<std::string> faults;
+  const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const cGameObject* control = list[i].object;
+    if (!dynamic_cast<const cButtonBase*>(control) || !IsWithin(control, window)) continue;
+    if (control->GetEffectiveColor().a <= 0.01f || dynamic_cast<cTextVisual*>(control->GetVisual())) continue;
+    const Rect rect = BoundsRect(list[i]);
+    if (rect.x1 < rect.x0) continue;
+    const float x = (rect.x0 + rect.x1) * 0.5f, y = (rect.y0 + rect.y1) * 0.5f;
+    bool labelled = false;
+    for (std::size_t j = i + 1; j < list.size() && !labelled; ++j) {
+      const cGameObject* over = list[j].object;
+      if (over->GetSortKey() >= kPointerSortKey || over->GetEffectiveColor().a <= 0.01f) continue;
+      if (!dynamic_cast<cTextVisual*>(over->GetVisual()) && !dynamic_cast<cModelVisual*>(over->GetVisual())) continue;
+      const cTextVisual* text = dynamic_cast<cTextVisual*>(over->GetVisual());
+      if (text && text->GetText().empty()) continue;
+      labelled = (text ? TextRect(list[j], const_cast<cTextVisual*>(text)) : BoundsRect(list[j])).Contains(x, y);
+    }
+    if (!labelled) faults.push_back(PathOf(control) + ": no text or picture says what it does");
+  }
+  return faults;
+}
+
 std::vector<std::string> CoveredThingFaults() {
   // A unit of rounding, and the blank rim a picture may have, cover nothing.
   constexpr float kRim = 8.0f;

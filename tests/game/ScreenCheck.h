@@ -32,6 +32,11 @@ std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& sta
 // pictures wider or taller than half the screen (backdrops, bars) may reach past it.
 std::vector<std::string> EdgeCutFaults();
 
+// One line for each shown button of the window (a control the player clicks) that shows
+// no word and no picture of its own: no text of its own and no text or picture drawn
+// after it over its middle. A plain cell of a sprite sheet tells the player nothing.
+std::vector<std::string> UnlabelledControlFaults(const cGameObject* window);
+
 // One line for each thing of the current location the player clicks (a shown picture with
 // a pick shape) that a picture of the game panel, drawn after it, covers in part: the
 // panel's controls would hide it and take its clicks. Empty when all is well.

@@ -4,6 +4,7 @@
 // are read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ScreenCheck.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cCursor.h"
 #include "minigames/cMinigame.h"
 #include "sources/cDialogManager.h"
 #include "sources/cExtrasScreen.h"
@@ -26,6 +28,7 @@
 #include "sources/cIspyManager.h"
 #include "sources/cItemsFoundWindow.h"
 #include "sources/cLoadingScreen.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -277,6 +280,108 @@ TEST(ScreensSession, EveryScreenShowsItsTextsWholeAndUncovered) {
     EXPECT_GE(read.second, 4.5) << read.first << ": the text against what it stands on";
   for (const auto& read : screens.mClearance) EXPECT_GE(read.second, 0.99) << read.first << ": the text's margin";
   EXPECT_FALSE(lockShown) << "the padlock stays on the opened chest";
+}
+
+// The panel's exit shows only where a click on it acts. On the shore the round is the
+// top-level location: stopping it would only run it again, so no exit shows and a click
+// there changes nothing; over a minigame it shows and leaves the minigame unsolved.
+TEST(ScreensSession, TheExitShowsOnlyWhereItActs) {
+  GameSession session;
+  session.WaitUntil("the list", []() {
+    return GameSession::IsCurrent("demo_shore") && GameSession::IsWorking(GameSession::Panel()) &&
+           GameSession::Ispy()->IsListActive();
+  }, 600);
+  session.Frames(5);
+  bool shownInTheRound = true, shownWithAnExitFunction = false, shownOverTheMinigame = false;
+  std::string cursorOnIt;
+  session.Do([&]() { shownInTheRound = GameSession::Panel()->FindDescendantByMarker("exit")->IsVisibleInTree(); });
+  session.PointTo(636.0f, 742.0f);
+  session.Frames(2);
+  session.ClickAt(636.0f, 742.0f);
+  session.Frames(10);
+  session.Do([&]() {
+    if (cCursorEntry* cursor = cCursor::Instance()->GetCurrent())
+      cursorOnIt = cursor == &cCursor::Instance()->GetEntries().at(cNameId("cur_down")) ? "cur_down" : "other";
+    // A location whose stop runs a function of its own: stopping it is seen.
+    cGameProfile::Current()->mLocationRecords[cNameId("demo_shore")].exitFunction = "onRunLocation";
+  });
+  session.Frames(2);
+  session.Do([&]() {
+    shownWithAnExitFunction = GameSession::Panel()->FindDescendantByMarker("exit")->IsVisibleInTree();
+    cGameProfile::Current()->mLocationRecords[cNameId("demo_shore")].exitFunction.clear();
+    gGame->StartMinigame(GameSession::Current(), "mgame_l02_lock");
+  });
+  session.WaitUntil("the lock at work", []() {
+    return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  session.Do([&]() { shownOverTheMinigame = GameSession::Panel()->FindDescendantByMarker("exit")->IsVisibleInTree(); });
+  session.ClickAt(636.0f, 742.0f);
+  session.WaitUntil("the lock left", []() { return !cMinigame::GetRunning(); }, 120);
+  EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_FALSE(shownInTheRound);
+  EXPECT_EQ(CountOf(session.LogText(), "shore: run"), 1) << "the click on the hidden exit ran the shore again";
+  EXPECT_EQ(cursorOnIt, "other");
+  EXPECT_TRUE(shownWithAnExitFunction);
+  EXPECT_TRUE(shownOverTheMinigame);
+}
+
+// Every button of the panel says what it does, by a word or a picture: a plain square
+// beside the bar tells the player nothing.
+TEST(ScreensSession, EveryButtonOfThePanelSaysWhatItDoes) {
+  GameSession session;
+  session.WaitUntil("the panel", []() {
+    return GameSession::IsCurrent("demo_shore") && GameSession::IsWorking(GameSession::Panel());
+  }, 600);
+  session.Frames(10);
+  std::vector<std::string> faults;
+  session.Do([&]() {
+    gGame->Render();
+    faults = UnlabelledControlFaults(GameSession::Panel());
+  });
+  EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  std::string all;
+  for (const std::string& fault : faults) all += fault + "\n";
+  EXPECT_EQ(all, "");
+}
+
+// The bonus shell's popup comes in as one: its line never shows before its box, and the
+// box stands clear of the panel's top row of buttons.
+TEST(ScreensSession, TheBonusPopupsLineComesWithItsBoxClearOfThePanel) {
+  GameSession session;
+  session.WaitUntil("the shore", []() {
+    return GameSession::IsCurrent("demo_shore") && GameSession::IsWorking(GameSession::Panel()) &&
+           GameSession::Ispy()->IsListActive();
+  }, 600);
+  session.Frames(5);
+  session.ClickObject("demo_shore\\shell_bonus");
+  float lineAhead = 0.0f;
+  std::vector<std::string> under;
+  std::string line;
+  session.WaitUntil("the popup at work", [&]() {
+    auto* popup = dynamic_cast<cPopupWindow*>(GameSession::Find("demo_shore\\bonus_items"));
+    if (!popup) return false;
+    cGameObject* box = popup->FindByPath("frame\\back");
+    cGameObject* text = popup->FindChild("text");
+    lineAhead = std::max(lineAhead, text->GetEffectiveColor().a - box->GetEffectiveColor().a);
+    if (!GameSession::IsWorking(popup)) return false;
+    if (auto* visual = dynamic_cast<cTextVisual*>(text->GetVisual())) line = WideToUtf8String(visual->GetText());
+    const cBox& place = box->GetWorldBounds();
+    for (const char* button : {"guide", "exit", "note", "menu"}) {
+      cGameObject* part = GameSession::Panel()->FindDescendantByMarker(button);
+      if (!part || !part->IsVisibleInTree()) continue;
+      const cBox& other = part->GetWorldBounds();
+      if (place.min.x < other.max.x && place.max.x > other.min.x && place.min.y < other.max.y && place.max.y > other.min.y)
+        under.push_back(button);
+    }
+    return true;
+  }, 200);
+  EXPECT_EQ(session.Run("-location demo_shore", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_LE(lineAhead, 0.05f) << "the line showed before its box";
+  EXPECT_EQ(under, std::vector<std::string>());
+  EXPECT_EQ(line, "Shells: 1") << "no total was given to a shore started on its own";
 }
 
 // A cat of the hint animal shown on the panel, or the panel hidden (then nothing of it

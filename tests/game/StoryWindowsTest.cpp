@@ -159,6 +159,16 @@ TEST_F(BonusPopup, AFindAfterCloseOpensANewOneAndEachGoingPopupCallsOnCollectAll
   EXPECT_EQ(cBonusPopup::GetCurrent(), nullptr);
 }
 
+// A location started on its own, before the story gave the total: the count stands
+// alone, never "1 of 0".
+TEST_F(BonusPopup, WithoutATotalTheCountStandsAlone) {
+  Record()->mBonusTotal = 0;
+  Call("found");
+  Frame();
+  ASSERT_EQ(Popups().size(), 1u);
+  EXPECT_EQ(Line(Popups()[0]), "Shells: 1 found");
+}
+
 TEST_F(BonusPopup, NotAllFoundCallsNothingAsThePopupGoes) {
   Call("found");
   Frame();

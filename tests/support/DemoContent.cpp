@@ -349,6 +349,17 @@ std::vector<DemoImage> Interface() {
     out.push_back(c.Take("game_pack/textures", "ui_sparkle"));
   }
   {
+    // A drawing pin, head up: the bar's check box that pins the bar open.
+    Canvas c(32, 32);
+    c.Rect(14, 16, 18, 30, kDark);
+    c.Rect(15, 16, 17, 29, kGrey);
+    c.Circle(16, 10, 8, kDark);
+    c.Circle(16, 10, 6.5f, kWhite);
+    c.Rect(10, 15, 22, 19, kDark);
+    c.Rect(11, 16, 21, 18, kWhite);
+    out.push_back(c.Take("game_pack/textures", "ui_pin"));
+  }
+  {
     // Opaque inside: a window hides what it opens over.
     Canvas c(256, 192, kBrass);
     c.Rect(6, 6, 250, 186, 0xFF182840u);
@@ -620,9 +631,10 @@ void AddMotions(GSceneWriter& w) {
              {"shake", 3, 6, 0.3f},
              {"move1", 6, 7, 0.3f},
              {"move2", 6, 8, 0.5f}});
-  // The speaker slides in from the left, bobs while talking, hops for a smile.
+  // The speaker slides in a little from the left as it fades in (never past the screen's
+  // edge), bobs while talking, hops for a smile.
   AddMotion(w, "speaker",
-            {{kNone, {-320, 0, 0}, kOpaque},
+            {{kNone, {-120, 0, 0}, kTransparent},
              {kNone, kNone, kOpaque},
              {kNone, {0, 8, 0}, kOpaque},
              {kNone, {0, 16, 0}, kOpaque}},

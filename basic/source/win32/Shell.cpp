@@ -44,7 +44,9 @@ std::string InstallScreensaver(const std::string& baseName, cStream& saver, cStr
   const bool written = WriteWholeFile(saverPath, saver) && WriteWholeFile(folder + baseName + "_data.dat", data);
   // What was written is never run: there is no screensaver installer on this system.
   const bool done = written && platform::InstallScreensaverFile(saverPath);
-  if (written && !done) LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", saverPath.c_str());
+  // Named as the system spells it, the way the player finds it.
+  if (written && !done)
+    LOG(kLogPlain, "Installing a screensaver is not available here: '%s'\n", platform::ToSystemPath(saverPath).c_str());
   if (installed) *installed = done;
   return folder;
 }

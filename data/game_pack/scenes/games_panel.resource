@@ -51,7 +51,10 @@
 		</object>
 		<button name="moveleft" marker="*" model="controls.button" local="32 0 0 0 64 0 0 0 1 172 56 -1"/>
 		<button name="moveright" marker="*" model="controls.button" local="32 0 0 0 64 0 0 0 1 852 56 -1"/>
+		<geometry name="moveleft_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 172 56 -2"/>
+		<geometry name="moveright_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 852 56 -2"/>
 		<button_check name="lock_inv" marker="*" model="controls.check" local="28 0 0 0 28 0 0 0 1 890 56 -1"/>
+		<geometry name="lock_inv_pin" model="demo.ui_pin" local="26 0 0 0 26 0 0 0 1 890 56 -2"/>
 		<object name="hint_root" local="1 0 0 0 1 0 0 0 1 90 56 0">
 			<button name="hint" marker="*" model="controls.button" local="120 0 0 0 44 0 0 0 1 0 0 0"/>
 			<text name="hint_text" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\hint" local="1 0 0 0 1 0 0 0 1 -120 -20 -1"/>
@@ -83,11 +86,11 @@
 			<geometry name="picture" model="demo.ui_button" local="100 0 0 0 36 0 0 0 1 0 0 0"/>
 		</diary_button>
 		<text name="note_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\note" local="1 0 0 0 1 0 0 0 1 736 722 -1"/>
-		<button name="exit" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 746 742 0"/>
-		<text name="exit_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\exit" local="1 0 0 0 1 0 0 0 1 626 722 -1"/>
+		<button name="exit" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 636 742 0"/>
+		<text name="exit_label" marker="*" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\exit" local="1 0 0 0 1 0 0 0 1 516 722 -1"/>
 		<object name="guide_root" marker="*">
-		<button name="guide" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 636 742 0"/>
-		<text name="guide_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\guide" local="1 0 0 0 1 0 0 0 1 516 722 -1"/>
+		<button name="guide" marker="*" model="controls.button" local="100 0 0 0 36 0 0 0 1 746 742 0"/>
+		<text name="guide_label" font_id="0" text_color="1 1 1 1" model="controls.item" alignment="cc" text_id="inventory\panel\guide" local="1 0 0 0 1 0 0 0 1 626 722 -1"/>
 		</object>
 		<object name="mgame_panel" motion="demo.mgame" local="1 0 0 0 1 0 0 0 1 512 700 0">
 			<text name="mgame_text" marker="*" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 -200 -20 -1"/>
