@@ -36,6 +36,7 @@ bool X11EventsQueued();
 // display away at exactly this step. Steps: "connected" (before the first window),
 // "window" (it was made), "context" (before the GL context), "shown" (before the first
 // window is first shown), "frame" (the first Present), "loss" (the first broken connection).
+// With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.
 void HoldForTestAt(const char* step);
 // Asks the first window to close, as a termination signal does; from any thread and from
 // a signal handler.
