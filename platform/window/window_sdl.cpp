@@ -318,6 +318,7 @@ bool EnsureSdlVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   // Alt+Tab and focus loss must not minimise a full-screen window behind our back.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  WatchX11DisplayBeforeOpening();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     DebugOutput(SDL_GetError());
     DebugOutput("\n");

@@ -11,10 +11,12 @@
 // While the program starts, though, SDL and the GL driver go on making a window or a
 // context over the broken connection: they fault on its failed replies, or wait for an
 // event that never comes while Xlib fails at once, round after round, with no pump to take
-// a close. So until the program runs, a broken connection ends it there and then. And as
-// the GL driver may fault on the dead connection before Xlib has noticed, a crash signal
-// during the start ends it the same way when the display's connection is found gone (the
-// crash layer's diversion); with the display there, a crash is a crash.
+// a close. So until the program runs, a broken connection ends it there and then. The IO
+// error handler is ours before SDL opens the display: Xlib's own would end the start with
+// exit(1) and no word of ours. And as the GL driver may fault on the dead connection before
+// Xlib has noticed, a crash signal during the start ends it the same way when the display's
+// connection is found gone (the crash layer's diversion); with the display there, a crash is
+// a crash.
 // Only the windows' connection has that exit handler: SDL's second one, which carries only
 // its wake-ups of a thread waiting inside SDL, is never used, as the pump never waits there.
 // libX11 is SDL's, loaded by SDL itself: its functions are looked up, never linked.
@@ -223,6 +225,12 @@ bool OnX11() {
   return driver && std::strcmp(driver, "x11") == 0;
 }
 
+// Whether SDL may start its X11 driver: no driver is asked for, or x11 is among them.
+bool SdlMayTakeX11() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !asked || !asked[0] || std::strstr(asked, "x11") != nullptr;
+}
+
 // A function of the libX11 that SDL loaded; null when none is loaded.
 void* X11Function(const char* name) {
   void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
@@ -233,6 +241,15 @@ void* X11Function(const char* name) {
 }
 
 }  // namespace
+
+void WatchX11DisplayBeforeOpening() {
+  if (!SdlMayTakeX11()) return;
+  // The library SDL loads; kept loaded for the handler, as SDL keeps it.
+  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  if (!library) return;
+  if (auto setIoErrorHandler = reinterpret_cast<SetIoErrorHandlerFunction>(dlsym(library, "XSetIOErrorHandler")))
+    setIoErrorHandler(OnXConnectionBroken);
+}
 
 void WatchX11Display() {
   if (!OnX11()) return;

@@ -2,6 +2,7 @@
 // at that step (a test switch of the window layer), the server ends, and the program goes on,
 // or faults there, as the GL driver does on the dead connection before Xlib has seen it.
 #include "ProgramTest.h"
+#include "XRelay.h"
 
 #include <filesystem>
 #include <map>
@@ -160,5 +161,28 @@ INSTANTIATE_TEST_SUITE_P(Start, StartFaultTest,
                          [](const ::testing::TestParamInfo<StartStep>& info) {
                            return std::string(info.param.program) + "_" + info.param.step;
                          });
+
+// The server goes as the display is being opened, right after the connection's setup:
+// Xlib's own handler of a broken connection would end the program there with its status 1
+// and no word of ours.
+class OpeningLossTest : public StartLossTest {};
+
+TEST_P(OpeningLossTest, EndsTheStartWithItsStatusAndTheLine) {
+  const StartProgram& program = ProgramNamed(GetParam().program);
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  XRelay relay(server.Display());
+  ASSERT_FALSE(relay.Display().empty());
+  relay.EndConnectionsAfterSetup();
+  errorOutput_ = work_.File("errors.txt");
+  EXPECT_EQ(WaitFor(StartAt(work_.Path(), {"DISPLAY=" + relay.Display(), "SDL_VIDEODRIVER=x11"}, program.arguments)),
+            program.status);
+  const std::string errors = ReadFileText(errorOutput_);
+  EXPECT_NE(errors.find(kLine), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, OpeningLossTest,
+                         ::testing::Values(StartStep{"Game", "opened"}, StartStep{"Dimshade", "opened"}),
+                         [](const ::testing::TestParamInfo<StartStep>& info) { return std::string(info.param.program); });
 
 }  // namespace
