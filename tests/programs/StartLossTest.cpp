@@ -185,4 +185,42 @@ INSTANTIATE_TEST_SUITE_P(Start, OpeningLossTest,
                          ::testing::Values(StartStep{"Game", "opened"}, StartStep{"Dimshade", "opened"}),
                          [](const ::testing::TestParamInfo<StartStep>& info) { return std::string(info.param.program); });
 
+// A display that cannot be opened at all: the program says which it tried, in words.
+class NoDisplayTest : public StartLossTest {};
+
+// A display number that no X server of this machine serves.
+std::string UnservedDisplay() {
+  int number = 900;
+  while (FileExists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         FileExists("/tmp/.X" + std::to_string(number) + "-lock"))
+    ++number;
+  return ":" + std::to_string(number);
+}
+
+TEST_P(NoDisplayTest, SaysWhichDisplayCouldNotBeOpened) {
+  const StartProgram& program = ProgramNamed(GetParam().program);
+  const std::string unserved = UnservedDisplay();
+  const struct {
+    std::string display;  // empty: none is set
+    std::string words;
+  } cases[] = {
+      {unserved, "No display could be opened (DISPLAY is \"" + unserved + "\")"},
+      {"", "No display could be opened (DISPLAY is not set)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    errorOutput_ = work_.File("errors.txt");
+    EXPECT_EQ(WaitFor(StartAt(work_.Path(), {"DISPLAY=" + c.display, "SDL_VIDEODRIVER=x11"}, program.arguments)),
+              program.status);
+    const std::string errors = ReadFileText(errorOutput_);
+    EXPECT_NE(errors.find(c.words), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("not available"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("No such device"), std::string::npos) << errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, NoDisplayTest,
+                         ::testing::Values(StartStep{"Game", "none"}, StartStep{"Dimshade", "none"}),
+                         [](const ::testing::TestParamInfo<StartStep>& info) { return std::string(info.param.program); });
+
 }  // namespace
