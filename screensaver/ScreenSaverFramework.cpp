@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -149,6 +150,8 @@ int RunSaver() {
   platform::WindowHandle window =
       platform::CreateAppWindow(kSaverClass, "Screen saver", platform::WindowStyle::Popup, 0, 0, width, height, nullptr);
   if (!window) {
+    const std::string noDisplay = platform::DisplayOpenFailure();
+    if (!noDisplay.empty()) platform::DebugOutput((noDisplay + "\n").c_str());
     platform::UnregisterWindowClass(kSaverClass);
     return 1;
   }

@@ -40,6 +40,12 @@ using CrashCallback = void (*)(const CrashContext& context);
 // stack; null restores the actions that were there before. Also reads the program file's
 // symbols and the local time zone, which the callback cannot do.
 bool SetCrashCallback(CrashCallback callback);
+// A look that runs first on a crash signal, before the callback, on the crashing thread:
+// it may end the process itself (no report is then made) or return, and the crash goes on
+// as without it. It must do only what is safe in a signal handler. The crash signals are
+// caught while a callback or a diversion is set; null takes the diversion away.
+using CrashDiversion = void (*)(int signal);
+void SetCrashDiversion(CrashDiversion diversion);
 // Gives the calling thread an alternate signal stack (freed when the thread ends), so that
 // a stack overflow can still be reported.
 void PrepareThreadCrashStack();

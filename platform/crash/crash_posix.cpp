@@ -36,6 +36,7 @@ constexpr std::size_t kAltStackSize = 256 * 1024;
 constexpr std::size_t kMaxDumpStack = 256 * 1024;
 
 std::atomic<CrashCallback> gCallback{nullptr};
+std::atomic<CrashDiversion> gDiversion{nullptr};
 struct sigaction gPrevious[kSignalCount];
 bool gInstalled = false;
 // The thread reporting a crash (its kernel thread id, 0 while none) and its signal.
@@ -220,6 +221,7 @@ void FillRegisters(CrashContext* context, const ucontext_t* uc) {
 [[noreturn]] void EndWithSignal(int signal) { EndBySignal(signal); }
 
 void OnCrashSignal(int signal, siginfo_t* info, void* systemContext) {
+  if (CrashDiversion diversion = gDiversion.load()) diversion(signal);
   // One crash is reported at a time: a second crashing thread waits for the end, while a
   // fault inside the report, on the reporting thread, ends the process at once with the
   // crash's signal (what was written stays written; waiting would hang the process).
@@ -257,26 +259,48 @@ void OnCrashSignal(int signal, siginfo_t* info, void* systemContext) {
 
 }  // namespace
 
-bool SetCrashCallback(CrashCallback callback) {
-  if (!callback) {
-    gCallback = nullptr;
-    if (gInstalled) {
-      for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
-      gInstalled = false;
-    }
-    return true;
-  }
-  if (!gProgramPath[0]) PrepareProcess();
-  PrepareThreadCrashStack();
-  gCallback = callback;
-  if (gInstalled) return true;
+namespace {
+
+void CatchCrashSignals() {
+  if (gInstalled) return;
   struct sigaction action = {};
   action.sa_sigaction = &OnCrashSignal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &action, &gPrevious[i]);
   gInstalled = true;
+}
+
+// Puts back the actions that were there before, once nothing here needs the signals.
+void ReleaseCrashSignals() {
+  if (!gInstalled || gCallback.load() || gDiversion.load()) return;
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
+  gInstalled = false;
+}
+
+}  // namespace
+
+bool SetCrashCallback(CrashCallback callback) {
+  if (!callback) {
+    gCallback = nullptr;
+    ReleaseCrashSignals();
+    return true;
+  }
+  if (!gProgramPath[0]) PrepareProcess();
+  PrepareThreadCrashStack();
+  gCallback = callback;
+  CatchCrashSignals();
   return true;
+}
+
+void SetCrashDiversion(CrashDiversion diversion) {
+  gDiversion = diversion;
+  if (!diversion) {
+    ReleaseCrashSignals();
+    return;
+  }
+  PrepareThreadCrashStack();
+  CatchCrashSignals();
 }
 
 void PrepareThreadCrashStack() {

@@ -3,6 +3,7 @@
 #include "platform/window/window_internal.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,7 @@ void HoldForTestAt(const char* step) {
   if (made < 0) return;
   close(made);
   while (access(file, F_OK) == 0) SleepMs(2);
+  if (std::getenv("VELMORA_HOLD_FAULT")) raise(SIGSEGV);
 }
 
 }  // namespace platform

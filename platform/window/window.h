@@ -65,6 +65,9 @@ void UnregisterWindowClass(const std::string& className);
 WindowHandle CreateAppWindow(const std::string& className, const std::string& captionUtf8,
                              WindowStyle style, int x, int y, int width, int height,
                              WindowHandle parent);
+// Why the last attempt to make a window found no display to show it on, in words that name
+// the display it tried (or say that none is named); empty when a display was opened.
+std::string DisplayOpenFailure();
 // Destroys the window; its procedure receives Destroy first.
 void DestroyAppWindow(WindowHandle window);
 

@@ -20,6 +20,9 @@ bool EnsureSdlVideo();
 // outside, or a broken connection becomes a close request instead of ending the process
 // (window_x11.cpp). Called once SDL's video runs; each window once SDL made it.
 void WatchX11Display();
+// Before SDL starts its video: where it may take its X11 driver, a connection that breaks
+// while SDL opens the display already meets our handler, not Xlib's, which would exit.
+void WatchX11DisplayBeforeOpening();
 void RememberX11Window(SDL_Window* window);
 // Whether the display took a window of ours away or its connection broke: the display's
 // remains of our windows are then left to the end of the process.
@@ -36,6 +39,7 @@ bool X11EventsQueued();
 // display away at exactly this step. Steps: "connected" (before the first window),
 // "window" (it was made), "context" (before the GL context), "shown" (before the first
 // window is first shown), "frame" (the first Present), "loss" (the first broken connection).
+// With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.
 void HoldForTestAt(const char* step);
 // Asks the first window to close, as a termination signal does; from any thread and from
 // a signal handler.

@@ -299,9 +299,28 @@ int KeepMappedIfGlDriver(dl_phdr_info* info, size_t, void*) {
   return 0;
 }
 
+// Why SDL's video could not start, once it could not; empty while it runs.
+std::string& NoDisplay() {
+  static auto* words = new std::string;
+  return *words;
+}
+
+// SDL says only that its driver is "not available": name the display it tried.
+std::string NoDisplayWords(const char* reason) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && asked[0] && !std::strstr(asked, "x11"))
+    return std::string("No display could be opened with the video driver \"") + asked + "\" (SDL_VIDEODRIVER): " +
+           (reason ? reason : "");
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !display[0]) return "No display could be opened (DISPLAY is not set)";
+  return std::string("No display could be opened (DISPLAY is \"") + display + "\")";
+}
+
 }  // namespace
 
 // --- Window classes and windows ----------------------------------------------
+
+std::string DisplayOpenFailure() { return NoDisplay(); }
 
 void KeepGlDriverMapped() { dl_iterate_phdr(&KeepMappedIfGlDriver, nullptr); }
 
@@ -318,12 +337,13 @@ bool EnsureSdlVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   // Alt+Tab and focus loss must not minimise a full-screen window behind our back.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  WatchX11DisplayBeforeOpening();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    DebugOutput(SDL_GetError());
-    DebugOutput("\n");
+    NoDisplay() = NoDisplayWords(SDL_GetError());
     SetLastError(ENODEV);  // no video device to show a window on
     return false;
   }
+  NoDisplay().clear();
   WatchX11Display();
   // Let SDL give back what its drivers hold when the process ends.
   static const bool quitRegistered = (std::atexit(QuitVideoAtExit), true);

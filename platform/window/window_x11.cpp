@@ -11,17 +11,34 @@
 // While the program starts, though, SDL and the GL driver go on making a window or a
 // context over the broken connection: they fault on its failed replies, or wait for an
 // event that never comes while Xlib fails at once, round after round, with no pump to take
-// a close. So until the program runs, a broken connection ends it there and then.
+// a close. So until the program runs, a broken connection ends it there and then. The IO
+// error handler is ours before SDL opens the display: Xlib's own would end the start with
+// exit(1) and no word of ours. And as the GL driver may fault on the dead connection before
+// Xlib has noticed, a crash signal during the start ends it the same way when the display's
+// connection is found gone (the crash layer's diversion); with the display there, a crash is
+// a crash.
 // Only the windows' connection has that exit handler: SDL's second one, which carries only
 // its wake-ups of a thread waiting inside SDL, is never used, as the pump never waits there.
 // libX11 is SDL's, loaded by SDL itself: its functions are looked up, never linked.
+#include "platform/crash/crash.h"
 #include "platform/sys/sys.h"
 #include "platform/window/window_internal.h"
 
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // Last: Xlib's macros (None, Window, ...) would rename our declarations.
@@ -73,16 +90,100 @@ std::atomic<LossReport> gStartLossReport{nullptr};
 std::atomic<bool> gRunning{false};
 std::atomic<bool> gEndingStart{false};
 
-// Ends the process from inside the Xlib call that found the connection broken, by no exit
-// handler: those would shut SDL down over the dead connection, under live threads.
-[[noreturn]] void EndTheStart() {
+const char kStartLossLine[] = "The X display went while the program started; ending\n";
+
+// A start ended from a crash signal whose report hangs (the log is not made for a signal
+// handler): the line goes out as it is, and the start ends all the same.
+void EndTheStartBare(int) {
+  const ssize_t written = write(2, kStartLossLine, sizeof kStartLossLine - 1);
+  (void)written;
+  _exit(gStartLossStatus.load());
+}
+
+// Ends the process from inside the Xlib call that found the connection broken, or from the
+// crash signal it caused, by no exit handler: those would shut SDL down over the dead
+// connection, under live threads.
+[[noreturn]] void EndTheStart(bool inCrashSignal) {
   // Another thread met the loss too: the first one ends the process.
   if (gEndingStart.exchange(true))
     for (;;) SleepMs(1000);
-  static const char kLine[] = "The X display went while the program started; ending\n";
-  if (LossReport report = gStartLossReport.load()) report(kLine);
-  else DebugOutput(kLine);
+  if (inCrashSignal) {
+    struct sigaction bound = {};
+    bound.sa_handler = &EndTheStartBare;
+    sigemptyset(&bound.sa_mask);
+    sigaction(SIGALRM, &bound, nullptr);
+    alarm(3);
+  }
+  if (LossReport report = gStartLossReport.load()) report(kStartLossLine);
+  else DebugOutput(kStartLossLine);
   ExitProcessNow(gStartLossStatus.load());
+}
+
+// The descriptors of SDL's connections to the display that DISPLAY names (SDL keeps two),
+// found among the open ones once SDL's video runs: it hands out no display before a window.
+constexpr int kMaxConnections = 4;
+std::atomic<int> gConnections[kMaxConnections] = {{-1}, {-1}, {-1}, {-1}};
+
+// The display number of a DISPLAY value ("host:N.S", ":N", "unix:N"); -1 without one.
+int DisplayNumber(const char* display) {
+  const char* colon = display ? std::strrchr(display, ':') : nullptr;
+  if (!colon || colon[1] < '0' || colon[1] > '9') return -1;
+  return std::atoi(colon + 1);
+}
+
+// Whether the socket is connected to X display `number`: its local socket (a path or an
+// abstract name ending "/.X11-unix/X<number>") or TCP port 6000 + number.
+bool IsConnectionToDisplay(int descriptor, int number) {
+  sockaddr_storage peer{};
+  socklen_t size = sizeof peer;
+  if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return false;
+  if (peer.ss_family == AF_UNIX) {
+    const auto* local = reinterpret_cast<const sockaddr_un*>(&peer);
+    const std::size_t offset = offsetof(sockaddr_un, sun_path);
+    std::string path(local->sun_path, size > offset ? size - offset : 0);
+    while (!path.empty() && path.back() == '\0') path.pop_back();
+    const std::string tail = "/.X11-unix/X" + std::to_string(number);
+    return path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+  }
+  const int port = 6000 + number;
+  if (peer.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port) == port;
+  if (peer.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port) == port;
+  return false;
+}
+
+void FindX11Connections() {
+  for (std::atomic<int>& connection : gConnections) connection = -1;
+  const int number = DisplayNumber(std::getenv("DISPLAY"));
+  if (number < 0) return;
+  int found = 0;
+  for (int descriptor = 0; descriptor < 1024 && found < kMaxConnections; ++descriptor)
+    if (IsConnectionToDisplay(descriptor, number)) gConnections[found++] = descriptor;
+}
+
+// Whether one of those connections has ended: hung up, or a read would give its end.
+// Only calls that are safe in a signal handler.
+bool X11ConnectionGone() {
+  const int savedErrno = errno;
+  bool gone = false;
+  for (std::atomic<int>& connection : gConnections) {
+    const int descriptor = connection.load();
+    if (descriptor < 0 || gone) continue;
+    pollfd look{descriptor, static_cast<short>(POLLIN | POLLRDHUP), 0};
+    if (poll(&look, 1, 0) < 0 || (look.revents & POLLNVAL)) continue;
+    gone = (look.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
+    if (!gone && (look.revents & POLLIN)) {
+      char byte = 0;
+      const ssize_t got = recv(descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+      gone = got == 0 || (got < 0 && (errno == ECONNRESET || errno == EPIPE));
+    }
+  }
+  errno = savedErrno;
+  return gone;
+}
+
+// The crash layer's diversion while the program starts.
+void EndTheStartOnAFaultOfTheLostDisplay(int) {
+  if (gEndStartOnLoss && !gRunning && X11ConnectionGone()) EndTheStart(true);
 }
 
 // The close request for the first loss, with what happened on standard error.
@@ -113,7 +214,7 @@ extern "C" int OnXError(Display* display, XErrorEvent* error) {
 // Both run inside the Xlib call that found the connection broken; once the program runs,
 // neither may end the process there: the main loop closes and saves on its next pump.
 extern "C" int OnXConnectionBroken(Display*) {
-  if (gEndStartOnLoss && !gRunning) EndTheStart();
+  if (gEndStartOnLoss && !gRunning) EndTheStart(false);
   LoseWindows("The connection to the X display broke; closing\n");
   return 0;
 }
@@ -122,6 +223,12 @@ extern "C" void OnXConnectionBrokenExit(Display*, void*) {}
 bool OnX11() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::strcmp(driver, "x11") == 0;
+}
+
+// Whether SDL may start its X11 driver: no driver is asked for, or x11 is among them.
+bool SdlMayTakeX11() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !asked || !asked[0] || std::strstr(asked, "x11") != nullptr;
 }
 
 // A function of the libX11 that SDL loaded; null when none is loaded.
@@ -135,8 +242,18 @@ void* X11Function(const char* name) {
 
 }  // namespace
 
+void WatchX11DisplayBeforeOpening() {
+  if (!SdlMayTakeX11()) return;
+  // The library SDL loads; kept loaded for the handler, as SDL keeps it.
+  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  if (!library) return;
+  if (auto setIoErrorHandler = reinterpret_cast<SetIoErrorHandlerFunction>(dlsym(library, "XSetIOErrorHandler")))
+    setIoErrorHandler(OnXConnectionBroken);
+}
+
 void WatchX11Display() {
   if (!OnX11()) return;
+  FindX11Connections();
   auto setErrorHandler = reinterpret_cast<SetErrorHandlerFunction>(X11Function("XSetErrorHandler"));
   if (!setErrorHandler) return;
   // SDL installs its own each time its driver starts, and puts Xlib's back on quitting.
@@ -152,9 +269,13 @@ void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
   gStartLossStatus = status;
   gStartLossReport = report;
   gEndStartOnLoss = true;
+  SetCrashDiversion(&EndTheStartOnAFaultOfTheLostDisplay);
 }
 
-void MarkProgramRunning() { gRunning = true; }
+void MarkProgramRunning() {
+  gRunning = true;
+  SetCrashDiversion(nullptr);
+}
 
 void RememberX11Window(SDL_Window* window) {
   SDL_SysWMinfo info;

@@ -1,6 +1,8 @@
 // The X server goes while a program starts, at each step of its start: the program stops
-// at that step (a test switch of the window layer), the server ends, and the program goes on.
+// at that step (a test switch of the window layer), the server ends, and the program goes on,
+// or faults there, as the GL driver does on the dead connection before Xlib has seen it.
 #include "ProgramTest.h"
+#include "XRelay.h"
 
 #include <filesystem>
 #include <map>
@@ -30,9 +32,12 @@ const StartProgram& ProgramNamed(const std::string& name) {
 struct StartStep {
   const char* program;
   const char* step;  // as the window layer's test switch names it
+  bool fault = false;  // it faults as it goes on
 };
 
-void PrintTo(const StartStep& step, std::ostream* out) { *out << step.program << " at " << step.step; }
+void PrintTo(const StartStep& step, std::ostream* out) {
+  *out << step.program << " at " << step.step << (step.fault ? ", faulting" : "");
+}
 
 class StartLossTest : public ProgramTest, public ::testing::WithParamInterface<StartStep> {
  protected:
@@ -41,6 +46,14 @@ class StartLossTest : public ProgramTest, public ::testing::WithParamInterface<S
 };
 
 const char kLine[] = "The X display went while the program started; ending";
+
+// The environment that holds the program at the step, and makes it fault as it goes on.
+std::vector<std::string> HeldAt(const std::string& display, const StartStep& step, const std::string& hold) {
+  std::vector<std::string> environment{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                       std::string("VELMORA_HOLD_AT=") + step.step, "VELMORA_HOLD_FILE=" + hold};
+  if (step.fault) environment.push_back("VELMORA_HOLD_FAULT=1");
+  return environment;
+}
 
 // Every file under the folder with its content.
 std::map<std::string, std::string> FilesUnder(const std::string& folder) {
@@ -67,9 +80,7 @@ TEST_P(StartLossTest, EndsWithItsStatusAndALineAndLeavesThePlayersFiles) {
   const std::string hold = work_.File("held");
   // Only a frame needs the game's content; elsewhere its early log stays in the test's folder.
   const bool inOwnFolder = program.folder.empty() || std::string(GetParam().step) != "frame";
-  pid_t pid = StartAt(inOwnFolder ? work_.Path() : program.folder,
-                      {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", std::string("VELMORA_HOLD_AT=") + GetParam().step,
-                       "VELMORA_HOLD_FILE=" + hold},
+  pid_t pid = StartAt(inOwnFolder ? work_.Path() : program.folder, HeldAt(server.Display(), GetParam(), hold),
                       program.arguments);
   ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
                         std::chrono::milliseconds(5)));
@@ -97,15 +108,119 @@ TEST_P(StartLossTest, EndsWithItsStatusAndALineAndLeavesThePlayersFiles) {
 }
 
 // In the order the programs pass them: connected to the display, the first window made,
-// the GL context, the first window shown, the first frame.
+// the GL context, the first window shown, the first frame; going on, and faulting there.
 INSTANTIATE_TEST_SUITE_P(
     Start, StartLossTest,
     ::testing::Values(StartStep{"Game", "connected"}, StartStep{"Game", "window"}, StartStep{"Game", "context"},
                       StartStep{"Game", "shown"}, StartStep{"Game", "frame"}, StartStep{"Dimshade", "connected"},
                       StartStep{"Dimshade", "window"}, StartStep{"Dimshade", "context"},
-                      StartStep{"Dimshade", "shown"}, StartStep{"Dimshade", "frame"}),
+                      StartStep{"Dimshade", "shown"}, StartStep{"Dimshade", "frame"},
+                      StartStep{"Game", "connected", true}, StartStep{"Game", "window", true},
+                      StartStep{"Game", "context", true}, StartStep{"Game", "shown", true},
+                      StartStep{"Game", "frame", true}, StartStep{"Dimshade", "connected", true},
+                      StartStep{"Dimshade", "window", true}, StartStep{"Dimshade", "context", true},
+                      StartStep{"Dimshade", "shown", true}, StartStep{"Dimshade", "frame", true}),
     [](const ::testing::TestParamInfo<StartStep>& info) {
-      return std::string(info.param.program) + "_" + info.param.step;
+      return std::string(info.param.program) + "_" + info.param.step + (info.param.fault ? "_Fault" : "");
     });
+
+class StartFaultTest : public StartLossTest {};
+
+// A fault while the display is there is a crash like any other: it ends by the signal, and
+// the game leaves its crash report (wherever the crash handler puts it: under the data
+// home or in the working folder).
+TEST_P(StartFaultTest, AFaultWithTheDisplayThereIsACrash) {
+  const StartProgram& program = ProgramNamed(GetParam().program);
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  errorOutput_ = work_.File("errors.txt");
+  const std::string hold = work_.File("held");
+  pid_t pid = StartAt(work_.Path(), HeldAt(server.Display(), GetParam(), hold), program.arguments);
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << ReadFileText(errorOutput_);
+  std::remove(hold.c_str());
+
+  EXPECT_EQ(WaitFor(pid), 128 + SIGSEGV);
+  const std::string errors = ReadFileText(errorOutput_);
+  EXPECT_EQ(errors.find(kLine), std::string::npos) << errors;
+  if (std::string(GetParam().program) == "Game") {
+    std::vector<std::string> reports;
+    for (const std::string& folder : {work_.Path(), data_.Path()})
+      for (const auto& file : FilesUnder(folder)) {
+        const std::string name = std::filesystem::path(file.first).filename().string();
+        if (name.find("_crash") != std::string::npos || name.find(".dmp") != std::string::npos)
+          reports.push_back(name);
+      }
+    EXPECT_FALSE(reports.empty()) << "no crash report";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, StartFaultTest,
+                         ::testing::Values(StartStep{"Game", "window", true}, StartStep{"Dimshade", "window", true}),
+                         [](const ::testing::TestParamInfo<StartStep>& info) {
+                           return std::string(info.param.program) + "_" + info.param.step;
+                         });
+
+// The server goes as the display is being opened, right after the connection's setup:
+// Xlib's own handler of a broken connection would end the program there with its status 1
+// and no word of ours.
+class OpeningLossTest : public StartLossTest {};
+
+TEST_P(OpeningLossTest, EndsTheStartWithItsStatusAndTheLine) {
+  const StartProgram& program = ProgramNamed(GetParam().program);
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  XRelay relay(server.Display());
+  ASSERT_FALSE(relay.Display().empty());
+  relay.EndConnectionsAfterSetup();
+  errorOutput_ = work_.File("errors.txt");
+  EXPECT_EQ(WaitFor(StartAt(work_.Path(), {"DISPLAY=" + relay.Display(), "SDL_VIDEODRIVER=x11"}, program.arguments)),
+            program.status);
+  const std::string errors = ReadFileText(errorOutput_);
+  EXPECT_NE(errors.find(kLine), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, OpeningLossTest,
+                         ::testing::Values(StartStep{"Game", "opened"}, StartStep{"Dimshade", "opened"}),
+                         [](const ::testing::TestParamInfo<StartStep>& info) { return std::string(info.param.program); });
+
+// A display that cannot be opened at all: the program says which it tried, in words.
+class NoDisplayTest : public StartLossTest {};
+
+// A display number that no X server of this machine serves.
+std::string UnservedDisplay() {
+  int number = 900;
+  while (FileExists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         FileExists("/tmp/.X" + std::to_string(number) + "-lock"))
+    ++number;
+  return ":" + std::to_string(number);
+}
+
+TEST_P(NoDisplayTest, SaysWhichDisplayCouldNotBeOpened) {
+  const StartProgram& program = ProgramNamed(GetParam().program);
+  const std::string unserved = UnservedDisplay();
+  const struct {
+    std::string display;  // empty: none is set
+    std::string words;
+  } cases[] = {
+      {unserved, "No display could be opened (DISPLAY is \"" + unserved + "\")"},
+      {"", "No display could be opened (DISPLAY is not set)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    errorOutput_ = work_.File("errors.txt");
+    EXPECT_EQ(WaitFor(StartAt(work_.Path(), {"DISPLAY=" + c.display, "SDL_VIDEODRIVER=x11"}, program.arguments)),
+              program.status);
+    const std::string errors = ReadFileText(errorOutput_);
+    EXPECT_NE(errors.find(c.words), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("not available"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("No such device"), std::string::npos) << errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, NoDisplayTest,
+                         ::testing::Values(StartStep{"Game", "none"}, StartStep{"Dimshade", "none"}),
+                         [](const ::testing::TestParamInfo<StartStep>& info) { return std::string(info.param.program); });
 
 }  // namespace

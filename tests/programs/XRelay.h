@@ -1,6 +1,7 @@
 // Carries a program's connections to an X server through the test, on 127.0.0.1 at a
 // display number of its own, counting what the program sends on each connection. When the
-// server ends, the relay ends each connection as the server would have.
+// server ends, the relay ends each connection as the server would have; asked to, it ends
+// each connection right after the server's setup, as a server that goes at that moment.
 #pragma once
 
 #include <netinet/in.h>
@@ -51,6 +52,9 @@ class XRelay {
     std::lock_guard<std::mutex> guard(mLock);
     return mConnections.size();
   }
+  // From now on a connection ends at the program's first request after the server's
+  // first answer (the connection's setup).
+  void EndConnectionsAfterSetup() { mEndAfterSetup = true; }
   // Bytes the program sent on its connection of that index (0: the first it opened).
   std::size_t BytesFrom(std::size_t index) {
     std::lock_guard<std::mutex> guard(mLock);
@@ -61,6 +65,7 @@ class XRelay {
   struct Connection {
     int program = -1, server = -1;
     std::size_t fromProgram = 0;
+    std::size_t fromServer = 0;
   };
 
   void Run() {
@@ -103,14 +108,14 @@ class XRelay {
     if (connection.program < 0) return;
     char buffer[65536];
     const ssize_t got = read(fromProgram ? connection.program : connection.server, buffer, sizeof buffer);
-    bool ended = got <= 0;
+    bool ended = got <= 0 || (fromProgram && mEndAfterSetup && connection.fromServer > 0);
     for (ssize_t sent = 0; !ended && sent < got;) {
       const ssize_t put = send(fromProgram ? connection.server : connection.program, buffer + sent,
                                static_cast<std::size_t>(got - sent), MSG_NOSIGNAL);
       ended = put <= 0;
       sent += put > 0 ? put : 0;
     }
-    if (fromProgram && got > 0) connection.fromProgram += static_cast<std::size_t>(got);
+    if (got > 0) (fromProgram ? connection.fromProgram : connection.fromServer) += static_cast<std::size_t>(got);
     if (ended) {
       close(connection.program);
       close(connection.server);
@@ -122,6 +127,7 @@ class XRelay {
   std::string mDisplay;
   int mListener = -1;
   std::atomic<bool> mStop{false};
+  std::atomic<bool> mEndAfterSetup{false};
   std::mutex mLock;
   std::vector<Connection> mConnections;
   std::thread mThread;

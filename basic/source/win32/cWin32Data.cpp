@@ -69,7 +69,10 @@ bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className,
   mWindow = platform::CreateAppWindow(className, kLoadingCaption, style, 0, 0, kInitialSize,
                                       kInitialSize, startInfo.parent);
   if (!mWindow) {
-    LogWin32Error(platform::GetLastError(), "Create window failed", kLogSource, __LINE__);
+    // With no display at all, the words name the one tried in place of a system error.
+    const std::string noDisplay = platform::DisplayOpenFailure();
+    if (!noDisplay.empty()) LOG(kLogPlain, "%s\n", noDisplay.c_str());
+    else LogWin32Error(platform::GetLastError(), "Create window failed", kLogSource, __LINE__);
     return false;
   }
   // A foreign parent cannot be embedded here, so the window is its own top level.
