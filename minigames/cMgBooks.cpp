@@ -41,8 +41,8 @@ void cMgBooks::Show() {
   for (cGameObject* book : mBooks) PoseAtEnd(book, "show");
 }
 
-void cMgBooks::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgBooks::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   // "Solved!" over books still sliding in would hide what solved it.
   if (!IsMarkedSolved() || IsWon() || GetState() != kWorking) return;
   for (cGameObject* book : mBooks)

@@ -18,7 +18,7 @@ class cMgBooks : public cMinigame {
 
   bool OnInput() override;
   // The win, once the shelf is solved and no book moves any more.
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   // Every book out at once.
   void Show() override;
 

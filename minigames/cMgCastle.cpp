@@ -116,8 +116,8 @@ bool cMgCastle::OnInput() {
   return cMinigame::OnInput();
 }
 
-void cMgCastle::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgCastle::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (!mSwapping) return;
   const auto a = static_cast<std::size_t>(mSwapSlotA), b = static_cast<std::size_t>(mSwapSlotB);
   float remainingA = 0.0f, remainingB = 0.0f;

@@ -19,7 +19,7 @@ class cMgCastle : public cMinigame {
   cMgCastle(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
 
   // The markers follow the tiles; every place holding its own tile wins.

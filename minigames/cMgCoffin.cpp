@@ -69,7 +69,7 @@ void cMgCoffin::Show() {
   for (std::size_t k = 0; k < mPieces.size(); ++k)
     for (std::int32_t t = 0; t < kStartTurns[k]; ++t) TurnPiece(mPieces[k]);
   // The start turns run out at once.
-  Update(1.0f);
+  UpdateBoard(1.0f);
 }
 
 bool cMgCoffin::OnInput() {
@@ -87,8 +87,8 @@ bool cMgCoffin::OnInput() {
   return cMinigame::OnInput();
 }
 
-void cMgCoffin::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgCoffin::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (!mTurningPiece) return;
   // Lifted above the others while it turns.
   if (mTurningPiece->GetAnimationController().IsAnyPlaying()) {

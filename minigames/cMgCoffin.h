@@ -22,7 +22,7 @@ class cMgCoffin : public cMinigame {
   cMgCoffin(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
   // The win show adds "show" on the whole tree.
   void OnWin() override;

@@ -84,8 +84,8 @@ bool cMgCrab::GroupMatches(Group group) {
   return true;
 }
 
-void cMgCrab::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgCrab::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   // "Solved!" waits for the last piece to reach its pose.
   if (!IsMarkedSolved() || IsWon() || GetState() != kWorking) return;
   for (const std::vector<cGameObject*>& group : mGroups)

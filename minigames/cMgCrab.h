@@ -22,7 +22,7 @@ class cMgCrab : public cMinigame {
 
   bool OnInput() override;
   // The win, once the pattern stands and no piece moves any more.
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   // Every piece in a random pose at once, left with a chance of 4 in 10.
   void Show() override;
 

@@ -118,8 +118,8 @@ void cMgDice::Show() {
 }
 
 // The barrel's steps run in every state: a throw may still land while the minigame fades.
-void cMgDice::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgDice::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   mDelay -= dt;
   if (mPlayersTurn || mDelay >= 0.0f) return;
   if (mThrowArmed) {

@@ -21,7 +21,7 @@ class cMgDice : public cMinigame {
   cMgDice(cNameId name, cGameObject* parent) : cMgDice(name, parent, false) {}
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
 
   // Nine numbers drawn from the lowest to 15, shown ascending; the row emptied.

@@ -85,8 +85,8 @@ void cMgDoor::OnUpClick(cGameObject* button) { Press(mUpButtons, button, 1); }
 
 void cMgDoor::OnDownClick(cGameObject* button) { Press(mDownButtons, button, -1); }
 
-void cMgDoor::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgDoor::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (IsWon()) return;
   for (int i = 0; i < kSliders; ++i) {
     std::int32_t& steps = mPending[static_cast<std::size_t>(i)];
@@ -103,5 +103,5 @@ void cMgDoor::Show() {
   StepSlider(0, true);
   for (int k = 0; k < 2; ++k) StepSlider(2, true);
   for (int k = 0; k < 3; ++k) StepSlider(3, true);
-  Update(kSettleTime);
+  UpdateBoard(kSettleTime);
 }

@@ -19,7 +19,7 @@ class cMgDoor : public cMinigame {
   // Only the base's: the buttons take the clicks.
   bool OnInput() override;
   // Takes one pending step on each idle slider, then tests the door.
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   // The start position 1, 0, 2, 3, posed at once.
   void Show() override;
 

@@ -76,8 +76,8 @@ bool cMgHandle::RunsOn(std::size_t ring, float threshold) const {
   return std::fabs(mPhases[ring] - mRestMarks[ring]) > threshold;
 }
 
-void cMgHandle::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgHandle::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (IsWon()) return;
   cAnimationController& animation = GetAnimationController();
   // A released ring stands until its back animation has ended.

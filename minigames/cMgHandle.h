@@ -18,7 +18,7 @@ class cMgHandle : public cMinigame {
   cMgHandle(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
 
   // Fractions of a turn, 0 to below 1.
   const std::vector<float>& GetPhases() const { return mPhases; }

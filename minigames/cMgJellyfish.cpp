@@ -93,8 +93,8 @@ bool cMgJellyfish::OnInput() {
   return cMinigame::OnInput();
 }
 
-void cMgJellyfish::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgJellyfish::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (!mMoving) return;
   mMoveTime += dt;
   if (mMoveTime < mMoveDuration) {

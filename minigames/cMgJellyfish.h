@@ -28,7 +28,7 @@ class cMgJellyfish : public cMinigame {
   cMgJellyfish(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
 
   // The colour a kind names: 1 "none", 2 "blue", 3 "green", 4 "yellow", 5 "purple",
   // 6 "red"; any other kind none.

@@ -77,8 +77,8 @@ void cMgKeyChest::OnDown(cGameObject*) { Step("down", 0, -1); }
 void cMgKeyChest::OnLeft(cGameObject*) { Step("left", -1, 0); }
 void cMgKeyChest::OnRight(cGameObject*) { Step("right", 1, 0); }
 
-void cMgKeyChest::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgKeyChest::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (!mMoving || mMoving->GetAnimationController().IsPlaying(mLastMove) || IsWon()) return;
   // The next step starts where this one ended.
   mMoving->ResetMotionOrigin(true);
@@ -101,7 +101,7 @@ void cMgKeyChest::Show() {
   auto stepNow = [this](void (cMgKeyChest::*step)(cGameObject*), const char* clip) {
     (this->*step)(nullptr);
     mSelected->GetAnimationController().SetTime(cNameId(clip), 1.0f);
-    Update(0.0f);
+    UpdateBoard(0.0f);
   };
   mSelected = mKeys[kGold];
   mSelectedIndex = kGold;

@@ -16,7 +16,7 @@ class cMgKeyChest : public cMinigame {
   cMgKeyChest(cNameId name, cGameObject* parent);
   ~cMgKeyChest() override;
 
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
   // The win show adds "show" over the whole chest.
   void OnWin() override;

@@ -70,11 +70,11 @@ bool cMgLock::LightPlays() { return GetAnimationController().IsPlaying(LightId()
 
 void cMgLock::Play(cGameObject* object) { object->GetAnimationController().Play(LightId()); }
 
-void cMgLock::Update(float dt) {
+void cMgLock::UpdateBoard(float dt) {
   // A light lasts 0.4 s and a frame may take up to 0.5 s: on a slow machine one step would
   // pass over a whole light and the board would look dead. The lock runs slower instead.
   dt = std::min(dt, kLongestStep);
-  cPopupWindow::Update(dt);
+  cMinigame::UpdateBoard(dt);
   mStartDelay -= dt;
   if (IsWon() || GetState() != kWorking || mStartDelay > 0.0f) return;
   // Every step waits until no light glows.

@@ -19,7 +19,7 @@ class cMgLock : public cMinigame {
   cMgLock(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
   void OnWin() override;
 

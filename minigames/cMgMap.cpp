@@ -83,8 +83,8 @@ bool cMgMap::OnInput() {
   return cMinigame::OnInput();
 }
 
-void cMgMap::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgMap::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (!mTurning || GetAnimationController().IsPlaying(mTurnAnimation)) return;
   mTurning = false;
   if (!IsWon() && IsWhole()) Win();

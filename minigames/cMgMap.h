@@ -16,7 +16,7 @@ class cMgMap : public cMinigame {
   cMgMap(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
 
   // One disc a quarter forward or back; its clip becomes the turn animation.

@@ -72,8 +72,8 @@ void cMgPics::Couple(std::size_t turned, std::size_t other) {
   mAngles[other] = Angle(mDials[other]);
 }
 
-void cMgPics::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgPics::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (IsWon()) return;
   Couple(kOne, kTwo);
   Couple(kThree, kOne);

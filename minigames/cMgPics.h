@@ -15,7 +15,7 @@ class cMgPics : public cMinigame {
   cMgPics(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
   // The win show adds the whole picture ("show").
   void OnWin() override;

@@ -43,7 +43,7 @@ bool cMgRopes::OnInput() {
   return cMinigame::OnInput();
 }
 
-void cMgRopes::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgRopes::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (!IsWon() && mRope->IsComplete()) Win();
 }

@@ -20,7 +20,7 @@ class cMgRopes : public cMinigame {
   cMgRopes(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
 
   cMgRope* GetRope() const { return mRope; }
   const std::vector<cGameObject*>& GetPegs() const { return mPegs; }

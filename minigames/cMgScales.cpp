@@ -285,8 +285,8 @@ bool cMgScales::OnInput() {
   return cMinigame::OnInput();
 }
 
-void cMgScales::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgScales::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   mShakeLeft = std::max(mShakeLeft - dt, 0.0f);
   if (!mHeld) return;
   cAnimationController& animation = mHeld->GetObject()->GetAnimationController();

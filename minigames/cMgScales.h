@@ -25,7 +25,7 @@ class cMgScales : public cMinigame {
   ~cMgScales() override;
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Hide() override;
 
   // Glass i into the hand (off the scales when it stands there).

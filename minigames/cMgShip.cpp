@@ -54,8 +54,8 @@ bool cMgShip::OnInput() {
   return cMinigame::OnInput();
 }
 
-void cMgShip::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgShip::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   if (IsWon() || !mHeld) return;
   mStuckTimer += dt;
   mBudget += dt * kSpeed;

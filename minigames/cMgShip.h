@@ -19,7 +19,7 @@ class cMgShip : public cMinigame {
   cMgShip(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
 
   // Whether the point (x and y; its z is the ship's) lies over the water.
   bool IsOverArea(const cVector3& point);

@@ -72,8 +72,8 @@ void cMgSkulls::Show() {
   NewRound();
 }
 
-void cMgSkulls::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgSkulls::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   mStartDelay -= dt;
 }
 

@@ -19,7 +19,7 @@ class cMgSkulls : public cMinigame {
   cMgSkulls(cNameId name, cGameObject* parent);
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
 
   // Every cell, rows in order, (Rand() & 1) + 1.

@@ -21,11 +21,8 @@ void cMgSkullsWq::Show() {
   StartLevel();
 }
 
-void cMgSkullsWq::Update(float dt) {
-  cPopupWindow::Update(dt);
-  // The help covers the board: the seconds to learn the pattern wait until it is closed.
-  if (IsHelpShown()) return;
-  mStartDelay -= dt;
+void cMgSkullsWq::UpdateBoard(float dt) {
+  cMgSkulls::UpdateBoard(dt);
   // Once the pattern's time is up it stays covered, every frame, until the next level.
   if (mMemoriseTimer >= 0.0f) mMemoriseTimer -= dt;
   else SetCovers(true, false);

@@ -1,7 +1,8 @@
 // The skulls' levelled bonus variant: the pattern shows for 4.6 s at the start of each
-// level (its clock stands while the help is open) and is covered for the rest of it; a solved grid is a level (the best kept in the
-// progress record) and the next pattern follows at once. No end of its own: the "menu"
-// button, the panel's skip or the cheat key end it.
+// level (its clock stands while the help is open, as every board does) and is covered for
+// the rest of it; a solved grid is a level (the best kept in the progress record) and the
+// next pattern follows at once. No end of its own: the "menu" button, the panel's skip or
+// the cheat key end it.
 #pragma once
 
 #include "minigames/cLevelPanel.h"
@@ -13,7 +14,7 @@ class cMgSkullsWq : public cMgSkulls {
 
   cMgSkullsWq(cNameId name, cGameObject* parent);
 
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
   void StartLevel();
   std::int32_t GetLevel() const { return mLevel; }

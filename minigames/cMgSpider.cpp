@@ -160,8 +160,8 @@ void cMgSpider::Show() {
   Scatter();
 }
 
-void cMgSpider::Update(float dt) {
-  cPopupWindow::Update(dt);
+void cMgSpider::UpdateBoard(float dt) {
+  cMinigame::UpdateBoard(dt);
   // Won (solved, skipped or by the cheat): only the win show moves on.
   if (IsWon()) return;
   if (!mAirborne.empty()) {

@@ -23,7 +23,7 @@ class cMgSpider : public cMinigame {
   cMgSpider(cNameId name, cGameObject* parent) : cMgSpider(name, parent, false) {}
 
   bool OnInput() override;
-  void Update(float dt) override;
+  void UpdateBoard(float dt) override;
   void Show() override;
 
   // A gap between two caught flies, so that each shows whole.

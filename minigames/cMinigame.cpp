@@ -8,6 +8,7 @@
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/cProfileManager.h"
+#include "game_scene/source/object/cAnimatable.h"
 #include "sources/cDialogManager.h"
 #include "sources/cGame.h"
 #include "sources/cGamePanel.h"
@@ -31,6 +32,39 @@ cNameId WinId() {
 cNameId SkipId() {
   static const cNameId id("on_skip_mg");
   return id;
+}
+
+cNameId ShowHelpId() {
+  static const cNameId id("show_help");
+  return id;
+}
+
+cNameId HideHelpId() {
+  static const cNameId id("hide_help");
+  return id;
+}
+
+// The help's parts are the ones its requests reached: they play one of its clips.
+bool PlaysHelp(const cAnimatable* animatable) {
+  const cNameId id = animatable->GetCurrentId();
+  return id == ShowHelpId() || id == HideHelpId();
+}
+
+bool HoldsHelp(cGameObject* object) {
+  const std::vector<cAnimatable*>& own = object->GetAnimationController().GetAnimatables();
+  return std::any_of(own.begin(), own.end(), PlaysHelp);
+}
+
+// Each part of the help below the object runs whole, as an update would run it; the
+// rest of the subtree stands.
+void UpdateHelpParts(cGameObject* object, float dt) {
+  const std::vector<cGameObject*>& children = object->GetChildren();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    cGameObject* child = children[i];
+    if (!child->HasFlags(cGameObject::kVisible)) continue;
+    if (HoldsHelp(child)) child->Update(dt);
+    else UpdateHelpParts(child, dt);
+  }
 }
 
 cPopupWindow* GamePanel() { return gGame ? gGame->GetGamePanel() : nullptr; }
@@ -185,6 +219,19 @@ void cMinigame::SetState(std::int32_t state) {
 
 // --- The states' steps ------------------------------------------------------------------
 
+void cMinigame::Update(float dt) {
+  // The help covers the board: what moves by itself there (flies, rings, a demonstrated
+  // sequence, a throw, clocks, pieces on their way) would be missed behind it.
+  if (mHelpShown && GetState() == kWorking) UpdateHelp(dt);
+  else UpdateBoard(dt);
+}
+
+void cMinigame::UpdateHelp(float dt) {
+  for (cAnimatable* animatable : GetAnimationController().GetAnimatables())
+    if (PlaysHelp(animatable)) animatable->Update(dt);
+  UpdateHelpParts(this, dt);
+}
+
 bool cMinigame::IsAppeared(float dt) {
   mFadeColor = cColor(1.0f, 1.0f, 1.0f, (kFadeTime - mFadeTimer) / kFadeTime);
   mFadeTimer = std::max(mFadeTimer - dt, 0.0f);
@@ -238,7 +285,7 @@ void cMinigame::OnSkip(cGameObject*) {
 void cMinigame::OnInfoClick(cGameObject*) {
   if (mHelpShown) return;
   mHelpShown = true;
-  GetAnimationController().Play(cNameId("show_help"));
+  GetAnimationController().Play(ShowHelpId());
 }
 
 // --- Input ------------------------------------------------------------------------------
@@ -258,7 +305,7 @@ bool cMinigame::OnInput() {
   const bool dialogue = gGame && gGame->GetDialogManager() && gGame->GetDialogManager()->HasWindows();
   if (mWon && IsWinDone() && !dialogue && mWinCountdown < 0.0f) FinishWin();
   if (mHelpShown && input->IsKeyPressed(kLeftButton)) {
-    GetAnimationController().Play(cNameId("hide_help"));
+    GetAnimationController().Play(HideHelpId());
     mHelpShown = false;
   }
   // Once it closes the exit is done with: a click does not start the fade again, and

@@ -2,7 +2,8 @@
 // registration name under the current location (or the scene root for the extras'
 // bonus games). It fades in and out as one picture, keeps the game's bookkeeping while
 // shown (the current minigame, the hint charge, the panel's "note" and the location's
-// "back"), and ends by a win (solved or skipped) or by the panel's exit button.
+// "back"), and ends by a win (solved or skipped) or by the panel's exit button. While
+// its help is open the board stands still.
 // At most one exists at a time. Main thread only.
 #pragma once
 
@@ -32,6 +33,9 @@ class cMinigame : public cPopupWindow {
   void CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) override;
   void Render() override;
 
+  // While the help is open the board stands: only the help's own animations run, and
+  // the minigame's own step (UpdateBoard) waits until the help is closed.
+  void Update(float dt) final;
   bool IsAppeared(float dt) override;
   bool IsWorkDone(float dt) override;
   bool IsDisappeared(float dt) override;
@@ -103,6 +107,9 @@ class cMinigame : public cPopupWindow {
  protected:
   // What a minigame adds to the win show, after the base has started it.
   virtual void OnWin() {}
+  // The minigame's own step, every frame the board runs: the window's states, the
+  // children's animations and whatever moves by itself. An override calls this first.
+  virtual void UpdateBoard(float dt) { cPopupWindow::Update(dt); }
 
  private:
   // Hiding or hidden: left, closed or won and closing.
@@ -114,6 +121,8 @@ class cMinigame : public cPopupWindow {
   bool IsCursorOnExitButton();
   // The window whose "back" a minigame takes: the open location's innermost close-up.
   static cGameObject* BackButton();
+  // The help's animations alone, with the board standing.
+  void UpdateHelp(float dt);
 
   std::vector<cRenderItem> mDrawList;
   float mFadeTimer = 0.0f;

@@ -1,0 +1,133 @@
+// Boards that move by themselves stand while their help covers them: flies, rings, a
+// demonstrated sequence, a throw, a pattern's clock, pieces on their way. The help's own
+// fade runs meanwhile, and once it is closed the board goes on from where it stood.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SampleMinigameFixture.h"
+#include "minigames/cMgCastle.h"
+#include "minigames/cMgCoffin.h"
+#include "minigames/cMgDice.h"
+#include "minigames/cMgHandle.h"
+#include "minigames/cMgJellyfish.h"
+#include "minigames/cMgLock.h"
+#include "minigames/cMgSpider.h"
+
+namespace {
+
+using Snapshot = std::vector<float>;
+
+void AddPosition(Snapshot& out, cGameObject* object) {
+  const cMatrix& world = object->GetWorldMatrix();
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 3; ++column) out.push_back(world.m[row][column]);
+}
+
+Snapshot Flies(cMinigame* minigame) {
+  auto* spider = dynamic_cast<cMgSpider*>(minigame);
+  Snapshot out{static_cast<float>(spider->GetCaughtOrder().size()), static_cast<float>(spider->GetAirborneCount())};
+  for (cGameObject* fly : spider->GetFlies()) AddPosition(out, fly);
+  return out;
+}
+
+Snapshot Demonstration(cMinigame* minigame) {
+  auto* lock = dynamic_cast<cMgLock*>(minigame);
+  return {static_cast<float>(lock->GetPosition()), lock->IsDemonstrating() ? 1.0f : 0.0f,
+          static_cast<float>(lock->GetSequence().size())};
+}
+
+Snapshot Rings(cMinigame* minigame) { return dynamic_cast<cMgHandle*>(minigame)->GetPhases(); }
+
+Snapshot Throw(cMinigame* minigame) {
+  auto* dice = dynamic_cast<cMgDice*>(minigame);
+  Snapshot out{dice->IsPlayersTurn() ? 1.0f : 0.0f};
+  for (std::int32_t face : dice->GetTableFaces()) out.push_back(static_cast<float>(face));
+  for (cGameObject* die : dice->GetTableDice()) AddPosition(out, die);
+  return out;
+}
+
+Snapshot PatternShown(cMinigame* minigame) { return {minigame->FindChild("schema_blind")->IsVisible() ? 0.0f : 1.0f}; }
+
+Snapshot Tiles(cMinigame* minigame) {
+  Snapshot out;
+  for (cGameObject* tile : dynamic_cast<cMgCastle*>(minigame)->GetTiles()) AddPosition(out, tile);
+  return out;
+}
+
+Snapshot Jellies(cMinigame* minigame) {
+  Snapshot out;
+  for (const char* piece : {"red", "yellow", "purple", "green", "blue"}) AddPosition(out, minigame->FindChild(piece));
+  return out;
+}
+
+Snapshot CoffinPieces(cMinigame* minigame) {
+  Snapshot out;
+  for (cGameObject* piece : dynamic_cast<cMgCoffin*>(minigame)->GetPieces()) AddPosition(out, piece);
+  return out;
+}
+
+struct HelpCase {
+  const char* label;
+  const char* minigame;
+  // The board's self-moving state.
+  std::function<Snapshot(cMinigame*)> look;
+  // The clicks that set a piece moving before the help opens, if any.
+  std::vector<std::function<cGameObject*(cMinigame*)>> before;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.label; }
+
+class BoardUnderHelp : public SampleMinigame, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(BoardUnderHelp, StandsWhileTheHelpIsOpenAndGoesOnOnceItCloses) {
+  const HelpCase& c = GetParam();
+  cMinigame* minigame = StartWorking(c.minigame);
+  ASSERT_NE(minigame, nullptr);
+  // Some are working when Show returns, while the panel shown with them still takes the
+  // clicks as it appears.
+  if (!c.before.empty()) Frames(0.6f);
+  for (const auto& target : c.before) ClickOn(target(minigame));
+  ClickOn(minigame->FindChild("b_info"));
+  ASSERT_TRUE(minigame->IsHelpShown());
+  const Snapshot opened = c.look(minigame);
+  Frames(6.0f);
+  EXPECT_EQ(c.look(minigame), opened) << "the board ran on behind the help";
+  cGameObject* help = minigame->FindChild("help");
+  ASSERT_NE(help, nullptr);
+  EXPECT_GT(help->GetEffectiveColor().a, 0.99f) << "the help's own fade stood too";
+
+  // Closed by a click where the board has nothing to take it.
+  PointAt(60, 660);
+  Click();
+  ASSERT_FALSE(minigame->IsHelpShown());
+  Frames(5.0f);
+  EXPECT_NE(c.look(minigame), opened) << "the board stayed still after the help closed";
+  EXPECT_LT(help->GetEffectiveColor().a, 0.01f) << "the help did not fade out";
+}
+
+cGameObject* Child(cMinigame* minigame, const char* name) { return minigame->FindChild(name); }
+
+// Two neighbouring tiles: the swap glides them through each other's place.
+cGameObject* FirstTile(cMinigame* minigame) { return dynamic_cast<cMgCastle*>(minigame)->GetTiles()[0]; }
+cGameObject* SecondTile(cMinigame* minigame) { return dynamic_cast<cMgCastle*>(minigame)->GetTiles()[1]; }
+
+INSTANTIATE_TEST_SUITE_P(
+    SelfMoving, BoardUnderHelp,
+    ::testing::Values(
+        HelpCase{"TheSpidersFliesFlyAndAreCaught", "mgame_l23_spider", &Flies, {}},
+        HelpCase{"TheLevelledSpidersFliesFlyAndAreCaught", "mgame_l23_spider_wq", &Flies, {}},
+        HelpCase{"TheLockDemonstratesItsSequence", "mgame_l02_lock", &Demonstration, {}},
+        HelpCase{"TheLevelledLockDemonstratesItsSequence", "mgame_l02_lock_wq", &Demonstration, {}},
+        HelpCase{"TheHandlesRingsTurn", "mgame_l36_handle", &Rings, {}},
+        HelpCase{"TheDiceAreThrown", "mgame_l05_dice", &Throw, {}},
+        HelpCase{"TheLevelledDiceAreThrown", "mgame_l05_dice_wq", &Throw, {}},
+        HelpCase{"TheLevelledSkullsPatternIsCoveredInTime", "mgame_l07_skulls_wq", &PatternShown, {}},
+        HelpCase{"TwoCastleTilesGlide", "mgame_l16_castle", &Tiles, {&FirstTile, &SecondTile}},
+        HelpCase{"AJellyfishSlides", "mgame_l34_meduza", &Jellies,
+                 {[](cMinigame* minigame) { return Child(minigame, "place_2"); }}},
+        HelpCase{"ACoffinPieceTurns", "mgame_l10_coffin", &CoffinPieces,
+                 {[](cMinigame* minigame) { return dynamic_cast<cMgCoffin*>(minigame)->GetPieces()[0]; }}}),
+    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
