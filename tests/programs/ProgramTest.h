@@ -139,6 +139,8 @@ class ProgramTest : public ::testing::Test {
       posix_spawn_file_actions_addopen(&actions, 2, errorOutput_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (outputPipe_ >= 0)
       for (int stream : {1, 2}) posix_spawn_file_actions_adddup2(&actions, outputPipe_, stream);
+    if (closedStreams_)
+      for (int stream : {0, 1, 2}) posix_spawn_file_actions_addclose(&actions, stream);
     int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(chdir(previous.c_str()), 0);
@@ -219,6 +221,8 @@ class ProgramTest : public ::testing::Test {
   std::string errorOutput_;
   // Where they write their output and error streams instead, when set: a pipe's end.
   int outputPipe_ = -1;
+  // The next programs start with standard input, output and error closed, when set.
+  bool closedStreams_ = false;
   std::vector<pid_t> started_;
   TempFolder work_, data_, runtime_;
 };
