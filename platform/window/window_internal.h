@@ -37,6 +37,10 @@ bool X11EventsQueued();
 // "window" (it was made), "context" (before the GL context), "shown" (before the first
 // window is first shown), "frame" (the first Present), "loss" (the first broken connection).
 void HoldForTestAt(const char* step);
+// A termination signal came: a box being shown closes (its child is ended), and none
+// shows from now on; a box shown in this process ends the process by the signal. Safe in
+// a signal handler.
+void EndShownBox(int signal);
 // Asks the first window to close, as a termination signal does; from any thread and from
 // a signal handler.
 void RequestCloseFromOutside();

@@ -217,6 +217,7 @@ extern "C" void OnTerminationRequest(int signal) {
   gTerminationSignal.compare_exchange_strong(none, signal);
   gCloseRequested = true;
   WakeWaiter();
+  EndShownBox(signal);
 }
 
 // Moves every SDL event into the queue; true when the queue then holds a message.
