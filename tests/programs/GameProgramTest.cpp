@@ -154,7 +154,8 @@ TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWind
 
 // The inactive game sleeps in its wait until a message comes: a thread's posted message
 // or a termination signal ends that wait with the message, never a wait that ends empty,
-// on the display's connection as without one.
+// on the display's connection as without one. The child stretches the wait's own looks
+// beyond the hang bound, so a wait that the wake-up does not end fails the test.
 enum class WaitEnd { Signal, Post };
 struct WaitCase {
   WaitEnd end;
