@@ -117,20 +117,21 @@ class ErrorBoxTest : public ProgramTest, public ::testing::WithParamInterface<Bo
 
 TEST_P(ErrorBoxTest, ASignalWhileTheBoxShowsEndsTheProgramAndLeavesNoProcessOfIt) {
   const BoxCase c = GetParam();
-  OwnXServer server;
-  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a box on";
-  if (!Xwininfo(server.Display(), {"-root"})) GTEST_SKIP() << "no xwininfo to find the box";
+  std::unique_ptr<OwnXServer> server;
+  std::vector<std::string> environment;
+  if (!OwnDisplayIf(true, &server, &environment)) GTEST_SKIP() << "no Xvfb to show a box on";
+  const std::string display = server->Display();
+  if (!Xwininfo(display, {"-root"})) GTEST_SKIP() << "no xwininfo to find the box";
   // Every pack but the texts'; or no data at all.
   if (c.start == Start::TextsMissing)
     for (const auto& entry : std::filesystem::directory_iterator(kData))
       if (entry.path().filename() != "lang_pack")
         std::filesystem::create_symlink(entry.path(), work_.File(entry.path().filename().string()));
-  const std::vector<std::string> environment{"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"};
   const pid_t pid = c.start == Start::SaverOptions ? Start(environment, {"/c"}) : Start(environment);
   const std::string caption = c.start == Start::SaverOptions ? "Screen saver" : "Error";
-  ASSERT_TRUE(PollUntil([&]() { return ShowsWindowNamed(server.Display(), caption) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return ShowsWindowNamed(display, caption) || waitpid(pid, nullptr, WNOHANG) != 0; },
                         std::chrono::milliseconds(50)));
-  ASSERT_TRUE(ShowsWindowNamed(server.Display(), caption)) << "the program ended without its box";
+  ASSERT_TRUE(ShowsWindowNamed(display, caption)) << "the program ended without its box";
   boxes_ = ChildrenOf(pid);
   if (c.toTheBox) {
     ASSERT_EQ(boxes_.size(), 1u) << "the box has no process of its own";

@@ -175,11 +175,7 @@ TEST_P(WaitChildTest, TheWaitEndsWithTheMessage) {
   const WaitCase c = GetParam();
   std::unique_ptr<OwnXServer> server;
   std::vector<std::string> environment;
-  if (c.onX) {
-    server = std::make_unique<OwnXServer>();
-    if (server->Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
-    environment = {"DISPLAY=" + server->Display(), "SDL_VIDEODRIVER=x11"};
-  }
+  if (!OwnDisplayIf(c.onX, &server, &environment)) GTEST_SKIP() << "no Xvfb to show a window on";
   pid_t pid = Start(environment, {c.end == WaitEnd::Signal ? "signal" : "post"});
   ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || waitpid(pid, nullptr, WNOHANG) != 0; },
                         std::chrono::milliseconds(10)));

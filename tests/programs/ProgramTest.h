@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,6 +86,17 @@ class OwnXServer {
   pid_t mPid = 0;
   std::string mDisplay;
 };
+
+// For a case that may run on a display of its own: when `wanted`, starts the server and
+// gives the environment that puts the programs on it through SDL's X11 driver; false when
+// the server could not start.
+inline bool OwnDisplayIf(bool wanted, std::unique_ptr<OwnXServer>* server, std::vector<std::string>* environment) {
+  if (!wanted) return true;
+  *server = std::make_unique<OwnXServer>();
+  if ((*server)->Display().empty()) return false;
+  *environment = {"DISPLAY=" + (*server)->Display(), "SDL_VIDEODRIVER=x11"};
+  return true;
+}
 
 class ProgramTest : public ::testing::Test {
  protected:

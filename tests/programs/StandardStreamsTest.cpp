@@ -4,8 +4,6 @@
 // standard error goes nowhere, and a termination ends it as always.
 #include "ProgramTest.h"
 
-#include <memory>
-
 namespace {
 
 const std::string kBuild = VELMORA_BUILD_DIR;
@@ -42,11 +40,7 @@ TEST_P(StandardStreamsTest, ClosedStandardStreamsGetTheNullDeviceAndATermination
   const StreamsCase c = GetParam();
   std::unique_ptr<OwnXServer> server;
   std::vector<std::string> environment;
-  if (c.onX) {
-    server = std::make_unique<OwnXServer>();
-    if (server->Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
-    environment = {"DISPLAY=" + server->Display(), "SDL_VIDEODRIVER=x11"};
-  }
+  if (!OwnDisplayIf(c.onX, &server, &environment)) GTEST_SKIP() << "no Xvfb to show a window on";
   closedStreams_ = true;
   const pid_t pid = StartAt(*c.folder ? c.folder : work_.Path(), environment, c.arguments);
   ASSERT_TRUE(WaitUntilStarted(pid));
