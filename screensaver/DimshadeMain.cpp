@@ -23,6 +23,7 @@ void LogDisplayLoss(const char* line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::KeepStandardStreamsOpen();
   platform::IgnoreClosedPipes();
   platform::CatchTerminationRequests();
   std::string commandLine;

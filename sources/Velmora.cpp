@@ -16,6 +16,7 @@
 bool gCrashHandlerInstalled = CrashHandlerInstall();
 
 int main(int argc, char** argv) {
+  platform::KeepStandardStreamsOpen();
   platform::IgnoreClosedPipes();
   platform::CatchTerminationRequests();
   std::string root = platform::AppDataFolder();

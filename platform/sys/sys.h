@@ -101,6 +101,12 @@ bool TouchFile(const std::string& path);
 long long TruncateFile(const std::string& path);
 bool DeleteFile(const std::string& path);
 
+// For programs, first thing, before any file is opened: each of standard input, output
+// and error that is closed (as some launchers start programs) gets /dev/null, so that
+// the descriptors 0-2 never go to a pipe, a lock file or the display's connection, which
+// the log's copy on standard error would then write into.
+void KeepStandardStreamsOpen();
+
 // For programs, first thing: a write to a pipe whose reader has gone (a closed "| head",
 // a launcher that went) fails with EPIPE instead of ending the process by SIGPIPE, so the
 // log's copy on standard error never costs the game its saves. Programs started through

@@ -312,6 +312,17 @@ bool DeleteFile(const std::string& path) {
   return true;
 }
 
+void KeepStandardStreamsOpen() {
+  for (int stream = 0; stream <= 2; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    // Inherited as the standard streams are, so no close-on-exec.
+    const int null = open("/dev/null", stream == 0 ? O_RDONLY : O_WRONLY);
+    if (null < 0 || null == stream) continue;
+    dup2(null, stream);
+    close(null);
+  }
+}
+
 void IgnoreClosedPipes() {
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;

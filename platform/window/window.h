@@ -100,6 +100,10 @@ std::intptr_t DispatchMessage(const Message& message);
 // Waits until a message is there to take: input, a posted message (a thread posting ends
 // the wait at once), a termination signal, the display's loss.
 void WaitMessage();
+// Test switch: from now on the wait's own periodic looks (for events read by another
+// thread's Xlib call, or on a driver without a connection to sleep on) come only after
+// an hour, so that only the wake pipe or the display's bytes end a wait.
+void SetTestStretchedWaitLooks(bool stretched);
 void PostQuitMessage(int exitCode);
 // For programs: SIGTERM, SIGINT and SIGHUP from now on become a close request to the first
 // window (delivered once it exists), so the program closes, and saves, as a player's close

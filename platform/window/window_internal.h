@@ -41,6 +41,10 @@ bool X11EventsQueued();
 // window is first shown), "frame" (the first Present), "loss" (the first broken connection).
 // With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.
 void HoldForTestAt(const char* step);
+// A termination signal came: a box being shown closes (its child is ended), and none
+// shows from now on; a box shown in this process ends the process by the signal. Safe in
+// a signal handler.
+void EndShownBox(int signal);
 // Asks the first window to close, as a termination signal does; from any thread and from
 // a signal handler.
 void RequestCloseFromOutside();

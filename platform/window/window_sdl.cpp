@@ -217,6 +217,7 @@ extern "C" void OnTerminationRequest(int signal) {
   gTerminationSignal.compare_exchange_strong(none, signal);
   gCloseRequested = true;
   WakeWaiter();
+  EndShownBox(signal);
 }
 
 // Moves every SDL event into the queue; true when the queue then holds a message.
@@ -595,8 +596,13 @@ constexpr int kAfterEventsMs = 500;
 // Without a connection to wait on (other SDL drivers, a display gone), input shows only
 // to a pump, which must then look often.
 constexpr int kBlindLookMs = 10;
+// What a test makes of every look but an immediate one.
+constexpr int kStretchedLookMs = 3600 * 1000;
+std::atomic<bool> gStretchedLooks{false};
 
 }  // namespace
+
+void SetTestStretchedWaitLooks(bool stretched) { gStretchedLooks = stretched; }
 
 // Never inside SDL's wait: SDL wakes a thread waiting there by a message over a second X
 // connection of its own, and when the display has gone, the first write there ends the
@@ -625,6 +631,7 @@ void WaitMessage() {
     } else if (!SDL_WasInit(SDL_INIT_EVENTS)) {
       lookMs = kConnectionLookMs;  // only posted messages can come, and they wake it
     }
+    if (gStretchedLooks && lookMs > 0) lookMs = kStretchedLookMs;
     pollfd watched[2] = {{wakeReader, POLLIN, 0}, {connection, POLLIN, 0}};  // -1: not watched
     if (poll(watched, 2, lookMs) > 0) {
       if (watched[0].revents & POLLIN) DrainWakePipe(wakeReader);

@@ -154,7 +154,8 @@ TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWind
 
 // The inactive game sleeps in its wait until a message comes: a thread's posted message
 // or a termination signal ends that wait with the message, never a wait that ends empty,
-// on the display's connection as without one.
+// on the display's connection as without one. The child stretches the wait's own looks
+// beyond the hang bound, so a wait that the wake-up does not end fails the test.
 enum class WaitEnd { Signal, Post };
 struct WaitCase {
   WaitEnd end;
@@ -174,11 +175,7 @@ TEST_P(WaitChildTest, TheWaitEndsWithTheMessage) {
   const WaitCase c = GetParam();
   std::unique_ptr<OwnXServer> server;
   std::vector<std::string> environment;
-  if (c.onX) {
-    server = std::make_unique<OwnXServer>();
-    if (server->Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
-    environment = {"DISPLAY=" + server->Display(), "SDL_VIDEODRIVER=x11"};
-  }
+  if (!OwnDisplayIf(c.onX, &server, &environment)) GTEST_SKIP() << "no Xvfb to show a window on";
   pid_t pid = Start(environment, {c.end == WaitEnd::Signal ? "signal" : "post"});
   ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || waitpid(pid, nullptr, WNOHANG) != 0; },
                         std::chrono::milliseconds(10)));

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -86,6 +87,17 @@ class OwnXServer {
   std::string mDisplay;
 };
 
+// For a case that may run on a display of its own: when `wanted`, starts the server and
+// gives the environment that puts the programs on it through SDL's X11 driver; false when
+// the server could not start.
+inline bool OwnDisplayIf(bool wanted, std::unique_ptr<OwnXServer>* server, std::vector<std::string>* environment) {
+  if (!wanted) return true;
+  *server = std::make_unique<OwnXServer>();
+  if ((*server)->Display().empty()) return false;
+  *environment = {"DISPLAY=" + (*server)->Display(), "SDL_VIDEODRIVER=x11"};
+  return true;
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   explicit ProgramTest(std::string program, std::string lockName)
@@ -139,6 +151,8 @@ class ProgramTest : public ::testing::Test {
       posix_spawn_file_actions_addopen(&actions, 2, errorOutput_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (outputPipe_ >= 0)
       for (int stream : {1, 2}) posix_spawn_file_actions_adddup2(&actions, outputPipe_, stream);
+    if (closedStreams_)
+      for (int stream : {0, 1, 2}) posix_spawn_file_actions_addclose(&actions, stream);
     int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(chdir(previous.c_str()), 0);
@@ -219,6 +233,8 @@ class ProgramTest : public ::testing::Test {
   std::string errorOutput_;
   // Where they write their output and error streams instead, when set: a pipe's end.
   int outputPipe_ = -1;
+  // The next programs start with standard input, output and error closed, when set.
+  bool closedStreams_ = false;
   std::vector<pid_t> started_;
   TempFolder work_, data_, runtime_;
 };
