@@ -98,7 +98,13 @@ class SoundOutput {
 
   // Pull interface: mixes the next frames of every playing buffer into out
   // (frames x 2 samples), advancing their play cursors as the audio callback does.
+  // While paused it gives silence and moves no cursor, as the device then takes nothing.
   void Mix(std::int16_t* out, int frames);
+
+  // Paused, the audio device is closed, so that no thread of it runs or wakes, and
+  // opened again on resume; every buffer keeps its cursor meanwhile. Main thread only.
+  void SetPaused(bool paused);
+  bool IsPaused() const;
 
   struct Impl;
   Impl* impl = nullptr;
