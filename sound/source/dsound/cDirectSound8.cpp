@@ -1,6 +1,7 @@
 #include "sound/source/dsound/cDirectSound8.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -166,7 +167,34 @@ void cDirectSound8::StreamPass() {
 
 bool cDirectSound8::StreamThreadBody() {
   StreamPass();
-  // 200 ms in slices, so that a stop request does not wait for the whole sleep.
-  for (int slice = 0; slice < 20 && !IsStopRequested(); ++slice) SleepMs(10);
+  std::unique_lock<std::mutex> lock(mWaitLock);
+  auto woken = [this] { return IsStopRequested() || mOwner->IsActive(); };
+  if (woken()) {
+    mWaitChanged.wait_for(lock, std::chrono::milliseconds(200), [this] { return IsStopRequested(); });
+  } else {
+    // Nothing streams while inactive: every voice is paused.
+    mStreamState.waitingForActivation = true;
+    mWaitChanged.notify_all();
+    mWaitChanged.wait(lock, woken);
+    mStreamState.waitingForActivation = false;
+  }
+  ++mStreamState.wakeups;
+  mWaitChanged.notify_all();
   return true;
+}
+
+void cDirectSound8::WakeStreamThread() {
+  std::lock_guard<std::mutex> lock(mWaitLock);
+  mWaitChanged.notify_all();
+}
+
+void cDirectSound8::SetActive(bool active) {
+  if (mOutput) mOutput->SetPaused(!active);
+  WakeStreamThread();
+}
+
+cDirectSound8::cStreamState cDirectSound8::WaitForStreamState(const std::function<bool(const cStreamState&)>& done) {
+  std::unique_lock<std::mutex> lock(mWaitLock);
+  mWaitChanged.wait(lock, [&] { return done(mStreamState) || !IsRunning(); });
+  return mStreamState;
 }

@@ -43,8 +43,12 @@ void cSnd::Update(float dt) {
 
 void cSnd::OnActivate(bool active) {
   mActive = active;
+  // Voices stop before the output does and it runs before they go on, so every sound
+  // stands where it stood.
+  if (active && mDevice) mDevice->SetActive(true);
   mMusic.SetPausedAll(active);
   mEffects.SetPausedAll(active);
+  if (!active && mDevice) mDevice->SetActive(false);
 }
 
 cSoundDecoder* cSnd::OpenDecoder(cSoundFile& file) {
