@@ -16,8 +16,7 @@
 #include "sound/source/dsound/cSoundResource.h"
 #include "sound/source/dsound/cSoundVoice.h"
 
-// The log names this file as the engine always has.
-static const char kLogSource[] = "..\\..\\sound\\source\\dsound\\cDirectSound.cpp";
+static const char kLogSource[] = "..\\..\\sound\\source\\dsound\\cDirectSound8.cpp";
 
 cDirectSound8::cDirectSound8(cSnd* owner) : mOwner(owner) {
   sDevice = this;
