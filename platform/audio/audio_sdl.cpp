@@ -64,12 +64,15 @@ std::uint16_t EffectiveFormatTag(const WaveFormat& f) {
   return static_cast<std::uint16_t>(f.subFormat[0] | (f.subFormat[1] << 8));
 }
 
-bool CanMix(const WaveFormat& f) {
-  if (KindOf(f) == SampleKind::None) return false;
-  if (f.channels != 1 && f.channels != 2) return false;
-  if (f.blockAlign != f.channels * f.bitsPerSample / 8) return false;
-  return f.samplesPerSec >= 100 && f.samplesPerSec <= 200000;
+MixFault FindMixFault(const WaveFormat& f) {
+  if (KindOf(f) == SampleKind::None) return MixFault::Encoding;
+  if (f.channels != 1 && f.channels != 2) return MixFault::Channels;
+  if (f.blockAlign != f.channels * f.bitsPerSample / 8) return MixFault::BlockAlign;
+  if (f.samplesPerSec < 100 || f.samplesPerSec > 200000) return MixFault::Rate;
+  return MixFault::None;
 }
+
+bool CanMix(const WaveFormat& f) { return FindMixFault(f) == MixFault::None; }
 
 // --- Buffers -----------------------------------------------------------------------
 
