@@ -45,6 +45,9 @@ std::uint16_t EffectiveFormatTag(const WaveFormat& format);
 // Whether secondary buffers can be made in the format: PCM of 8, 16, 24 or 32 bits or
 // 32-bit float, one or two channels, a block alignment of whole samples, 100 to 200000 Hz.
 bool CanMix(const WaveFormat& format);
+// What CanMix finds wrong first, so that a message can name it.
+enum class MixFault { None, Encoding, Channels, BlockAlign, Rate };
+MixFault FindMixFault(const WaveFormat& format);
 
 // Buffer description flags (DSBCAPS_*).
 constexpr std::uint32_t kBufferPrimary = 0x00000001;
@@ -98,7 +101,13 @@ class SoundOutput {
 
   // Pull interface: mixes the next frames of every playing buffer into out
   // (frames x 2 samples), advancing their play cursors as the audio callback does.
+  // While paused it gives silence and moves no cursor, as the device then takes nothing.
   void Mix(std::int16_t* out, int frames);
+
+  // Paused, the audio device is closed, so that no thread of it runs or wakes, and
+  // opened again on resume; every buffer keeps its cursor meanwhile. Main thread only.
+  void SetPaused(bool paused);
+  bool IsPaused() const;
 
   struct Impl;
   Impl* impl = nullptr;

@@ -64,12 +64,15 @@ std::uint16_t EffectiveFormatTag(const WaveFormat& f) {
   return static_cast<std::uint16_t>(f.subFormat[0] | (f.subFormat[1] << 8));
 }
 
-bool CanMix(const WaveFormat& f) {
-  if (KindOf(f) == SampleKind::None) return false;
-  if (f.channels != 1 && f.channels != 2) return false;
-  if (f.blockAlign != f.channels * f.bitsPerSample / 8) return false;
-  return f.samplesPerSec >= 100 && f.samplesPerSec <= 200000;
+MixFault FindMixFault(const WaveFormat& f) {
+  if (KindOf(f) == SampleKind::None) return MixFault::Encoding;
+  if (f.channels != 1 && f.channels != 2) return MixFault::Channels;
+  if (f.blockAlign != f.channels * f.bitsPerSample / 8) return MixFault::BlockAlign;
+  if (f.samplesPerSec < 100 || f.samplesPerSec > 200000) return MixFault::Rate;
+  return MixFault::None;
 }
+
+bool CanMix(const WaveFormat& f) { return FindMixFault(f) == MixFault::None; }
 
 // --- Buffers -----------------------------------------------------------------------
 
@@ -99,6 +102,8 @@ struct SoundOutput::Impl {
   std::vector<SoundBuffer*> buffers;
   SoundBuffer* primary = nullptr;
   SDL_AudioDeviceID device = 0;
+  bool withDevice = false;  // made in AudioMode::Device: pausing closes and reopens it
+  std::atomic<bool> paused{false};
   std::vector<float> accumulator;
   // Buffers keep the mixer alive after the output object is released, as COM
   // references would: the last buffer released frees it.
@@ -316,43 +321,73 @@ void SDLCALL AudioCallback(void* user, Uint8* stream, int length) {
 
 // --- The output object -----------------------------------------------------------
 
+namespace {
+
+// The default device, running; 0 when it cannot be opened (SDL's reason on the debugger
+// output).
+SDL_AudioDeviceID OpenDevice(SoundOutput::Impl* output) {
+  SDL_AudioSpec want{};
+  want.freq = kMixRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kMixChannels;
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  want.userdata = output;
+  SDL_AudioSpec have{};
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    DebugOutput(SDL_GetError());
+    DebugOutput("\n");
+    return 0;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return device;
+}
+
+}  // namespace
+
 SoundOutput* SoundOutput::Create() {
   AudioMode mode = gMode;
   if (mode == AudioMode::NoDevice) return nullptr;
   auto* output = new SoundOutput;
   output->impl = new Impl;
   if (mode == AudioMode::Device) {
-    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (ok) {
-      SDL_AudioSpec want{};
-      want.freq = kMixRate;
-      want.format = AUDIO_S16SYS;
-      want.channels = kMixChannels;
-      want.samples = 1024;
-      want.callback = AudioCallback;
-      want.userdata = output->impl;
-      SDL_AudioSpec have{};
-      output->impl->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      ok = output->impl->device != 0;
-      if (!ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    if (!ok) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       DebugOutput(SDL_GetError());
       DebugOutput("\n");
+    } else if ((output->impl->device = OpenDevice(output->impl)) == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (output->impl->device == 0) {
       delete output->impl;
       delete output;
       return nullptr;
     }
-    SDL_PauseAudioDevice(output->impl->device, 0);
+    output->impl->withDevice = true;
   }
   return output;
 }
 
-void SoundOutput::Release() {
-  if (impl->device) {
+void SoundOutput::SetPaused(bool paused) {
+  if (impl->paused == paused) return;
+  impl->paused = paused;
+  if (!impl->withDevice) return;
+  // SDL keeps the thread of a paused device running, playing silence: only a closed
+  // device is quiet.
+  if (paused && impl->device) {
     SDL_CloseAudioDevice(impl->device);  // waits for a running callback
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    impl->device = 0;
+  } else if (!paused && !impl->device) {
+    // A device that cannot be opened again leaves the game silent; the next resume tries.
+    impl->device = OpenDevice(impl);
   }
+}
+
+bool SoundOutput::IsPaused() const { return impl->paused; }
+
+void SoundOutput::Release() {
+  if (impl->device) SDL_CloseAudioDevice(impl->device);  // waits for a running callback
+  if (impl->withDevice) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   bool last;
   {
     std::lock_guard<std::mutex> guard(impl->lock);
@@ -410,6 +445,10 @@ SoundBuffer* SoundOutput::CreateSoundBuffer(const BufferDesc& desc) {
 
 void SoundOutput::Mix(std::int16_t* out, int frames) {
   if (frames <= 0) return;
+  if (impl->paused) {
+    std::fill(out, out + static_cast<std::size_t>(frames) * kMixChannels, std::int16_t{0});
+    return;
+  }
   std::lock_guard<std::mutex> guard(impl->lock);
   MixLocked(*impl, out, frames);
 }

@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -100,6 +103,24 @@ TEST_F(AudioMixer, StopKeepsTheCursorAndPlayContinuesThere) {
   EXPECT_EQ(std::vector<std::int16_t>(out.begin(), out.end()), std::vector<std::int16_t>(source.begin() + 60, source.begin() + 80));
 }
 
+TEST_F(AudioMixer, APausedOutputTakesNoFramesAndGoesOnWhereItStood) {
+  std::vector<std::int16_t> source = Ramp(2 * 100);
+  SoundBuffer* buffer = Buffer(source, 2, kMixRate);
+  buffer->Play(0);
+  Mix(30);
+  mOutput->SetPaused(true);
+  EXPECT_TRUE(mOutput->IsPaused());
+  EXPECT_EQ(Mix(50), std::vector<std::int16_t>(100, 0));
+  std::uint32_t play = 0;
+  buffer->GetCurrentPosition(&play, nullptr);
+  EXPECT_EQ(play, 30u * 4);
+  EXPECT_EQ(buffer->GetStatus(), kStatusPlaying);
+  mOutput->SetPaused(false);
+  EXPECT_FALSE(mOutput->IsPaused());
+  std::vector<std::int16_t> out = Mix(10);
+  EXPECT_EQ(out, std::vector<std::int16_t>(source.begin() + 60, source.begin() + 80));
+}
+
 TEST_F(AudioMixer, LockSplitsAtTheEndOfTheRing) {
   SoundBuffer* buffer = Buffer(std::vector<std::int16_t>(2 * 100, 0), 2, kMixRate);
   void* first = nullptr;
@@ -191,6 +212,35 @@ TEST(AudioOutput, TheAudioCallbackAdvancesThePlayCursor) {
   output->Release();  // the buffer outlives the output, as a COM reference would
   EXPECT_EQ(buffer->GetBufferBytes(), desc.bufferBytes);
   buffer->Release();
+}
+
+// The threads of this process whose name begins with the prefix.
+int ThreadsNamed(const std::string& prefix) {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind(prefix, 0) == 0) ++count;
+  }
+  return count;
+}
+
+TEST(AudioOutput, APausedDeviceRunsNoThreadOfItsOwn) {
+  // SDL plays silence on a paused device's thread, waking it all the time: the pause
+  // must leave no such thread.
+  SetAudioMode(AudioMode::Device);
+  const int before = ThreadsNamed("SDLAudio");
+  SoundOutput* output = SoundOutput::Create();
+  if (!output) GTEST_SKIP() << "no audio driver";
+  // The thread names itself once it runs.
+  auto running = [&] { return ThreadsNamed("SDLAudio") == before + 1; };
+  EXPECT_TRUE(PollUntil(running));
+  output->SetPaused(true);  // returns once the thread has ended
+  EXPECT_EQ(ThreadsNamed("SDLAudio"), before);
+  output->SetPaused(false);
+  EXPECT_TRUE(PollUntil(running));
+  output->Release();
+  EXPECT_EQ(ThreadsNamed("SDLAudio"), before);
 }
 
 }  // namespace

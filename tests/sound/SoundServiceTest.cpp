@@ -397,7 +397,7 @@ TEST(SoundDevice, MissingOutputIsLoggedAndPlaysNothing) {
   platform::SetAudioMode(platform::AudioMode::NoDevice);
   cSnd* snd = cSnd::CreateInstance();  // starts the streaming thread
   EXPECT_FALSE(snd->GetDevice()->HasDevice());
-  EXPECT_NE(log.Text().find("..\\..\\sound\\source\\dsound\\cDirectSound.cpp(36):Error!cDirectSound::Intialize failed\n"),
+  EXPECT_NE(log.Text().find("..\\..\\sound\\source\\dsound\\cDirectSound8.cpp(36):Error!cDirectSound::Intialize failed\n"),
             std::string::npos)
       << log.Text();
   snd->GetDevice()->StopStreaming();

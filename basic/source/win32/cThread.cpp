@@ -76,6 +76,7 @@ unsigned cThread::ThreadProc(void* object) {
 
 void cThread::Stop() {
   mStop = true;
+  OnStopRequested();
   // From the worker itself the loop ends after the current step.
   if (mWorkerId == platform::CurrentThreadId()) return;
   platform::ThreadHandle handle = 0;
@@ -98,6 +99,7 @@ void cThread::StopAll() {
     std::lock_guard<std::mutex> guard(list.lock);
     for (cThread* thread : list.threads) {
       thread->mStop = true;
+      thread->OnStopRequested();
       if (thread->mHandle == 0 || thread->mWorkerId == platform::CurrentThreadId()) continue;
       handles.push_back(thread->mHandle);
       thread->mHandle = 0;

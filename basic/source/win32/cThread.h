@@ -16,6 +16,9 @@ class cThread {
   cThread();
   // Runs on the worker after the step loop has ended.
   virtual void OnFinished() {}
+  // Runs on the stopping thread once a stop is requested: a step that waits for work
+  // wakes here, so that the stop need not wait for work that never comes.
+  virtual void OnStopRequested() {}
   virtual ~cThread();
   // One unit of work; false ends the loop.
   virtual bool Step() = 0;

@@ -1,13 +1,13 @@
 #include "sound/source/dsound/cDirectSound8.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
-#include "resource_man/source/cFileSource.h"
 #include "sound/source/dsound/cDirectSoundVoice.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundDecoder.h"
@@ -15,8 +15,7 @@
 #include "sound/source/dsound/cSoundResource.h"
 #include "sound/source/dsound/cSoundVoice.h"
 
-// The log names this file as the engine always has.
-static const char kLogSource[] = "..\\..\\sound\\source\\dsound\\cDirectSound.cpp";
+static const char kLogSource[] = "..\\..\\sound\\source\\dsound\\cDirectSound8.cpp";
 
 cDirectSound8::cDirectSound8(cSnd* owner) : mOwner(owner) {
   sDevice = this;
@@ -119,7 +118,7 @@ std::string DescribeFormat(const platform::WaveFormat& f) {
   } else {
     text = tagName(f.formatTag);
   }
-  char rest[128];
+  char rest[160];
   if (f.formatTag == platform::kWaveFormatExtensible && f.validBitsPerSample != 0 &&
       f.validBitsPerSample != f.bitsPerSample)
     std::snprintf(rest, sizeof rest, ", %u bits (%u valid), %u channel%s, %u Hz", f.bitsPerSample, f.validBitsPerSample,
@@ -127,7 +126,13 @@ std::string DescribeFormat(const platform::WaveFormat& f) {
   else
     std::snprintf(rest, sizeof rest, ", %u bits, %u channel%s, %u Hz", f.bitsPerSample, f.channels,
                   f.channels == 1 ? "" : "s", f.samplesPerSec);
-  return text + rest;
+  text += rest;
+  // The other faults show in what is named; this one would not.
+  if (platform::FindMixFault(f) == platform::MixFault::BlockAlign) {
+    std::snprintf(rest, sizeof rest, "; block align %u, expected %u", f.blockAlign, f.channels * f.bitsPerSample / 8u);
+    text += rest;
+  }
+  return text;
 }
 
 }  // namespace
@@ -145,15 +150,9 @@ cSoundVoice* cDirectSound8::CreateVoice(cSoundGroup* group, cSoundResource* reso
 void cDirectSound8::ReportRefusedFormat(cSoundResource& resource) {
   platform::WaveFormat format = ToWaveFormat(resource.GetDecoder()->GetFormat());
   if (platform::CanMix(format)) return;
-  const std::string name = resource.GetName().GetString();
   // Once per sound: an effect is played again at every click.
-  if (!mRefused.insert(name).second) return;
-  auto* file = dynamic_cast<cFileSource*>(resource.GetDataSource());
-  // The container joins folder and file with a backslash; the log shows the path as the
-  // system writes it.
-  std::string where = file ? file->GetPath() : "in an archive";
-  if (file) std::replace(where.begin(), where.end(), '\\', '/');
-  LOG(kLogError, "Sound %s (%s) is not played: its format cannot be mixed (%s).\n", name.c_str(), where.c_str(),
+  if (!mRefused.insert(resource.GetName().GetString()).second) return;
+  LOG(kLogError, "Sound %s is not played: its format cannot be mixed (%s).\n", resource.Describe().c_str(),
       DescribeFormat(format).c_str());
 }
 
@@ -166,7 +165,34 @@ void cDirectSound8::StreamPass() {
 
 bool cDirectSound8::StreamThreadBody() {
   StreamPass();
-  // 200 ms in slices, so that a stop request does not wait for the whole sleep.
-  for (int slice = 0; slice < 20 && !IsStopRequested(); ++slice) SleepMs(10);
+  std::unique_lock<std::mutex> lock(mWaitLock);
+  auto woken = [this] { return IsStopRequested() || mOwner->IsActive(); };
+  if (woken()) {
+    mWaitChanged.wait_for(lock, std::chrono::milliseconds(200), [this] { return IsStopRequested(); });
+  } else {
+    // Nothing streams while inactive: every voice is paused.
+    mStreamState.waitingForActivation = true;
+    mWaitChanged.notify_all();
+    mWaitChanged.wait(lock, woken);
+    mStreamState.waitingForActivation = false;
+  }
+  ++mStreamState.wakeups;
+  mWaitChanged.notify_all();
   return true;
+}
+
+void cDirectSound8::WakeStreamThread() {
+  std::lock_guard<std::mutex> lock(mWaitLock);
+  mWaitChanged.notify_all();
+}
+
+void cDirectSound8::SetActive(bool active) {
+  if (mOutput) mOutput->SetPaused(!active);
+  WakeStreamThread();
+}
+
+cDirectSound8::cStreamState cDirectSound8::WaitForStreamState(const std::function<bool(const cStreamState&)>& done) {
+  std::unique_lock<std::mutex> lock(mWaitLock);
+  mWaitChanged.wait(lock, [&] { return done(mStreamState) || !IsRunning(); });
+  return mStreamState;
 }

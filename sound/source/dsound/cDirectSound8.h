@@ -1,9 +1,13 @@
 // The sound device on the DirectSound-shaped output: one secondary buffer per voice,
 // one lock over all voices, and the streaming thread that refills streamed voices
-// every 200 ms. Owned by cSnd.
+// every 200 ms. While the service is inactive the output is paused and the thread
+// sleeps until activation or a stop. Owned by cSnd.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -27,13 +31,27 @@ class cDirectSound8 : public cSoundDevice, public cThread {
   void Unlock() override { mLock.Leave(); }
   void StopStreaming() override { Stop(); }
   void StartStreaming() override { Start(); }
+  // Pauses the output while inactive and wakes the streaming thread on activation.
+  void SetActive(bool active) override;
   bool Step() override { return StreamThreadBody(); }
+  void OnStopRequested() override { WakeStreamThread(); }
 
   // A buffer of at most three seconds in the decoder's format; null when none can be made.
   platform::SoundBuffer* CreateBuffer(cSoundDecoder* decoder);
   // One streaming pass: refills music, then effects, while the service is active.
   void StreamPass();
+  // A pass, then the wait for the next: 200 ms while active; while inactive until the
+  // service is active again or a stop is asked for.
   bool StreamThreadBody();
+
+  // What the streaming thread is doing, for tests: whether it waits for activation,
+  // and how often it has come out of a wait.
+  struct cStreamState {
+    bool waitingForActivation = false;
+    std::uint64_t wakeups = 0;
+  };
+  // Blocks until the state satisfies done (or the thread has ended); the state then.
+  cStreamState WaitForStreamState(const std::function<bool(const cStreamState&)>& done);
 
   // The one device; voices make their buffers and take the lock through it.
   static cDirectSound8* Get() { return sDevice; }
@@ -45,10 +63,17 @@ class cDirectSound8 : public cSoundDevice, public cThread {
 
   // Logs, once per sound, that the sound's format is one the output cannot mix.
   void ReportRefusedFormat(cSoundResource& resource);
+  void WakeStreamThread();
 
   cSnd* mOwner;
   platform::SoundOutput* mOutput = nullptr;
   platform::SoundBuffer* mPrimary = nullptr;
   cCriticalSection mLock;
   std::set<std::string> mRefused;  // the sounds ReportRefusedFormat named; under mLock
+
+  // The streaming thread's wait. Anyone who changes what it waits for notifies under
+  // mWaitLock, so a change between its look and its sleep is not lost.
+  std::mutex mWaitLock;
+  std::condition_variable mWaitChanged;
+  cStreamState mStreamState;  // under mWaitLock
 };

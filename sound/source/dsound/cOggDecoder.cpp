@@ -1,6 +1,7 @@
 #include "sound/source/dsound/cOggDecoder.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "basic/source/win32/cLog.h"
 
@@ -30,10 +31,16 @@ long TellCallback(void* source) { return static_cast<cSoundFile*>(source)->GetPo
 
 const ov_callbacks cOggDecoder::kCallbacks = {ReadCallback, SeekCallback, CloseCallback, TellCallback};
 
-cSoundDecoder* cOggDecoder::Create(cSoundFile& file) {
+cSoundDecoder* cOggDecoder::Create(cSoundFile& file, std::string* refusal) {
   std::int32_t start = file.GetPosition();
+  char magic[4] = {};
+  const bool ogg = file.Read(magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  file.Seek(start, 0);
   OggVorbis_File probe{};
-  if (ov_open_callbacks(&file, &probe, nullptr, 0, kCallbacks) < 0) return nullptr;
+  if (ov_open_callbacks(&file, &probe, nullptr, 0, kCallbacks) < 0) {
+    if (ogg && refusal) *refusal = "it is an Ogg file that holds no Vorbis stream that can be read";
+    return nullptr;
+  }
   file.Seek(start, 0);
   ov_clear(&probe);
 

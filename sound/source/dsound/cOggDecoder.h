@@ -5,6 +5,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstdint>
+#include <string>
 
 #include "sound/source/dsound/cSoundDecoder.h"
 #include "sound/source/dsound/cSoundFile.h"
@@ -12,8 +13,9 @@
 class cOggDecoder : public cSoundDecoder {
  public:
   // The factory: a decoder, or null when the file is not an Ogg Vorbis stream. On
-  // success the file stands where it was found.
-  static cSoundDecoder* Create(cSoundFile& file);
+  // success the file stands where it was found. For an Ogg file that it refuses, the
+  // reason goes into refusal.
+  static cSoundDecoder* Create(cSoundFile& file, std::string* refusal = nullptr);
   ~cOggDecoder() override;
 
   float GetDuration() override;

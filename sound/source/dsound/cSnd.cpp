@@ -43,15 +43,21 @@ void cSnd::Update(float dt) {
 
 void cSnd::OnActivate(bool active) {
   mActive = active;
+  // Voices stop before the output does and it runs before they go on, so every sound
+  // stands where it stood.
+  if (active && mDevice) mDevice->SetActive(true);
   mMusic.SetPausedAll(active);
   mEffects.SetPausedAll(active);
+  if (!active && mDevice) mDevice->SetActive(false);
 }
 
-cSoundDecoder* cSnd::OpenDecoder(cSoundFile& file) {
+cSoundDecoder* cSnd::OpenDecoder(cSoundFile& file, std::string* refusal) {
+  std::string why;
   for (cDecoderFactory factory : mFactories) {
     std::int32_t position = file.GetPosition();
-    if (cSoundDecoder* decoder = factory(file)) return decoder;
+    if (cSoundDecoder* decoder = factory(file, why.empty() ? &why : nullptr)) return decoder;
     file.Seek(position, 0);
   }
+  if (refusal) *refusal = why.empty() ? "it is neither Ogg Vorbis nor RIFF/WAVE" : why;
   return nullptr;
 }

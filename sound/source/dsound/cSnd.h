@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "basic/source/win32/cService.h"
@@ -16,7 +17,8 @@ class cSoundFile;
 
 class cSnd : public cSingleton<cSnd> {
  public:
-  using cDecoderFactory = cSoundDecoder* (*)(cSoundFile& file);
+  // A factory that knows the file's kind but cannot read it says why in refusal.
+  using cDecoderFactory = cSoundDecoder* (*)(cSoundFile& file, std::string* refusal);
 
   cSnd();
   ~cSnd() override;
@@ -29,8 +31,9 @@ class cSnd : public cSingleton<cSnd> {
   void Update(float dt);
   // The activation listener.
   void OnActivate(bool active);
-  // The first decoder that a factory makes, in registration order; null when none.
-  cSoundDecoder* OpenDecoder(cSoundFile& file);
+  // The first decoder that a factory makes, in registration order; null when none, and
+  // then the reason in refusal.
+  cSoundDecoder* OpenDecoder(cSoundFile& file, std::string* refusal = nullptr);
   void AddDecoderFactory(cDecoderFactory factory) { mFactories.push_back(factory); }
 
   cSoundDevice* GetDevice() const { return mDevice; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sound/source/dsound/cSoundCursor.h"
@@ -31,4 +32,11 @@ class cSoundDecoder {
   virtual void Rewind(cSoundCursor& cursor);
   // Returns the bytes written into destination.
   virtual std::uint32_t Read(cSoundCursor& cursor, void* destination, std::uint32_t bytes) = 0;
+
+  // What the file gets wrong that the decoder read past, as the end of a sentence about
+  // the sound ("is cut short: ..."); empty when nothing is.
+  const std::string& GetNote() const { return mNote; }
+
+ protected:
+  std::string mNote;
 };

@@ -15,4 +15,6 @@ class cSoundDevice {
   virtual void Unlock() = 0;
   virtual void StopStreaming() = 0;
   virtual void StartStreaming() = 0;
+  // The application's activation as the service last heard it.
+  virtual void SetActive(bool active) = 0;
 };

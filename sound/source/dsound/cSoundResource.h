@@ -2,6 +2,8 @@
 // plays it. Enters the sound registry while it exists.
 #pragma once
 
+#include <string>
+
 #include "resource_man/source/cResource.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "resource_man/source/cResourceRegistry.h"
@@ -20,9 +22,15 @@ class cSoundResource : public cResource {
   cSoundDecoder* GetDecoder() const { return mDecoder; }
   // The registry that holders look names up in.
   static cResourceRegistry& GetRegistry() { return GetSoundRegistry(); }
+  // The sound as a log entry names it: "name (file)", the file as the system writes
+  // its path, or "in an archive".
+  std::string Describe() const;
 
  protected:
   cSoundDecoder* mDecoder = nullptr;  // owned
+
+ private:
+  bool mReported = false;  // what Load found wrong is logged once, not at every reload
 };
 
 // The sound holder.

@@ -1,7 +1,9 @@
 #include "sound/source/dsound/cWavDecoder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "basic/source/win32/cLog.h"
 
@@ -40,22 +42,45 @@ bool FindChunk(cSoundFile& file, const char* id, cRiffChunk& chunk) {
   return false;
 }
 
+// A chunk id or form as a message shows it: bytes that are not printable as \xNN.
+std::string Printable(const char (&id)[4]) {
+  std::string text;
+  for (char c : id) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
 std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t Dword(const std::uint8_t* p) { return Word(p) | (std::uint32_t(Word(p + 2)) << 16); }
 
 }  // namespace
 
 bool cWavDecoder::ReadHeader(cSoundFile& file, cSoundFormat& format, std::int32_t* dataStart,
-                             std::uint32_t* dataLength) {
+                             std::uint32_t* dataLength, std::string* refusal, std::string* note) {
+  auto refuse = [refusal](const std::string& why) {
+    if (refusal) *refusal = why;
+    return false;
+  };
   cRiffChunk riff;
   if (!ReadChunkHeader(file, riff) || std::memcmp(riff.id, "RIFF", 4) != 0) return false;
-  if (file.Read(riff.form, 4) != 4 || std::memcmp(riff.form, "WAVE", 4) != 0) return false;
+  if (file.Read(riff.form, 4) != 4) return refuse("it is a RIFF file cut off before its form");
+  if (std::memcmp(riff.form, "WAVE", 4) != 0)
+    return refuse("it is a RIFF file of the form \"" + Printable(riff.form) + "\", not \"WAVE\"");
   std::int32_t children = file.GetPosition();
 
   cRiffChunk fmt;
-  if (!FindChunk(file, "fmt ", fmt) || fmt.size < 16) return false;
+  if (!FindChunk(file, "fmt ", fmt)) return refuse("it has no \"fmt \" chunk");
+  if (fmt.size < 16) return refuse("its \"fmt \" chunk is " + std::to_string(fmt.size) + " bytes, less than 16");
   std::uint8_t raw[16];
-  if (file.Read(raw, 16) != 16) return false;
+  if (file.Read(raw, 16) != 16) return refuse("its \"fmt \" chunk is cut off by the end of the file");
   format.formatTag = Word(raw);
   format.channels = Word(raw + 2);
   format.samplesPerSec = Dword(raw + 4);
@@ -65,37 +90,49 @@ bool cWavDecoder::ReadHeader(cSoundFile& file, cSoundFormat& format, std::int32_
   format.extension.clear();
   if (format.formatTag != 1) {
     std::uint8_t length[2];
-    if (file.Read(length, 2) != 2) return false;
+    if (file.Read(length, 2) != 2) return refuse("its \"fmt \" chunk is cut off by the end of the file");
     format.extension.assign(Word(length), 0);
     if (!format.extension.empty()) file.Read(format.extension.data(), static_cast<std::uint32_t>(format.extension.size()));
   }
   format.size = static_cast<std::uint16_t>(18 + format.extension.size());
-  if (!dataStart) return true;
 
   file.Seek(children, 0);
   cRiffChunk data;
-  if (!FindChunk(file, "data", data)) return false;
+  if (!FindChunk(file, "data", data)) return refuse("it has no \"data\" chunk");
   *dataStart = data.dataStart;
   // A data chunk that claims more than the file holds ends where the file ends, so a
   // one-shot read still reaches the end.
-  *dataLength = std::min<std::uint32_t>(data.size, static_cast<std::uint32_t>(file.GetSize() - data.dataStart));
+  const auto held = static_cast<std::uint32_t>(file.GetSize() - data.dataStart);
+  *dataLength = std::min<std::uint32_t>(data.size, held);
   // A part frame at the end is no sample: the data end at the last whole frame, so a
   // one-shot read reaches the end and a loop stays on frame boundaries.
   if (format.blockAlign > 0) *dataLength -= *dataLength % format.blockAlign;
+  if (note) {
+    if (data.size == 0)
+      *note = "is not played: its data chunk is empty";
+    else if (held == 0)
+      *note = "is not played: its data chunk claims " + std::to_string(data.size) + " bytes, the file ends before them";
+    else if (*dataLength == 0)
+      *note = "is not played: its data chunk holds " + std::to_string(std::min(data.size, held)) +
+              " bytes, less than one frame of " + std::to_string(format.blockAlign);
+    else if (data.size > held)
+      *note = "is cut short: its data chunk claims " + std::to_string(data.size) + " bytes, the file holds " +
+              std::to_string(held) + "; those play";
+  }
   return true;
 }
 
-cSoundDecoder* cWavDecoder::Create(cSoundFile& file) {
+cSoundDecoder* cWavDecoder::Create(cSoundFile& file, std::string* refusal) {
   std::int32_t start = file.GetPosition();
   cSoundFormat format;
   std::int32_t dataStart = 0;
   std::uint32_t dataLength = 0;
   // A file without PCM data cannot play; it is refused here rather than at every read.
-  if (!ReadHeader(file, format, &dataStart, &dataLength)) return nullptr;
+  if (!ReadHeader(file, format, &dataStart, &dataLength, refusal, nullptr)) return nullptr;
   file.Seek(start, 0);
   auto* decoder = new cWavDecoder(file);
   cSoundFile& own = decoder->mFile;
-  ReadHeader(own, decoder->mFormat, &decoder->mDataStart, &decoder->mDataLength);
+  ReadHeader(own, decoder->mFormat, &decoder->mDataStart, &decoder->mDataLength, nullptr, &decoder->mNote);
   own.CutSize(static_cast<std::int32_t>(decoder->mDataStart + decoder->mDataLength));
   return decoder;
 }

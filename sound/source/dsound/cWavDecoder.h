@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "sound/source/dsound/cSoundDecoder.h"
 #include "sound/source/dsound/cSoundFile.h"
@@ -9,8 +10,9 @@
 class cWavDecoder : public cSoundDecoder {
  public:
   // The factory: a decoder, or null when the file is not a WAV that can be read. On
-  // success the file stands where it was found.
-  static cSoundDecoder* Create(cSoundFile& file);
+  // success the file stands where it was found. For a RIFF file that it refuses, the
+  // reason goes into refusal ("it has no \"data\" chunk").
+  static cSoundDecoder* Create(cSoundFile& file, std::string* refusal = nullptr);
 
   float GetDuration() override;
   std::uint32_t GetSize() override { return mDataLength; }
@@ -21,10 +23,10 @@ class cWavDecoder : public cSoundDecoder {
 
  private:
   explicit cWavDecoder(const cSoundFile& file) : mFile(file) {}
-  // Reads the header from the file's position. Without the data chunk only the format
-  // is read (the factory's check).
+  // Reads the header from the file's position; what it finds wrong goes into refusal
+  // (nothing for a file that is no RIFF at all) or, for what can still be read, note.
   static bool ReadHeader(cSoundFile& file, cSoundFormat& format, std::int32_t* dataStart,
-                         std::uint32_t* dataLength);
+                         std::uint32_t* dataLength, std::string* refusal, std::string* note);
 
   cSoundFile mFile;  // ends where the PCM data end
   cSoundFormat mFormat;
