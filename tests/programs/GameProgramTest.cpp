@@ -226,25 +226,33 @@ std::string ReadAll(const std::string& path) {
 
 const char kPlayerFolder[] = "Nimbrel/Kelvarin_OskamereWQ";
 
-// A first start on a machine without a runtime folder: the data home does not exist yet,
-// and the lock made there must still keep a second copy out.
+// A first start on a machine without a runtime folder, or with one that is gone (as after
+// su or sudo): the data home does not exist yet, and the lock made there must still keep a
+// second copy out, which then writes no log.
 TEST_F(GameProgramTest, OnAFirstStartWithoutARuntimeFolderASecondCopyEndsAtOnce) {
   withRuntimeFolder_ = false;
-  dataHome_ = data_.File("fresh/share");
-  LinkTheData(work_);
-  pid_t first = StartIn(work_);
-  ASSERT_TRUE(WaitUntilStarted(first));
-  TempFolder secondWork;
-  pid_t second = StartIn(secondWork);
-  EXPECT_EQ(WaitFor(second), 0);
-  EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
-  kill(first, SIGTERM);
-  EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
-  EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
-  EXPECT_FALSE(FileExists(work_.File("log.txt")));
-  const std::string log = ReadAll(dataHome_ + "/" + kPlayerFolder + "/log.txt");
-  EXPECT_NE(log.find("Build time"), std::string::npos) << log;
-  EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
+  const struct {
+    const char* what;
+    std::vector<std::string> environment;
+  } cases[] = {{"none", {}}, {"one that is gone", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder home, work, secondWork;
+    dataHome_ = home.File("fresh/share");
+    LinkTheData(work);
+    pid_t first = StartIn(work, c.environment);
+    ASSERT_TRUE(WaitUntilStarted(first));
+    pid_t second = StartIn(secondWork, c.environment);
+    EXPECT_EQ(WaitFor(second), 0);
+    EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
+    kill(first, SIGTERM);
+    EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
+    EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
+    EXPECT_FALSE(FileExists(work.File("log.txt")));
+    const std::string log = ReadAll(dataHome_ + "/" + kPlayerFolder + "/log.txt");
+    EXPECT_NE(log.find("Build time"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
+  }
 }
 
 // What a start logs before its settings exist goes into the player's folder, also when
@@ -254,17 +262,19 @@ TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkin
     const char* what;
     std::vector<std::string> environment;
     const char* settings;  // a config.xml the player's folder holds first; null: none
+    bool lockBlocked;      // the runtime folder gone and the data home's lock a folder
     int exitCode;
     const char* entry;
   } cases[] = {
-      {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}, nullptr, 5, "Single instance lock failed"},
-      {"settings", {}, "not a settings file", 5, "is damaged; kept as \".bad\""},
-      {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, 2, "Create window failed"},
+      {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}, nullptr, true, 5, "Single instance lock failed"},
+      {"settings", {}, "not a settings file", false, 5, "is damaged; kept as \".bad\""},
+      {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, false, 2, "Create window failed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder work, home;
     dataHome_ = home.Path();
+    if (c.lockBlocked) std::filesystem::create_directory(home.File(lockName_ + "_applicationId.lock"));
     if (c.settings) {
       std::filesystem::create_directories(home.File(kPlayerFolder));
       std::ofstream(home.File(std::string(kPlayerFolder) + "/config.xml")) << c.settings;
