@@ -133,7 +133,8 @@ constexpr std::size_t kEntryPathSize = kEntrySize / 2;
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
 
-std::string PathForEntry(const std::string& path) {
+std::string PathForEntry(const std::string& enginePath) {
+  const std::string path = platform::ToSystemPath(enginePath);
   if (path.size() <= kEntryPathSize) return path;
   static const char kGap[] = "...";
   const std::size_t keep = (kEntryPathSize - (sizeof kGap - 1)) / 2;

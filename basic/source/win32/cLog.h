@@ -23,7 +23,8 @@ std::string LastErrorText();
 // The same for the code, as the end of an entry: ": " and the text; empty for 0 (the step
 // failed without a reason of the system's).
 std::string ErrorReason(std::uint32_t code);
-// The path as an entry names it: one too long to leave the entry room for its reason keeps
+// The path as an entry names it: spelt with the system's separators, so that it can be
+// opened as it stands; one too long to leave the entry room for its reason keeps
 // its start and its end with "..." between them, cut between whole UTF-8 characters.
 std::string PathForEntry(const std::string& path);
 
