@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +25,8 @@ class LogTest : public ::testing::Test {
     previous_ = platform::CurrentFolder();
     ASSERT_TRUE(platform::SetCurrentFolder(folder_.Path()));
     SetAppDataPath(data_.Path());
-    InitLog();
+    InitLog(folder_.Path() + "\\");
+    SetLogFolder(folder_.Path() + "\\");
   }
   void TearDown() override { platform::SetCurrentFolder(previous_); }
   std::string LogText() { return ReadFileText(folder_.File("log.txt")); }
@@ -34,13 +36,45 @@ class LogTest : public ::testing::Test {
   std::string previous_;
 };
 
-TEST_F(LogTest, InitLogEmptiesTheFileInTheCurrentFolder) {
-  WriteFileText(folder_.File("log.txt"), "old run");
-  InitLog();
-  EXPECT_TRUE(FileExists(folder_.File("log.txt")));
-  EXPECT_EQ(LogText(), "");
-  EXPECT_FALSE(IsLogInDataFolder());
-  EXPECT_EQ(GetLogFolder(), folder_.Path() + "\\");
+// The folder a start is given is the player's, which may not exist yet: until the settings
+// name it, the start touches no file, neither a log.txt of the player's own in the working
+// folder nor another program's in the data root, whatever state the working folder is in.
+TEST_F(LogTest, BeforeTheSettingsFolderNoOtherLogFileIsTouched) {
+  const struct {
+    const char* what;
+    bool logIsAFolder;  // as in a game folder where no file can be made
+  } cases[] = {{"writable working folder", false}, {"working folder that takes no log", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder work, data, player;
+    ASSERT_TRUE(platform::SetCurrentFolder(work.Path()));
+    SetAppDataPath(data.Path());
+    if (c.logIsAFolder)
+      ASSERT_EQ(mkdir(work.File("log.txt").c_str(), 0700), 0);
+    else
+      WriteFileText(work.File("log.txt"), "the player's own notes");
+    WriteFileText(data.File("log.txt"), "another program's log");
+    const std::string folder = player.File("Nimbrel/Kelvarin_OskamereWQ") + "\\";
+    InitLog(folder);
+    ResetLog();
+    SetLogLocation(kLogPlain, kSource, 1);
+    LogMessage("early\n");
+    EXPECT_EQ(GetLogFolder(), folder);
+    EXPECT_EQ(ReadFileText(data.File("log.txt")), "another program's log");
+    if (!c.logIsAFolder) {
+      EXPECT_EQ(ReadFileText(work.File("log.txt")), "the player's own notes");
+    }
+    EXPECT_FALSE(FileExists(player.File("Nimbrel")));
+    ASSERT_TRUE(CreateDirectoryRecursive(folder));
+    SetLogFolder(folder);
+    LogMessage("later\n");
+    EXPECT_EQ(ReadFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")), "early\nlater\n");
+    EXPECT_EQ(ReadFileText(data.File("log.txt")), "another program's log");
+    if (!c.logIsAFolder) {
+      EXPECT_EQ(ReadFileText(work.File("log.txt")), "the player's own notes");
+    }
+    ASSERT_TRUE(platform::SetCurrentFolder(folder_.Path()));
+  }
 }
 
 TEST_F(LogTest, KindsWriteTheirExactTexts) {
@@ -119,23 +153,26 @@ TEST_F(LogTest, Win32ErrorCarriesCodeSystemTextAndCallerText) {
   EXPECT_NE(text.find(" Create window failed\n"), std::string::npos) << text;
 }
 
-TEST_F(LogTest, ResetLogDeletesAndTheLogMovesWithTheSettings) {
+TEST_F(LogTest, AfterResetLogTheLogMovesWithTheSettings) {
   SetLogLocation(kLogPlain, kSource, 1);
   LogMessage("before");
   ResetLog();
-  EXPECT_FALSE(FileExists(folder_.File("log.txt")));
   EXPECT_TRUE(IsLogInDataFolder());
+  LogMessage("waiting");
+  EXPECT_EQ(LogText(), "before");
   TempFolder settings;
   SetLogFolder(settings.Path() + "\\");
   LogMessage("after");
-  EXPECT_EQ(ReadFileText(settings.File("log.txt")), "after");
-  EXPECT_FALSE(FileExists(folder_.File("log.txt")));
+  EXPECT_EQ(ReadFileText(settings.File("log.txt")), "waitingafter");
+  EXPECT_EQ(LogText(), "before");
 }
 
 // What is logged before the settings name their folder waits for it: the current folder
 // gets no log, and the entries open the log in the settings folder.
 TEST_F(LogTest, EntriesBeforeTheSettingsFolderOpenTheLogThere) {
   ResetLog();
+  // The fixture's log goes, so that only what is written from now on could be found here.
+  std::remove(folder_.File("log.txt").c_str());
   SetLogLocation(kLogPlain, kSource, 1);
   LogMessage("early\n");
   platform::SetLastError(2);
@@ -149,27 +186,6 @@ TEST_F(LogTest, EntriesBeforeTheSettingsFolderOpenTheLogThere) {
   EXPECT_EQ(text.rfind("early\n" + std::string(kSource) + "(3):Win32Error( 0x2) ", 0), 0u) << text;
   EXPECT_NE(text.find(" Single instance lock failed\n\n \nlater\n"), std::string::npos) << text;
   EXPECT_FALSE(FileExists(folder_.File("log.txt")));
-}
-
-TEST_F(LogTest, UnwritableCurrentFolderUsesTheDataFolderAndStillMoves) {
-  if (geteuid() == 0) {
-    // root writes anywhere; make the log path a folder so it cannot be opened as a file.
-    unlink(folder_.File("log.txt").c_str());
-    ASSERT_EQ(mkdir(folder_.File("log.txt").c_str(), 0700), 0);
-  } else {
-    chmod(folder_.Path().c_str(), 0500);
-  }
-  InitLog();
-  EXPECT_TRUE(IsLogInDataFolder());
-  EXPECT_EQ(GetLogPath(), data_.Path() + "\\log.txt");
-  SetLogLocation(kLogPlain, kSource, 1);
-  LogMessage("entry");
-  EXPECT_EQ(ReadFileText(data_.File("log.txt")), "entry");
-  TempFolder settings;
-  SetLogFolder(settings.Path() + "\\");
-  LogMessage("moved");
-  EXPECT_EQ(ReadFileText(settings.File("log.txt")), "moved");
-  chmod(folder_.Path().c_str(), 0700);
 }
 
 TEST_F(LogTest, EntriesFromManyThreadsNeverMixKindsOrInterleave) {

@@ -81,11 +81,13 @@ int FaultAfterReport(const platform::CrashContext& context) {
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   SetAppDataPath(argv[2]);
-  InitLog();
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return 3;
+  InitLog(std::string(here) + "/");
+  SetLogFolder(std::string(here) + "/");
   CrashHandlerInstall();
   if (argc > 3 && std::strcmp(argv[3], "gone") == 0) {
-    char here[4096];
-    if (!getcwd(here, sizeof here) || unlink("log.txt") != 0 || rmdir(here) != 0) return 3;
+    if (unlink("log.txt") != 0 || rmdir(here) != 0) return 3;
   }
   std::string mode = argv[1];
   if (mode == "null") WriteNull();

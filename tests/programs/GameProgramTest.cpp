@@ -205,7 +205,7 @@ TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   TempFolder secondWork;
   pid_t second = StartIn(secondWork);
   EXPECT_EQ(WaitFor(second), 0);
-  // It wrote no log: its first log in the work folder is gone again.
+  // It wrote no log, in its working folder or anywhere else.
   EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
   kill(first, SIGTERM);
@@ -283,6 +283,38 @@ TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkin
     EXPECT_FALSE(FileExists(work.File("log.txt")));
     const std::string log = ReadAll(home.File(std::string(kPlayerFolder) + "/log.txt"));
     EXPECT_NE(log.find(c.entry), std::string::npos) << log;
+  }
+}
+
+// The working folder may hold a log.txt of the player's own, or be a game folder where no
+// file can be made; the data home may hold another program's log.txt. A start leaves each
+// as it was, and its first line names the log it then keeps in the player's folder.
+TEST_F(GameProgramTest, AStartLeavesLogsNotItsOwnAndNamesItsLogFirst) {
+  const struct {
+    const char* what;
+    bool logIsAFolder;
+  } cases[] = {{"a player's log in the working folder", false}, {"a working folder that takes no log", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder work, home, output;
+    dataHome_ = home.Path();
+    errorOutput_ = output.File("errors.txt");
+    if (c.logIsAFolder)
+      std::filesystem::create_directory(work.File("log.txt"));
+    else
+      WriteFileText(work.File("log.txt"), "the player's own notes");
+    WriteFileText(home.File("log.txt"), "another program's log");
+    EXPECT_EQ(WaitFor(StartIn(work)), 5);  // the working folder holds no game data
+    EXPECT_EQ(ReadAll(home.File("log.txt")), "another program's log");
+    if (c.logIsAFolder) {
+      EXPECT_TRUE(std::filesystem::is_directory(work.File("log.txt")));
+    } else {
+      EXPECT_EQ(ReadAll(work.File("log.txt")), "the player's own notes");
+    }
+    const std::string log = home.File(std::string(kPlayerFolder) + "/log.txt");
+    const std::string errors = ReadAll(errorOutput_);
+    EXPECT_EQ(errors.substr(0, errors.find('\n')), log) << errors;
+    EXPECT_NE(ReadAll(log).find("No game data"), std::string::npos) << ReadAll(log);
   }
 }
 

@@ -24,9 +24,9 @@ std::mutex gLogLock;
 std::string gLogFolder;
 std::string gLogPath;
 bool gMoveWithSettings = false;
-// Between ResetLog and the settings' folder the log has no file: its entries wait here, so
-// a start writes no log outside the player's folder, and a second copy that ends at once
-// writes none at all.
+// Between the program entry and the settings' folder the log has no file: its entries wait
+// here, so a start writes no log outside the player's folder, and a second copy that ends
+// at once writes none at all.
 bool gWaitingForFolder = false;
 std::string gWaiting;
 constexpr std::size_t kMostWaiting = 1 << 16;
@@ -147,22 +147,14 @@ std::string PathForEntry(const std::string& enginePath) {
   return path.substr(0, headEnd) + kGap + path.substr(tailStart);
 }
 
-void InitLog() {
-  std::string folder = GetCurrentFolder() + "\\";
-  {
-    std::lock_guard<std::mutex> guard(gLogLock);
-    gWaitingForFolder = false;
-    gWaiting.clear();
-    SetFolder(folder);
-    gLogPath = folder + "log.txt";
-    if (!platform::TouchFile(gLogPath)) {
-      gMoveWithSettings = true;
-      SetFolder(GetAppDataPath() + "\\");
-      gLogPath = gLogFolder + "log.txt";
-    }
-    platform::DebugOutput((gLogPath + "\n").c_str());
-  }
-  TruncateLog();
+void InitLog(const std::string& folder) {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  SetFolder(folder);
+  gLogPath.clear();
+  gMoveWithSettings = true;
+  gWaitingForFolder = true;
+  gWaiting.clear();
+  platform::DebugOutput((platform::ToSystemPath(folder + "log.txt") + "\n").c_str());
 }
 
 namespace {
@@ -174,7 +166,6 @@ void TruncateLocked() {
 
 void ResetLog() {
   std::lock_guard<std::mutex> guard(gLogLock);
-  if (!gLogPath.empty()) platform::DeleteFile(gLogPath);
   gLogPath.clear();
   gMoveWithSettings = true;
   gWaitingForFolder = true;

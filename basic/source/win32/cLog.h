@@ -28,13 +28,15 @@ std::string ErrorReason(std::uint32_t code);
 // its start and its end with "..." between them, cut between whole UTF-8 characters.
 std::string PathForEntry(const std::string& path);
 
-// The program entry's choice: the current folder, else the application-data root.
-void InitLog();
-// Deletes the current log and lets it move with the settings; until the settings' folder
-// is set, entries are kept in memory (and shown on the debugger output).
+// The program entry's choice: the folder the log will be in (the player's, ending with a
+// separator). No file is touched: the entries wait in memory until SetLogFolder. The
+// debugger output's first line names the log.
+void InitLog(const std::string& folder);
+// Drops the waiting entries and lets the log move with the settings; until the settings'
+// folder is set, entries are kept in memory (and shown on the debugger output).
 void ResetLog();
 // Moves the log into the folder (ends with a backslash) when it may move; the entries kept
-// since ResetLog are its first.
+// since InitLog or ResetLog are its first.
 void SetLogFolder(const std::string& folder);
 bool IsLogInDataFolder();
 // Whether entries since ResetLog still wait in memory for the settings' folder.
