@@ -188,6 +188,44 @@ TEST_F(LogTest, EntriesBeforeTheSettingsFolderOpenTheLogThere) {
   EXPECT_FALSE(FileExists(folder_.File("log.txt")));
 }
 
+// More is logged before the settings' folder than memory keeps: the first entries and the
+// latest ones (where a start's end is said) reach the log, with the count of those between.
+TEST_F(LogTest, OfTooManyWaitingEntriesTheFirstAndTheLatestAreKeptWithTheCountLeftOut) {
+  ResetLog();
+  SetLogLocation(kLogPlain, kSource, 1);
+  const int kEntries = 1000;
+  const std::string filler(94, 'x');
+  for (int i = 0; i < kEntries; ++i) LogMessage("%05d%s\n", i, filler.c_str());  // 100 bytes each
+  TempFolder settings;
+  SetLogFolder(settings.Path() + "\\");
+  const std::string text = ReadFileText(settings.File("log.txt"));
+  std::vector<int> before, after;
+  unsigned long long leftEntries = 0, leftBytes = 0;
+  bool noted = false;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    if (std::sscanf(line.c_str(), "[%llu entries (%llu bytes) left out here]", &leftEntries, &leftBytes) == 2) {
+      EXPECT_FALSE(noted) << "a second note";
+      noted = true;
+      continue;
+    }
+    ASSERT_EQ(line.size(), 99u) << line;
+    (noted ? after : before).push_back(std::stoi(line.substr(0, 5)));
+  }
+  EXPECT_EQ(start, text.size()) << "a cut entry at the end";
+  ASSERT_TRUE(noted) << text.substr(0, 200);
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], static_cast<int>(i));
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], kEntries - static_cast<int>(after.size() - i));
+  EXPECT_EQ(before.size() + leftEntries + after.size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(leftBytes, leftEntries * 100);
+  // The memory is used: each part holds most of its half.
+  EXPECT_GT(before.size() * 100, 30000u);
+  EXPECT_GT(after.size() * 100, 30000u);
+}
+
 TEST_F(LogTest, EntriesFromManyThreadsNeverMixKindsOrInterleave) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)

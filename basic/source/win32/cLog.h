@@ -2,8 +2,16 @@
 // exists and after they are gone. Every entry is SetLogLocation followed by LogMessage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// A piece of the entries that wait for the log's folder.
+struct LogPart {
+  const char* data;
+  std::size_t size;
+};
+constexpr int kLogWaitingParts = 4;
 
 enum LogKind {
   kLogPlain = 0,    // the text as given
@@ -36,7 +44,8 @@ void InitLog(const std::string& folder);
 // folder is set, entries are kept in memory (and shown on the debugger output).
 void ResetLog();
 // Moves the log into the folder (ends with a backslash) when it may move; the entries kept
-// since InitLog or ResetLog are its first.
+// since InitLog or ResetLog are its first. Of more than 64 KiB of them the first and the
+// latest are kept, with a line saying how many were left out between.
 void SetLogFolder(const std::string& folder);
 bool IsLogInDataFolder();
 // Whether entries since ResetLog still wait in memory for the settings' folder.
