@@ -318,6 +318,38 @@ TEST_F(GameProgramTest, AStartLeavesLogsNotItsOwnAndNamesItsLogFirst) {
   }
 }
 
+// A crash while the start makes its window, before the settings name the player's folder:
+// the report, the dump and the entries made so far go to that folder, made for them; the
+// working folder gets nothing.
+TEST_F(GameProgramTest, ACrashBeforeTheSettingsReportsInThePlayersFolderWithTheEntriesSoFar) {
+  TempFolder work, home, output;
+  dataHome_ = home.Path();
+  withRuntimeFolder_ = false;
+  // An entry before the window: no lock can be taken anywhere.
+  std::filesystem::create_directory(home.File(lockName_ + "_applicationId.lock"));
+  errorOutput_ = output.File("errors.txt");
+  const std::string hold = output.File("held");
+  pid_t pid = StartIn(work, {"XDG_RUNTIME_DIR=" + runtime_.File("gone"), "VELMORA_HOLD_AT=window",
+                             "VELMORA_HOLD_FILE=" + hold,
+                             // The fault reaches the program's own handler, as without the sanitizers.
+                             "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0"});
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never made its window: " << ReadAll(errorOutput_);
+  kill(pid, SIGSEGV);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGSEGV);
+  const std::string player = home.File(kPlayerFolder);
+  const std::string report = ReadAll(player + "/Kelvarin_OskamereWQ_crash.txt");
+  EXPECT_NE(report.find("Kelvarin_OskamereWQ caused an "), std::string::npos) << report;
+  EXPECT_NE(ReadAll(player + "/log.txt").find("Single instance lock failed"), std::string::npos)
+      << ReadAll(player + "/log.txt");
+  bool dumped = false;
+  for (const auto& entry : std::filesystem::directory_iterator(player))
+    dumped = dumped || entry.path().extension() == ".dmp";
+  EXPECT_TRUE(dumped);
+  EXPECT_TRUE(std::filesystem::is_empty(work.Path()));
+}
+
 TEST_F(GameProgramTest, FailuresToStartEndNonZero) {
   const std::string config = data_.File("Nimbrel/Kelvarin_OskamereWQ/config.xml");
   // No window: the video driver has no OpenGL. Nothing else has started yet.

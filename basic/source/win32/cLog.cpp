@@ -31,7 +31,7 @@ bool gMoveWithSettings = false;
 std::atomic<bool> gWaitingForFolder{false};
 
 // The waiting entries: the first ones and the latest ones, with a note of how many were
-// left out between them.
+// left out between them, in fixed buffers that the crash handler writes out as they are.
 class cWaitingEntries {
  public:
   void Clear() {
@@ -287,6 +287,8 @@ std::string GetLogFolder() {
 }
 
 const char* GetLogFolderText() { return gLogFolderText; }
+
+int GetWaitingLogParts(LogPart* parts) { return gWaitingForFolder ? gWaiting.Parts(parts) : -1; }
 
 std::string GetLogPath() {
   std::lock_guard<std::mutex> guard(gLogLock);

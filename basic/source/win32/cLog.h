@@ -37,8 +37,8 @@ std::string ErrorReason(std::uint32_t code);
 std::string PathForEntry(const std::string& path);
 
 // The program entry's choice: the folder the log will be in (the player's, ending with a
-// separator). No file is touched: the entries wait in memory until SetLogFolder. The
-// debugger output's first line names the log.
+// separator). No file is touched: the entries wait in memory until SetLogFolder, and a
+// crash before then writes them there. The debugger output's first line names the log.
 void InitLog(const std::string& folder);
 // Drops the waiting entries and lets the log move with the settings; until the settings'
 // folder is set, entries are kept in memory (and shown on the debugger output).
@@ -53,6 +53,9 @@ bool IsLogWaitingForFolder();
 std::string GetLogFolder();
 // The same without a lock or an allocation, for the crash handler.
 const char* GetLogFolderText();
+// The entries waiting for the log's folder as up to kLogWaitingParts pieces in order; -1
+// when the log is not waiting. Without a lock or an allocation, for the crash handler.
+int GetWaitingLogParts(LogPart* parts);
 std::string GetLogPath();
 // Empties the log file; deletes it when it cannot be emptied.
 void TruncateLog();
