@@ -262,4 +262,22 @@ TEST_F(LogTest, FatalEntryIsWrittenThenEndsWithoutExitHandlers) {
   EXPECT_EQ(LogText(), expected);
 }
 
+// Ending by a fatal entry before the settings named the player's folder: the entries that
+// waited for it are not lost, they are the log there.
+TEST_F(LogTest, AFatalEntryBeforeTheSettingsFolderLeavesTheWaitingEntriesThere) {
+  TempFolder player;
+  const std::string folder = player.File("Nimbrel/Kelvarin_OskamereWQ") + "\\";
+  EXPECT_EXIT(
+      {
+        InitLog(folder);
+        SetLogLocation(kLogPlain, kSource, 1);
+        LogMessage("early\n");
+        SetLogLocation(kLogFatal, kSource, 9);
+        LogMessage("gone\n");
+      },
+      ::testing::ExitedWithCode(3), "Fatal error: ");
+  EXPECT_EQ(ReadFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")),
+            std::string("early\nFatal error: \n") + kSource + "(9):Fatal Error!gone\n\n");
+}
+
 }  // namespace

@@ -198,6 +198,11 @@ void LogMessage(const char* format, ...) {
     gWaiting.Add(toFile.data(), toFile.size());
   platform::DebugOutput(toDebugger.c_str());
   if (pending.kind == kLogFatal) {
+    // Ending before the settings named the folder: the waiting entries go there now.
+    if (gWaitingForFolder && !gLogFolder.empty() && CreateDirectoryRecursive(gLogFolder)) {
+      gLogPath = gLogFolder + "log.txt";
+      WriteWaitingLocked();
+    }
     // The entry is on disk; end now, so no exit handler runs service destructors
     // while other threads still use the services.
     platform::ExitProcessNow(3);
