@@ -40,7 +40,7 @@ const char kDeveloper[] = "Nimbrel";
 // A start that ends before the settings exist still leaves its log where the settings'
 // would have put it, in the player's folder.
 void LogIntoTheSettingsFolder() {
-  const std::string folder = GetAppDataPath() + kDeveloper + "\\" + GetProductFolderName() + "\\";
+  const std::string folder = GetPlayerFolder();
   CreateDirectoryRecursive(folder);
   SetLogFolder(folder);
 }
@@ -53,6 +53,8 @@ void LogDisplayLoss(const char* line) {
 }
 
 }  // namespace
+
+std::string GetPlayerFolder() { return GetAppDataPath() + kDeveloper + "\\" + GetProductFolderName() + "\\"; }
 
 int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
   // Until the settings name their folder the entries wait, so a second copy, which ends

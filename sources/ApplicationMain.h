@@ -2,6 +2,8 @@
 // takes over, the main loop runs, and everything goes down again in reverse.
 #pragma once
 
+#include <string>
+
 #include "basic/source/win32/cWin32Data.h"
 
 class cAppInterface;
@@ -18,3 +20,7 @@ class cGameLoopDriver {
 
 // The program's exit code: 0 for a normal end and for a second start.
 int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver = nullptr);
+
+// The player's folder under the application-data root: the settings, the profiles and
+// the log. Ends with a backslash.
+std::string GetPlayerFolder();

@@ -21,10 +21,11 @@ int main(int argc, char** argv) {
   platform::CatchTerminationRequests();
   std::string root = platform::AppDataFolder();
   if (root.empty()) root = GetCurrentFolder();
-  SetAppDataPath(root);
-  InitLog();
   if (root.empty() || root.back() != '\\') root += '\\';
   SetAppDataPath(root);
+  // The log waits for the player's folder: nothing is written in the working folder or
+  // the data root, whose files are not the game's.
+  InitLog(GetPlayerFolder());
 
   // The command line as one text, as the system hands it to a Windows program.
   std::string commandLine;

@@ -57,6 +57,8 @@ void CrashWrite(int file, const char* text, std::size_t size);
 void CrashWriteText(int file, const char* text);
 void CrashCloseFile(int file);
 bool CrashSetCurrentFolder(const char* path);
+// Makes the folder and its missing parents, for the user alone; true when it is there.
+bool CrashCreateFolders(const char* path);
 // The full path of the program file.
 const char* CrashProgramPath();
 struct CrashTime {

@@ -6,12 +6,14 @@
 #include "platform/sys/sys.h"
 
 #include <elf.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <link.h>
 #include <pthread.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <time.h>
@@ -338,6 +340,24 @@ void CrashCloseFile(int file) {
 }
 
 bool CrashSetCurrentFolder(const char* path) { return chdir(path) == 0; }
+
+bool CrashCreateFolders(const char* path) {
+  static char level[4096];
+  std::size_t length = strlen(path);
+  if (length == 0 || length >= sizeof level) return false;
+  memcpy(level, path, length + 1);
+  // Each level in turn, the path cut at its separator; the whole path last.
+  for (std::size_t at = 1; at <= length; ++at) {
+    if (level[at] != '/' && level[at] != '\0') continue;
+    const char kept = level[at];
+    level[at] = '\0';
+    const bool made = mkdir(level, 0700) == 0 || errno == EEXIST;
+    level[at] = kept;
+    if (!made) return false;
+  }
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 const char* CrashProgramPath() { return gProgramPath; }
 

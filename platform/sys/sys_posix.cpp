@@ -144,38 +144,50 @@ bool MakeOwnFolders(const std::string& folder) {
 }
 }  // namespace
 
+namespace {
+// Opens and locks the file; the descriptor is kept only when the lock is taken.
+InstanceLock::Result LockFile(const std::string& path, int* fd) {
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (file < 0) {
+    SetLastError(static_cast<std::uint32_t>(errno));
+    return InstanceLock::Result::kFailed;
+  }
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(file);
+    SetLastError(static_cast<std::uint32_t>(error));
+    return error == EWOULDBLOCK ? InstanceLock::Result::kHeldByOther : InstanceLock::Result::kFailed;
+  }
+  *fd = file;
+  return InstanceLock::Result::kAcquired;
+}
+}  // namespace
+
 InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
+  std::string fileName;
+  for (char c : name) fileName += (c == '/' || c == '\\') ? '_' : c;
+  fileName += ".lock";
+  // The runtime folder belongs to the session: one that is missing is not made here. One
+  // that cannot take the lock (gone, as after su or sudo, or not ours) leaves it to the
+  // data folder, as where there is none, so that a second copy still finds the first.
   const char* runtime = getenv("XDG_RUNTIME_DIR");
-  const bool inRuntime = runtime && runtime[0] == '/';
-  std::string folder = inRuntime ? std::string(runtime) : AppDataFolder();
+  if (runtime && runtime[0] == '/') {
+    const Result inRuntime = LockFile(std::string(runtime) + "/" + fileName, &mFd);
+    if (inRuntime != Result::kFailed) return inRuntime;
+  }
+  const std::string folder = AppDataFolder();
   if (folder.empty()) {
     SetLastError(ENOENT);
     return Result::kFailed;
   }
   // On a first start the data folder may not exist yet; without it no lock could be
-  // taken and a second copy would run beside the first. The runtime folder belongs to
-  // the session: one that is missing is not made here.
-  if (!inRuntime && !MakeOwnFolders(folder)) {
+  // taken and a second copy would run beside the first.
+  if (!MakeOwnFolders(folder)) {
     SetLastError(static_cast<std::uint32_t>(errno));
     return Result::kFailed;
   }
-  std::string safeName;
-  for (char c : name) safeName += (c == '/' || c == '\\') ? '_' : c;
-  std::string path = folder + "/" + safeName + ".lock";
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    SetLastError(static_cast<std::uint32_t>(errno));
-    return Result::kFailed;
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
-    close(fd);
-    SetLastError(static_cast<std::uint32_t>(error));
-    return error == EWOULDBLOCK ? Result::kHeldByOther : Result::kFailed;
-  }
-  mFd = fd;
-  return Result::kAcquired;
+  return LockFile(folder + "/" + fileName, &mFd);
 }
 
 void InstanceLock::Release() {

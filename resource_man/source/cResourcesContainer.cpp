@@ -129,7 +129,7 @@ void cResourcesContainer::AddFile(const cPath& file) {
     return;
   }
 
-  const std::string shown = PathForEntry(platform::ToSystemPath(absolute));
+  const std::string shown = PathForEntry(absolute);
   cFileStream stream(absolute, cFile::kOpenExisting, cFile::kRead, cFile::kRead);
   if (!stream.IsOpen()) {
     LOG(kLogError, "Resource file %s cannot be read: %s; skipped.\n", shown.c_str(), LastErrorText().c_str());

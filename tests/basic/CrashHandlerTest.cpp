@@ -200,6 +200,27 @@ TEST(CrashHandler, AFaultInsideTheHandlerEndsWithTheCrashSignalAndKeepsTheReport
   EXPECT_EQ(Dumps(folder.File("log")).size(), 1u);
 }
 
+// A fault while the log's entries still wait for the player's folder: the folder is made,
+// and the report, the dump and the entries (the first and the latest, with the count left
+// out between) go there; the folder it was started in gets none of them.
+TEST(CrashHandler, BeforeTheLogHasItsFolderEverythingGoesToThePlayersFolder) {
+  TempFolder folder;
+  cChildResult result = RunChild(folder, "early", false);
+  EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
+  const std::string player = folder.File("root/player");
+  EXPECT_EQ(result.errors.substr(0, result.errors.find('\n')), player + "/log.txt") << "the first line names the log";
+  const std::string report = ReadFileText(player + "/crash_child_crash.txt");
+  EXPECT_NE(report.find("crash_child caused an EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << report;
+  EXPECT_EQ(Dumps(player).size(), 1u);
+  const std::string log = ReadFileText(player + "/log.txt");
+  EXPECT_EQ(log.rfind("first entry\n", 0), 0u) << log.substr(0, 200);
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n\[\d+ entries \(\d+ bytes\) left out here\]\n)")));
+  const std::string last = "last entry\n";
+  EXPECT_TRUE(log.size() > last.size() && log.compare(log.size() - last.size(), last.size(), last) == 0)
+      << log.substr(log.size() > 200 ? log.size() - 200 : 0);
+  EXPECT_TRUE(fs::is_empty(folder.File("log")));
+}
+
 TEST(CrashHandler, WithoutTheLogFolderTheDumpGoesToTheDataRootAndNoReportIsWritten) {
   TempFolder folder;
   cChildResult result = RunChild(folder, "null", true);

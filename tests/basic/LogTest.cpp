@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +25,8 @@ class LogTest : public ::testing::Test {
     previous_ = platform::CurrentFolder();
     ASSERT_TRUE(platform::SetCurrentFolder(folder_.Path()));
     SetAppDataPath(data_.Path());
-    InitLog();
+    InitLog(folder_.Path() + "\\");
+    SetLogFolder(folder_.Path() + "\\");
   }
   void TearDown() override { platform::SetCurrentFolder(previous_); }
   std::string LogText() { return ReadFileText(folder_.File("log.txt")); }
@@ -34,13 +36,45 @@ class LogTest : public ::testing::Test {
   std::string previous_;
 };
 
-TEST_F(LogTest, InitLogEmptiesTheFileInTheCurrentFolder) {
-  WriteFileText(folder_.File("log.txt"), "old run");
-  InitLog();
-  EXPECT_TRUE(FileExists(folder_.File("log.txt")));
-  EXPECT_EQ(LogText(), "");
-  EXPECT_FALSE(IsLogInDataFolder());
-  EXPECT_EQ(GetLogFolder(), folder_.Path() + "\\");
+// The folder a start is given is the player's, which may not exist yet: until the settings
+// name it, the start touches no file, neither a log.txt of the player's own in the working
+// folder nor another program's in the data root, whatever state the working folder is in.
+TEST_F(LogTest, BeforeTheSettingsFolderNoOtherLogFileIsTouched) {
+  const struct {
+    const char* what;
+    bool logIsAFolder;  // as in a game folder where no file can be made
+  } cases[] = {{"writable working folder", false}, {"working folder that takes no log", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder work, data, player;
+    ASSERT_TRUE(platform::SetCurrentFolder(work.Path()));
+    SetAppDataPath(data.Path());
+    if (c.logIsAFolder)
+      ASSERT_EQ(mkdir(work.File("log.txt").c_str(), 0700), 0);
+    else
+      WriteFileText(work.File("log.txt"), "the player's own notes");
+    WriteFileText(data.File("log.txt"), "another program's log");
+    const std::string folder = player.File("Nimbrel/Kelvarin_OskamereWQ") + "\\";
+    InitLog(folder);
+    ResetLog();
+    SetLogLocation(kLogPlain, kSource, 1);
+    LogMessage("early\n");
+    EXPECT_EQ(GetLogFolder(), folder);
+    EXPECT_EQ(ReadFileText(data.File("log.txt")), "another program's log");
+    if (!c.logIsAFolder) {
+      EXPECT_EQ(ReadFileText(work.File("log.txt")), "the player's own notes");
+    }
+    EXPECT_FALSE(FileExists(player.File("Nimbrel")));
+    ASSERT_TRUE(CreateDirectoryRecursive(folder));
+    SetLogFolder(folder);
+    LogMessage("later\n");
+    EXPECT_EQ(ReadFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")), "early\nlater\n");
+    EXPECT_EQ(ReadFileText(data.File("log.txt")), "another program's log");
+    if (!c.logIsAFolder) {
+      EXPECT_EQ(ReadFileText(work.File("log.txt")), "the player's own notes");
+    }
+    ASSERT_TRUE(platform::SetCurrentFolder(folder_.Path()));
+  }
 }
 
 TEST_F(LogTest, KindsWriteTheirExactTexts) {
@@ -119,23 +153,26 @@ TEST_F(LogTest, Win32ErrorCarriesCodeSystemTextAndCallerText) {
   EXPECT_NE(text.find(" Create window failed\n"), std::string::npos) << text;
 }
 
-TEST_F(LogTest, ResetLogDeletesAndTheLogMovesWithTheSettings) {
+TEST_F(LogTest, AfterResetLogTheLogMovesWithTheSettings) {
   SetLogLocation(kLogPlain, kSource, 1);
   LogMessage("before");
   ResetLog();
-  EXPECT_FALSE(FileExists(folder_.File("log.txt")));
   EXPECT_TRUE(IsLogInDataFolder());
+  LogMessage("waiting");
+  EXPECT_EQ(LogText(), "before");
   TempFolder settings;
   SetLogFolder(settings.Path() + "\\");
   LogMessage("after");
-  EXPECT_EQ(ReadFileText(settings.File("log.txt")), "after");
-  EXPECT_FALSE(FileExists(folder_.File("log.txt")));
+  EXPECT_EQ(ReadFileText(settings.File("log.txt")), "waitingafter");
+  EXPECT_EQ(LogText(), "before");
 }
 
 // What is logged before the settings name their folder waits for it: the current folder
 // gets no log, and the entries open the log in the settings folder.
 TEST_F(LogTest, EntriesBeforeTheSettingsFolderOpenTheLogThere) {
   ResetLog();
+  // The fixture's log goes, so that only what is written from now on could be found here.
+  std::remove(folder_.File("log.txt").c_str());
   SetLogLocation(kLogPlain, kSource, 1);
   LogMessage("early\n");
   platform::SetLastError(2);
@@ -151,25 +188,42 @@ TEST_F(LogTest, EntriesBeforeTheSettingsFolderOpenTheLogThere) {
   EXPECT_FALSE(FileExists(folder_.File("log.txt")));
 }
 
-TEST_F(LogTest, UnwritableCurrentFolderUsesTheDataFolderAndStillMoves) {
-  if (geteuid() == 0) {
-    // root writes anywhere; make the log path a folder so it cannot be opened as a file.
-    unlink(folder_.File("log.txt").c_str());
-    ASSERT_EQ(mkdir(folder_.File("log.txt").c_str(), 0700), 0);
-  } else {
-    chmod(folder_.Path().c_str(), 0500);
-  }
-  InitLog();
-  EXPECT_TRUE(IsLogInDataFolder());
-  EXPECT_EQ(GetLogPath(), data_.Path() + "\\log.txt");
+// More is logged before the settings' folder than memory keeps: the first entries and the
+// latest ones (where a start's end is said) reach the log, with the count of those between.
+TEST_F(LogTest, OfTooManyWaitingEntriesTheFirstAndTheLatestAreKeptWithTheCountLeftOut) {
+  ResetLog();
   SetLogLocation(kLogPlain, kSource, 1);
-  LogMessage("entry");
-  EXPECT_EQ(ReadFileText(data_.File("log.txt")), "entry");
+  const int kEntries = 1000;
+  const std::string filler(94, 'x');
+  for (int i = 0; i < kEntries; ++i) LogMessage("%05d%s\n", i, filler.c_str());  // 100 bytes each
   TempFolder settings;
   SetLogFolder(settings.Path() + "\\");
-  LogMessage("moved");
-  EXPECT_EQ(ReadFileText(settings.File("log.txt")), "moved");
-  chmod(folder_.Path().c_str(), 0700);
+  const std::string text = ReadFileText(settings.File("log.txt"));
+  std::vector<int> before, after;
+  unsigned long long leftEntries = 0, leftBytes = 0;
+  bool noted = false;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    if (std::sscanf(line.c_str(), "[%llu entries (%llu bytes) left out here]", &leftEntries, &leftBytes) == 2) {
+      EXPECT_FALSE(noted) << "a second note";
+      noted = true;
+      continue;
+    }
+    ASSERT_EQ(line.size(), 99u) << line;
+    (noted ? after : before).push_back(std::stoi(line.substr(0, 5)));
+  }
+  EXPECT_EQ(start, text.size()) << "a cut entry at the end";
+  ASSERT_TRUE(noted) << text.substr(0, 200);
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], static_cast<int>(i));
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], kEntries - static_cast<int>(after.size() - i));
+  EXPECT_EQ(before.size() + leftEntries + after.size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(leftBytes, leftEntries * 100);
+  // The memory is used: each part holds most of its half.
+  EXPECT_GT(before.size() * 100, 30000u);
+  EXPECT_GT(after.size() * 100, 30000u);
 }
 
 TEST_F(LogTest, EntriesFromManyThreadsNeverMixKindsOrInterleave) {
@@ -206,6 +260,24 @@ TEST_F(LogTest, FatalEntryIsWrittenThenEndsWithoutExitHandlers) {
       ::testing::ExitedWithCode(3), "Fatal error: ");
   std::string expected = std::string("Fatal error: \n") + kSource + "(9):Fatal Error!gone\n\n";
   EXPECT_EQ(LogText(), expected);
+}
+
+// Ending by a fatal entry before the settings named the player's folder: the entries that
+// waited for it are not lost, they are the log there.
+TEST_F(LogTest, AFatalEntryBeforeTheSettingsFolderLeavesTheWaitingEntriesThere) {
+  TempFolder player;
+  const std::string folder = player.File("Nimbrel/Kelvarin_OskamereWQ") + "\\";
+  EXPECT_EXIT(
+      {
+        InitLog(folder);
+        SetLogLocation(kLogPlain, kSource, 1);
+        LogMessage("early\n");
+        SetLogLocation(kLogFatal, kSource, 9);
+        LogMessage("gone\n");
+      },
+      ::testing::ExitedWithCode(3), "Fatal error: ");
+  EXPECT_EQ(ReadFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")),
+            std::string("early\nFatal error: \n") + kSource + "(9):Fatal Error!gone\n\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -302,9 +303,15 @@ class LockFolders {
 
 TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
   TempFolder data;
-  {
-    // No runtime folder: the lock goes to the user's application-data folder.
-    LockFolders folders(nullptr, data.Path());
+  // No runtime folder, or one that cannot take the lock (gone, as after su or sudo): the
+  // lock goes to the user's application-data folder and keeps a second copy out.
+  const struct {
+    const char* what;
+    std::string runtime;  // empty: none
+  } cases[] = {{"no runtime folder", ""}, {"a runtime folder that is gone", data.File("gone")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LockFolders folders(c.runtime.empty() ? nullptr : c.runtime.c_str(), data.Path());
     LogCapture log;
     EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true));
     EXPECT_TRUE(FileExists(data.File("VelmoraUserLock_applicationId.lock")));
@@ -314,12 +321,14 @@ TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
     EXPECT_EQ(log.Text(), "");
   }
   {
-    // A lock that cannot be made at all is logged, and the program starts.
-    LockFolders folders((data.Path() + "/missing").c_str(), data.Path());
+    // A lock that can be taken nowhere is logged, and the program starts.
+    TempFolder blocked;
+    ASSERT_TRUE(std::filesystem::create_directory(blocked.File("VelmoraUserLock_applicationId.lock")));
+    LockFolders folders((data.Path() + "/missing").c_str(), blocked.Path());
     LogCapture log;
     EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true));
     EXPECT_NE(cWin32Data::Instance()->GetWindow(), nullptr);
-    EXPECT_NE(log.Text().find("No such file or directory\r\n Single instance lock failed"), std::string::npos)
+    EXPECT_NE(log.Text().find("Is a directory\r\n Single instance lock failed"), std::string::npos)
         << log.Text();
     DestroyServices();
   }

@@ -1,11 +1,13 @@
 // A program that installs the crash handler and faults on request, for the crash tests.
-// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault|masked_thread> <application-data root> [gone]
+// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault|masked_thread|early> <application-data root> [gone]
 // "recursion" overflows a cThread's stack, "bare_thread_recursion" that of a thread started
 // without cThread.
 // "masked_thread" faults on a thread that blocks every other signal, as the threads SDL
 // starts block most, with SIGPIPE and SIGHUP ignored.
 // "refault" divides by zero and faults again inside the handler, after the report.
-// The log folder is the current folder; "gone" removes it before the fault.
+// "early" faults while the log's entries still wait for its folder, "<root>/player/", which
+// does not exist yet: a first entry, more than the log keeps in memory, and a last entry.
+// Otherwise the log folder is the current folder; "gone" removes it before the fault.
 #include <signal.h>
 #include <unistd.h>
 
@@ -81,13 +83,25 @@ int FaultAfterReport(const platform::CrashContext& context) {
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   SetAppDataPath(argv[2]);
-  InitLog();
+  std::string mode = argv[1];
+  if (mode == "early") {
+    InitLog(std::string(argv[2]) + "/player/");
+    CrashHandlerInstall();
+    SetLogLocation(kLogPlain, "crash_child", 0);
+    LogMessage("first entry\n");
+    const std::string filler(99, 'f');
+    for (int i = 0; i < 1000; ++i) LogMessage("%s\n", filler.c_str());
+    LogMessage("last entry\n");
+    WriteNull();
+  }
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return 3;
+  InitLog(std::string(here) + "/");
+  SetLogFolder(std::string(here) + "/");
   CrashHandlerInstall();
   if (argc > 3 && std::strcmp(argv[3], "gone") == 0) {
-    char here[4096];
-    if (!getcwd(here, sizeof here) || unlink("log.txt") != 0 || rmdir(here) != 0) return 3;
+    if (unlink("log.txt") != 0 || rmdir(here) != 0) return 3;
   }
-  std::string mode = argv[1];
   if (mode == "null") WriteNull();
   if (mode == "divide") return Divide();
   if (mode == "refault") {

@@ -345,7 +345,7 @@ int GameSession::Run(const std::string& commandLine, int frameBudget) {
   if (!left.empty()) Fail("services left by an earlier test: " + left);
   DestroyServices();
   SetAppDataPath(mDataRoot);
-  InitLog();
+  InitLog(GetPlayerFolder());
   SRand(1);
   PushCurrentFolder(mContentFolder);
   cWin32StartInfo startInfo;

@@ -214,9 +214,12 @@ TEST_F(Config, ADamagedFileIsKeptBesideAndTheParseErrorLogged) {
   }
   EXPECT_EQ(ReadFileText(File() + ".bad"), damaged);
   EXPECT_NE(ReadFileText(File()).find("<video.width value=\"1024\"/>"), std::string::npos) << "written anew";
+  // Both entries name the file as the system spells it, so that it can be opened as named.
   const std::string text = ReadFileText(readingLog);
-  EXPECT_NE(text.find("config.xml' line 2: '=' is expected after the attribute value of <video.width>"), std::string::npos) << text;
-  EXPECT_NE(text.find("is damaged; kept as \".bad\""), std::string::npos) << text;
+  EXPECT_NE(text.find("'" + File() + "' line 2: '=' is expected after the attribute value of <video.width>"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("The settings file '" + File() + "' is damaged; kept as \".bad\""), std::string::npos) << text;
 }
 
 // A comment over two lines at the top, as a person writes one, hides nothing.

@@ -103,7 +103,7 @@ TEST_P(SaveReason, TheEntryOfAFailedSaveEndsWithTheSystemsText) {
     ASSERT_FALSE(target.run());
     ASSERT_EQ(fault.Fired(), 1);
   }
-  const std::string expected = target.start + target.file + "': " + std::strerror(c.code) + "\n";
+  const std::string expected = target.start + ToSlashes(target.file) + "': " + std::strerror(c.code) + "\n";
   EXPECT_NE(LogText().find(expected), std::string::npos) << "expected " << expected << "in\n" << LogText();
 }
 
@@ -167,8 +167,10 @@ std::string LongHome() {
 // The entry is in the text: whole when it names no path or a short one; else it starts as
 // the entry does, ends with the file's name, the rest of the entry and the reason, and is
 // whole UTF-8.
-void ExpectEntry(const std::string& written, const char* entry, const std::string& path, const std::string& reason,
-                 bool shortened) {
+// The entry names the path as the system spells it, so that it can be opened as named.
+void ExpectEntry(const std::string& written, const char* entry, const std::string& enginePath,
+                 const std::string& reason, bool shortened) {
+  const std::string path = ToSlashes(enginePath);
   const std::string expected = WithPath(entry, path) + reason;
   const std::string text = entry;
   if (!shortened || text.find('@') == std::string::npos) {
@@ -361,7 +363,7 @@ TEST_F(SaveFailure, WithoutALogTheReasonReachesStandardError) {
   const bool saved = manager->GetCurrent()->Save();
   const std::string written = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(saved);
-  EXPECT_NE(written.find("Unable to save the profile to '" + slot + "': " + std::strerror(ENOSPC) + "\n"),
+  EXPECT_NE(written.find("Unable to save the profile to '" + ToSlashes(slot) + "': " + std::strerror(ENOSPC) + "\n"),
             std::string::npos)
       << written;
 }

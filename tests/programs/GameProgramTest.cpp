@@ -202,7 +202,7 @@ TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   TempFolder secondWork;
   pid_t second = StartIn(secondWork);
   EXPECT_EQ(WaitFor(second), 0);
-  // It wrote no log: its first log in the work folder is gone again.
+  // It wrote no log, in its working folder or anywhere else.
   EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
   kill(first, SIGTERM);
@@ -223,25 +223,33 @@ std::string ReadAll(const std::string& path) {
 
 const char kPlayerFolder[] = "Nimbrel/Kelvarin_OskamereWQ";
 
-// A first start on a machine without a runtime folder: the data home does not exist yet,
-// and the lock made there must still keep a second copy out.
+// A first start on a machine without a runtime folder, or with one that is gone (as after
+// su or sudo): the data home does not exist yet, and the lock made there must still keep a
+// second copy out, which then writes no log.
 TEST_F(GameProgramTest, OnAFirstStartWithoutARuntimeFolderASecondCopyEndsAtOnce) {
   withRuntimeFolder_ = false;
-  dataHome_ = data_.File("fresh/share");
-  LinkTheData(work_);
-  pid_t first = StartIn(work_);
-  ASSERT_TRUE(WaitUntilStarted(first));
-  TempFolder secondWork;
-  pid_t second = StartIn(secondWork);
-  EXPECT_EQ(WaitFor(second), 0);
-  EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
-  kill(first, SIGTERM);
-  EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
-  EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
-  EXPECT_FALSE(FileExists(work_.File("log.txt")));
-  const std::string log = ReadAll(dataHome_ + "/" + kPlayerFolder + "/log.txt");
-  EXPECT_NE(log.find("Build time"), std::string::npos) << log;
-  EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
+  const struct {
+    const char* what;
+    std::vector<std::string> environment;
+  } cases[] = {{"none", {}}, {"one that is gone", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder home, work, secondWork;
+    dataHome_ = home.File("fresh/share");
+    LinkTheData(work);
+    pid_t first = StartIn(work, c.environment);
+    ASSERT_TRUE(WaitUntilStarted(first));
+    pid_t second = StartIn(secondWork, c.environment);
+    EXPECT_EQ(WaitFor(second), 0);
+    EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
+    kill(first, SIGTERM);
+    EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
+    EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
+    EXPECT_FALSE(FileExists(work.File("log.txt")));
+    const std::string log = ReadAll(dataHome_ + "/" + kPlayerFolder + "/log.txt");
+    EXPECT_NE(log.find("Build time"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
+  }
 }
 
 // What a start logs before its settings exist goes into the player's folder, also when
@@ -251,17 +259,19 @@ TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkin
     const char* what;
     std::vector<std::string> environment;
     const char* settings;  // a config.xml the player's folder holds first; null: none
+    bool lockBlocked;      // the runtime folder gone and the data home's lock a folder
     int exitCode;
     const char* entry;
   } cases[] = {
-      {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}, nullptr, 5, "Single instance lock failed"},
-      {"settings", {}, "not a settings file", 5, "is damaged; kept as \".bad\""},
-      {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, 2, "Create window failed"},
+      {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}, nullptr, true, 5, "Single instance lock failed"},
+      {"settings", {}, "not a settings file", false, 5, "is damaged; kept as \".bad\""},
+      {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, false, 2, "Create window failed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder work, home;
     dataHome_ = home.Path();
+    if (c.lockBlocked) std::filesystem::create_directory(home.File(lockName_ + "_applicationId.lock"));
     if (c.settings) {
       std::filesystem::create_directories(home.File(kPlayerFolder));
       std::ofstream(home.File(std::string(kPlayerFolder) + "/config.xml")) << c.settings;
@@ -271,6 +281,70 @@ TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkin
     const std::string log = ReadAll(home.File(std::string(kPlayerFolder) + "/log.txt"));
     EXPECT_NE(log.find(c.entry), std::string::npos) << log;
   }
+}
+
+// The working folder may hold a log.txt of the player's own, or be a game folder where no
+// file can be made; the data home may hold another program's log.txt. A start leaves each
+// as it was, and its first line names the log it then keeps in the player's folder.
+TEST_F(GameProgramTest, AStartLeavesLogsNotItsOwnAndNamesItsLogFirst) {
+  const struct {
+    const char* what;
+    bool logIsAFolder;
+  } cases[] = {{"a player's log in the working folder", false}, {"a working folder that takes no log", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder work, home, output;
+    dataHome_ = home.Path();
+    errorOutput_ = output.File("errors.txt");
+    if (c.logIsAFolder)
+      std::filesystem::create_directory(work.File("log.txt"));
+    else
+      WriteFileText(work.File("log.txt"), "the player's own notes");
+    WriteFileText(home.File("log.txt"), "another program's log");
+    EXPECT_EQ(WaitFor(StartIn(work)), 5);  // the working folder holds no game data
+    EXPECT_EQ(ReadAll(home.File("log.txt")), "another program's log");
+    if (c.logIsAFolder) {
+      EXPECT_TRUE(std::filesystem::is_directory(work.File("log.txt")));
+    } else {
+      EXPECT_EQ(ReadAll(work.File("log.txt")), "the player's own notes");
+    }
+    const std::string log = home.File(std::string(kPlayerFolder) + "/log.txt");
+    const std::string errors = ReadAll(errorOutput_);
+    EXPECT_EQ(errors.substr(0, errors.find('\n')), log) << errors;
+    EXPECT_NE(ReadAll(log).find("No game data"), std::string::npos) << ReadAll(log);
+  }
+}
+
+// A crash while the start makes its window, before the settings name the player's folder:
+// the report, the dump and the entries made so far go to that folder, made for them; the
+// working folder gets nothing.
+TEST_F(GameProgramTest, ACrashBeforeTheSettingsReportsInThePlayersFolderWithTheEntriesSoFar) {
+  TempFolder work, home, output;
+  dataHome_ = home.Path();
+  withRuntimeFolder_ = false;
+  // An entry before the window: no lock can be taken anywhere.
+  std::filesystem::create_directory(home.File(lockName_ + "_applicationId.lock"));
+  errorOutput_ = output.File("errors.txt");
+  const std::string hold = output.File("held");
+  pid_t pid = StartIn(work, {"XDG_RUNTIME_DIR=" + runtime_.File("gone"), "VELMORA_HOLD_AT=window",
+                             "VELMORA_HOLD_FILE=" + hold,
+                             // The fault reaches the program's own handler, as without the sanitizers.
+                             "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0"});
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never made its window: " << ReadAll(errorOutput_);
+  kill(pid, SIGSEGV);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGSEGV);
+  const std::string player = home.File(kPlayerFolder);
+  const std::string report = ReadAll(player + "/Kelvarin_OskamereWQ_crash.txt");
+  EXPECT_NE(report.find("Kelvarin_OskamereWQ caused an "), std::string::npos) << report;
+  EXPECT_NE(ReadAll(player + "/log.txt").find("Single instance lock failed"), std::string::npos)
+      << ReadAll(player + "/log.txt");
+  bool dumped = false;
+  for (const auto& entry : std::filesystem::directory_iterator(player))
+    dumped = dumped || entry.path().extension() == ".dmp";
+  EXPECT_TRUE(dumped);
+  EXPECT_TRUE(std::filesystem::is_empty(work.Path()));
 }
 
 TEST_F(GameProgramTest, FailuresToStartEndNonZero) {

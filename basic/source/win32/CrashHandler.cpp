@@ -307,7 +307,17 @@ int CrashHandlerFilter(const platform::CrashContext& context) {
   platform::CrashTime started = platform::CrashLocalTime();
   static char folder[4096];
   SystemFolder(GetLogFolderText(), folder, sizeof folder);
+  // Before the settings named their folder the log's entries wait in memory: the player's
+  // folder is made for them, and they go there beside the report.
+  static LogPart waiting[kLogWaitingParts];
+  const int waitingParts = GetWaitingLogParts(waiting);
+  if (waitingParts >= 0 && folder[0]) platform::CrashCreateFolders(folder);
   bool inLogFolder = folder[0] && platform::CrashSetCurrentFolder(folder);
+  if (inLogFolder && waitingParts >= 0) {
+    const int log = platform::CrashCreateFile("log.txt");
+    for (int i = 0; i < waitingParts; ++i) platform::CrashWrite(log, waiting[i].data, waiting[i].size);
+    platform::CrashCloseFile(log);
+  }
 
   static char name[256];
   ProgramName(name, sizeof name);

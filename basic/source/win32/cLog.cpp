@@ -1,6 +1,7 @@
 #include "basic/source/win32/cLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -24,12 +25,93 @@ std::mutex gLogLock;
 std::string gLogFolder;
 std::string gLogPath;
 bool gMoveWithSettings = false;
-// Between ResetLog and the settings' folder the log has no file: its entries wait here, so
-// a start writes no log outside the player's folder, and a second copy that ends at once
-// writes none at all.
-bool gWaitingForFolder = false;
-std::string gWaiting;
-constexpr std::size_t kMostWaiting = 1 << 16;
+// Between the program entry and the settings' folder the log has no file: its entries wait
+// here, so a start writes no log outside the player's folder, and a second copy that ends
+// at once writes none at all.
+std::atomic<bool> gWaitingForFolder{false};
+
+// The waiting entries: the first ones and the latest ones, with a note of how many were
+// left out between them, in fixed buffers that the crash handler writes out as they are.
+class cWaitingEntries {
+ public:
+  void Clear() {
+    mHeadUsed = mTailStart = mTailUsed = mLengthStart = mLengthCount = 0;
+    mHeadFull = false;
+    mLeftEntries = mLeftBytes = 0;
+    mNoteUsed = 0;
+  }
+  bool IsEmpty() const { return mHeadUsed == 0 && mTailUsed == 0 && mLeftEntries == 0; }
+
+  void Add(const char* text, std::size_t size) {
+    if (size == 0 || size > kHalf) return;
+    // Once an entry did not fit, every later one goes to the latest, keeping the order.
+    if (!mHeadFull && mHeadUsed + size <= kHalf) {
+      std::memcpy(mHead + mHeadUsed, text, size);
+      mHeadUsed += size;
+      return;
+    }
+    mHeadFull = true;
+    while (mTailUsed + size > kHalf) DropOldest();
+    const std::size_t at = (mTailStart + mTailUsed) % kHalf;
+    const std::size_t first = std::min(size, kHalf - at);
+    std::memcpy(mTail + at, text, first);
+    std::memcpy(mTail, text + first, size - first);
+    mTailUsed += size;
+    mLengths[(mLengthStart + mLengthCount) % kHalf] = static_cast<std::uint16_t>(size);
+    ++mLengthCount;
+  }
+
+  // In order: the first entries, the note, the latest ones (in two pieces where they wrap).
+  int Parts(LogPart* parts) const {
+    int count = 0;
+    auto add = [&](const char* data, std::size_t size) {
+      if (size > 0) parts[count++] = {data, size};
+    };
+    add(mHead, mHeadUsed);
+    add(mNote, mNoteUsed);
+    const std::size_t first = std::min(mTailUsed, kHalf - mTailStart);
+    add(mTail + mTailStart, first);
+    add(mTail, mTailUsed - first);
+    return count;
+  }
+
+  std::string Text() const {
+    LogPart parts[kLogWaitingParts];
+    std::string text;
+    for (int i = 0, count = Parts(parts); i < count; ++i) text.append(parts[i].data, parts[i].size);
+    return text;
+  }
+
+ private:
+  static constexpr std::size_t kHalf = 1 << 15;
+
+  void DropOldest() {
+    const std::size_t size = mLengths[mLengthStart];
+    mLengthStart = (mLengthStart + 1) % kHalf;
+    --mLengthCount;
+    mTailStart = (mTailStart + size) % kHalf;
+    mTailUsed -= size;
+    ++mLeftEntries;
+    mLeftBytes += size;
+    const int written = std::snprintf(mNote, sizeof mNote, "[%llu entries (%llu bytes) left out here]\n",
+                                      mLeftEntries, mLeftBytes);
+    mNoteUsed = written > 0 ? std::min(sizeof mNote - 1, static_cast<std::size_t>(written)) : 0;
+  }
+
+  char mHead[kHalf];
+  std::size_t mHeadUsed = 0;
+  bool mHeadFull = false;
+  // A ring of the latest entries, with a ring of their sizes; each entry is at least a byte.
+  char mTail[kHalf];
+  std::size_t mTailStart = 0, mTailUsed = 0;
+  std::uint16_t mLengths[kHalf];
+  std::size_t mLengthStart = 0, mLengthCount = 0;
+  unsigned long long mLeftEntries = 0, mLeftBytes = 0;
+  char mNote[96];
+  std::size_t mNoteUsed = 0;
+};
+cWaitingEntries gWaiting;
+
 // A copy of the log folder the crash handler can read without a lock or an allocation.
 char gLogFolderText[4096];
 
@@ -51,6 +133,22 @@ void Append(char* entry, size_t* used, const char* format, ...) {
   int written = vsnprintf(entry + *used, kEntrySize - *used, format, args);
   va_end(args);
   if (written > 0) *used = std::min(kEntrySize - 1, *used + static_cast<size_t>(written));
+}
+
+void TruncateLocked() {
+  if (gLogPath.empty()) return;
+  if (platform::TruncateFile(gLogPath) != 0) platform::DeleteFile(gLogPath);
+}
+
+// The log at its path begins anew with the entries that waited for it.
+void WriteWaitingLocked() {
+  TruncateLocked();
+  if (!gWaiting.IsEmpty()) {
+    const std::string waiting = gWaiting.Text();
+    platform::AppendToFile(gLogPath, waiting.data(), waiting.size());
+  }
+  gWaitingForFolder = false;
+  gWaiting.Clear();
 }
 
 }  // namespace
@@ -96,10 +194,15 @@ void LogMessage(const char* format, ...) {
   std::lock_guard<std::mutex> guard(gLogLock);
   if (!gLogPath.empty())
     platform::AppendToFile(gLogPath, toFile.data(), toFile.size());
-  else if (gWaitingForFolder && gWaiting.size() + toFile.size() <= kMostWaiting)
-    gWaiting += toFile;
+  else if (gWaitingForFolder)
+    gWaiting.Add(toFile.data(), toFile.size());
   platform::DebugOutput(toDebugger.c_str());
   if (pending.kind == kLogFatal) {
+    // Ending before the settings named the folder: the waiting entries go there now.
+    if (gWaitingForFolder && !gLogFolder.empty() && CreateDirectoryRecursive(gLogFolder)) {
+      gLogPath = gLogFolder + "log.txt";
+      WriteWaitingLocked();
+    }
     // The entry is on disk; end now, so no exit handler runs service destructors
     // while other threads still use the services.
     platform::ExitProcessNow(3);
@@ -133,7 +236,8 @@ constexpr std::size_t kEntryPathSize = kEntrySize / 2;
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
 
-std::string PathForEntry(const std::string& path) {
+std::string PathForEntry(const std::string& enginePath) {
+  const std::string path = platform::ToSystemPath(enginePath);
   if (path.size() <= kEntryPathSize) return path;
   static const char kGap[] = "...";
   const std::size_t keep = (kEntryPathSize - (sizeof kGap - 1)) / 2;
@@ -146,38 +250,22 @@ std::string PathForEntry(const std::string& path) {
   return path.substr(0, headEnd) + kGap + path.substr(tailStart);
 }
 
-void InitLog() {
-  std::string folder = GetCurrentFolder() + "\\";
-  {
-    std::lock_guard<std::mutex> guard(gLogLock);
-    gWaitingForFolder = false;
-    gWaiting.clear();
-    SetFolder(folder);
-    gLogPath = folder + "log.txt";
-    if (!platform::TouchFile(gLogPath)) {
-      gMoveWithSettings = true;
-      SetFolder(GetAppDataPath() + "\\");
-      gLogPath = gLogFolder + "log.txt";
-    }
-    platform::DebugOutput((gLogPath + "\n").c_str());
-  }
-  TruncateLog();
-}
-
-namespace {
-void TruncateLocked() {
-  if (gLogPath.empty()) return;
-  if (platform::TruncateFile(gLogPath) != 0) platform::DeleteFile(gLogPath);
-}
-}  // namespace
-
-void ResetLog() {
+void InitLog(const std::string& folder) {
   std::lock_guard<std::mutex> guard(gLogLock);
-  if (!gLogPath.empty()) platform::DeleteFile(gLogPath);
+  SetFolder(folder);
   gLogPath.clear();
   gMoveWithSettings = true;
   gWaitingForFolder = true;
-  gWaiting.clear();
+  gWaiting.Clear();
+  platform::DebugOutput((platform::ToSystemPath(folder + "log.txt") + "\n").c_str());
+}
+
+void ResetLog() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  gLogPath.clear();
+  gMoveWithSettings = true;
+  gWaitingForFolder = true;
+  gWaiting.Clear();
 }
 
 void SetLogFolder(const std::string& folder) {
@@ -185,10 +273,7 @@ void SetLogFolder(const std::string& folder) {
   SetFolder(folder);
   if (!gMoveWithSettings) return;
   gLogPath = folder + "log.txt";
-  TruncateLocked();
-  if (!gWaiting.empty()) platform::AppendToFile(gLogPath, gWaiting.data(), gWaiting.size());
-  gWaitingForFolder = false;
-  gWaiting.clear();
+  WriteWaitingLocked();
 }
 
 bool IsLogInDataFolder() {
@@ -207,6 +292,8 @@ std::string GetLogFolder() {
 }
 
 const char* GetLogFolderText() { return gLogFolderText; }
+
+int GetWaitingLogParts(LogPart* parts) { return gWaitingForFolder ? gWaiting.Parts(parts) : -1; }
 
 std::string GetLogPath() {
   std::lock_guard<std::mutex> guard(gLogLock);

@@ -2,8 +2,16 @@
 // exists and after they are gone. Every entry is SetLogLocation followed by LogMessage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// A piece of the entries that wait for the log's folder.
+struct LogPart {
+  const char* data;
+  std::size_t size;
+};
+constexpr int kLogWaitingParts = 4;
 
 enum LogKind {
   kLogPlain = 0,    // the text as given
@@ -23,17 +31,22 @@ std::string LastErrorText();
 // The same for the code, as the end of an entry: ": " and the text; empty for 0 (the step
 // failed without a reason of the system's).
 std::string ErrorReason(std::uint32_t code);
-// The path as an entry names it: one too long to leave the entry room for its reason keeps
+// The path as an entry names it: spelt with the system's separators, so that it can be
+// opened as it stands; one too long to leave the entry room for its reason keeps
 // its start and its end with "..." between them, cut between whole UTF-8 characters.
 std::string PathForEntry(const std::string& path);
 
-// The program entry's choice: the current folder, else the application-data root.
-void InitLog();
-// Deletes the current log and lets it move with the settings; until the settings' folder
-// is set, entries are kept in memory (and shown on the debugger output).
+// The program entry's choice: the folder the log will be in (the player's, ending with a
+// separator). No file is touched: the entries wait in memory until SetLogFolder, and a
+// crash or a fatal entry before then writes them there. The debugger output's first line
+// names the log.
+void InitLog(const std::string& folder);
+// Drops the waiting entries and lets the log move with the settings; until the settings'
+// folder is set, entries are kept in memory (and shown on the debugger output).
 void ResetLog();
 // Moves the log into the folder (ends with a backslash) when it may move; the entries kept
-// since ResetLog are its first.
+// since InitLog or ResetLog are its first. Of more than 64 KiB of them the first and the
+// latest are kept, with a line saying how many were left out between.
 void SetLogFolder(const std::string& folder);
 bool IsLogInDataFolder();
 // Whether entries since ResetLog still wait in memory for the settings' folder.
@@ -41,6 +54,9 @@ bool IsLogWaitingForFolder();
 std::string GetLogFolder();
 // The same without a lock or an allocation, for the crash handler.
 const char* GetLogFolderText();
+// The entries waiting for the log's folder as up to kLogWaitingParts pieces in order; -1
+// when the log is not waiting. Without a lock or an allocation, for the crash handler.
+int GetWaitingLogParts(LogPart* parts);
 std::string GetLogPath();
 // Empties the log file; deletes it when it cannot be emptied.
 void TruncateLog();
