@@ -36,6 +36,21 @@ void MakeTextPack(const TempFolder& work, const std::function<bool(const std::st
   }
 }
 
+// The sample text pack with its menu table spoilt so.
+std::function<void(const TempFolder&)> SpoiltMenuTexts(std::function<void(std::string*)> spoil) {
+  return [spoil](const TempFolder& work) {
+    MakeTextPack(work, [spoil](const std::string& name, std::string* bytes) {
+      if (name != "menu_texts.resource") return false;
+      spoil(bytes);
+      return true;
+    });
+  };
+}
+
+const std::vector<std::string> kMenuTextsSpoilt = {
+    "/lang_pack/menu_texts.resource is damaged; skipped.",
+    "Text table 'menu_texts' that \"config\" names is in no pack; its texts show empty."};
+
 const char kTextsBox[] =
     "Error|The game's texts are missing or damaged (\"lang_pack\").\nIts buttons and pages would show no words.\n\n"
     "Start the game in the folder that holds all of its data, or install it again.";
@@ -60,28 +75,10 @@ TEST(MissingPacks, EachIsNamedInTheLogAndMissingTextsEndTheStartWithABox) {
        {"Pack 'audio_pack' is absent: no folder or archive of that name in '"}, false},
       // A table's file that is no XML, or an XML cut short: the file and the table are
       // named, and without that table the game would show buttons with no words.
-      {"a damaged text table", "lang_pack",
-       [](const TempFolder& work) {
-         MakeTextPack(work, [](const std::string& name, std::string* bytes) {
-           if (name != "menu_texts.resource") return false;
-           *bytes = "menu texts, cut";
-           return true;
-         });
-       },
-       {"/lang_pack/menu_texts.resource is damaged; skipped.",
-        "Text table 'menu_texts' that \"config\" names is in no pack; its texts show empty."},
-       true},
+      {"a damaged text table", "lang_pack", SpoiltMenuTexts([](std::string* bytes) { *bytes = "menu texts, cut"; }),
+       kMenuTextsSpoilt, true},
       {"a text table cut in half", "lang_pack",
-       [](const TempFolder& work) {
-         MakeTextPack(work, [](const std::string& name, std::string* bytes) {
-           if (name != "menu_texts.resource") return false;
-           bytes->resize(bytes->size() / 2);
-           return true;
-         });
-       },
-       {"/lang_pack/menu_texts.resource is damaged; skipped.",
-        "Text table 'menu_texts' that \"config\" names is in no pack; its texts show empty."},
-       true},
+       SpoiltMenuTexts([](std::string* bytes) { bytes->resize(bytes->size() / 2); }), kMenuTextsSpoilt, true},
       {"every file of the text pack emptied", "lang_pack",
        [](const TempFolder& work) {
          MakeTextPack(work, [](const std::string&, std::string* bytes) {
