@@ -51,14 +51,16 @@ cApplication::cApplication() {
   if (HasFiles("splash")) resources->OpenContainer("splash");
   // The packs name themselves in the log when they are missing or damaged.
   cResourcesContainer* language = resources->FindContainer(mLanguagePack);
-  mTextsMissing = !language || language->GetResources().empty();
-  mHasContent = ApplyConfig();
+  bool tableMissing = false;
+  mHasContent = ApplyConfig(&tableMissing);
+  // A pack that is there but whose tables cannot be read shows as empty as no pack.
+  mTextsMissing = !language || language->GetResources().empty() || tableMissing;
   if (!mHasContent)
     LOG(kLogError, "No game data: the content packs hold no resource \"config\" (looked in \"%s\")\n",
         GetCurrentFolder().c_str());
 }
 
-bool cApplication::ApplyConfig() {
+bool cApplication::ApplyConfig(bool* tableMissing) {
   cResourcePtr<cXmlResource> config;
   config.SetByName("config");
   if (!config || !config->GetRoot()) return false;
@@ -69,7 +71,7 @@ bool cApplication::ApplyConfig() {
     } else if (element->GetName() == cursors) {
       ApplyCursors(element);
     } else if (element->GetName() == texts) {
-      ApplyTexts(element);
+      if (!ApplyTexts(element) && tableMissing) *tableMissing = true;
     } else if (element->GetName() == title) {
       cWin32Data::Instance()->SetCaption(GetAttributeString(element, cNameId("name"), "game"));
     }
@@ -95,18 +97,22 @@ void cApplication::ApplyCursors(const cXmlNode* element) {
   }
 }
 
-void cApplication::ApplyTexts(const cXmlNode* element) {
+bool cApplication::ApplyTexts(const cXmlNode* element) {
+  bool all = true;
   for (const cXmlNode* entry = element->GetFirstChild(); entry; entry = entry->GetNext()) {
     cNameId name = NameAttribute(entry, "name");
     if (!name.IsValid()) continue;
     cResourcePtr<cTextsResource> table;
     table.SetById(name);
-    if (table)
+    if (table) {
       cTextManager::Instance()->AddTexts(*table);
-    else
-      LOG(kLogError, "Text table '%s' that \"config\" names is in no pack; its texts show empty.\n",
-          name.GetString().c_str());
+      continue;
+    }
+    LOG(kLogError, "Text table '%s' that \"config\" names is in no pack; its texts show empty.\n",
+        name.GetString().c_str());
+    all = false;
   }
+  return all;
 }
 
 bool cApplication::IsDeviceReady() {

@@ -31,19 +31,21 @@ class cApplication : public cAppInterface {
   // False when the content packs hold no resource "config": the program was started
   // without its data, and can show nothing.
   bool HasContent() const { return mHasContent; }
-  // True when the language pack is missing or gives no resource: every text would show
-  // empty, so the game cannot be played.
+  // True when the language pack is missing or gives no resource, or a text table that
+  // "config" names cannot be read: texts would show empty, so the game cannot be played.
   bool AreTextsMissing() const { return mTextsMissing; }
   // The name of the language pack that was opened.
   const std::string& GetOpenedLanguagePack() const { return mLanguagePack; }
   // Applies the open packs' resource "config" (fonts, cursors, text tables, the title); the
   // constructor runs it once the packs are open. False when there is no "config" to apply.
-  static bool ApplyConfig();
+  // A text table it names that cannot be read sets *tableMissing.
+  static bool ApplyConfig(bool* tableMissing = nullptr);
 
  private:
   static void ApplyFonts(const cXmlNode* element);
   static void ApplyCursors(const cXmlNode* element);
-  static void ApplyTexts(const cXmlNode* element);
+  // False when a table it names cannot be read.
+  static bool ApplyTexts(const cXmlNode* element);
   // Writes each folder game_pack*, audio_pack*, lang_pack* as an archive into "packed".
   void Pack();
 

@@ -64,6 +64,8 @@ void cMainMenu::AskForProfile() { mProfiles->OpenCreatePrompt(); }
 void cMainMenu::SetState(std::int32_t state) {
   cModalWindow::SetState(state);
   if (state != kWorking) return;
+  // With a player there is no name to type: what was typed during the start is for nothing.
+  if (CurrentProfile()) cWin32Input::Instance()->DropHeldKeys();
   cSoundDevice* device = cSnd::Instance()->GetDevice();
   if (gFirstMenu && (!device || !device->HasDevice())) {
     ShowMessageOk(u"", WindowText("card_disabled"), MakeDelegate(this, &cMainMenu::HandleCardOk));

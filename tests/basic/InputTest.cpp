@@ -184,6 +184,52 @@ TEST_F(InputTest, EveryPressBetweenTwoReadsIsTakenOnceInOrderWithItsText) {
   EXPECT_EQ(presses.size(), platform::kMaxKeyPresses);
 }
 
+// What is pressed before anything types waits for the first box that does: every press
+// since the start, in order, as many as one read may bring, and then never again.
+TEST_F(InputTest, PressesWaitForTheFirstTypingAndAreTypedOnce) {
+  const auto letters = [](const std::vector<platform::KeyPress>& presses) {
+    std::u16string text;
+    for (const platform::KeyPress& press : presses) text += press.text;
+    return text;
+  };
+  const auto tap = [](char16_t letter) {
+    platform::InjectTypedCharacters(0x1E, std::u16string(1, letter));
+    platform::InjectKey(0x1E, true);
+    platform::InjectKey(0x1E, false);
+  };
+  // 300 presses over three frames, nobody typing: the first 256 are kept.
+  std::u16string pressed;
+  for (int frame = 0; frame < 3; ++frame) {
+    for (int i = 0; i < 100; ++i) {
+      const char16_t letter = static_cast<char16_t>(u'a' + (frame * 100 + i) % 26);
+      pressed += letter;
+      tap(letter);
+    }
+    mInput->Update(0.05f);
+  }
+  tap(u'!');
+  mInput->Update(0.05f);
+  EXPECT_EQ(letters(mInput->GetTypedKeys()), u"!") << "other readers see each frame's own";
+  const std::u16string kept = pressed.substr(0, platform::kMaxKeyPresses);
+  EXPECT_EQ(letters(mInput->TakeTypedKeys()), kept);
+  EXPECT_EQ(letters(mInput->TakeTypedKeys()), kept) << "a second box of the same frame";
+  tap(u'z');
+  mInput->Update(0.05f);
+  EXPECT_EQ(letters(mInput->TakeTypedKeys()), u"z");
+  mInput->Update(0.05f);
+  EXPECT_EQ(letters(mInput->TakeTypedKeys()), u"");
+
+  // Dropped when no box is to come: the next box types only what comes after.
+  DestroyServices();
+  mInput = cWin32Input::Instance();
+  tap(u'q');
+  mInput->Update(0.05f);
+  mInput->DropHeldKeys();
+  tap(u'r');
+  mInput->Update(0.05f);
+  EXPECT_EQ(letters(mInput->TakeTypedKeys()), u"r");
+}
+
 TEST_F(InputTest, TypedTextIsTheKeyTranslatedWithTheModifiersHeldNow) {
   // Nothing injected as text: the platform layer translates the keys itself.
   const struct {

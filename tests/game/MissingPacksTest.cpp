@@ -22,6 +22,35 @@ void LinkTheDataBut(const TempFolder& work, const std::string& left) {
       std::filesystem::create_symlink(entry.path(), work.File(entry.path().filename().string()));
 }
 
+// The sample text pack as a folder of links, but for the files whose bytes the case
+// rewrites (it answers true for those).
+void MakeTextPack(const TempFolder& work, const std::function<bool(const std::string&, std::string*)>& rewrite) {
+  std::filesystem::create_directory(work.File("lang_pack"));
+  for (const auto& entry : std::filesystem::directory_iterator(kData + "/lang_pack")) {
+    const std::string kept = work.File("lang_pack/" + entry.path().filename().string());
+    std::string bytes = ReadFileText(entry.path().string());
+    if (rewrite(entry.path().filename().string(), &bytes))
+      WriteFileText(kept, bytes);
+    else
+      std::filesystem::create_symlink(entry.path(), kept);
+  }
+}
+
+// The sample text pack with its menu table spoilt so.
+std::function<void(const TempFolder&)> SpoiltMenuTexts(std::function<void(std::string*)> spoil) {
+  return [spoil](const TempFolder& work) {
+    MakeTextPack(work, [spoil](const std::string& name, std::string* bytes) {
+      if (name != "menu_texts.resource") return false;
+      spoil(bytes);
+      return true;
+    });
+  };
+}
+
+const std::vector<std::string> kMenuTextsSpoilt = {
+    "/lang_pack/menu_texts.resource is damaged; skipped.",
+    "Text table 'menu_texts' that \"config\" names is in no pack; its texts show empty."};
+
 const char kTextsBox[] =
     "Error|The game's texts are missing or damaged (\"lang_pack\").\nIts buttons and pages would show no words.\n\n"
     "Start the game in the folder that holds all of its data, or install it again.";
@@ -44,18 +73,22 @@ TEST(MissingPacks, EachIsNamedInTheLogAndMissingTextsEndTheStartWithABox) {
        {"Pack 'lang_pack' holds no resources."}, true},
       {"no sound pack", "audio_pack", [](const TempFolder&) {},
        {"Pack 'audio_pack' is absent: no folder or archive of that name in '"}, false},
-      // A table's file that is no XML: the file and the table are named, the rest reads.
-      {"a damaged text table", "lang_pack",
+      // A table's file that is no XML, or an XML cut short: the file and the table are
+      // named, and without that table the game would show buttons with no words.
+      {"a damaged text table", "lang_pack", SpoiltMenuTexts([](std::string* bytes) { *bytes = "menu texts, cut"; }),
+       kMenuTextsSpoilt, true},
+      {"a text table cut in half", "lang_pack",
+       SpoiltMenuTexts([](std::string* bytes) { bytes->resize(bytes->size() / 2); }), kMenuTextsSpoilt, true},
+      {"every file of the text pack emptied", "lang_pack",
        [](const TempFolder& work) {
-         std::filesystem::create_directory(work.File("lang_pack"));
-         for (const auto& entry : std::filesystem::directory_iterator(kData + "/lang_pack"))
-           if (entry.path().filename() != "menu_texts.resource")
-             std::filesystem::create_symlink(entry.path(), work.File("lang_pack/" + entry.path().filename().string()));
-         WriteFileText(work.File("lang_pack/menu_texts.resource"), "menu texts, cut");
+         MakeTextPack(work, [](const std::string&, std::string* bytes) {
+           bytes->clear();
+           return true;
+         });
        },
-       {"/lang_pack/menu_texts.resource is damaged; skipped.",
-        "Text table 'menu_texts' that \"config\" names is in no pack; its texts show empty."},
-       false},
+       {"Text table 'menu_texts' that \"config\" names is in no pack; its texts show empty.",
+        "Text table 'window_texts' that \"config\" names is in no pack; its texts show empty."},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

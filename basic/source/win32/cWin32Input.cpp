@@ -45,6 +45,14 @@ int cWin32Input::AddDevice(cInputDevice* device) {
 
 void cWin32Input::Update(float frameTime) {
   for (cInputDevice* device : mDevices) device->Poll(frameTime);
+  if (!mHolding) return;
+  if (mHeldTaken) {
+    DropHeldKeys();
+    return;
+  }
+  // Bounded as the platform's own queue between two reads: later presses are dropped.
+  for (const platform::KeyPress& press : GetTypedKeys())
+    if (mHeld.size() < platform::kMaxKeyPresses) mHeld.push_back(press);
 }
 
 const cKeyState& cWin32Input::StateOf(int code) const {
@@ -72,6 +80,19 @@ const cPosition& cWin32Input::GetMousePosition() const {
 const std::vector<platform::KeyPress>& cWin32Input::GetTypedKeys() const {
   static const std::vector<platform::KeyPress> kNone;
   return mKeyboard ? mKeyboard->Presses() : kNone;
+}
+
+const std::vector<platform::KeyPress>& cWin32Input::TakeTypedKeys() {
+  if (!mHolding) return GetTypedKeys();
+  // Every box that types in this frame gets the same presses.
+  mHeldTaken = true;
+  return mHeld;
+}
+
+void cWin32Input::DropHeldKeys() {
+  mHolding = false;
+  mHeldTaken = false;
+  std::vector<platform::KeyPress>().swap(mHeld);
 }
 
 bool cWin32Input::GetTypedText(std::u16string& text) const {

@@ -46,6 +46,14 @@ class cWin32Input : public cSingleton<cWin32Input>, public cInputListener {
   // Appends what those presses typed, in order; true when the text is not empty.
   bool GetTypedText(std::u16string& text) const;
 
+  // From the start the presses are also held, until the first window that takes typing
+  // works, so that what the player types while the game loads reaches it.
+  // The presses to type this frame: while held, every press since the start (this
+  // frame's among them), and the hold ends with this frame; else GetTypedKeys.
+  const std::vector<platform::KeyPress>& TakeTypedKeys();
+  // No window that takes typing comes first: the held presses are forgotten.
+  void DropHeldKeys();
+
   int GetDeviceCount() const { return static_cast<int>(mDevices.size()); }
 
  private:
@@ -59,4 +67,7 @@ class cWin32Input : public cSingleton<cWin32Input>, public cInputListener {
   std::vector<cPosition*> mPositions;
   std::vector<cPosition*> mMovements;
   bool mInitialised = false;
+  bool mHolding = true;
+  bool mHeldTaken = false;
+  std::vector<platform::KeyPress> mHeld;  // at most platform::kMaxKeyPresses
 };

@@ -103,8 +103,9 @@ bool cEditBox::OnInput() {
   }
   cWin32Input* input = cWin32Input::Instance();
   // Every press is one character, in the order pressed, however many came since the last
-  // frame and however soon their keys went up again.
-  for (const platform::KeyPress& press : input->GetTypedKeys()) {
+  // frame and however soon their keys went up again; the first box to work also types
+  // those made while nothing could take them.
+  for (const platform::KeyPress& press : input->TakeTypedKeys()) {
     if (press.scanCode == kBackspaceScanCode) {
       if (!mText.empty()) mText.pop_back();
       mHeldKey = press.scanCode;
