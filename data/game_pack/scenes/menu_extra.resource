@@ -23,6 +23,8 @@
 				</clip_rect>
 				<button name="left" model="controls.button" local="60 0 0 0 40 0 0 0 1 400 320 0"/>
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
+				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
+				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
 				<button_text name="install" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Install" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
 			</object>
 			<object name="wallpapers">
@@ -44,6 +46,8 @@
 				</clip_rect>
 				<button name="left" model="controls.button" local="60 0 0 0 40 0 0 0 1 400 320 0"/>
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
+				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
+				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
 				<button_text name="install" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Install" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
 			</object>
 			<object name="concept_art">
@@ -83,6 +87,8 @@
 				</clip_rect>
 				<button name="left" model="controls.button" local="60 0 0 0 40 0 0 0 1 400 320 0"/>
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
+				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
+				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
 			</object>
 			<object name="game_music">
 				<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Music" local="1 0 0 0 1 0 0 0 1 640 660 0"/>
@@ -119,6 +125,7 @@
 			<object name="extra_game">
 				<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Bonus chapter" local="1 0 0 0 1 0 0 0 1 640 660 0"/>
 				<button name="button" model="controls.button" color="0.3 0.35 0.45 1" local="300 0 0 0 160 0 0 0 1 640 450 0"/>
+				<geometry name="picture" model="demo.bg_lighthouse" local="200 0 0 0 150 0 0 0 1 640 450 -1"/>
 				<button_text name="play" model="controls.line" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Play the bonus chapter" local="1 0 0 0 1 0 0 0 1 440 200 0"/>
 			</object>
 			<object name="bonus">
@@ -136,6 +143,8 @@
 				</clip_rect>
 				<button name="left" model="controls.button" local="60 0 0 0 40 0 0 0 1 400 320 0"/>
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
+				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
+				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
 				<button_text name="play" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Play" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
 			</object>
 			<geometry name="locked" model="controls.plate" color="0 0 0 0.7" sort="5" local="700 0 0 0 540 0 0 0 1 290 100 0"/>
