@@ -15,6 +15,7 @@
 #include "sound/source/dsound/cSoundVoice.h"
 #include "sources/cExtrasScreen.h"
 #include "game_scene/source/object/cButtonText.h"
+#include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cSlider.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "support/DemoContent.h"
@@ -47,6 +48,8 @@ class ExtrasScreen : public GameFixture {
                   "<phrase name=\"game_nc_message\" text=\"Finish the game.\"/>"
                   "<phrase name=\"extra_nc_title\" text=\"Extra?\"/>"
                   "<phrase name=\"extra_nc_message\" text=\"Finish the bonus chapter.\"/>"
+                  "<phrase name=\"bonus_game_0\" text=\"Lock\"/><phrase name=\"bonus_game_1\" text=\"Dice\"/>"
+                  "<phrase name=\"bonus_game_2\" text=\"Skulls\"/><phrase name=\"bonus_game_3\" text=\"Spider\"/>"
                   "</section></chapter></resource></texts>");
     WriteFileText(mWork.File("game_pack/track00menu.wav"), Wav(1.0f));
     WriteFileText(mWork.File("game_pack/track01ispy.wav"), Wav(6.0f));
@@ -376,6 +379,33 @@ TEST_F(ExtrasScreen, TheBonusChapterResetsTheRecordOnceKeepingTheMarksAndTheDiar
   EXPECT_EQ(Global().count("seen_gull"), 0u);
   EXPECT_EQ(Global().count("restart_extra_game"), 0u);
   EXPECT_EQ(CountOf(LogText(), "main: onExtraGame"), 2);
+}
+
+// The bonus page names the game it stands on, at every position, as it steps: a picture
+// and "Play" alone do not tell the player which game that is.
+TEST_F(ExtrasScreen, TheBonusPageNamesTheGameAtEachPosition) {
+  cExtrasScreen* screen = Open("true", "true");
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kBonusGames));
+  Frame();
+  cGameObject* page = screen->GetPage(cExtrasScreen::kBonusGames);
+  auto* name = dynamic_cast<cText*>(screen->GetBonusName());
+  ASSERT_NE(name, nullptr);
+  auto shown = [&]() { return WideToUtf8String(name->GetTextVisual()->GetText()); };
+  const char* const kNames[] = {"Lock", "Dice", "Skulls", "Spider"};
+  for (int position = 0; position <= cExtrasScreen::LastPosition(cExtrasScreen::kBonusGames); ++position) {
+    SCOPED_TRACE(position);
+    if (position > 0) {
+      Part(screen, cExtrasScreen::kBonusGames, "right")->FireEvent(OnClick());
+      WaitForStill(page);
+    }
+    ASSERT_EQ(screen->GetPosition(cExtrasScreen::kBonusGames), position);
+    EXPECT_EQ(shown(), kNames[position]);
+    EXPECT_TRUE(name->IsVisibleInTree());
+  }
+  // And back: the name follows the other way too.
+  Part(screen, cExtrasScreen::kBonusGames, "left")->FireEvent(OnClick());
+  WaitForStill(page);
+  EXPECT_EQ(shown(), "Skulls");
 }
 
 TEST_F(ExtrasScreen, TheBonusPageStartsTheMinigameOfItsPositionAndStaysOpen) {

@@ -145,6 +145,7 @@
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
 				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
 				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
+				<text name="name" font_id="0" text_color="1 1 1 1" model="controls.line" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 440 350 0"/>
 				<button_text name="play" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Play" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
 			</object>
 			<geometry name="locked" model="controls.plate" color="0 0 0 0.7" sort="5" local="700 0 0 0 540 0 0 0 1 290 100 0"/>
