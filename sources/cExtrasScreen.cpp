@@ -196,7 +196,8 @@ void cExtrasScreen::ShowPage(int page) {
   }
   const bool cover = (mBonusChapterComplete || page == kBonusChapter) ? !mGameComplete : true;
   SetShown(mLockCover, cover);
-  SetShown(mLockButton, cover && page != kConceptArt);
+  // Every closed page says so, the concept art's too.
+  SetShown(mLockButton, cover);
 }
 
 void cExtrasScreen::SelectPage(cGameObject* sender) {

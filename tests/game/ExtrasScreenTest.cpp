@@ -15,6 +15,8 @@
 #include "sound/source/dsound/cSoundVoice.h"
 #include "sources/cExtrasScreen.h"
 #include "game_scene/source/object/cButtonText.h"
+#include "game_scene/source/object/cClipRect.h"
+#include "game_scene/source/object/cModelVisual.h"
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cSlider.h"
 #include "game_scene/source/object/cTextVisual.h"
@@ -112,7 +114,7 @@ TEST_F(ExtrasScreen, AFreshProfileLocksEveryPageAndEveryControlTellsWhatIsMissin
     EXPECT_TRUE(screen->GetPage(page)->IsVisible());
     EXPECT_FALSE(screen->GetSectionButton(page)->IsEnabled());
     EXPECT_TRUE(screen->GetLockCover()->IsVisible());
-    EXPECT_EQ(screen->GetLockButton()->IsVisible(), page != cExtrasScreen::kConceptArt);
+    EXPECT_TRUE(screen->GetLockButton()->IsVisible()) << "a closed page says so";
     const std::string expected = page == cExtrasScreen::kBonusChapter ? "Game?" : "Extra?";
     screen->GetLockButton()->FireEvent(OnClick());
     EXPECT_EQ(TakeBoxTitle(), expected);
@@ -161,12 +163,42 @@ TEST_F(ExtrasScreen, TheLockLabelStandsClearOfEveryPagesControls) {
     ShownPartsOver(screen->GetPage(page), screen->GetLockButton()->GetWorldBounds(), under);
     EXPECT_EQ(under, std::vector<std::string>());
   }
-  EXPECT_EQ(labelled, 4) << "every closed page but the concept art";
+  EXPECT_EQ(labelled, 5) << "every closed page";
 }
 
 bool Holds(const cBox& outer, const cBox& inner) {
   return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.max.x >= inner.max.x &&
          outer.max.y >= inner.max.y;
+}
+
+// The shown pictures of the subtree, but for what a clip rectangle cuts to its own place.
+void ShownPictures(cGameObject* from, std::vector<cGameObject*>& found) {
+  for (cGameObject* part : from->GetChildren()) {
+    if (!part->IsVisibleInTree()) continue;
+    const cBox& place = part->GetWorldBounds();
+    // A slider's own visual has no place of its own; its bar and thumb do.
+    if (dynamic_cast<cModelVisual*>(part->GetVisual()) && place.max.x - place.min.x < 1e30f) found.push_back(part);
+    if (!dynamic_cast<cClipRect*>(part)) ShownPictures(part, found);
+  }
+}
+
+// A closed page lies wholly under the lock cover: nothing of it stands out bright beside
+// the darkened rest.
+TEST_F(ExtrasScreen, EveryClosedPageStandsWhollyUnderTheLockCover) {
+  cExtrasScreen* screen = Open("", "");
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    screen->SelectPage(screen->GetSectionButton(page));
+    Frame();
+    std::vector<cGameObject*> pictures;
+    ShownPictures(screen->GetPage(page), pictures);
+    EXPECT_FALSE(pictures.empty());
+    for (cGameObject* picture : pictures) {
+      const cBox& place = picture->GetWorldBounds();
+      EXPECT_TRUE(Holds(screen->GetLockCover()->GetWorldBounds(), place))
+          << picture->GetName().GetString() << " from x " << place.min.x << " to " << place.max.x;
+    }
+  }
 }
 
 // Every bar of the music page is a named track's: it stands in the row of its play button,
@@ -231,7 +263,7 @@ TEST_P(ExtrasMarks, OnlyOneAndTrueCount) {
     screen->ShowPage(page);
     const bool open = page == cExtrasScreen::kBonusChapter ? marks.chapterOpen : marks.allOpen;
     EXPECT_EQ(screen->GetLockCover()->IsVisible(), !open);
-    EXPECT_EQ(screen->GetLockButton()->IsVisible(), !open && page != cExtrasScreen::kConceptArt);
+    EXPECT_EQ(screen->GetLockButton()->IsVisible(), !open);
   }
   // An open page's control does its own work, a closed one's shows the box.
   screen->ShowPage(cExtrasScreen::kWallpapers);

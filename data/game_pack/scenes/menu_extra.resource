@@ -92,29 +92,29 @@
 			</object>
 			<object name="game_music">
 				<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Music" local="1 0 0 0 1 0 0 0 1 640 660 0"/>
-				<button name="button" model="controls.button" color="0.3 0.35 0.45 1" local="680 0 0 0 340 0 0 0 1 600 400 0"/>
-				<button_text name="play_0" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 1" local="1 0 0 0 1 0 0 0 1 330 500 0">
+				<button name="button" model="controls.button" color="0.3 0.35 0.45 1" local="680 0 0 0 340 0 0 0 1 640 400 0"/>
+				<button_text name="play_0" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 1" local="1 0 0 0 1 0 0 0 1 370 500 0">
 					<geometry name="lamp" marker="pushed" model="controls.plate" color="1 0.85 0.4 1" local="16 0 0 0 16 0 0 0 1 -30 12 0"/>
 					<slider name="track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 470 20 0">
 						<geometry name="bar" object="track" model="controls.track" color="0.4 0.4 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 						<geometry name="thumb" object="button" model="controls.thumb" color="1 0.85 0.4 1" local="0.8 0 0 0 0.8 0 0 0 1 -92 0 -1"/>
 					</slider>
 				</button_text>
-				<button_text name="play_1" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 2" local="1 0 0 0 1 0 0 0 1 330 420 0">
+				<button_text name="play_1" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 2" local="1 0 0 0 1 0 0 0 1 370 420 0">
 					<geometry name="lamp" marker="pushed" model="controls.plate" color="1 0.85 0.4 1" local="16 0 0 0 16 0 0 0 1 -30 12 0"/>
 					<slider name="track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 470 20 0">
 						<geometry name="bar" object="track" model="controls.track" color="0.4 0.4 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 						<geometry name="thumb" object="button" model="controls.thumb" color="1 0.85 0.4 1" local="0.8 0 0 0 0.8 0 0 0 1 -92 0 -1"/>
 					</slider>
 				</button_text>
-				<button_text name="play_2" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 3" local="1 0 0 0 1 0 0 0 1 330 340 0">
+				<button_text name="play_2" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 3" local="1 0 0 0 1 0 0 0 1 370 340 0">
 					<geometry name="lamp" marker="pushed" model="controls.plate" color="1 0.85 0.4 1" local="16 0 0 0 16 0 0 0 1 -30 12 0"/>
 					<slider name="track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 470 20 0">
 						<geometry name="bar" object="track" model="controls.track" color="0.4 0.4 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 						<geometry name="thumb" object="button" model="controls.thumb" color="1 0.85 0.4 1" local="0.8 0 0 0 0.8 0 0 0 1 -92 0 -1"/>
 					</slider>
 				</button_text>
-				<button_text name="play_3" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 4" local="1 0 0 0 1 0 0 0 1 330 260 0">
+				<button_text name="play_3" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 4" local="1 0 0 0 1 0 0 0 1 370 260 0">
 					<geometry name="lamp" marker="pushed" model="controls.plate" color="1 0.85 0.4 1" local="16 0 0 0 16 0 0 0 1 -30 12 0"/>
 					<slider name="track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 470 20 0">
 						<geometry name="bar" object="track" model="controls.track" color="0.4 0.4 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
