@@ -80,6 +80,10 @@ const char* cExtrasScreen::BonusMinigameName(int position) {
   return position >= 0 && position <= LastPosition(kBonusGames) ? kBonusMinigames[position] : "";
 }
 
+std::string cExtrasScreen::BonusMinigameTitleKey(int position) {
+  return position >= 0 && position <= LastPosition(kBonusGames) ? "bonus_game_" + std::to_string(position) : "";
+}
+
 // --- Construction -----------------------------------------------------------------------
 
 cExtrasScreen::cExtrasScreen(cNameId name, cGameObject* parent)
@@ -151,6 +155,8 @@ cExtrasScreen::cExtrasScreen(cNameId name, cGameObject* parent)
   mBackButton = FindDescendantByMarker("back_to_menu");
   if (!mBackButton) LogMissing("marker back_to_menu");
   Bind(mBackButton, &cExtrasScreen::BackToMenu);
+  mBonusName = PagePart(kBonusGames, "name");
+  ShowBonusName();
   ShowPushed(nullptr);
   ShowPage(kScreensavers);
 }
@@ -190,7 +196,8 @@ void cExtrasScreen::ShowPage(int page) {
   }
   const bool cover = (mBonusChapterComplete || page == kBonusChapter) ? !mGameComplete : true;
   SetShown(mLockCover, cover);
-  SetShown(mLockButton, cover && page != kConceptArt);
+  // Every closed page says so, the concept art's too.
+  SetShown(mLockButton, cover);
 }
 
 void cExtrasScreen::SelectPage(cGameObject* sender) {
@@ -241,6 +248,13 @@ void cExtrasScreen::Step(cGameObject* sender, int direction) {
     animation.SetReverse(move, false);
     ++position;
   }
+  if (page == kBonusGames) ShowBonusName();
+}
+
+void cExtrasScreen::ShowBonusName() {
+  if (!mBonusName) return;
+  const std::string key = BonusMinigameTitleKey(mPositions[kBonusGames]);
+  SetObjectString(mBonusName, "text", WideToUtf8String(WindowText(key.c_str())));
 }
 
 // --- Music ------------------------------------------------------------------------------

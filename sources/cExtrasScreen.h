@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game_scene/source/cModalWindow.h"
@@ -50,6 +51,8 @@ class cExtrasScreen : public cModalWindow {
   static int LastPosition(int page);
   static const char* TrackName(int track);
   static const char* BonusMinigameName(int position);
+  // The key of the text that names the bonus minigame at the position to the player.
+  static std::string BonusMinigameTitleKey(int position);
 
   cGameObject* GetPage(int page) const { return mPages[static_cast<std::size_t>(page)]; }
   cGameObject* GetSectionButton(int page) const { return mSectionButtons[static_cast<std::size_t>(page)]; }
@@ -58,6 +61,7 @@ class cExtrasScreen : public cModalWindow {
   cGameObject* GetLockCover() const { return mLockCover; }
   cGameObject* GetLockButton() const { return mLockButton; }
   cGameObject* GetBackButton() const { return mBackButton; }
+  cGameObject* GetBonusName() const { return mBonusName; }
   int GetPosition(int page) const { return mPositions[static_cast<std::size_t>(page)]; }
   cSoundVoice* GetTrackVoice() const { return mTrackVoice; }
   int GetTrackIndex() const { return mTrackIndex; }
@@ -71,6 +75,8 @@ class cExtrasScreen : public cModalWindow {
   void Bind(cGameObject* object, void (cExtrasScreen::*handler)(cGameObject*));
   void Step(cGameObject* sender, int direction);
   void ShowPushed(cGameObject* button);
+  // The bonus page names the minigame its carousel stands on.
+  void ShowBonusName();
   // Forgets the track voice, which the music group deletes at its next update.
   void DropTrack();
   // Whether the voice is still one of the music group's (the group owns it).
@@ -84,6 +90,7 @@ class cExtrasScreen : public cModalWindow {
   cGameObject* mLockCover = nullptr;
   cGameObject* mLockButton = nullptr;
   cGameObject* mBackButton = nullptr;
+  cGameObject* mBonusName = nullptr;
   cSoundVoice* mTrackVoice = nullptr;
   int mTrackIndex = -1;
   bool mTrackFading = false;

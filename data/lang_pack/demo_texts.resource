@@ -80,6 +80,13 @@
 				<phrase name="game_nc_message" text="Light the lighthouse first: then the bonus chapter opens."/>
 				<phrase name="extra_nc_title" text="Locked"/>
 				<phrase name="extra_nc_message" text="Finish the bonus chapter to unlock the extras."/>
+				<phrase name="bonus_game_0" text="The lock's lights"/>
+				<phrase name="bonus_game_1" text="Three dice"/>
+				<phrase name="bonus_game_2" text="Red and blue skulls"/>
+				<phrase name="bonus_game_3" text="The spider's flies"/>
+				<phrase name="story_complete_title" text="The story is complete"/>
+				<phrase name="story_complete_message" text="The lamp burns and the ships find the cove. The bonus chapter waits for you under &quot;Extras&quot; in the main menu."/>
+				<phrase name="all_complete_message" text="The lamp burns, and the bonus chapter is played too. Wallpapers, a screensaver, music and the bonus games wait for you under &quot;Extras&quot; in the main menu."/>
 				<phrase name="diary_empty_title" text="Diary"/>
 				<phrase name="diary_empty_message" text="No page found yet: pages turn up as the story goes on."/>
 				<phrase name="wallpaper_path_title" text="Wallpaper"/>

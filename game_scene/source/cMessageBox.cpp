@@ -9,6 +9,7 @@
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cCameraObject.h"
 #include "game_scene/source/object/cSceneResource.h"
+#include "game_scene/source/object/cTextVisual.h"
 #include "resource_man/source/cResourcePtr.h"
 
 static const char kLogSource[] = "..\\..\\game_scene\\source\\cMessageBox.cpp";
@@ -59,7 +60,15 @@ cMessageBoxBase::~cMessageBoxBase() {
 
 void cMessageBoxBase::SetTexts(const std::u16string& title, const std::u16string& message) {
   if (mTitle) SetObjectText(mTitle, title);
-  if (mMessage) SetObjectText(mMessage, message);
+  if (!mMessage) return;
+  SetObjectText(mMessage, message);
+  // Broken where the words allow, so that every line stands inside the box: a folder's
+  // path breaks after a separator, never inside a name.
+  auto* visual = dynamic_cast<cTextVisual*>(mMessage->GetVisual());
+  cFontResource* font = visual ? visual->GetLayout().GetFont() : nullptr;
+  if (!font) return;
+  const cRect box = visual->LayoutRect();
+  visual->SetText(cTextLayout::BreakLines(*font, message, static_cast<std::int64_t>(box.right) - box.left));
 }
 
 void cMessageBoxBase::Answer(cObjectDelegatePtr& handler) {

@@ -15,6 +15,9 @@
 #include "sound/source/dsound/cSoundVoice.h"
 #include "sources/cExtrasScreen.h"
 #include "game_scene/source/object/cButtonText.h"
+#include "game_scene/source/object/cClipRect.h"
+#include "game_scene/source/object/cModelVisual.h"
+#include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cSlider.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "support/DemoContent.h"
@@ -47,6 +50,8 @@ class ExtrasScreen : public GameFixture {
                   "<phrase name=\"game_nc_message\" text=\"Finish the game.\"/>"
                   "<phrase name=\"extra_nc_title\" text=\"Extra?\"/>"
                   "<phrase name=\"extra_nc_message\" text=\"Finish the bonus chapter.\"/>"
+                  "<phrase name=\"bonus_game_0\" text=\"Lock\"/><phrase name=\"bonus_game_1\" text=\"Dice\"/>"
+                  "<phrase name=\"bonus_game_2\" text=\"Skulls\"/><phrase name=\"bonus_game_3\" text=\"Spider\"/>"
                   "</section></chapter></resource></texts>");
     WriteFileText(mWork.File("game_pack/track00menu.wav"), Wav(1.0f));
     WriteFileText(mWork.File("game_pack/track01ispy.wav"), Wav(6.0f));
@@ -109,7 +114,7 @@ TEST_F(ExtrasScreen, AFreshProfileLocksEveryPageAndEveryControlTellsWhatIsMissin
     EXPECT_TRUE(screen->GetPage(page)->IsVisible());
     EXPECT_FALSE(screen->GetSectionButton(page)->IsEnabled());
     EXPECT_TRUE(screen->GetLockCover()->IsVisible());
-    EXPECT_EQ(screen->GetLockButton()->IsVisible(), page != cExtrasScreen::kConceptArt);
+    EXPECT_TRUE(screen->GetLockButton()->IsVisible()) << "a closed page says so";
     const std::string expected = page == cExtrasScreen::kBonusChapter ? "Game?" : "Extra?";
     screen->GetLockButton()->FireEvent(OnClick());
     EXPECT_EQ(TakeBoxTitle(), expected);
@@ -158,12 +163,42 @@ TEST_F(ExtrasScreen, TheLockLabelStandsClearOfEveryPagesControls) {
     ShownPartsOver(screen->GetPage(page), screen->GetLockButton()->GetWorldBounds(), under);
     EXPECT_EQ(under, std::vector<std::string>());
   }
-  EXPECT_EQ(labelled, 4) << "every closed page but the concept art";
+  EXPECT_EQ(labelled, 5) << "every closed page";
 }
 
 bool Holds(const cBox& outer, const cBox& inner) {
   return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.max.x >= inner.max.x &&
          outer.max.y >= inner.max.y;
+}
+
+// The shown pictures of the subtree, but for what a clip rectangle cuts to its own place.
+void ShownPictures(cGameObject* from, std::vector<cGameObject*>& found) {
+  for (cGameObject* part : from->GetChildren()) {
+    if (!part->IsVisibleInTree()) continue;
+    const cBox& place = part->GetWorldBounds();
+    // A slider's own visual has no place of its own; its bar and thumb do.
+    if (dynamic_cast<cModelVisual*>(part->GetVisual()) && place.max.x - place.min.x < 1e30f) found.push_back(part);
+    if (!dynamic_cast<cClipRect*>(part)) ShownPictures(part, found);
+  }
+}
+
+// A closed page lies wholly under the lock cover: nothing of it stands out bright beside
+// the darkened rest.
+TEST_F(ExtrasScreen, EveryClosedPageStandsWhollyUnderTheLockCover) {
+  cExtrasScreen* screen = Open("", "");
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    screen->SelectPage(screen->GetSectionButton(page));
+    Frame();
+    std::vector<cGameObject*> pictures;
+    ShownPictures(screen->GetPage(page), pictures);
+    EXPECT_FALSE(pictures.empty());
+    for (cGameObject* picture : pictures) {
+      const cBox& place = picture->GetWorldBounds();
+      EXPECT_TRUE(Holds(screen->GetLockCover()->GetWorldBounds(), place))
+          << picture->GetName().GetString() << " from x " << place.min.x << " to " << place.max.x;
+    }
+  }
 }
 
 // Every bar of the music page is a named track's: it stands in the row of its play button,
@@ -228,7 +263,7 @@ TEST_P(ExtrasMarks, OnlyOneAndTrueCount) {
     screen->ShowPage(page);
     const bool open = page == cExtrasScreen::kBonusChapter ? marks.chapterOpen : marks.allOpen;
     EXPECT_EQ(screen->GetLockCover()->IsVisible(), !open);
-    EXPECT_EQ(screen->GetLockButton()->IsVisible(), !open && page != cExtrasScreen::kConceptArt);
+    EXPECT_EQ(screen->GetLockButton()->IsVisible(), !open);
   }
   // An open page's control does its own work, a closed one's shows the box.
   screen->ShowPage(cExtrasScreen::kWallpapers);
@@ -376,6 +411,33 @@ TEST_F(ExtrasScreen, TheBonusChapterResetsTheRecordOnceKeepingTheMarksAndTheDiar
   EXPECT_EQ(Global().count("seen_gull"), 0u);
   EXPECT_EQ(Global().count("restart_extra_game"), 0u);
   EXPECT_EQ(CountOf(LogText(), "main: onExtraGame"), 2);
+}
+
+// The bonus page names the game it stands on, at every position, as it steps: a picture
+// and "Play" alone do not tell the player which game that is.
+TEST_F(ExtrasScreen, TheBonusPageNamesTheGameAtEachPosition) {
+  cExtrasScreen* screen = Open("true", "true");
+  screen->SelectPage(screen->GetSectionButton(cExtrasScreen::kBonusGames));
+  Frame();
+  cGameObject* page = screen->GetPage(cExtrasScreen::kBonusGames);
+  auto* name = dynamic_cast<cText*>(screen->GetBonusName());
+  ASSERT_NE(name, nullptr);
+  auto shown = [&]() { return WideToUtf8String(name->GetTextVisual()->GetText()); };
+  const char* const kNames[] = {"Lock", "Dice", "Skulls", "Spider"};
+  for (int position = 0; position <= cExtrasScreen::LastPosition(cExtrasScreen::kBonusGames); ++position) {
+    SCOPED_TRACE(position);
+    if (position > 0) {
+      Part(screen, cExtrasScreen::kBonusGames, "right")->FireEvent(OnClick());
+      WaitForStill(page);
+    }
+    ASSERT_EQ(screen->GetPosition(cExtrasScreen::kBonusGames), position);
+    EXPECT_EQ(shown(), kNames[position]);
+    EXPECT_TRUE(name->IsVisibleInTree());
+  }
+  // And back: the name follows the other way too.
+  Part(screen, cExtrasScreen::kBonusGames, "left")->FireEvent(OnClick());
+  WaitForStill(page);
+  EXPECT_EQ(shown(), "Skulls");
 }
 
 TEST_F(ExtrasScreen, TheBonusPageStartsTheMinigameOfItsPositionAndStaysOpen) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "basic/source/win32/Strings.h"
 #include "game_scene/source/cMessageBox.h"
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "minigames/MinigameRegistry.h"
@@ -140,6 +141,65 @@ TEST(ExtrasSession, TheBonusChaptersEndUnlocksTheOtherPages) {
   EXPECT_EQ(complete, "true");
   EXPECT_EQ(locked, std::vector<int>()) << "pages still locked";
 }
+
+struct StoryCase {
+  const char* name;
+  bool ended;       // the last comic page clicked away
+  bool bonus;       // played as the bonus chapter
+  const char16_t* says;  // a word of the box's message; null: no box
+};
+
+void PrintTo(const StoryCase& c, std::ostream* out) { *out << c.name; }
+
+class FinishedStory : public ::testing::TestWithParam<StoryCase> {};
+
+// "Play" after the story's end opens the lighthouse, where nothing is left to do: a box
+// says that the story is complete and where the extras are. A story under way says nothing.
+TEST_P(FinishedStory, PlayTellsWhereTheExtrasAre) {
+  const StoryCase& c = GetParam();
+  GameSession session;
+  session.NameFirstProfile(u"Tester");
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
+  session.Frames(2);
+  session.ClickObject("window_difficulty\\ok");
+  session.WaitForLog("shore: run", 900);
+  session.Do([&c]() {
+    cGameProfile* record = cGameProfile::Current();
+    record->mExtrasShown = true;
+    if (c.bonus) record->mVariables[cNameId("global")]["extra_game"] = "true";
+    if (c.ended) gGame->GetMainScript()->Call("on_end_story");
+    else gGame->ToMainMenu();
+  });
+  session.WaitUntil("the menu", []() { return !gGame->IsInGame() && GameSession::IsOpenWindow("main_menu"); }, 900);
+  // The story ends at the lamp: that is where the game goes on.
+  session.Do([]() { cGameProfile::Current()->mLocationToRun = "demo_lighthouse"; });
+  session.ClickObject("main_menu\\start");
+  session.WaitForLog("lighthouse: run", 900);
+  session.Frames(30);
+  std::u16string title, message;
+  session.Do([&]() {
+    if (GetCurrentMessageBox() != GetMessageBoxOk() || !IsMessageBoxShown()) return;
+    title = BoxText("title");
+    message = BoxText("message");
+    std::replace(message.begin(), message.end(), u'\n', u' ');
+  });
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  if (!c.says) {
+    EXPECT_EQ(title, u"");
+    return;
+  }
+  EXPECT_EQ(title, u"The story is complete");
+  EXPECT_NE(message.find(c.says), std::u16string::npos) << WideToUtf8String(message);
+  EXPECT_NE(message.find(u"\"Extras\""), std::u16string::npos) << WideToUtf8String(message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extras, FinishedStory,
+                         ::testing::Values(StoryCase{"TheStory", true, false, u"bonus chapter"},
+                                           StoryCase{"BothChapters", true, true, u"bonus games"},
+                                           StoryCase{"AStoryUnderWay", false, false, nullptr}),
+                         [](const ::testing::TestParamInfo<StoryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

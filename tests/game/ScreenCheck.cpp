@@ -21,6 +21,8 @@
 #include "graphics/source/directx/cDirectGraphics.h"
 #include "platform/gfx/gfx_math.h"
 #include "game_scene/source/object/cButtonBase.h"
+#include "game_scene/source/object/cButtonCheck.h"
+#include "game_scene/source/object/cClipRect.h"
 #include "sources/cGame.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameLocation.h"
@@ -160,6 +162,18 @@ Rect BoundsRect(const cRenderItem& item) {
   return ScreenRect(item, box);
 }
 
+// The part of the item's bounds its clip rectangles let show; empty when they hide it all.
+Rect ShownRect(const cRenderItem& item) {
+  Rect rect = BoundsRect(item);
+  for (cGameObject* o = item.object->GetParent(); o; o = o->GetParent()) {
+    if (!dynamic_cast<cClipRect*>(o)) continue;
+    const Rect clip = ScreenRect(item, o->GetWorldBounds());
+    rect.x0 = std::max(rect.x0, clip.x0), rect.y0 = std::max(rect.y0, clip.y0);
+    rect.x1 = std::min(rect.x1, clip.x1), rect.y1 = std::min(rect.y1, clip.y1);
+  }
+  return rect;
+}
+
 bool IsWithin(const cGameObject* object, const cGameObject* ancestor) {
   for (const cGameObject* o = object; o; o = o->GetParent())
     if (o == ancestor) return true;
@@ -250,6 +264,37 @@ std::vector<Picture> InventoryPictures(const std::vector<cRenderItem>& list) {
 
 }  // namespace
 
+std::vector<std::u16string> LaidOutLines(cGameObject* object) {
+  std::vector<std::u16string> lines;
+  cTextVisual* visual = object ? TextOf(object) : nullptr;
+  cFontResource* font = visual ? visual->GetLayout().GetFont() : nullptr;
+  if (!font) return lines;
+  const auto& glyphs = font->GetGlyphs();
+  const std::vector<Quad> quads = QuadsOf(visual->GetLayout());
+  std::size_t q = 0;
+  bool fresh = true;  // the next glyph starts a line
+  float top = 0.0f;
+  for (char16_t c : visual->GetText()) {
+    if (c == u'\n') {
+      ++q;
+      fresh = true;
+      continue;
+    }
+    if (glyphs.find(static_cast<std::uint16_t>(c)) == glyphs.end()) {
+      if (!fresh && !lines.empty()) lines.back() += u' ';
+      continue;
+    }
+    if (q >= quads.size()) break;
+    if (fresh || quads[q].top != top) lines.emplace_back();
+    top = quads[q++].top;
+    fresh = false;
+    lines.back() += c;
+  }
+  for (std::u16string& line : lines)
+    while (!line.empty() && line.back() == u' ') line.pop_back();
+  return lines;
+}
+
 std::vector<std::string> VisibleTexts() {
   std::vector<std::string> texts;
   for (const cRenderItem& item : cGameScene::Instance()->GetRenderList())
@@ -297,7 +342,7 @@ std::vector<std::string> VisibleTextFaults(const std::vector<ScreenStandIn>& sta
       if (IsWithin(later, item.object)) continue;
       if (later->GetSortKey() >= kPointerSortKey) continue;
       if (!dynamic_cast<cModelVisual*>(later->GetVisual())) continue;
-      const Rect over = BoundsRect(list[j]);
+      const Rect over = ShownRect(list[j]);
       // A veil of the text's own window (the extras' lock cover) lets it show through; a
       // window that lets the one below show through it is not yet, or not wholly, there.
       if (later->GetEffectiveColor().a < 0.9f) {
@@ -371,6 +416,10 @@ std::vector<std::string> EdgeCutFaults() {
   return faults;
 }
 
+// A check box or a radio button is named by the text on its row that starts this close
+// beside it, in screen units, as option lists are read.
+constexpr float kBesideGap = 24.0f;
+
 std::vector<std::string> UnlabelledControlFaults(const cGameObject* window) {
   std::vector<std::string> faults;
   const std::vector<cRenderItem>& list = cGameScene::Instance()->GetRenderList();
@@ -382,6 +431,23 @@ std::vector<std::string> UnlabelledControlFaults(const cGameObject* window) {
     if (rect.x1 < rect.x0) continue;
     const float x = (rect.x0 + rect.x1) * 0.5f, y = (rect.y0 + rect.y1) * 0.5f;
     bool labelled = false;
+    if (dynamic_cast<const cButtonCheck*>(control)) {
+      for (const cRenderItem& item : list) {
+        if (!IsWithin(item.object, window) || item.object->GetEffectiveColor().a <= 0.01f) continue;
+        cTextVisual* text = TextOf(item.object);
+        if (!text || text->GetText().empty()) continue;
+        const Rect label = TextRect(item, text);
+        labelled = label.y0 <= y && label.y1 >= y && label.x0 >= rect.x1 - 1.0f && label.x0 <= rect.x1 + kBesideGap;
+        if (labelled) break;
+      }
+    }
+    // A backdrop holding controls of its own (a page's rows) is named by them.
+    for (std::size_t j = 0; j < list.size() && !labelled; ++j) {
+      const cGameObject* part = list[j].object;
+      if (j == i || !dynamic_cast<const cButtonBase*>(part) || part->GetEffectiveColor().a <= 0.01f) continue;
+      const Rect inside = BoundsRect(list[j]);
+      labelled = inside.x1 >= inside.x0 && rect.Contains(inside) && inside.x1 - inside.x0 < rect.x1 - rect.x0;
+    }
     for (std::size_t j = i + 1; j < list.size() && !labelled; ++j) {
       const cGameObject* over = list[j].object;
       if (over->GetSortKey() >= kPointerSortKey || over->GetEffectiveColor().a <= 0.01f) continue;

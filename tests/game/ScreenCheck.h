@@ -34,7 +34,9 @@ std::vector<std::string> EdgeCutFaults();
 
 // One line for each shown button of the window (a control the player clicks) that shows
 // no word and no picture of its own: no text of its own and no text or picture drawn
-// after it over its middle. A plain cell of a sprite sheet tells the player nothing.
+// after it over its middle. A plain cell of a sprite sheet tells the player nothing. A
+// check box or radio button may instead be named by a text just beside it on its row, and
+// a backdrop by the controls standing on it.
 std::vector<std::string> UnlabelledControlFaults(const cGameObject* window);
 
 // One line for each thing of the current location the player clicks (a shown picture with
@@ -52,6 +54,10 @@ std::vector<std::string> BoardEdgeFaults(cGameObject* minigame);
 // drawn after it and shown at all, covers in part: the player would not see who speaks or
 // what is said.
 std::vector<std::string> CoveredDialogueFaults();
+
+// The lines of a text of the frame as its layout laid them out, blanks at their ends
+// dropped; empty for an object that shows no text.
+std::vector<std::u16string> LaidOutLines(cGameObject* object);
 
 // The visible text objects of the frame, by their path from the scene root.
 std::vector<std::string> VisibleTexts();

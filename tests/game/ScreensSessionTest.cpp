@@ -29,6 +29,11 @@
 #include "sources/cItemsFoundWindow.h"
 #include "sources/cLoadingScreen.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
+#include "basic/source/win32/Folders.h"
+#include "game_scene/source/cMessageBox.h"
+#include "game_scene/source/object/cText.h"
 
 namespace {
 
@@ -73,6 +78,8 @@ class Screens {
       seen.faults = VisibleTextFaults(kStandIns);
       for (const std::string& fault : CoveredThingFaults()) seen.faults.push_back(fault);
       for (const std::string& fault : CoveredDialogueFaults()) seen.faults.push_back(fault);
+      for (const std::string& fault : UnlabelledControlFaults(cGameScene::Instance()->GetRoot()))
+        seen.faults.push_back(fault);
     });
   }
   // The same, and the pixels of the text object found by that path from the scene root.
@@ -344,6 +351,155 @@ TEST(ScreensSession, EveryButtonOfThePanelSaysWhatItDoes) {
   std::string all;
   for (const std::string& fault : faults) all += fault + "\n";
   EXPECT_EQ(all, "");
+}
+
+std::string Lines(const std::vector<std::string>& faults) {
+  std::string all;
+  for (const std::string& fault : faults) all += fault + "\n";
+  return all;
+}
+
+// Every window the game shows, every button in it says what it does: the name box, the
+// menu and its windows, every page of the extras open, the OK box of an install and the
+// question before quitting. And the install's box holds its message, the path broken only
+// after a separator, clear of the OK button's row.
+TEST(ScreensSession, EveryWindowsButtonsSayWhatTheyDo) {
+  // A pictures folder deep enough that its path takes more than a line of the box.
+  TempFolder config;
+  const std::string pictures = config.File("holiday_pictures/by_the_seaside_in_summer");
+  CreateDirectoryRecursive(config.File("holiday_pictures/"));
+  WriteFileText(config.File("user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + pictures + "\"\n");
+  ScopedEnvironment environment;
+  environment.Set("XDG_CONFIG_HOME", config.Path().c_str());
+
+  GameSession session;
+  Screens screens(session);
+  std::map<std::string, std::string> faults;
+  // A box stands in front of the window that opened it.
+  std::vector<ScreenStandIn> standIns = kStandIns;
+  standIns.push_back({"main_menu\\", "camera\\window_"});
+  standIns.push_back({"menu_extra\\", "camera\\window_"});
+  auto look = [&](const std::string& screen) {
+    session.Do([&faults, &standIns, screen]() {
+      gGame->Render();
+      std::vector<std::string> found = UnlabelledControlFaults(cGameScene::Instance()->GetRoot());
+      for (const std::string& fault : VisibleTextFaults(standIns)) found.push_back(fault);
+      faults[screen] = Lines(found);
+    });
+  };
+  session.WaitUntil("the name box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  look("the name box");
+  session.NameFirstProfile(u"Tester");
+  look("main menu");
+  session.ClickObject("main_menu\\option");
+  session.WaitUntil("the options", []() { return GameSession::IsOpenWindow("main_menu\\window_options"); }, 120);
+  look("options");
+  screens.Click("cancel");
+  session.WaitUntil("the menu again", []() { return !ShownWindow("window_options"); }, 120);
+  session.ClickObject("main_menu\\profile");
+  session.WaitUntil("the players", []() { return GameSession::IsOpenWindow("main_menu\\window_profile"); }, 120);
+  look("profiles");
+  session.ClickFound("the players' ok", []() { return Shown("window_profile")->FindDescendantByMarker("ok"); });
+  session.WaitUntil("the menu again", []() { return !ShownWindow("window_profile"); }, 120);
+
+  // Both chapters done: every page of the extras is open, its controls all shown.
+  session.Do([]() {
+    auto& global = cGameProfile::Current()->mVariables[cNameId("global")];
+    global["game_complete"] = "true";
+    global["extra_game_complete"] = "true";
+    cGameProfile::Current()->mExtrasShown = true;
+  });
+  session.ClickObject("main_menu\\wq");
+  session.WaitUntil("the extras", []() { return GameSession::IsWorking(ShownWindow("menu_extra")); }, 300);
+  std::vector<std::u16string> names;
+  for (int page = 0; page < cExtrasScreen::kPageCount; ++page) {
+    if (page > 0) {
+      session.ClickFound("an extras page", [page]() {
+        return static_cast<cExtrasScreen*>(ShownWindow("menu_extra"))->GetSectionButton(page);
+      });
+    }
+    session.Frames(5);
+    look("extras page " + std::to_string(page));
+  }
+  // The bonus page names each of its games.
+  for (int position = 0; position <= cExtrasScreen::LastPosition(cExtrasScreen::kBonusGames); ++position) {
+    if (position > 0) screens.Click("right");
+    session.Frames(40);
+    session.Do([&names]() {
+      auto* name = dynamic_cast<cText*>(static_cast<cExtrasScreen*>(ShownWindow("menu_extra"))->GetBonusName());
+      names.push_back(name && name->IsVisibleInTree() ? name->GetTextVisual()->GetText() : u"");
+    });
+  }
+  look("extras: the last bonus game");
+  session.ClickFound("the screensavers", []() {
+    return static_cast<cExtrasScreen*>(ShownWindow("menu_extra"))->GetSectionButton(cExtrasScreen::kScreensavers);
+  });
+  session.Frames(5);
+  screens.Click("install");
+  session.WaitUntil("the install's box", []() {
+    return GetCurrentMessageBox() == GetMessageBoxOk() && GetMessageBoxOk()->GetState() == cPopupWindow::kWorking;
+  }, 300);
+  look("the install's box");
+  float message[4] = {}, ok[4] = {};
+  std::u16string shown;
+  session.Do([&]() {
+    gGame->Render();
+    cGameObject* text = GetMessageBoxOk()->FindDescendantByMarker("message");
+    TextSceneRect(text, &message[0], &message[1], &message[2], &message[3]);
+    for (const std::u16string& line : LaidOutLines(text)) shown += (shown.empty() ? u"" : u"\n") + line;
+    const cBox& button = GetMessageBoxOk()->FindDescendantByMarker("ok")->GetWorldBounds();
+    ok[0] = button.min.x, ok[1] = button.min.y, ok[2] = button.max.x, ok[3] = button.max.y;
+  });
+  session.Key(0x1C);
+  session.WaitUntil("the box closed", []() { return !IsMessageBoxShown(); }, 60);
+  session.ClickFound("the extras' back", []() { return Shown("menu_extra")->FindDescendantByMarker("back_to_menu"); });
+  session.WaitUntil("the menu at the end", []() { return GameSession::IsOpenWindow("main_menu"); }, 300);
+  session.ClickObject("main_menu\\exit");
+  session.WaitUntil("the exit question", []() {
+    return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;
+  }, 60);
+  look("the exit question");
+  session.Key(0x1C);
+  session.Frames(30);
+
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
+  const char* const kLooks[] = {"the name box", "main menu", "options", "profiles", "extras page 0", "extras page 1",
+                                "extras page 2", "extras page 3", "extras page 4", "extras page 5",
+                                "extras: the last bonus game", "the install's box", "the exit question"};
+  for (const char* name : kLooks) {
+    ASSERT_EQ(faults.count(name), 1u) << name;
+    EXPECT_EQ(faults[name], "") << name;
+  }
+  ASSERT_EQ(names.size(), 4u);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_NE(names[i], u"") << "bonus game " << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(names[i], names[j]);
+  }
+  // The message stands inside the box's width and above the OK button's row.
+  EXPECT_GE(message[0], 272.0f);
+  EXPECT_LE(message[2], 752.0f);
+  EXPECT_GT(message[1], ok[3]) << WideToUtf8String(shown);
+  // The path, which has no blank, is broken only just after a separator.
+  std::u16string unbroken = shown;
+  unbroken.erase(std::remove(unbroken.begin(), unbroken.end(), u'\n'), unbroken.end());
+  const std::u16string path = Utf8ToWideString(pictures + "/");
+  const std::size_t at = unbroken.find(path);
+  ASSERT_NE(at, std::u16string::npos) << WideToUtf8String(shown);
+  int insideWords = 0;
+  std::size_t glyphs = 0;
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    if (shown[k] != u'\n') {
+      ++glyphs;
+      continue;
+    }
+    if (glyphs <= at || glyphs >= at + path.size()) continue;
+    ++insideWords;
+    EXPECT_EQ(shown[k - 1], u'/') << "a break inside a name: " << WideToUtf8String(shown);
+  }
+  EXPECT_GE(insideWords, 1) << "the path took one line: " << WideToUtf8String(shown);
 }
 
 // The bonus shell's popup comes in as one: its line never shows before its box, and the

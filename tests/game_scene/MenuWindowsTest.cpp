@@ -3,6 +3,7 @@
 // them, and profiles in a temporary application-data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,13 +167,17 @@ class MenuWindows : public GraphicsTest {
     Frames(4);
     return IsMessageBoxShown() ? GetCurrentMessageBox() : nullptr;
   }
-  // What a text part shows (its visual's text), or an edit box's text.
+  // What a text part shows (its visual's text, the lines a box broke it into read as one),
+  // or an edit box's text.
   static std::string Text(cGameObject* object, const char* marker) {
     cGameObject* part = marker ? object->FindDescendantByMarker(marker) : object;
     if (!part) return "(no part)";
     if (auto* edit = dynamic_cast<cEditBox*>(part)) return WideToUtf8String(edit->GetText());
     auto* visual = dynamic_cast<cTextVisual*>(part->GetVisual());
-    return visual ? WideToUtf8String(visual->GetText()) : "(no text)";
+    if (!visual) return "(no text)";
+    std::u16string shown = visual->GetText();
+    std::replace(shown.begin(), shown.end(), u'\n', u' ');
+    return WideToUtf8String(shown);
   }
   static std::string Key(const char* key) { return WideToUtf8String(cTextManager::Instance()->GetTextByName(key)); }
   void Answer(const char* button) {

@@ -1,6 +1,7 @@
 #include <cfloat>
 
 #include "TextFixture.h"
+#include "basic/source/win32/Strings.h"
 
 namespace {
 
@@ -93,6 +94,44 @@ TEST_F(TextTest, LaysOutAsTheRulesSay) {
     EXPECT_EQ(layout.GetBounds().min.y, c.minY);
     EXPECT_EQ(layout.GetBounds().max.x, c.maxX);
     EXPECT_EQ(layout.GetBounds().max.y, 0.0f);
+  }
+}
+
+struct BreakCase {
+  const char* name;
+  std::int64_t width;
+  const char16_t* text;
+  const char16_t* lines;
+};
+
+// Grid font: glyphs 10 wide, space width 5; a line holds strictly less than the width.
+const BreakCase kBreakCases[] = {
+    {"words that fit stay, the next one moves on", 50, u"AB CD EF", u"AB CD\nEF"},
+    {"a word exactly filling the line moves on", 45, u"AB CD", u"AB\nCD"},
+    {"a path wider than a line breaks after its separators", 75, u"In /ab/cd/ef/", u"In /ab/\ncd/ef/"},
+    {"a path that fits a line of its own moves on whole", 80, u"Saved in /ab/cd/", u"Saved in\n/ab/cd/"},
+    {"a name wider than a line is cut between glyphs", 45, u"/abcdefgh/", u"/abc\ndefg\nh/"},
+    {"a path's leading separator stays with its first name", 45, u"At /ab/cd/", u"At\n/ab/\ncd/"},
+    {"backslashes separate too", 50, u"C:\\ab\\cd", u"C:\\\nab\\\ncd"},
+    {"the text's newlines stay, blanks become one", 100, u"A  B\nC", u"A B\nC"},
+    {"a code the font lacks breaks the word", 100, u"A\u00e9B", u"A B"},
+    {"a box without a width leaves the text alone", 0, u"A  B", u"A  B"},
+};
+
+// The broken text, laid out in the same width, keeps every line inside the box: the
+// layout never has to let a word run past it.
+TEST_F(TextTest, BreakLinesFitsEveryLineAndKeepsNamesWhole) {
+  OpenGridFont();
+  cTextLayout layout;
+  layout.SetFont(0);
+  ASSERT_NE(layout.GetFont(), nullptr);
+  for (const BreakCase& c : kBreakCases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string lines = cTextLayout::BreakLines(*layout.GetFont(), c.text, c.width);
+    EXPECT_EQ(WideToUtf8String(lines), WideToUtf8String(c.lines));
+    if (c.width <= 0) continue;
+    layout.Build(cRect(0, 0, static_cast<std::int32_t>(c.width), 50), lines);
+    EXPECT_LT(layout.GetBounds().max.x, static_cast<float>(c.width));
   }
 }
 

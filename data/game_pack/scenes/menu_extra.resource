@@ -23,6 +23,8 @@
 				</clip_rect>
 				<button name="left" model="controls.button" local="60 0 0 0 40 0 0 0 1 400 320 0"/>
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
+				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
+				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
 				<button_text name="install" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Install" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
 			</object>
 			<object name="wallpapers">
@@ -44,6 +46,8 @@
 				</clip_rect>
 				<button name="left" model="controls.button" local="60 0 0 0 40 0 0 0 1 400 320 0"/>
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
+				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
+				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
 				<button_text name="install" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Install" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
 			</object>
 			<object name="concept_art">
@@ -83,32 +87,34 @@
 				</clip_rect>
 				<button name="left" model="controls.button" local="60 0 0 0 40 0 0 0 1 400 320 0"/>
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
+				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
+				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
 			</object>
 			<object name="game_music">
 				<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Music" local="1 0 0 0 1 0 0 0 1 640 660 0"/>
-				<button name="button" model="controls.button" color="0.3 0.35 0.45 1" local="680 0 0 0 340 0 0 0 1 600 400 0"/>
-				<button_text name="play_0" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 1" local="1 0 0 0 1 0 0 0 1 330 500 0">
+				<button name="button" model="controls.button" color="0.3 0.35 0.45 1" local="680 0 0 0 340 0 0 0 1 640 400 0"/>
+				<button_text name="play_0" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 1" local="1 0 0 0 1 0 0 0 1 370 500 0">
 					<geometry name="lamp" marker="pushed" model="controls.plate" color="1 0.85 0.4 1" local="16 0 0 0 16 0 0 0 1 -30 12 0"/>
 					<slider name="track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 470 20 0">
 						<geometry name="bar" object="track" model="controls.track" color="0.4 0.4 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 						<geometry name="thumb" object="button" model="controls.thumb" color="1 0.85 0.4 1" local="0.8 0 0 0 0.8 0 0 0 1 -92 0 -1"/>
 					</slider>
 				</button_text>
-				<button_text name="play_1" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 2" local="1 0 0 0 1 0 0 0 1 330 420 0">
+				<button_text name="play_1" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 2" local="1 0 0 0 1 0 0 0 1 370 420 0">
 					<geometry name="lamp" marker="pushed" model="controls.plate" color="1 0.85 0.4 1" local="16 0 0 0 16 0 0 0 1 -30 12 0"/>
 					<slider name="track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 470 20 0">
 						<geometry name="bar" object="track" model="controls.track" color="0.4 0.4 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 						<geometry name="thumb" object="button" model="controls.thumb" color="1 0.85 0.4 1" local="0.8 0 0 0 0.8 0 0 0 1 -92 0 -1"/>
 					</slider>
 				</button_text>
-				<button_text name="play_2" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 3" local="1 0 0 0 1 0 0 0 1 330 340 0">
+				<button_text name="play_2" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 3" local="1 0 0 0 1 0 0 0 1 370 340 0">
 					<geometry name="lamp" marker="pushed" model="controls.plate" color="1 0.85 0.4 1" local="16 0 0 0 16 0 0 0 1 -30 12 0"/>
 					<slider name="track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 470 20 0">
 						<geometry name="bar" object="track" model="controls.track" color="0.4 0.4 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 						<geometry name="thumb" object="button" model="controls.thumb" color="1 0.85 0.4 1" local="0.8 0 0 0 0.8 0 0 0 1 -92 0 -1"/>
 					</slider>
 				</button_text>
-				<button_text name="play_3" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 4" local="1 0 0 0 1 0 0 0 1 330 260 0">
+				<button_text name="play_3" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Track 4" local="1 0 0 0 1 0 0 0 1 370 260 0">
 					<geometry name="lamp" marker="pushed" model="controls.plate" color="1 0.85 0.4 1" local="16 0 0 0 16 0 0 0 1 -30 12 0"/>
 					<slider name="track" min="0" max="100" local="1 0 0 0 1 0 0 0 1 470 20 0">
 						<geometry name="bar" object="track" model="controls.track" color="0.4 0.4 0.4 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
@@ -119,6 +125,7 @@
 			<object name="extra_game">
 				<text name="title" font_id="1" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Bonus chapter" local="1 0 0 0 1 0 0 0 1 640 660 0"/>
 				<button name="button" model="controls.button" color="0.3 0.35 0.45 1" local="300 0 0 0 160 0 0 0 1 640 450 0"/>
+				<geometry name="picture" model="demo.bg_lighthouse" local="200 0 0 0 150 0 0 0 1 640 450 -1"/>
 				<button_text name="play" model="controls.line" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Play the bonus chapter" local="1 0 0 0 1 0 0 0 1 440 200 0"/>
 			</object>
 			<object name="bonus">
@@ -136,6 +143,9 @@
 				</clip_rect>
 				<button name="left" model="controls.button" local="60 0 0 0 40 0 0 0 1 400 320 0"/>
 				<button name="right" model="controls.button" local="60 0 0 0 40 0 0 0 1 880 320 0"/>
+				<geometry name="left_arrow" model="demo.mg_arrow" local="0 28 0 -28 0 0 0 0 1 400 320 -1"/>
+				<geometry name="right_arrow" model="demo.mg_arrow" local="0 -28 0 28 0 0 0 0 1 880 320 -1"/>
+				<text name="name" font_id="0" text_color="1 1 1 1" model="controls.line" alignment="cc" text="" local="1 0 0 0 1 0 0 0 1 440 350 0"/>
 				<button_text name="play" model="controls.item" font_id="0" normal_font="0" selected_font="0" normal_c="1 1 1 1" selected_c="1 0.85 0.4 1" alignment="cc" text="Play" local="1 0 0 0 1 0 0 0 1 520 200 0"/>
 			</object>
 			<geometry name="locked" model="controls.plate" color="0 0 0 0.7" sort="5" local="700 0 0 0 540 0 0 0 1 290 100 0"/>

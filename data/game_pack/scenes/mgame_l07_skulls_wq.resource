@@ -59,7 +59,7 @@
 				<geometry name="blue" model="demo.plain" color="0.2 0.35 0.9 1" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			</object>
 		</object>
-		<text name="pattern_label" font_id="0" text_color="1 0.85 0.4 1" model="controls.line" alignment="cc" text="Pattern" local="1 0 0 0 1 0 0 0 1 80 615 -40"/>
+		<text name="pattern_label" font_id="1" text_color="1 1 1 1" model="controls.line" alignment="cc" text="Pattern" local="1 0 0 0 1 0 0 0 1 80 615 -40"/>
 		<text name="grid_label" font_id="1" text_color="1 1 1 1" model="controls.line" alignment="cc" text="Your grid" local="1 0 0 0 1 0 0 0 1 544 615 -40"/>
 		<geometry name="schema_blind" model="demo.plain" color="0.3 0.3 0.35 1" local="320 0 0 0 320 0 0 0 1 280 420 -30"/>
 		<geometry name="blind" model="demo.plain" color="0.3 0.3 0.35 1" local="320 0 0 0 320 0 0 0 1 744 420 -30"/>

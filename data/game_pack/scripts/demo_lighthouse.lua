@@ -9,6 +9,13 @@ end
 
 function onRunLocation(h)
   log("lighthouse: run\n")
+  -- The story told to its end leaves nothing to do here: say so, and where the rest is.
+  if game_get_var("global", "story") == "ended" then
+    local all = game_get_var("global", "extra_game_complete")
+    local message = "story_complete_message"
+    if all == "true" or all == "1" then message = "all_complete_message" end
+    game_message_box("default\\default\\story_complete_title", "default\\default\\" .. message, false)
+  end
 end
 
 function click(h, object)

@@ -23,6 +23,7 @@ end
 -- again from the extras, it was the bonus chapter, whose end unlocks the extras' pages.
 function on_end_story()
   game_set_var("global", "game_complete", "true")
+  game_set_var("global", "story", "ended")
   local bonus = game_get_var("global", "extra_game")
   if bonus == "true" or bonus == "1" then
     game_set_var("global", "extra_game_complete", "true")

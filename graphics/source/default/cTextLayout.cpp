@@ -251,6 +251,78 @@ void cTextLayout::Lay(const cRect& box, const std::u16string& text) {
   Finish(written, minX, maxX, y);
 }
 
+// --- Breaking into lines -------------------------------------------------------------------------
+
+std::u16string cTextLayout::BreakLines(const cFontResource& font, const std::u16string& text, std::int64_t width) {
+  if (width <= 0) return text;
+  const auto& glyphs = font.GetGlyphs();
+  const std::int64_t space = font.GetSpaceWidth();
+  auto advance = [&](char16_t c) -> std::int64_t {
+    auto found = glyphs.find(static_cast<std::uint16_t>(c));
+    return found == glyphs.end() ? -1 : found->second.Advance();
+  };
+  std::u16string out;
+  std::int64_t lineWidth = 0;  // of the glyphs on the line now, with their gaps
+  bool lineEmpty = true;
+  auto newLine = [&]() {
+    out += u'\n';
+    lineWidth = 0;
+    lineEmpty = true;
+  };
+  // A piece never broken but between glyphs: a word, or a path's name with its separator.
+  auto place = [&](const std::u16string& piece, std::int64_t pieceWidth, bool joined) {
+    const std::int64_t gap = lineEmpty || joined ? 0 : space;
+    // A line holds what stays strictly inside the box, as Build fits it; a piece wider
+    // than a line is cut anyway, from where the line stands.
+    if (!lineEmpty && lineWidth + gap + pieceWidth >= width && pieceWidth < width) newLine();
+    if (!lineEmpty && !joined) out += u' ';
+    lineWidth += lineEmpty || joined ? 0 : space;
+    for (char16_t c : piece) {
+      const std::int64_t w = std::max<std::int64_t>(advance(c), 0);
+      if (!lineEmpty && lineWidth + w >= width) newLine();
+      out += c;
+      lineWidth += w;
+      lineEmpty = false;
+    }
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char16_t c = text[i];
+    if (c == u'\n') {
+      newLine();
+      ++i;
+      continue;
+    }
+    if (advance(c) < 0) {  // a blank, or a code the font lacks: words break there
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] != u'\n' && advance(text[end]) >= 0) ++end;
+    std::int64_t wordWidth = 0;
+    for (std::size_t k = i; k < end; ++k) wordWidth += advance(text[k]);
+    // A word that fits a line of its own goes there whole; a wider one is broken.
+    if (!lineEmpty && lineWidth + space + wordWidth >= width && wordWidth < width) newLine();
+    // The word's pieces: up to and with each separator; a separator that starts the word
+    // (a path from the root) goes with the first name.
+    bool joined = false;
+    for (std::size_t start = i; start < end;) {
+      std::size_t stop = start;
+      std::int64_t pieceWidth = 0;
+      while (stop < end) {
+        pieceWidth += advance(text[stop]);
+        const char16_t glyph = text[stop++];
+        if ((glyph == u'/' || glyph == u'\\') && stop - 1 > i) break;
+      }
+      place(text.substr(start, stop - start), pieceWidth, joined);
+      joined = true;
+      start = stop;
+    }
+    i = end;
+  }
+  return out;
+}
+
 // --- Placing ---------------------------------------------------------------------------------------
 
 void cTextLayout::Place(const cRect& box, const cMatrix& world) const {

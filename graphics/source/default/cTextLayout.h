@@ -51,6 +51,12 @@ class cTextLayout {
   // The world transform Place sets.
   cMatrix PlacedMatrix(const cRect& box, const cMatrix& world) const;
 
+  // The text with newlines where it must break to stand inside a box that wide in this
+  // font, as Build fits lines: at blanks, and inside a path only after a '/' or '\', so
+  // a folder's name stays whole; a name wider than the box alone is cut between glyphs.
+  // Blanks between words become one, newlines of the text stay. Width 0: unchanged.
+  static std::u16string BreakLines(const cFontResource& font, const std::u16string& text, std::int64_t width);
+
   cFontResource* GetFont() const { return mFont.Get(); }
   cVertexBuffer& GetVertexBuffer() { return mVertices; }
   const cVertexBuffer& GetVertexBuffer() const { return mVertices; }

@@ -158,4 +158,27 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SkullsHelpClaims,
                          ::testing::Values("mgame_l07_skulls", "mg_bonus_2", "mgame_l07_skulls_wq"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// The two grids are named alike: a label in another font or colour reads as the one
+// chosen, and neither is.
+const char* const kSkullsLayouts[] = {"mgame_l07_skulls", "mg_bonus_2", "mgame_l07_skulls_wq"};
+
+class SkullsLabels : public SampleMinigame, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SkullsLabels, NameBothGridsInOneStyle) {
+  cMinigame* skulls = StartWorking(GetParam());
+  ASSERT_NE(skulls, nullptr);
+  auto* pattern = dynamic_cast<cTextVisual*>(skulls->FindChild("pattern_label")->GetVisual());
+  auto* grid = dynamic_cast<cTextVisual*>(skulls->FindChild("grid_label")->GetVisual());
+  ASSERT_NE(pattern, nullptr);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(pattern->GetLayout().GetFont(), grid->GetLayout().GetFont());
+  const cColor& a = pattern->GetTextColor();
+  const cColor& b = grid->GetTextColor();
+  EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SkullsLabels,
+                         ::testing::ValuesIn(kSkullsLayouts),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 }  // namespace
