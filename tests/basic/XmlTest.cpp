@@ -323,16 +323,6 @@ TEST(XmlReader, RawSectionKeepsItsBlanksAndJoinsTheText) {
   EXPECT_EQ(joined.GetRoot()->GetText(), "one <two> three  four  five");
 }
 
-TEST(XmlReader, SecondTopLevelElementRenamesTheRootAndAddsToIt) {
-  cXmlDocument document("x");
-  ASSERT_TRUE(ParseText(document, "<a k=\"1\"><c/></a>\n<b j=\"2\"><d/></b>\n"));
-  const cXmlNode* root = document.GetRoot();
-  EXPECT_EQ(Name(root), "b");
-  EXPECT_EQ(Attribute(root, "k"), "1");
-  EXPECT_EQ(Attribute(root, "j"), "2");
-  EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"c", "d"}));
-}
-
 TEST(XmlReader, EmptyInputGivesAnUnnamedEmptyRoot) {
   cXmlDocument document("x");
   ASSERT_TRUE(ParseText(document, ""));
@@ -377,7 +367,7 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
       {"<!--x--><a/>", "0 <a> []", ""},
       {"<!-- my settings\n-->\n<config><sound.volume value=\"0.25\"/></config>\n",
        "0 <config> []\n1 <sound.volume> [] value=[0.25]", ""},
-      {"<a><!--note\n--\n\"quoted\" <b/> --><b/><!----></a>", "0 <a> []\n1 <b> []", ""},
+      {"<a><!--note\n- -\n\"quoted\" <b/> --><b/><!----></a>", "0 <a> []\n1 <b> []", ""},
       // Tab, line feed and carriage return separate as a space does.
       {"<a\tx=\"1\"\n\ty\r\n=\r\n\"2\"><b\t/><c\n/></a\t>", "0 <a> [] x=[1] y=[2]\n1 <b> []\n1 <c> []", ""},
       // Single quotes.
@@ -387,6 +377,13 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
       {"<a k=\"1\"/>", "0 <a> [] k=[1]", ""},
       {"<a>t</a>", "0 <a> [t]", ""},
       {"<?xml version=\"1.0\"?>\n<!-- only a note -->\n", "0 <> []", ""},
+      // Line ends of another system read as line feeds; in a value, as in any XML reader,
+      // a line end or tab written as it is reads as a space. References stay. After the
+      // root, comments and processing instructions.
+      {"<a v=\"1\r\n2\t3\n4\r5&#13;\">one\r\ntwo\rthree<![CDATA[\r\n]]>&#13;</a>\r\n<!-- end -->\r<?pi x?>\r\n",
+       "0 <a> [one\ntwo\nthree\n\r] v=[1 2 3 4 5\r]", ""},
+      // Blanks after a child are dropped, in a CDATA section as outside one.
+      {"<a><b/><![CDATA[ \n ]]></a>", "0 <a> []\n1 <b> []", ""},
       // Each way of being cut.
       {"<config>\n<!-- my settings\n<a/>", nullptr, "XML line 2: the text ends inside the comment that starts here\n"},
       {"<a><![CDATA[ x ]]", nullptr, "XML line 1: the text ends inside the CDATA section that starts here\n"},
@@ -406,6 +403,55 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
       {"<!DOCTYPE a", nullptr, "XML line 1: the text ends inside the DOCTYPE that starts here\n"},
       // Zero bytes, as a file that was allocated and never written holds.
       {std::string(4096, '\0'), nullptr, "XML line 1: a tag is expected but found \"" + zeros + "\"\n"},
+      // A damaged end is refused, never skipped over with what follows it.
+      {"<a>\n<c></c\n<b k=\"v\"/></a>", nullptr,
+       "XML line 3: '>' is expected to end the closing tag </c> but found \"<b\"\n"},
+      {"<a></a junk=\"1\">", nullptr,
+       "XML line 1: '>' is expected to end the closing tag </a> but found \"junk=\"1\"\"\n"},
+      {"<a>\n<!-- one --\n<b/>\n<!-- two --></a>", nullptr,
+       "XML line 2: \"--\" stands inside the comment that starts on line 2: found \"--\"\n"},
+      {"<a><!-- x ---></a>", nullptr,
+       "XML line 1: \"--\" stands inside the comment that starts on line 1: found \"---\"\n"},
+      {"<a><!--note\n--\n\"quoted\" <b/> --><b/><!----></a>", nullptr,
+       "XML line 2: \"--\" stands inside the comment that starts on line 1: found \"--\"\n"},
+      {"<a k=\"1\"><c/></a>\n<b j=\"2\"><d/></b>\n", nullptr,
+       "XML line 2: a second root element <b> follows the root <a>; a document has one\n"},
+      {"<a/>\n<!DOCTYPE a>", nullptr,
+       "XML line 2: a DOCTYPE after the start of the root element is not read\n"},
+      {"<a><b/><![CDATA[tail]]></a>", nullptr,
+       "XML line 1: a CDATA section after a child element of <a> is not read: found \"tail]]\"\n"},
+      // What XML cannot hold: characters, names, an attribute twice.
+      {"<lang value=\"en&#27;x\"/>", nullptr,
+       "XML line 1: the reference &#27; names a character XML has no place for\n"},
+      {"<a>&#0;</a>", nullptr,
+       "XML line 1: the reference &#0; names a character XML has no place for\n"},
+      {"<a>&#xD800;</a>", nullptr,
+       "XML line 1: the reference &#xD800; names a character XML has no place for\n"},
+      {"<a>\n\x01</a>", nullptr,
+       "XML line 2: the character U+0001, which XML has no place for, is found: \"\\x01\"\n"},
+      {"<a>x\xFFy</a>", nullptr,
+       "XML line 1: bytes that are no UTF-8 are found: \"\\xFFy\"\n"},
+      {"<a v=\"\xEF\xBF\xBE\"/>", nullptr,
+       "XML line 1: the character U+FFFE, which XML has no place for, is found: \"\\xEF\\xBF\\xBE\"/\"\n"},
+      {"<!-- \xC3 --><a/>", nullptr,
+       "XML line 1: bytes that are no UTF-8 are found: \"\\xC3\"\n"},
+      {"<1abc/>", nullptr,
+       "XML line 1: the element name \"1abc\" is not an XML name\n"},
+      {"<a -x=\"1\"/>", nullptr,
+       "XML line 1: the attribute name \"-x\" in <a> is not an XML name\n"},
+      {"<.x/>", nullptr,
+       "XML line 1: the element name \".x\" is not an XML name\n"},
+      {"<a x;y=\"1\"/>", nullptr,
+       "XML line 1: the attribute name \"x;y\" in <a> is not an XML name\n"},
+      {"<a k=\"1\" j=\"2\" k=\"3\"/>", nullptr,
+       "XML line 1: the attribute k stands twice in <a>\n"},
+      // What cannot be shown is shown escaped.
+      {std::string("\xFF\xFE<\0a\0/\0>\0", 10), nullptr,
+       "XML line 1: the text is UTF-16, which is not read: found \"\\xFF\\xFE\"\n"},
+      {std::string("</\0a>", 6), nullptr,
+       "XML line 1: the closing tag </\\x00a> is found outside of any element\n"},
+      {std::string("<a \0k=\"1\"/>", 12), nullptr,
+       "XML line 1: the attribute name \"\\x00k\" in <a> is not an XML name\n"},
       // What the format does not read, and what is no XML.
       {"<a><b/>tail</a>\n", nullptr, "XML line 1: text after a child element of <a> is not read: found \"tail\"\n"},
       {"<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\n<a/>", nullptr,
