@@ -127,13 +127,17 @@ std::string XmllintCanonical(const std::string& path) {
 
 // A written tree reads back as the same tree, here and in a standard XML reader: texts
 // with markup and with blanks at either end, markup and blanks in values, and the
-// unnamed root of a text without elements.
+// unnamed root of a text without elements. A tree XML cannot hold is not written at all
+// (no text, Save false, the old file kept).
 TEST(XmlWriter, WrittenTreesReadBackTheSameHereAndInXmllint) {
   struct Case {
     const char* text;
-    const char* value;  // the root's attribute v, or null
+    const char* value;  // the root's attribute, or null
     bool child;         // a child element after the text
-    const char* canonical;
+    const char* canonical;  // or null: not written
+    const char* element = "r";
+    const char* attribute = "v";
+    bool twice = false;  // the attribute a second time
   } cases[] = {
       {"a<b", nullptr, false, "<r>a&lt;b</r>"},
       {"\tx\n", nullptr, false, "<r>\tx\n</r>"},
@@ -144,15 +148,40 @@ TEST(XmlWriter, WrittenTreesReadBackTheSameHereAndInXmllint) {
       {"", "\ta\nb\r ", false, "<r v=\"&#x9;a&#xA;b&#xD; \"></r>"},
       {"", "[[x]] [", false, "<r v=\"[[x]] [\"></r>"},
       {"\tpre", nullptr, true, "<r>\tpre<c></c>\n</r>"},
+      // Characters XML has no place for, raw or as references.
+      {"\x1B", nullptr, false, nullptr},
+      {"x\x01", nullptr, false, nullptr},
+      {"", "en\x1Bx", false, nullptr},
+      {"\xFF", nullptr, false, nullptr},
+      {"", "\xC3", false, nullptr},
+      {"\xEF\xBF\xBE", nullptr, false, nullptr},
+      {"\xED\xA0\x80", nullptr, false, nullptr},
+      // Names that are no XML names, and an attribute twice.
+      {"", nullptr, false, nullptr, "1abc"},
+      {"", nullptr, false, nullptr, "-x"},
+      {"", nullptr, false, nullptr, ".x"},
+      {"", "1", false, nullptr, "r", "x;y"},
+      {"", "1", false, nullptr, "r", "\xFF"},
+      {"", "1", false, nullptr, "r", "v", true},
   };
   TempFolder folder;
   const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
   for (const Case& c : cases) {
-    cXmlDocument written("r");
+    cXmlDocument written(c.element);
     written.GetRoot()->SetText(c.text);
-    if (c.value) written.GetRoot()->AddAttribute(cNameId("v"))->SetText(c.value);
+    if (c.value) written.GetRoot()->AddAttribute(cNameId(c.attribute))->SetText(c.value);
+    if (c.twice) written.GetRoot()->AddAttribute(cNameId(c.attribute))->SetText("2");
     if (c.child) written.GetRoot()->AddChild(cNameId("c"));
     const std::string text = written.ToText();
+    if (!c.canonical) {
+      EXPECT_EQ(text, "") << c.element << " " << c.attribute;
+      WriteFileText(folder.File("t.xml"), "old");
+      EXPECT_FALSE(written.SaveFile(folder.File("t.xml"))) << text;
+      EXPECT_EQ(ReadFileText(folder.File("t.xml")), "old");
+      cMemoryStream stream;
+      EXPECT_FALSE(written.Save(stream)) << text;
+      continue;
+    }
     cXmlDocument back("y");
     ASSERT_TRUE(ParseText(back, text)) << text;
     EXPECT_EQ(Outline(back.GetRoot()), Outline(written.GetRoot())) << text;
