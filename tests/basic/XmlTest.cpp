@@ -408,8 +408,8 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
       {"<?xml version=\"1.0\"?>\n<!-- only a note -->\n", "0 <> []", ""},
       // Line ends of another system read as line feeds; in a value, as in any XML reader,
       // a line end or tab written as it is reads as a space. References stay. After the
-      // root, comments and processing instructions.
-      {"<a v=\"1\r\n2\t3\n4\r5&#13;\">one\r\ntwo\rthree<![CDATA[\r\n]]>&#13;</a>\r\n<!-- end -->\r<?pi x?>\r\n",
+      // root, comments and processing instructions; a whole declaration before it.
+      {"<?xml version='1.0' encoding=\"UTF-8\" standalone='yes' ?>\r\n<a v=\"1\r\n2\t3\n4\r5&#13;\">one\r\ntwo\rthree<![CDATA[\r\n]]>&#13;</a>\r\n<!-- end -->\r<?pi x?>\r\n",
        "0 <a> [one\ntwo\nthree\n\r] v=[1 2 3 4 5\r]", ""},
       // Blanks after a child are dropped, in a CDATA section as outside one.
       {"<a><b/><![CDATA[ \n ]]></a>", "0 <a> []\n1 <b> []", ""},
@@ -449,6 +449,9 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
        "XML line 2: a DOCTYPE after the start of the root element is not read\n"},
       {"<a><b/><![CDATA[tail]]></a>", nullptr,
        "XML line 1: a CDATA section after a child element of <a> is not read: found \"tail]]\"\n"},
+      {"<a>\n<b k=\"1/>\n<b k=\"2\"/></a>", nullptr,
+       "XML line 3: '<' stands in the value of the attribute k of <b> that starts on line 2\n"},
+      {"<a k=\"x<y\"/>", nullptr, "XML line 1: '<' stands in the value of the attribute k of <a> that starts on line 1\n"},
       // What XML cannot hold: characters, names, an attribute twice.
       {"<lang value=\"en&#27;x\"/>", nullptr,
        "XML line 1: the reference &#27; names a character XML has no place for\n"},
@@ -474,6 +477,13 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
        "XML line 1: the attribute name \"x;y\" in <a> is not an XML name\n"},
       {"<a k=\"1\" j=\"2\" k=\"3\"/>", nullptr,
        "XML line 1: the attribute k stands twice in <a>\n"},
+      // A damaged declaration, or one that is not the first thing.
+      {"<?xml version=\"1.0\" encoding=utf-8\"?>\n<a/>", nullptr,
+       "XML line 1: the XML declaration is damaged: found \"<?xml version=\"1.0\" encoding=utf-8\"?>\"\n"},
+      {"<?xml Version=\"1.0\"?><a/>", nullptr,
+       "XML line 1: the XML declaration is damaged: found \"<?xml Version=\"1.0\"?>\"\n"},
+      {"\n<?xml version=\"1.0\"?><a/>", nullptr,
+       "XML line 2: an XML declaration stands only at the very start of the text\n"},
       // What cannot be shown is shown escaped.
       {std::string("\xFF\xFE<\0a\0/\0>\0", 10), nullptr,
        "XML line 1: the text is UTF-16, which is not read: found \"\\xFF\\xFE\"\n"},

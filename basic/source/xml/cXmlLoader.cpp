@@ -68,6 +68,63 @@ bool CharacterCode(const std::string& name, unsigned long* code) {
 
 bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// What stands between "<?xml" and "?>": the version, then the encoding and whether the
+// document stands alone, the last two optional, each after a blank.
+bool IsSoundDeclaration(std::string_view text) {
+  std::size_t pos = 0;
+  auto blanks = [&]() {
+    const std::size_t start = pos;
+    while (pos < text.size() && cXmlLoader::IsSpace(text[pos])) ++pos;
+    return pos > start;
+  };
+  auto all = [](std::string_view value, std::size_t from, bool (*good)(char)) {
+    for (std::size_t i = from; i < value.size(); ++i)
+      if (!good(value[i])) return false;
+    return true;
+  };
+  const char* const names[] = {"version", "encoding", "standalone"};
+  std::size_t next = 0;  // the first of the names that may come
+  bool first = true;
+  for (;;) {
+    const bool blank = blanks();
+    if (pos == text.size()) return !first;
+    if (!blank) return false;
+    std::size_t start = pos;
+    while (pos < text.size() && text[pos] >= 'a' && text[pos] <= 'z') ++pos;
+    const std::string_view name = text.substr(start, pos - start);
+    std::size_t which = next;
+    while (which < 3 && name != names[which]) ++which;
+    // The version comes first; the others are optional but keep their order.
+    if (which == 3 || (first && which != 0)) return false;
+    blanks();
+    if (pos == text.size() || text[pos] != '=') return false;
+    ++pos;
+    blanks();
+    if (pos == text.size() || (text[pos] != '"' && text[pos] != '\'')) return false;
+    const char quote = text[pos++];
+    start = pos;
+    while (pos < text.size() && text[pos] != quote) ++pos;
+    if (pos == text.size()) return false;
+    const std::string_view value = text.substr(start, pos++ - start);
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto encodingChar = [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+             c == '-';
+    };
+    bool good;
+    if (which == 0)
+      good = value.size() > 2 && value.substr(0, 2) == "1." && all(value, 2, digit);
+    else if (which == 1)
+      good = !value.empty() && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z')) &&
+             all(value, 1, encodingChar);
+    else
+      good = value == "yes" || value == "no";
+    if (!good) return false;
+    next = which + 1;
+    first = false;
+  }
+}
+
 }  // namespace
 
 cXmlLoader::cXmlLoader(cMemoryStream& stream, const std::string& source)
@@ -221,8 +278,7 @@ std::string cXmlLoader::ReadName() {
   return std::string(mData + start, mPos - start);
 }
 
-bool cXmlLoader::ReadQuoted(char quote, std::string* value, bool* logged) {
-  *logged = false;
+cXmlLoader::Quoted cXmlLoader::ReadQuoted(char quote, std::string* value) {
   bool raw = false;
   while (!AtEnd()) {
     const char c = mData[mPos];
@@ -234,12 +290,11 @@ bool cXmlLoader::ReadQuoted(char quote, std::string* value, bool* logged) {
       mPos += 2;
     } else if (!raw && c == quote) {
       ++mPos;
-      return true;
+      return Quoted::kRead;
+    } else if (c == '<') {
+      return Quoted::kAngle;
     } else if (c == '&') {
-      if (!DecodeEntity(std::string_view(mData, mSize), 0, &mPos, value, true)) {
-        *logged = true;
-        return false;
-      }
+      if (!DecodeEntity(std::string_view(mData, mSize), 0, &mPos, value, true)) return Quoted::kLogged;
     } else if (c == '\t' || c == '\n' || c == '\r') {
       // A line end or tab written as it is reads as a space, as in any XML reader.
       *value += ' ';
@@ -249,7 +304,7 @@ bool cXmlLoader::ReadQuoted(char quote, std::string* value, bool* logged) {
       ++mPos;
     }
   }
-  return false;
+  return Quoted::kTextEnded;
 }
 
 bool cXmlLoader::ReadText(cXmlNode* element, bool first, bool afterCdata) {
@@ -342,6 +397,7 @@ cXmlNode* cXmlLoader::Parse() {
     return fail();
   }
   if (LooksAt("\xEF\xBB\xBF")) mPos += 3;
+  const std::size_t declarationAt = mPos;
   for (;;) {
     SkipBlanks();
     if (AtEnd()) break;
@@ -411,6 +467,17 @@ cXmlNode* cXmlLoader::Parse() {
       if (end >= mSize) {
         Error(tag, "the text ends inside the processing instruction that starts here");
         return fail();
+      }
+      if (LooksAt("?xml") && (IsSpace(Peek(4)) || Peek(4) == '?')) {
+        if (tag != declarationAt) {
+          Error(tag, "an XML declaration stands only at the very start of the text");
+          return fail();
+        }
+        if (!IsSoundDeclaration(std::string_view(mData + mPos + 4, end - mPos - 4))) {
+          const std::string_view declaration(mData + tag, std::min(end + 2 - tag, 2 * kFoundSize));
+          Error(tag, "the XML declaration is damaged: found \"%s\"", Printable(declaration).c_str());
+          return fail();
+        }
       }
       mPos = end + 2;
       if (current && !current->GetFirstChild() && !ReadText(current, current->GetText().empty(), false)) return fail();
@@ -571,13 +638,14 @@ cXmlNode* cXmlLoader::Parse() {
       const std::size_t valueAt = mPos;
       const char quote = mData[mPos++];
       std::string value;
-      bool logged = false;
-      if (!ReadQuoted(quote, &value, &logged)) {
-        if (!logged)
-          Error(valueAt, "the text ends inside the value of the attribute %s of <%s> that starts here",
-                shownAttribute.c_str(), shown.c_str());
-        return fail();
-      }
+      const Quoted quoted = ReadQuoted(quote, &value);
+      if (quoted == Quoted::kTextEnded)
+        Error(valueAt, "the text ends inside the value of the attribute %s of <%s> that starts here",
+              shownAttribute.c_str(), shown.c_str());
+      if (quoted == Quoted::kAngle)
+        Error(mPos, "'<' stands in the value of the attribute %s of <%s> that starts on line %d", shownAttribute.c_str(),
+              shown.c_str(), LineAt(valueAt));
+      if (quoted != Quoted::kRead) return fail();
       current->AddAttribute(attributeName)->SetText(value);
       ++attributes;
     }

@@ -47,9 +47,11 @@ class cXmlLoader {
   bool LooksAt(const char* text) const;
   void SkipBlanks();
   std::string ReadName();
-  // The value after its opening quote; false when the text ends inside it (nothing
-  // logged) or after a logged message.
-  bool ReadQuoted(char quote, std::string* value, bool* logged);
+  // How a quoted value ended.
+  enum class Quoted { kRead, kTextEnded, kAngle, kLogged };
+  // The value after its opening quote, up to the closing one; stops at a '<', which
+  // a value holds only as "&lt;" (a quote lost before it, as a rule).
+  Quoted ReadQuoted(char quote, std::string* value);
   // Appends the element text up to the next '<'; the first piece is trimmed at its start.
   // False, logged, for a reference to a character XML has no place for.
   bool ReadText(cXmlNode* element, bool first, bool afterCdata);
