@@ -387,6 +387,10 @@ TEST(XmlReader, DeepNestingNeitherRecursesNorCrashes) {
 TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
   std::string zeros;
   for (int i = 0; i < 40; ++i) zeros += "\\x00";
+  // So many attributes that they are looked up by a table, and one of them again.
+  std::string many = "<a";
+  for (int i = 0; i < 40; ++i) many += " a" + std::to_string(i) + "=\"\"";
+  many += " a3=\"\"/>";
   const struct {
     std::string input;
     const char* outline;  // the tree's Outline joined by line feeds, or null
@@ -475,6 +479,7 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
        "XML line 1: the element name \".x\" is not an XML name\n"},
       {"<a x;y=\"1\"/>", nullptr,
        "XML line 1: the attribute name \"x;y\" in <a> is not an XML name\n"},
+      {many, nullptr, "XML line 1: the attribute a3 stands twice in <a>\n"},
       {"<a k=\"1\" j=\"2\" k=\"3\"/>", nullptr,
        "XML line 1: the attribute k stands twice in <a>\n"},
       // A damaged declaration, or one that is not the first thing.

@@ -199,6 +199,14 @@ bool cXmlLoader::IsXmlName(std::string_view name) {
   };
   if (name.empty()) return false;
   for (std::size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    // Plain ASCII names first, the usual kind.
+    if (c < 0x80) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+      if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '-' || c == '.'))) return false;
+      ++i;
+      continue;
+    }
     unsigned long code = 0;
     const std::size_t length = Utf8At(name, i, &code);
     if (length == 0 || !(i == 0 ? start(code) : follows(code))) return false;
@@ -385,6 +393,7 @@ cXmlNode* cXmlLoader::Parse() {
   cXmlNode* current = nullptr;
   bool rootSeen = false;            // the root element has started
   std::vector<std::size_t> opened;  // where each open element's tag starts
+  std::unordered_set<int> seen;     // the attribute names of a tag that has many
   const std::size_t first = mPos;
   auto fail = [&]() {
     delete root;
@@ -544,11 +553,10 @@ cXmlNode* cXmlLoader::Parse() {
       Error(at, "the element name \"%s\" is not an XML name", Printable(nameText).c_str());
       return fail();
     }
-    const std::string shown = Printable(nameText);
     const cNameId elementName(nameText);
     if (!current) {
       if (rootSeen) {
-        Error(tag, "a second root element <%s> follows the root <%s>; a document has one", shown.c_str(),
+        Error(tag, "a second root element <%s> follows the root <%s>; a document has one", Printable(nameText).c_str(),
               name(root->GetName()).c_str());
         return fail();
       }
@@ -563,17 +571,16 @@ cXmlNode* cXmlLoader::Parse() {
     opened.push_back(tag);
     // The rest of the open tag: attributes, then ">" or "/>".
     std::size_t attributes = 0;
-    std::unordered_set<int> seen;  // the names so far, once there are many
     for (;;) {
       SkipBlanks();
       if (AtEnd()) {
-        Error(tag, "the text ends inside the tag <%s> that starts here", shown.c_str());
+        Error(tag, "the text ends inside the tag <%s> that starts here", Printable(nameText).c_str());
         return fail();
       }
       if (mData[mPos] == '/') {
         ++mPos;
         if (AtEnd() || mData[mPos] != '>') {
-          Error(mPos, "'/' is not followed by '>' in <%s>: found %s", shown.c_str(), Found(mPos).c_str());
+          Error(mPos, "'/' is not followed by '>' in <%s>: found %s", Printable(nameText).c_str(), Found(mPos).c_str());
           return fail();
         }
         ++mPos;
@@ -590,14 +597,13 @@ cXmlNode* cXmlLoader::Parse() {
       const std::size_t attributeAt = mPos;
       const std::string attribute = ReadName();
       if (attribute.empty()) {
-        Error(attributeAt, "an attribute name is expected in <%s> but found %s", shown.c_str(),
+        Error(attributeAt, "an attribute name is expected in <%s> but found %s", Printable(nameText).c_str(),
               Found(attributeAt).c_str());
         return fail();
       }
-      const std::string shownAttribute = Printable(attribute);
       if (!IsXmlName(attribute)) {
-        Error(attributeAt, "the attribute name \"%s\" in <%s> is not an XML name", shownAttribute.c_str(),
-              shown.c_str());
+        Error(attributeAt, "the attribute name \"%s\" in <%s> is not an XML name", Printable(attribute).c_str(),
+              Printable(nameText).c_str());
         return fail();
       }
       const cNameId attributeName(attribute);
@@ -606,33 +612,35 @@ cXmlNode* cXmlLoader::Parse() {
       if (attributes < kFewAttributes) {
         twice = current->FindAttribute(attributeName) != nullptr;
       } else {
-        if (seen.empty())
+        if (attributes == kFewAttributes) {
+          seen.clear();
           for (const cXmlNode* a = current->GetFirstAttribute(); a; a = a->GetNext()) seen.insert(a->GetName().Value());
+        }
         twice = !seen.insert(attributeName.Value()).second;
       }
       if (twice) {
-        Error(attributeAt, "the attribute %s stands twice in <%s>", shownAttribute.c_str(), shown.c_str());
+        Error(attributeAt, "the attribute %s stands twice in <%s>", Printable(attribute).c_str(), Printable(nameText).c_str());
         return fail();
       }
       SkipBlanks();
       if (AtEnd()) {
-        Error(tag, "the text ends inside the tag <%s> that starts here", shown.c_str());
+        Error(tag, "the text ends inside the tag <%s> that starts here", Printable(nameText).c_str());
         return fail();
       }
       if (mData[mPos] != '=') {
-        Error(mPos, "'=' is expected after the attribute %s of <%s> but found %s", shownAttribute.c_str(),
-              shown.c_str(), Found(mPos).c_str());
+        Error(mPos, "'=' is expected after the attribute %s of <%s> but found %s", Printable(attribute).c_str(),
+              Printable(nameText).c_str(), Found(mPos).c_str());
         return fail();
       }
       ++mPos;
       SkipBlanks();
       if (AtEnd()) {
-        Error(tag, "the text ends inside the tag <%s> that starts here", shown.c_str());
+        Error(tag, "the text ends inside the tag <%s> that starts here", Printable(nameText).c_str());
         return fail();
       }
       if (mData[mPos] != '"' && mData[mPos] != '\'') {
-        Error(mPos, "a quoted value is expected for the attribute %s of <%s> but found %s", shownAttribute.c_str(),
-              shown.c_str(), Found(mPos).c_str());
+        Error(mPos, "a quoted value is expected for the attribute %s of <%s> but found %s", Printable(attribute).c_str(),
+              Printable(nameText).c_str(), Found(mPos).c_str());
         return fail();
       }
       const std::size_t valueAt = mPos;
@@ -641,10 +649,10 @@ cXmlNode* cXmlLoader::Parse() {
       const Quoted quoted = ReadQuoted(quote, &value);
       if (quoted == Quoted::kTextEnded)
         Error(valueAt, "the text ends inside the value of the attribute %s of <%s> that starts here",
-              shownAttribute.c_str(), shown.c_str());
+              Printable(attribute).c_str(), Printable(nameText).c_str());
       if (quoted == Quoted::kAngle)
-        Error(mPos, "'<' stands in the value of the attribute %s of <%s> that starts on line %d", shownAttribute.c_str(),
-              shown.c_str(), LineAt(valueAt));
+        Error(mPos, "'<' stands in the value of the attribute %s of <%s> that starts on line %d", Printable(attribute).c_str(),
+              Printable(nameText).c_str(), LineAt(valueAt));
       if (quoted != Quoted::kRead) return fail();
       current->AddAttribute(attributeName)->SetText(value);
       ++attributes;
