@@ -3,9 +3,10 @@
 //   xml_check dump FILE...      the engine's tree of each file, exactly (or its refusal)
 //   xml_check compare [-v] FILE...   (or the names one a line on stdin)
 // compare runs "xmllint --c14n --nonet" on each file and sorts it into: read the same,
-// refused by xmllint (not XML: not counted), not in the format (text after a child
-// element, a DOCTYPE with an internal subset: skipped), refused by the engine (by the
-// first words of its message) and read differently. Trees compare element by element:
+// refused by xmllint (not XML: not counted, but those the engine reads all the same
+// are), not in the format (text after a child element, a DOCTYPE with an internal
+// subset: skipped), refused by the engine (by the first words of its message) and read
+// differently. Trees compare element by element:
 // name, attributes sorted by name, and the text before the first child, trimmed of
 // blanks at both ends as the engine's reader trims it.
 #include <algorithm>
@@ -248,7 +249,7 @@ std::string Reason(const std::string& message) {
 }
 
 int Compare(const std::vector<std::string>& files, bool verbose) {
-  int total = 0, same = 0, notXml = 0, notFormat = 0, different = 0;
+  int total = 0, same = 0, notXml = 0, readThoughNotXml = 0, notFormat = 0, different = 0;
   std::map<std::string, int> refused;
   for (const std::string& path : files) {
     std::string bytes;
@@ -257,6 +258,13 @@ int Compare(const std::vector<std::string>& files, bool verbose) {
     std::string canonical;
     if (!XmllintRead(path, &canonical)) {
       ++notXml;
+      // A damaged file that the engine reads all the same gives a tree nobody wrote.
+      cXmlDocument document("default");
+      std::string message;
+      if (EngineRead(path, bytes, &document, &message)) {
+        ++readThoughNotXml;
+        if (verbose) std::cout << "read though not XML: " << path << "\n";
+      }
       continue;
     }
     Element theirs;
@@ -292,6 +300,7 @@ int Compare(const std::vector<std::string>& files, bool verbose) {
   for (const auto& entry : refused) refusedTotal += entry.second;
   std::cout << "files: " << total << "\n"
             << "not XML for xmllint (not counted): " << notXml << "\n"
+            << "  of them read by the engine all the same: " << readThoughNotXml << "\n"
             << "not in the format (skipped): " << notFormat << "\n"
             << "compared: " << total - notXml - notFormat << "\n"
             << "  read as xmllint reads them: " << same << "\n"

@@ -127,13 +127,17 @@ std::string XmllintCanonical(const std::string& path) {
 
 // A written tree reads back as the same tree, here and in a standard XML reader: texts
 // with markup and with blanks at either end, markup and blanks in values, and the
-// unnamed root of a text without elements.
+// unnamed root of a text without elements. A tree XML cannot hold is not written at all
+// (no text, Save false, the old file kept).
 TEST(XmlWriter, WrittenTreesReadBackTheSameHereAndInXmllint) {
   struct Case {
     const char* text;
-    const char* value;  // the root's attribute v, or null
+    const char* value;  // the root's attribute, or null
     bool child;         // a child element after the text
-    const char* canonical;
+    const char* canonical;  // or null: not written
+    const char* element = "r";
+    const char* attribute = "v";
+    bool twice = false;  // the attribute a second time
   } cases[] = {
       {"a<b", nullptr, false, "<r>a&lt;b</r>"},
       {"\tx\n", nullptr, false, "<r>\tx\n</r>"},
@@ -144,15 +148,40 @@ TEST(XmlWriter, WrittenTreesReadBackTheSameHereAndInXmllint) {
       {"", "\ta\nb\r ", false, "<r v=\"&#x9;a&#xA;b&#xD; \"></r>"},
       {"", "[[x]] [", false, "<r v=\"[[x]] [\"></r>"},
       {"\tpre", nullptr, true, "<r>\tpre<c></c>\n</r>"},
+      // Characters XML has no place for, raw or as references.
+      {"\x1B", nullptr, false, nullptr},
+      {"x\x01", nullptr, false, nullptr},
+      {"", "en\x1Bx", false, nullptr},
+      {"\xFF", nullptr, false, nullptr},
+      {"", "\xC3", false, nullptr},
+      {"\xEF\xBF\xBE", nullptr, false, nullptr},
+      {"\xED\xA0\x80", nullptr, false, nullptr},
+      // Names that are no XML names, and an attribute twice.
+      {"", nullptr, false, nullptr, "1abc"},
+      {"", nullptr, false, nullptr, "-x"},
+      {"", nullptr, false, nullptr, ".x"},
+      {"", "1", false, nullptr, "r", "x;y"},
+      {"", "1", false, nullptr, "r", "\xFF"},
+      {"", "1", false, nullptr, "r", "v", true},
   };
   TempFolder folder;
   const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
   for (const Case& c : cases) {
-    cXmlDocument written("r");
+    cXmlDocument written(c.element);
     written.GetRoot()->SetText(c.text);
-    if (c.value) written.GetRoot()->AddAttribute(cNameId("v"))->SetText(c.value);
+    if (c.value) written.GetRoot()->AddAttribute(cNameId(c.attribute))->SetText(c.value);
+    if (c.twice) written.GetRoot()->AddAttribute(cNameId(c.attribute))->SetText("2");
     if (c.child) written.GetRoot()->AddChild(cNameId("c"));
     const std::string text = written.ToText();
+    if (!c.canonical) {
+      EXPECT_EQ(text, "") << c.element << " " << c.attribute;
+      WriteFileText(folder.File("t.xml"), "old");
+      EXPECT_FALSE(written.SaveFile(folder.File("t.xml"))) << text;
+      EXPECT_EQ(ReadFileText(folder.File("t.xml")), "old");
+      cMemoryStream stream;
+      EXPECT_FALSE(written.Save(stream)) << text;
+      continue;
+    }
     cXmlDocument back("y");
     ASSERT_TRUE(ParseText(back, text)) << text;
     EXPECT_EQ(Outline(back.GetRoot()), Outline(written.GetRoot())) << text;
@@ -323,16 +352,6 @@ TEST(XmlReader, RawSectionKeepsItsBlanksAndJoinsTheText) {
   EXPECT_EQ(joined.GetRoot()->GetText(), "one <two> three  four  five");
 }
 
-TEST(XmlReader, SecondTopLevelElementRenamesTheRootAndAddsToIt) {
-  cXmlDocument document("x");
-  ASSERT_TRUE(ParseText(document, "<a k=\"1\"><c/></a>\n<b j=\"2\"><d/></b>\n"));
-  const cXmlNode* root = document.GetRoot();
-  EXPECT_EQ(Name(root), "b");
-  EXPECT_EQ(Attribute(root, "k"), "1");
-  EXPECT_EQ(Attribute(root, "j"), "2");
-  EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"c", "d"}));
-}
-
 TEST(XmlReader, EmptyInputGivesAnUnnamedEmptyRoot) {
   cXmlDocument document("x");
   ASSERT_TRUE(ParseText(document, ""));
@@ -368,6 +387,10 @@ TEST(XmlReader, DeepNestingNeitherRecursesNorCrashes) {
 TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
   std::string zeros;
   for (int i = 0; i < 40; ++i) zeros += "\\x00";
+  // So many attributes that they are looked up by a table, and one of them again.
+  std::string many = "<a";
+  for (int i = 0; i < 40; ++i) many += " a" + std::to_string(i) + "=\"\"";
+  many += " a3=\"\"/>";
   const struct {
     std::string input;
     const char* outline;  // the tree's Outline joined by line feeds, or null
@@ -377,7 +400,7 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
       {"<!--x--><a/>", "0 <a> []", ""},
       {"<!-- my settings\n-->\n<config><sound.volume value=\"0.25\"/></config>\n",
        "0 <config> []\n1 <sound.volume> [] value=[0.25]", ""},
-      {"<a><!--note\n--\n\"quoted\" <b/> --><b/><!----></a>", "0 <a> []\n1 <b> []", ""},
+      {"<a><!--note\n- -\n\"quoted\" <b/> --><b/><!----></a>", "0 <a> []\n1 <b> []", ""},
       // Tab, line feed and carriage return separate as a space does.
       {"<a\tx=\"1\"\n\ty\r\n=\r\n\"2\"><b\t/><c\n/></a\t>", "0 <a> [] x=[1] y=[2]\n1 <b> []\n1 <c> []", ""},
       // Single quotes.
@@ -387,6 +410,13 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
       {"<a k=\"1\"/>", "0 <a> [] k=[1]", ""},
       {"<a>t</a>", "0 <a> [t]", ""},
       {"<?xml version=\"1.0\"?>\n<!-- only a note -->\n", "0 <> []", ""},
+      // Line ends of another system read as line feeds; in a value, as in any XML reader,
+      // a line end or tab written as it is reads as a space. References stay. After the
+      // root, comments and processing instructions; a whole declaration before it.
+      {"<?xml version='1.0' encoding=\"UTF-8\" standalone='yes' ?>\r\n<a v=\"1\r\n2\t3\n4\r5&#13;\">one\r\ntwo\rthree<![CDATA[\r\n]]>&#13;</a>\r\n<!-- end -->\r<?pi x?>\r\n",
+       "0 <a> [one\ntwo\nthree\n\r] v=[1 2 3 4 5\r]", ""},
+      // Blanks after a child are dropped, in a CDATA section as outside one.
+      {"<a><b/><![CDATA[ \n ]]></a>", "0 <a> []\n1 <b> []", ""},
       // Each way of being cut.
       {"<config>\n<!-- my settings\n<a/>", nullptr, "XML line 2: the text ends inside the comment that starts here\n"},
       {"<a><![CDATA[ x ]]", nullptr, "XML line 1: the text ends inside the CDATA section that starts here\n"},
@@ -406,6 +436,66 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
       {"<!DOCTYPE a", nullptr, "XML line 1: the text ends inside the DOCTYPE that starts here\n"},
       // Zero bytes, as a file that was allocated and never written holds.
       {std::string(4096, '\0'), nullptr, "XML line 1: a tag is expected but found \"" + zeros + "\"\n"},
+      // A damaged end is refused, never skipped over with what follows it.
+      {"<a>\n<c></c\n<b k=\"v\"/></a>", nullptr,
+       "XML line 3: '>' is expected to end the closing tag </c> but found \"<b\"\n"},
+      {"<a></a junk=\"1\">", nullptr,
+       "XML line 1: '>' is expected to end the closing tag </a> but found \"junk=\"1\"\"\n"},
+      {"<a>\n<!-- one --\n<b/>\n<!-- two --></a>", nullptr,
+       "XML line 2: \"--\" stands inside the comment that starts on line 2: found \"--\"\n"},
+      {"<a><!-- x ---></a>", nullptr,
+       "XML line 1: \"--\" stands inside the comment that starts on line 1: found \"---\"\n"},
+      {"<a><!--note\n--\n\"quoted\" <b/> --><b/><!----></a>", nullptr,
+       "XML line 2: \"--\" stands inside the comment that starts on line 1: found \"--\"\n"},
+      {"<a k=\"1\"><c/></a>\n<b j=\"2\"><d/></b>\n", nullptr,
+       "XML line 2: a second root element <b> follows the root <a>; a document has one\n"},
+      {"<a/>\n<!DOCTYPE a>", nullptr,
+       "XML line 2: a DOCTYPE after the start of the root element is not read\n"},
+      {"<a><b/><![CDATA[tail]]></a>", nullptr,
+       "XML line 1: a CDATA section after a child element of <a> is not read: found \"tail]]\"\n"},
+      {"<a>\n<b k=\"1/>\n<b k=\"2\"/></a>", nullptr,
+       "XML line 3: '<' stands in the value of the attribute k of <b> that starts on line 2\n"},
+      {"<a k=\"x<y\"/>", nullptr, "XML line 1: '<' stands in the value of the attribute k of <a> that starts on line 1\n"},
+      // What XML cannot hold: characters, names, an attribute twice.
+      {"<lang value=\"en&#27;x\"/>", nullptr,
+       "XML line 1: the reference &#27; names a character XML has no place for\n"},
+      {"<a>&#0;</a>", nullptr,
+       "XML line 1: the reference &#0; names a character XML has no place for\n"},
+      {"<a>&#xD800;</a>", nullptr,
+       "XML line 1: the reference &#xD800; names a character XML has no place for\n"},
+      {"<a>\n\x01</a>", nullptr,
+       "XML line 2: the character U+0001, which XML has no place for, is found: \"\\x01\"\n"},
+      {"<a>x\xFFy</a>", nullptr,
+       "XML line 1: bytes that are no UTF-8 are found: \"\\xFFy\"\n"},
+      {"<a v=\"\xEF\xBF\xBE\"/>", nullptr,
+       "XML line 1: the character U+FFFE, which XML has no place for, is found: \"\\xEF\\xBF\\xBE\"/\"\n"},
+      {"<!-- \xC3 --><a/>", nullptr,
+       "XML line 1: bytes that are no UTF-8 are found: \"\\xC3\"\n"},
+      {"<1abc/>", nullptr,
+       "XML line 1: the element name \"1abc\" is not an XML name\n"},
+      {"<a -x=\"1\"/>", nullptr,
+       "XML line 1: the attribute name \"-x\" in <a> is not an XML name\n"},
+      {"<.x/>", nullptr,
+       "XML line 1: the element name \".x\" is not an XML name\n"},
+      {"<a x;y=\"1\"/>", nullptr,
+       "XML line 1: the attribute name \"x;y\" in <a> is not an XML name\n"},
+      {many, nullptr, "XML line 1: the attribute a3 stands twice in <a>\n"},
+      {"<a k=\"1\" j=\"2\" k=\"3\"/>", nullptr,
+       "XML line 1: the attribute k stands twice in <a>\n"},
+      // A damaged declaration, or one that is not the first thing.
+      {"<?xml version=\"1.0\" encoding=utf-8\"?>\n<a/>", nullptr,
+       "XML line 1: the XML declaration is damaged: found \"<?xml version=\"1.0\" encoding=utf-8\"?>\"\n"},
+      {"<?xml Version=\"1.0\"?><a/>", nullptr,
+       "XML line 1: the XML declaration is damaged: found \"<?xml Version=\"1.0\"?>\"\n"},
+      {"\n<?xml version=\"1.0\"?><a/>", nullptr,
+       "XML line 2: an XML declaration stands only at the very start of the text\n"},
+      // What cannot be shown is shown escaped.
+      {std::string("\xFF\xFE<\0a\0/\0>\0", 10), nullptr,
+       "XML line 1: the text is UTF-16, which is not read: found \"\\xFF\\xFE\"\n"},
+      {std::string("</\0a>", 6), nullptr,
+       "XML line 1: the closing tag </\\x00a> is found outside of any element\n"},
+      {std::string("<a \0k=\"1\"/>", 12), nullptr,
+       "XML line 1: the attribute name \"\\x00k\" in <a> is not an XML name\n"},
       // What the format does not read, and what is no XML.
       {"<a><b/>tail</a>\n", nullptr, "XML line 1: text after a child element of <a> is not read: found \"tail\"\n"},
       {"<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\n<a/>", nullptr,

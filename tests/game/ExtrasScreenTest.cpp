@@ -470,7 +470,9 @@ TEST_F(ExtrasScreen, AMissingPartIsLoggedOnceAndSkipped) {
   for (const char* cut : {"marker=\"bonus_lock\"", "name=\"play_3\""}) {
     const std::size_t at = scene.find(cut);
     ASSERT_NE(at, std::string::npos);
-    scene.replace(at, std::string(cut).size(), "name=\"cut\"");
+    // Only the value changes: a second "name" would be an attribute given twice.
+    const std::string name(cut, std::string(cut).find('='));
+    scene.replace(at, std::string(cut).size(), name + "=\"cut\"");
   }
   scene.replace(scene.find("<object name=\"bonus\">"), 21, "<object name=\"gone\">");
   WriteFileText(mWork.File("game_pack/menu_extra.resource"), scene);

@@ -255,6 +255,11 @@ TEST_F(Config, ACutOrEmptiedFileIsKeptAsBadAndThePlayersFilesStayUntouched) {
       {kHeader + settings, "line 2: the text ends with the element <config> that starts here still open"},
       {kHeader + ("<!-- my settings\n" + settings + "</config>"), "line 2: the text ends inside the comment"},
       {std::string(4096, '\0'), "line 1: a tag is expected but found"},
+      // Hand edits XML refuses: written back, no XML reader would take the file.
+      {kHeader + settings + "\t<lang value=\"en&#27;x\"/>\n</config>",
+       "line 5: the reference &#27; names a character XML has no place for"},
+      {kHeader + settings + "</config>\n<config>\n\t<lang value=\"de\"/>\n</config>",
+       "line 6: a second root element <config> follows the root <config>"},
   };
   CreateDirectoryRecursive(Folder() + "/");
   const std::string others[] = {Folder() + "/profile_desc.info", Folder() + "/slot0.slot", Folder() + "/slot0.slot.bad"};

@@ -1,6 +1,7 @@
 #include "basic/source/xml/cXmlDocument.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "basic/source/cFileStream.h"
@@ -17,7 +18,7 @@ constexpr std::size_t kMaxIndent = 16;
 void AppendReference(std::string& out, unsigned char c) { out += "&#" + std::to_string(c) + ";"; }
 
 // Attribute values, as this reader and any XML reader take them back: markup characters
-// as entities, blanks other than the space as references (an XML reader turns them into
+// as entities, blanks other than the space as references (a reader turns them into
 // spaces), and a '[' that another follows as a reference, since "[[" opens a raw section
 // here.
 void AppendAttributeValue(std::string& out, const std::string& value) {
@@ -41,8 +42,8 @@ void AppendAttributeValue(std::string& out, const std::string& value) {
 }
 
 // Element text: the reader trims blanks written as they are, so blanks at either end
-// are written as references; markup characters as entities; a carriage return and
-// other control bytes as references, since an XML reader would change or refuse them.
+// are written as references; markup characters as entities; a carriage return as a
+// reference, since a reader takes one written as it is for a line feed.
 void AppendText(std::string& out, const std::string& text) {
   auto blank = [](unsigned char c) { return c <= 32; };
   std::size_t begin = 0, end = text.size();
@@ -163,22 +164,19 @@ void cXmlDocument::WriteNode(std::string& out, const cXmlNode& root) {
 bool cXmlDocument::IsWritable() const {
   cNameTable* names = cNameTable::Instance();
   cLockGuard guard(&names->Lock());
-  auto good = [names](cNameId id) {
-    if (id.Value() < 0) return false;
-    const std::string& name = names->FindString(id);
-    if (name.empty() || name[0] == '!' || name[0] == '?') return false;
-    for (char c : name)
-      if (cXmlLoader::IsDelimiter(c) || c == '&') return false;
-    return true;
-  };
+  auto goodName = [names](cNameId id) { return id.Value() >= 0 && cXmlLoader::IsXmlName(names->FindString(id)); };
+  auto goodText = [](const std::string& text) { return cXmlLoader::FindUnheldCharacter(text) == std::string::npos; };
   if (IsEmptyUnnamed()) return true;
   std::vector<const cXmlNode*> pending{&mRoot};
+  std::unordered_set<int> seen;
   while (!pending.empty()) {
     const cXmlNode* node = pending.back();
     pending.pop_back();
-    if (!good(node->GetName())) return false;
+    if (!goodName(node->GetName()) || !goodText(node->GetText())) return false;
+    // XML holds each attribute of an element once.
+    seen.clear();
     for (const cXmlNode* a = node->GetFirstAttribute(); a; a = a->GetNext())
-      if (!good(a->GetName())) return false;
+      if (!goodName(a->GetName()) || !goodText(a->GetText()) || !seen.insert(a->GetName().Value()).second) return false;
     for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext()) pending.push_back(child);
   }
   return true;

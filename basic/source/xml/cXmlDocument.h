@@ -28,8 +28,9 @@ class cXmlDocument {
   // Replaces the tree; on a parse error (logged with the source, the line and what was
   // found) the root stays empty under its old name.
   bool Parse(cMemoryStream& stream, const std::string& source = std::string());
-  // Whether XML can hold the tree: every name is one the reader reads back as a name.
-  // The unnamed empty root of a text without elements is written as the header alone.
+  // Whether XML can hold the tree: every name is an XML name, every text and value is
+  // UTF-8 of characters XML holds, no element has an attribute twice. The unnamed empty
+  // root of a text without elements is written as the header alone.
   bool IsWritable() const;
   // Empties the stream and writes the document into it; false when a write fell short,
   // or (nothing written) when the tree is not writable.

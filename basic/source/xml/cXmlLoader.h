@@ -1,13 +1,16 @@
 // The parser behind cXmlDocument; lives for one parse only. It reads the XML the engine's
-// data files are written in: names end at a blank or at '"', '\'', '/', '<', '=', '>';
-// values are quoted with double or single quotes, may hold "[[ ]]" raw sections and
-// entities; element text comes right after its open tag, is trimmed and decodes
-// entities; comments, CDATA, processing instructions and a DOCTYPE without an internal
-// subset are taken. A text that ends before the document does is damaged, never a tree.
+// data files are written in: names end at a blank or at '"', '\'', '/', '<', '=', '>'
+// and must be XML names; values are quoted with double or single quotes, may hold
+// "[[ ]]" raw sections and entities; element text comes right after its open tag, is
+// trimmed and decodes entities; comments, CDATA, processing instructions and a DOCTYPE
+// without an internal subset are taken. A text that ends before the document does, and
+// one that XML refuses (a character it has no place for, "--" in a comment, a second
+// root, an attribute twice), is damaged, never a tree. Line ends read as line feeds.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class cMemoryStream;
 class cXmlNode;
@@ -24,6 +27,19 @@ class cXmlLoader {
 
   static bool IsSpace(char c);
   static bool IsDelimiter(char c);
+  // Whether XML can hold the code point, raw or as a reference.
+  static bool IsXmlCharacter(unsigned long code);
+  // The length of the UTF-8 sequence at the position, with its code; 0 when the bytes
+  // there are no UTF-8 (cut, overlong, a surrogate, beyond U+10FFFF).
+  static std::size_t Utf8At(std::string_view text, std::size_t at, unsigned long* code);
+  // Where the first byte stands that starts no character XML holds; npos when none.
+  static std::size_t FindUnheldCharacter(std::string_view text);
+  // Whether the name is an XML name (a letter, '_' or ':' first; then also digits,
+  // '-', '.' and the combining marks).
+  static bool IsXmlName(std::string_view name);
+  // The bytes as a message shows them: control bytes and bytes that are no UTF-8 as
+  // "\xNN".
+  static std::string Printable(std::string_view text);
 
  private:
   bool AtEnd() const { return mPos >= mSize; }
@@ -31,10 +47,17 @@ class cXmlLoader {
   bool LooksAt(const char* text) const;
   void SkipBlanks();
   std::string ReadName();
-  // The value after its opening quote; false when the text ends inside it.
-  bool ReadQuoted(char quote, std::string* value);
+  // How a quoted value ended.
+  enum class Quoted { kRead, kTextEnded, kAngle, kLogged };
+  // The value after its opening quote, up to the closing one; stops at a '<', which
+  // a value holds only as "&lt;" (a quote lost before it, as a rule).
+  Quoted ReadQuoted(char quote, std::string* value);
   // Appends the element text up to the next '<'; the first piece is trimmed at its start.
-  void ReadText(cXmlNode* element, bool first, bool afterCdata);
+  // False, logged, for a reference to a character XML has no place for.
+  bool ReadText(cXmlNode* element, bool first, bool afterCdata);
+  // Decodes the reference at the '&' under *pos into out and steps over it; false,
+  // logged, for a reference to a character XML has no place for.
+  bool DecodeEntity(std::string_view text, std::size_t base, std::size_t* pos, std::string* out, bool attribute);
   // Where the text next stands from there on; the size when it does not.
   std::size_t FindFrom(std::size_t from, const char* text) const;
   // What stands at the position, for a message: a short piece, or "the end of the text".
