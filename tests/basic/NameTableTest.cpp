@@ -94,3 +94,26 @@ TEST(TextKey, SplitsFromTheRight) {
     EXPECT_EQ(key.phrase, cNameId(c.phrase)) << c.text;
   }
 }
+
+// Whether a name is an XML name is decided when the table first takes it, whoever gives
+// it first: a name interned by code and read later from a file is judged the same.
+TEST(NameTable, KnowsWhetherANameIsAnXmlName) {
+  cNameTable* table = cNameTable::Instance();
+  const struct {
+    const char* name;
+    bool xml;
+  } cases[] = {{"name-table-xml.a_b:c", true}, {"1st-name-table", false}, {"name table spaced", false},
+               {"\xC3\xA9t\xC3\xA9-name-table", true}, {"name-table\xFF", false}, {"", false}};
+  for (const auto& c : cases) {
+    const cNameId first(c.name);
+    {
+      cLockGuard guard(&table->Lock());
+      EXPECT_EQ(table->IsXmlName(first), c.xml) << c.name;
+    }
+    bool xml = !c.xml;
+    EXPECT_EQ(table->GetId(c.name, &xml), first) << c.name;
+    EXPECT_EQ(xml, c.xml) << c.name;
+  }
+  cLockGuard guard(&table->Lock());
+  EXPECT_FALSE(table->IsXmlName(cNameId()));
+}

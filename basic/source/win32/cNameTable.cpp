@@ -1,5 +1,7 @@
 #include "basic/source/win32/cNameTable.h"
 
+#include "basic/source/xml/cXmlLoader.h"
+
 namespace {
 cNameTable* gTable = nullptr;
 const std::string kEmpty;
@@ -12,17 +14,27 @@ cNameTable* cNameTable::Instance() {
   return gTable;
 }
 
-cNameId cNameTable::GetId(const std::string& name) {
+cNameId cNameTable::GetId(std::string_view name) {
+  bool xmlName;
+  return GetId(name, &xmlName);
+}
+
+cNameId cNameTable::GetId(std::string_view name, bool* xmlName) {
   cLockGuard guard(&mLock);
   auto found = mIds.find(name);
-  if (found != mIds.end()) return cNameId(found->second);
-  auto id = static_cast<std::int32_t>(mIds.size() + 1);
-  auto inserted = mIds.emplace(name, id).first;
-  mNames.push_back(&inserted->first);
+  if (found != mIds.end()) {
+    *xmlName = mEntries[static_cast<std::size_t>(found->second - 1)].xmlName;
+    return cNameId(found->second);
+  }
+  auto id = static_cast<std::int32_t>(mEntries.size() + 1);
+  mEntries.push_back({std::string(name), cXmlLoader::IsXmlName(name)});
+  const Entry& entry = mEntries.back();
+  mIds.emplace(entry.name, id);
+  *xmlName = entry.xmlName;
   return cNameId(id);
 }
 
-cNameId cNameTable::FindId(const std::string& name) {
+cNameId cNameTable::FindId(std::string_view name) {
   cLockGuard guard(&mLock);
   auto found = mIds.find(name);
   return found != mIds.end() ? cNameId(found->second) : cNameId();
@@ -30,8 +42,13 @@ cNameId cNameTable::FindId(const std::string& name) {
 
 const std::string& cNameTable::FindString(cNameId id) const {
   std::int32_t index = id.Value() - 1;
-  if (index < 0 || index >= static_cast<std::int32_t>(mNames.size())) return kEmpty;
-  return *mNames[static_cast<size_t>(index)];
+  if (index < 0 || index >= static_cast<std::int32_t>(mEntries.size())) return kEmpty;
+  return mEntries[static_cast<size_t>(index)].name;
+}
+
+bool cNameTable::IsXmlName(cNameId id) const {
+  std::int32_t index = id.Value() - 1;
+  return index >= 0 && index < static_cast<std::int32_t>(mEntries.size()) && mEntries[static_cast<size_t>(index)].xmlName;
 }
 
 const std::string& cNameTable::GetString(cNameId id) {
@@ -41,9 +58,8 @@ const std::string& cNameTable::GetString(cNameId id) {
 
 int cNameTable::Count() {
   cLockGuard guard(&mLock);
-  return static_cast<int>(mNames.size());
+  return static_cast<int>(mEntries.size());
 }
-
 cNameId::cNameId(const char* name) : mId(cNameTable::Instance()->GetId(name ? name : "").Value()) {}
 cNameId::cNameId(const std::string& name) : mId(cNameTable::Instance()->GetId(name).Value()) {}
 

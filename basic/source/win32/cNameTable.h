@@ -2,7 +2,9 @@
 // initialisation on and outlives every service.
 #pragma once
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,13 +16,19 @@ class cNameTable {
   static cNameTable* Instance();
 
   // Interns the name under the table's lock; a new name gets the entry count as its id.
-  cNameId GetId(const std::string& name);
+  cNameId GetId(std::string_view name);
+  // The same, with whether the name is an XML name: decided once, when the table takes the
+  // name, so a reader meeting it again and again does not check it again.
+  cNameId GetId(std::string_view name, bool* xmlName);
   // The id of a name already interned; the invalid id (-1) otherwise. Never adds.
-  cNameId FindId(const std::string& name);
+  cNameId FindId(std::string_view name);
   // The name of an id, under the lock. The reference stays valid: entries never move.
   const std::string& GetString(cNameId id);
   // The same without the lock, for callers that hold it (Lock()).
   const std::string& FindString(cNameId id) const;
+  // Whether the id's name is an XML name, for callers that hold the lock; false for an id
+  // never handed out.
+  bool IsXmlName(cNameId id) const;
   cCriticalSection& Lock() { return mLock; }
   int Count();
 
@@ -28,7 +36,11 @@ class cNameTable {
   cNameTable() = default;
 
   cCriticalSection mLock;
-  std::unordered_map<std::string, std::int32_t> mIds;
-  // Reverse lookup: the key stored in the map for each id (map nodes never move).
-  std::vector<const std::string*> mNames;
+  struct Entry {
+    std::string name;
+    bool xmlName;
+  };
+  // The names in id order; a deque, so an entry never moves and the map's keys stay valid.
+  std::deque<Entry> mEntries;
+  std::unordered_map<std::string_view, std::int32_t> mIds;
 };
