@@ -190,18 +190,20 @@ TEST(XmlWriter, WrittenTreesReadBackTheSameHereAndInXmllint) {
     EXPECT_EQ(XmllintCanonical(folder.File("t.xml")), c.canonical) << text;
   }
 
-  // No element at all: the header alone, which reads back as the same empty root; XML
-  // has no document without an element, so xmllint refuses it.
+  // No element at all, as the reader gives for a text with none: XML has no document
+  // without an element, so nothing is written and the old file stays.
   cXmlDocument empty("x");
-  ASSERT_TRUE(ParseText(empty, ""));
-  EXPECT_EQ(empty.ToText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  cXmlDocument back("y");
-  ASSERT_TRUE(ParseText(back, empty.ToText()));
-  EXPECT_EQ(Outline(back.GetRoot()), Outline(empty.GetRoot()));
-  if (haveXmllint) {
-    ASSERT_TRUE(empty.SaveFile(folder.File("empty.xml")));
-    EXPECT_EQ(XmllintCanonical(folder.File("empty.xml")), "refused");
-  }
+  ASSERT_TRUE(ParseText(empty, "<?xml version=\"1.0\"?>\n<!-- only a note -->\n"));
+  EXPECT_FALSE(empty.IsWritable());
+  EXPECT_EQ(empty.ToText(), "");
+  WriteFileText(folder.File("empty.xml"), "old");
+  EXPECT_FALSE(empty.SaveFile(folder.File("empty.xml")));
+  EXPECT_EQ(ReadFileText(folder.File("empty.xml")), "old");
+  cMemoryStream stream;
+  stream.Write("old", 3);
+  EXPECT_FALSE(empty.Save(stream));
+  EXPECT_EQ(stream.Size(), 3u);
+}
 }
 
 // A tree that XML cannot hold is not written at all, rather than as "</>" or a name

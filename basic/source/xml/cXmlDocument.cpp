@@ -164,9 +164,8 @@ void cXmlDocument::WriteNode(std::string& out, const cXmlNode& root) {
 bool cXmlDocument::IsWritable() const {
   cNameTable* names = cNameTable::Instance();
   cLockGuard guard(&names->Lock());
-  auto goodName = [names](cNameId id) { return id.Value() >= 0 && cXmlLoader::IsXmlName(names->FindString(id)); };
+  auto goodName = [names](cNameId id) { return names->IsXmlName(id); };
   auto goodText = [](const std::string& text) { return cXmlLoader::FindUnheldCharacter(text) == std::string::npos; };
-  if (IsEmptyUnnamed()) return true;
   std::vector<const cXmlNode*> pending{&mRoot};
   std::unordered_set<int> seen;
   while (!pending.empty()) {
@@ -182,15 +181,10 @@ bool cXmlDocument::IsWritable() const {
   return true;
 }
 
-bool cXmlDocument::IsEmptyUnnamed() const {
-  return mRoot.GetName().Value() < 0 && !mRoot.GetFirstChild() && !mRoot.GetFirstAttribute() && mRoot.GetText().empty();
-}
-
 std::string cXmlDocument::ToText() const {
   if (!IsWritable()) return std::string();
   std::string out = kHeader;
-  // A document without any element, as the reader gives for a text with none.
-  if (!IsEmptyUnnamed()) WriteNode(out, mRoot);
+  WriteNode(out, mRoot);
   return out;
 }
 

@@ -29,8 +29,9 @@ class cXmlDocument {
   // found) the root stays empty under its old name.
   bool Parse(cMemoryStream& stream, const std::string& source = std::string());
   // Whether XML can hold the tree: every name is an XML name, every text and value is
-  // UTF-8 of characters XML holds, no element has an attribute twice. The unnamed empty
-  // root of a text without elements is written as the header alone.
+  // UTF-8 of characters XML holds, no element has an attribute twice. The unnamed root
+  // of a text without elements is no element, so such a tree is not writable: XML has no
+  // document without one.
   bool IsWritable() const;
   // Empties the stream and writes the document into it; false when a write fell short,
   // or (nothing written) when the tree is not writable.
@@ -42,7 +43,6 @@ class cXmlDocument {
   std::string ToText() const;
 
  private:
-  bool IsEmptyUnnamed() const;
   // The element and its subtree, indented by depth.
   static void WriteNode(std::string& out, const cXmlNode& root);
 
