@@ -3,9 +3,12 @@
 // baseline reads the same bytes one at a time from a memory stream, as the reader does,
 // and counts the elements. Best of several rounds each. The engine/baseline ratio stays
 // flat, and the growth from 10^5 to 10^6 is about 10, when reading is linear.
+// Then one element's text cut by comments, CDATA sections or processing instructions,
+// at 1 and at 4 MB: the growth is about 4 when reading is linear.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "basic/source/cMemoryStream.h"
@@ -65,6 +68,28 @@ double Best(double (*run)(const std::string&, int), const std::string& text, int
   return best;
 }
 
+// One element whose text is cut into pieces by the markup, about the size asked.
+std::string CutText(const char* markup, std::size_t size) {
+  std::string text = "<text>";
+  while (text.size() < size) {
+    text += "some words ";
+    text += markup;
+  }
+  return text + "</text>";
+}
+
+double ParseCut(const std::string& text, std::size_t pieces) {
+  cMemoryStream stream;
+  Fill(stream, text);
+  cXmlDocument document("default");
+  const auto start = Clock::now();
+  const bool parsed = document.Parse(stream);
+  const double seconds = Seconds(Clock::now() - start);
+  if (!parsed || document.GetRoot()->GetText().size() < pieces * 10)
+    std::fprintf(stderr, "xml_bench: the cut text was not read whole\n");
+  return seconds;
+}
+
 }  // namespace
 
 int main() {
@@ -77,6 +102,24 @@ int main() {
     if (previous > 0)
       std::printf("growth of the read from 10^5 to 10^6 siblings: ratio %.1f (10 is linear)\n", parse / previous);
     previous = parse;
+  }
+  const struct {
+    const char* kind;
+    const char* markup;
+  } cuts[] = {{"comments", "<!-- a note -->"}, {"CDATA sections", "<![CDATA[<raw>]]>"},
+              {"processing instructions", "<?note a b?>"}};
+  for (const auto& cut : cuts) {
+    double small = 0;
+    for (std::size_t megabytes : {1, 4}) {
+      const std::string text = CutText(cut.markup, megabytes << 20);
+      const std::size_t pieces = text.size() / (11 + std::strlen(cut.markup));
+      double best = 1e9;
+      for (int round = 0; round < kRounds; ++round) best = std::min(best, ParseCut(text, pieces));
+      std::printf("text cut by %zu %s (%zu MB): read in %.1f ms", pieces, cut.kind, megabytes, best * 1e3);
+      if (small > 0) std::printf(", growth from 1 MB %.1f (4 is linear)", best / small);
+      std::printf("\n");
+      small = best;
+    }
   }
   return 0;
 }

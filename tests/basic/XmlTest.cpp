@@ -204,7 +204,6 @@ TEST(XmlWriter, WrittenTreesReadBackTheSameHereAndInXmllint) {
   EXPECT_FALSE(empty.Save(stream));
   EXPECT_EQ(stream.Size(), 3u);
 }
-}
 
 // A tree that XML cannot hold is not written at all, rather than as "</>" or a name
 // that reads back as something else.
@@ -530,6 +529,90 @@ TEST(XmlReader, DocumentsAsPeopleWriteThemAndAsTheyAreCut) {
     EXPECT_EQ(log.Text(), c.logged) << input;
     EXPECT_EQ(Name(document.GetRoot()), "keep");
     EXPECT_EQ(document.GetRoot()->GetFirstChild(), nullptr);
+  }
+}
+
+// What XML reads the same in any reader: references by value whatever their digits, a
+// DOCTYPE's literals skipped by their quotes, and the single-byte encodings editors write
+// converted to UTF-8 (where a declared UTF-8 text stays as it is). The dialect's own forms
+// stay: "[[ ]]" raw sections and "&#xD" as a line feed in values, unknown entities as
+// written.
+TEST(XmlReader, WellFormedDocumentsReadAsXmlReadsThem) {
+  const struct {
+    std::string input;
+    const char* outline;
+  } cases[] = {
+      {"<a>&#x000000041;&#0000066;&#x0000000000000000000000000000000000000043;</a>", "0 <a> [ABC]"},
+      {"<a v=\"&#00000000000000000000097;&#x00000000062;\"/>", "0 <a> [] v=[ab]"},
+      {"<!DOCTYPE a SYSTEM \"a>b[1].dtd\">\n<a/>", "0 <a> []"},
+      {"<!DOCTYPE a PUBLIC '-//x//a>b//EN' \"http://x/[y]>.dtd\" >\n<a/>", "0 <a> []"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a v=\"caf\xE9\">caf\xC3\xA9</a>",
+       "0 <a> [caf\xC3\x83\xC2\xA9] v=[caf\xC3\xA9]"},
+      {"<?xml version='1.0' encoding='latin1'?><a>\xFF\x85</a>", "0 <a> [\xC3\xBF\xC2\x85]"},
+      {"<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a>\x80 \x93x\x94 \x9F \xE9</a>",
+       "0 <a> [\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xC5\xB8 \xC3\xA9]"},
+      {"<?xml version=\"1.0\" encoding=\"us-ascii\"?><a>plain</a>", "0 <a> [plain]"},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?><a>caf\xC3\xA9</a>", "0 <a> [caf\xC3\xA9]"},
+      {"<?xml-stylesheet href=\"s.css\"?><a><?xml-x?></a>", "0 <a> []"},
+      {"<a>x]]y&gt;z]></a>", "0 <a> [x]]y>z]>]"},
+      {"<a v=\"[[say \"hi\"]]\" w=\"one&#xD;two\" x=\"&nbsp;\">&nbsp;&</a>",
+       "0 <a> [&nbsp;&] v=[say \"hi\"] w=[one\ntwo] x=[&nbsp;]"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    cXmlDocument document("x");
+    ASSERT_TRUE(ParseText(document, c.input)) << c.input << "\n" << log.Text();
+    std::string outline;
+    for (const std::string& line : Outline(document.GetRoot())) outline += (outline.empty() ? "" : "\n") + line;
+    EXPECT_EQ(outline, c.outline) << c.input;
+  }
+}
+
+// What XML refuses, each refused with its line like the other forms.
+TEST(XmlReader, MalformedDocumentsAreRefusedWithTheirLine) {
+  const struct {
+    std::string input;
+    const char* logged;
+  } cases[] = {
+      {"<a>\n< b/></a>", "XML line 2: an element name is expected after '<' but found \" b/\"\n"},
+      {"<a>\n<b></ b></a>", "XML line 2: an element name is expected after '</' but found \" b\"\n"},
+      {"<a>\n<b c=\"1\"d=\"2\"/></a>",
+       "XML line 2: a blank is expected between the attributes of <b> but found \"d=\"2\"/\"\n"},
+      {"<?xmlversion=\"1.0\"?><a/>",
+       "XML line 1: the target of a processing instruction is no XML name: found \"xmlversion=\"1.0\"?\"\n"},
+      {"<?XML version=\"1.0\"?>\n<a/>", "XML line 1: the target XML of a processing instruction is reserved\n"},
+      {"<a>\n<?Xml x?></a>", "XML line 2: the target Xml of a processing instruction is reserved\n"},
+      {"<a>\n<? x?></a>", "XML line 2: a processing instruction has no target: found \"<?\"\n"},
+      {"<a><?pi?x?></a>",
+       "XML line 1: a blank is expected after the target pi of a processing instruction but found \"?x?\"\n"},
+      {"<!DOCTYPE>\n<a/>", "XML line 1: the DOCTYPE names no element\n"},
+      {"<!DOCTYPE a SYSTEM>\n<a/>", "XML line 1: the DOCTYPE is damaged: found \">\"\n"},
+      {"<!DOCTYPE a\n\"x.dtd\"><a/>", "XML line 2: the DOCTYPE is damaged: found \"\"x.dtd\"\"\n"},
+      {"<!DOCTYPE a SYSTEM \"x>\n<a/>", "XML line 1: the text ends inside the DOCTYPE that starts here\n"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a/>",
+       "XML line 1: the encoding UTF-16 is not read (UTF-8, ISO-8859-1, windows-1252 and US-ASCII are)\n"},
+      {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>",
+       "XML line 1: the encoding Shift_JIS is not read (UTF-8, ISO-8859-1, windows-1252 and US-ASCII are)\n"},
+      {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<a>caf\xC3\xA9</a>",
+       "XML line 2: the byte \\xC3 has no character in US-ASCII, the encoding the declaration names\n"},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a>\n\x81</a>",
+       "XML line 3: the byte \\x81 has no character in windows-1252, the encoding the declaration names\n"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
+       "XML line 1: the text starts with the mark of UTF-8 but its declaration names the encoding ISO-8859-1\n"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</b>", "XML line 2: the element <a> is closed by \"b\"\n"},
+      {"<a>\nx ]]> y</a>", "XML line 2: \"]]>\" stands in the text of <a>, where XML has no place for it\n"},
+      {"<a>&#x110000;</a>", "XML line 1: the reference &#x110000; names a character XML has no place for\n"},
+      {"<a>&#99999999999999999999999;</a>",
+       "XML line 1: the reference &#99999999999999999999999; names a character XML has no place for\n"},
+      {"<a>&#x;</a>", "XML line 1: a character reference is damaged: found \"&#x;\"\n"},
+      {"<a v=\"&#12a;\"/>", "XML line 1: a character reference is damaged: found \"&#12a\"\n"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    cXmlDocument document("keep");
+    EXPECT_FALSE(ParseText(document, c.input)) << c.input;
+    EXPECT_EQ(log.Text(), c.logged) << c.input;
+    EXPECT_EQ(Name(document.GetRoot()), "keep");
   }
 }
 

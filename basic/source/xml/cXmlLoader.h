@@ -1,16 +1,22 @@
 // The parser behind cXmlDocument; lives for one parse only. It reads the XML the engine's
-// data files are written in: names end at a blank or at '"', '\'', '/', '<', '=', '>'
-// and must be XML names; values are quoted with double or single quotes, may hold
-// "[[ ]]" raw sections and entities; element text comes right after its open tag, is
-// trimmed and decodes entities; comments, CDATA, processing instructions and a DOCTYPE
-// without an internal subset are taken. A text that ends before the document does, and
-// one that XML refuses (a character it has no place for, "--" in a comment, a second
-// root, an attribute twice), is damaged, never a tree. Line ends read as line feeds.
+// data files are written in, in one pass, one small reader per construct: names end at a
+// blank or at '"', '\'', '/', '<', '=', '>' and must be XML names; values are quoted with
+// double or single quotes, may hold "[[ ]]" raw sections and entities; element text comes
+// before the first child, is trimmed and decodes entities; comments, CDATA, processing
+// instructions and a DOCTYPE without an internal subset are taken. A text that ends
+// before the document does, and one that XML refuses (a character it has no place for,
+// "--" in a comment, a second root, an attribute twice), is damaged, never a tree. Line
+// ends read as line feeds. A text declared ISO-8859-1, windows-1252 or US-ASCII is
+// converted to UTF-8 first; any other encoding but UTF-8 is refused.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "basic/source/win32/cNameId.h"
 
 class cMemoryStream;
 class cXmlNode;
@@ -42,24 +48,52 @@ class cXmlLoader {
   static std::string Printable(std::string_view text);
 
  private:
+  // An element whose end tag is due.
+  struct Open {
+    std::size_t tag;        // where its start tag stands
+    std::string_view name;  // as written there
+  };
+
   bool AtEnd() const { return mPos >= mSize; }
   char Peek(std::size_t ahead = 0) const { return mPos + ahead < mSize ? mData[mPos + ahead] : 0; }
   bool LooksAt(const char* text) const;
-  void SkipBlanks();
-  std::string ReadName();
+  // Steps over blanks; whether there were any.
+  bool SkipBlanks();
+  // The name from the position up to the next delimiter.
+  std::string_view ReadName();
+  // The length of the character at the position, a byte below 0x20 or above 0x7F; 0,
+  // logged, when XML has no place for it or the bytes are no UTF-8.
+  std::size_t CharacterAt(std::size_t at);
+
+  // The constructs, each called on its first byte and leaving the position after its
+  // last; false after a logged message.
+  // The declaration at the start: checks it and converts a text in another encoding.
+  bool ReadDeclaration(bool byteOrderMark);
+  bool ReadComment(std::size_t tag);
+  bool ReadProcessingInstruction(std::size_t tag);
+  bool ReadCdata(std::size_t tag);
+  bool ReadDoctype(std::size_t tag);
+  bool ReadStartTag(std::size_t tag);
+  bool ReadEndTag(std::size_t tag);
+  // Text up to the next '<': the open element's text, or blanks elsewhere.
+  bool ReadText();
+  // The reference at the '&' under the position, decoded into out; a reference to a
+  // character XML has no place for is logged and refused.
+  bool ReadReference(std::string* out, bool attribute);
   // How a quoted value ended.
   enum class Quoted { kRead, kTextEnded, kAngle, kLogged };
   // The value after its opening quote, up to the closing one; stops at a '<', which
   // a value holds only as "&lt;" (a quote lost before it, as a rule).
   Quoted ReadQuoted(char quote, std::string* value);
-  // Appends the element text up to the next '<'; the first piece is trimmed at its start.
-  // False, logged, for a reference to a character XML has no place for.
-  bool ReadText(cXmlNode* element, bool first, bool afterCdata);
-  // Decodes the reference at the '&' under *pos into out and steps over it; false,
-  // logged, for a reference to a character XML has no place for.
-  bool DecodeEntity(std::string_view text, std::size_t base, std::size_t* pos, std::string* out, bool attribute);
-  // Where the text next stands from there on; the size when it does not.
-  std::size_t FindFrom(std::size_t from, const char* text) const;
+  // Gives the open element the text read so far, trimmed of the blanks written as
+  // they are at its end; no element's text is open afterwards.
+  void CloseText();
+  // The single-byte encodings read besides UTF-8.
+  enum class Encoding { kLatin1, kWindows1252, kAscii };
+  // Converts the text from the position on to UTF-8; false, logged, for a byte the
+  // encoding has no character for.
+  bool Convert(std::size_t from, Encoding encoding);
+
   // What stands at the position, for a message: a short piece, or "the end of the text".
   std::string Found(std::size_t at) const;
   int LineAt(std::size_t at) const;
@@ -70,4 +104,20 @@ class cXmlLoader {
   std::size_t mPos;
   std::string mSource;
   cMemoryStream& mStream;
+  // The text converted to UTF-8, when it was in another encoding.
+  std::string mConverted;
+
+  cXmlNode* mRoot = nullptr;
+  cXmlNode* mCurrent = nullptr;  // the element being read, null outside the root
+  bool mRootSeen = false;
+  bool mDoctypeSeen = false;
+  std::vector<Open> mOpened;
+  std::unordered_set<int> mSeen;  // the attribute names of a tag that has many
+  // The open element's text: it has no child yet. Blanks written as they are do not
+  // start it, and those at its end are cut when it closes.
+  bool mTextOpen = false;
+  bool mTextStarted = false;
+  std::size_t mTextKept = 0;  // the text's size up to its last byte that is kept
+  std::string mText;
+  std::string mValue;  // the attribute value being read
 };
