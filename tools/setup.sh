@@ -13,6 +13,8 @@ packages=(build-essential cmake pkg-config git python3
   libturbojpeg0-dev libspng-dev libstb-dev libgtest-dev libgmock-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils locales)
 if [ "$mode" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
+# libxml2 is only the XML bench's yardstick; nothing else links it.
+if [ "$mode" = bench ]; then packages+=(libxml2-dev); fi
 
 # Another package manager may hold the package locks for a while (a desktop updates itself
 # after boot): wait for it up to VELMORA_APT_LOCK_WAIT seconds, then say who holds them.
