@@ -3,10 +3,12 @@
 
     xml_variants.py OUT_DIR FILE...   (or the names one a line on stdin)
 
-Writes about 30 variants of each file into OUT_DIR and their names on stdout, ready
+Writes about 35 variants of each file into OUT_DIR and their names on stdout, ready
 for "xml_check compare -v". Each name says how it was damaged: cut short, a flipped
-bit, a quote or a '>' dropped, "--" in a comment or a damaged "-->", a NUL byte.
-The same files and seed give the same variants.
+bit, a quote or a '>' dropped, "--" in a comment or a damaged "-->", a NUL byte, a
+blank after '<' or '</', the blank between two attributes dropped, the declaration
+damaged or declaring UTF-16, "]]>" in a text. The same files and seed give the same
+variants.
 """
 import os
 import random
@@ -58,6 +60,33 @@ def variants(data, rng):
             out.append(("nul", data[:at] + b"\0" + data[at:]))
         else:
             out.append(("nul", data[:at] + b"\0" + data[at + 1 :]))
+    # Damage a hand-edit makes: a blank after '<' or '</', two attributes run together.
+    opens = [i for i in range(size - 1) if data[i] == ord("<") and chr(data[i + 1]).isalpha()]
+    if opens:
+        at = rng.choice(opens)
+        out.append(("blank_open", data[: at + 1] + b" " + data[at + 1 :]))
+    shuts = [i for i in range(size - 1) if data[i : i + 2] == b"</"]
+    if shuts:
+        at = rng.choice(shuts)
+        out.append(("blank_close", data[: at + 2] + b" " + data[at + 2 :]))
+    joins = [i for i in range(1, size - 1) if data[i] == ord(" ") and data[i - 1] in b"\"'" and chr(data[i + 1]).isalpha()]
+    if joins:
+        at = rng.choice(joins)
+        out.append(("joined", data[:at] + data[at + 1 :]))
+    # The declaration: run into its version, written in capitals, declaring UTF-16.
+    if data.startswith(b"<?xml "):
+        how = rng.randrange(3)
+        if how == 0:
+            out.append(("declaration", b"<?xml" + data[6:]))
+        elif how == 1:
+            out.append(("declaration", b"<?XML " + data[6:]))
+        else:
+            end = data.find(b"?>")
+            out.append(("declaration", b'<?xml version="1.0" encoding="UTF-16"' + data[end:]))
+    texts = [i for i in range(1, size) if data[i - 1] == ord(">") and chr(data[i]).isalnum()]
+    if texts:
+        at = rng.choice(texts)
+        out.append(("cdata_end", data[:at] + b"]]>" + data[at:]))
     return out
 
 
