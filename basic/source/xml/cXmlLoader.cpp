@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "basic/source/cMemoryStream.h"
@@ -551,10 +552,11 @@ bool cXmlLoader::ReadStartTag(std::size_t tag) {
     Error(at, "the element name \"%s\" is not an XML name", Printable(name).c_str());
     return false;
   }
-  const std::string shown = Printable(name);
+  // The name as messages show it, made only for one.
+  auto shown = [name]() { return Printable(name); };
   if (!mCurrent) {
     if (mRootSeen) {
-      Error(tag, "a second root element <%s> follows the root <%s>; a document has one", shown.c_str(),
+      Error(tag, "a second root element <%s> follows the root <%s>; a document has one", shown().c_str(),
             Printable(names->GetString(mRoot->GetName())).c_str());
       return false;
     }
@@ -573,13 +575,13 @@ bool cXmlLoader::ReadStartTag(std::size_t tag) {
   for (;;) {
     const bool blank = SkipBlanks();
     if (AtEnd()) {
-      Error(tag, "the text ends inside the tag <%s> that starts here", shown.c_str());
+      Error(tag, "the text ends inside the tag <%s> that starts here", shown().c_str());
       return false;
     }
     if (mData[mPos] == '/') {
       ++mPos;
       if (AtEnd() || mData[mPos] != '>') {
-        Error(mPos, "'/' is not followed by '>' in <%s>: found %s", shown.c_str(), Found(mPos).c_str());
+        Error(mPos, "'/' is not followed by '>' in <%s>: found %s", shown().c_str(), Found(mPos).c_str());
         return false;
       }
       ++mPos;
@@ -598,19 +600,19 @@ bool cXmlLoader::ReadStartTag(std::size_t tag) {
     const std::size_t attributeAt = mPos;
     const std::string_view attribute = ReadName();
     if (attribute.empty()) {
-      Error(attributeAt, "an attribute name is expected in <%s> but found %s", shown.c_str(),
+      Error(attributeAt, "an attribute name is expected in <%s> but found %s", shown().c_str(),
             Found(attributeAt).c_str());
       return false;
     }
     if (!blank) {
-      Error(attributeAt, "a blank is expected between the attributes of <%s> but found %s", shown.c_str(),
+      Error(attributeAt, "a blank is expected between the attributes of <%s> but found %s", shown().c_str(),
             Found(attributeAt).c_str());
       return false;
     }
     const cNameId attributeName = names->GetId(attribute, &xmlName);
     if (!xmlName) {
       Error(attributeAt, "the attribute name \"%s\" in <%s> is not an XML name", Printable(attribute).c_str(),
-            shown.c_str());
+            shown().c_str());
       return false;
     }
     bool twice;
@@ -624,28 +626,28 @@ bool cXmlLoader::ReadStartTag(std::size_t tag) {
       twice = !mSeen.insert(attributeName.Value()).second;
     }
     if (twice) {
-      Error(attributeAt, "the attribute %s stands twice in <%s>", Printable(attribute).c_str(), shown.c_str());
+      Error(attributeAt, "the attribute %s stands twice in <%s>", Printable(attribute).c_str(), shown().c_str());
       return false;
     }
     SkipBlanks();
     if (AtEnd()) {
-      Error(tag, "the text ends inside the tag <%s> that starts here", shown.c_str());
+      Error(tag, "the text ends inside the tag <%s> that starts here", shown().c_str());
       return false;
     }
     if (mData[mPos] != '=') {
       Error(mPos, "'=' is expected after the attribute %s of <%s> but found %s", Printable(attribute).c_str(),
-            shown.c_str(), Found(mPos).c_str());
+            shown().c_str(), Found(mPos).c_str());
       return false;
     }
     ++mPos;
     SkipBlanks();
     if (AtEnd()) {
-      Error(tag, "the text ends inside the tag <%s> that starts here", shown.c_str());
+      Error(tag, "the text ends inside the tag <%s> that starts here", shown().c_str());
       return false;
     }
     if (mData[mPos] != '"' && mData[mPos] != '\'') {
       Error(mPos, "a quoted value is expected for the attribute %s of <%s> but found %s", Printable(attribute).c_str(),
-            shown.c_str(), Found(mPos).c_str());
+            shown().c_str(), Found(mPos).c_str());
       return false;
     }
     const std::size_t valueAt = mPos;
@@ -654,10 +656,10 @@ bool cXmlLoader::ReadStartTag(std::size_t tag) {
     const Quoted quoted = ReadQuoted(quote, &mValue);
     if (quoted == Quoted::kTextEnded)
       Error(valueAt, "the text ends inside the value of the attribute %s of <%s> that starts here",
-            Printable(attribute).c_str(), shown.c_str());
+            Printable(attribute).c_str(), shown().c_str());
     if (quoted == Quoted::kAngle)
       Error(mPos, "'<' stands in the value of the attribute %s of <%s> that starts on line %d",
-            Printable(attribute).c_str(), shown.c_str(), LineAt(valueAt));
+            Printable(attribute).c_str(), shown().c_str(), LineAt(valueAt));
     if (quoted != Quoted::kRead) return false;
     mCurrent->AddAttribute(attributeName)->SetText(mValue);
     ++attributes;

@@ -16,8 +16,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basic/source/win32/cNameId.h"
-
 class cMemoryStream;
 class cXmlNode;
 
