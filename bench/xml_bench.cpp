@@ -106,7 +106,7 @@ int main() {
   const struct {
     const char* kind;
     const char* markup;
-  } cuts[] = {{"comments", "<!-- a note -->"}, {"CDATA sections", "<![CDATA[<raw>]]>"},
+  } cuts[] = {{"comments", "<!-- a note -->"}, {"CDATA sections", "<![CDATA[<raw>\r\n]]>"},
               {"processing instructions", "<?note a b?>"}};
   for (const auto& cut : cuts) {
     double small = 0;

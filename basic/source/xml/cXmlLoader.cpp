@@ -32,6 +32,7 @@ enum : unsigned char {
   kValuePlain = 2,   // attribute values, but for quotes, brackets, '<', '&' and blanks but the space
   kMarkupPlain = 4,  // comments, processing instructions, CDATA and literals
   kNameEnd = 8,      // the delimiters that end a name
+  kCdataPlain = 16,  // CDATA sections, but for ']' and carriage returns
 };
 
 struct cByteClasses {
@@ -44,6 +45,7 @@ struct cByteClasses {
       if ((ascii || c == '\t' || c == '\n') && c != '<' && c != '&' && c != '>') is |= kTextPlain;
       if (ascii && c != '"' && c != '\'' && c != '[' && c != ']' && c != '<' && c != '&') is |= kValuePlain;
       if (ascii || blank) is |= kMarkupPlain;
+      if ((ascii || blank) && c != ']' && c != '\r') is |= kCdataPlain;
       if (blank || c == '"' || c == '\'' || c == '/' || c == '<' || c == '=' || c == '>') is |= kNameEnd;
       of[c] = is;
     }
@@ -52,6 +54,23 @@ struct cByteClasses {
 constexpr cByteClasses kBytes;
 
 inline bool Is(char c, unsigned char kind) { return (kBytes.of[static_cast<unsigned char>(c)] & kind) != 0; }
+
+// Where the run of bytes of the kind that starts at the position ends; in locals, so the
+// loop keeps everything in registers.
+inline std::size_t RunEnd(const char* data, std::size_t from, std::size_t size, unsigned char kind) {
+  const char* p = data + from;
+  const char* const end = data + size;
+  while (p < end && Is(*p, kind)) ++p;
+  return static_cast<std::size_t>(p - data);
+}
+
+// The same for the bytes of the kind but the one byte given.
+inline std::size_t RunEndBefore(const char* data, std::size_t from, std::size_t size, unsigned char kind, char stop) {
+  const char* p = data + from;
+  const char* const end = data + size;
+  while (p < end && *p != stop && Is(*p, kind)) ++p;
+  return static_cast<std::size_t>(p - data);
+}
 
 // windows-1252's characters for the bytes 0x80 to 0x9F; 0 where it has none.
 constexpr char16_t kWindows1252[32] = {
@@ -277,7 +296,10 @@ bool cXmlLoader::SkipBlanks() {
 
 std::string_view cXmlLoader::ReadName() {
   const std::size_t start = mPos;
-  while (!AtEnd() && !Is(mData[mPos], kNameEnd)) ++mPos;
+  const char* p = mData + mPos;
+  const char* const end = mData + mSize;
+  while (p < end && !Is(*p, kNameEnd)) ++p;
+  mPos = static_cast<std::size_t>(p - mData);
   return std::string_view(mData + start, mPos - start);
 }
 
@@ -356,7 +378,7 @@ bool cXmlLoader::Convert(std::size_t from, Encoding encoding) {
 bool cXmlLoader::ReadComment(std::size_t tag) {
   mPos = tag + 4;
   for (;;) {
-    while (!AtEnd() && mData[mPos] != '-' && Is(mData[mPos], kMarkupPlain)) ++mPos;
+    mPos = RunEndBefore(mData, mPos, mSize, kMarkupPlain, '-');
     if (AtEnd()) {
       Error(tag, "the text ends inside the comment that starts here");
       return false;
@@ -409,7 +431,7 @@ bool cXmlLoader::ReadProcessingInstruction(std::size_t tag) {
     return false;
   }
   for (;;) {
-    while (!AtEnd() && mData[mPos] != '?' && Is(mData[mPos], kMarkupPlain)) ++mPos;
+    mPos = RunEndBefore(mData, mPos, mSize, kMarkupPlain, '?');
     if (AtEnd()) {
       Error(tag, "the text ends inside the processing instruction that starts here");
       return false;
@@ -438,7 +460,7 @@ bool cXmlLoader::ReadCdata(std::size_t tag) {
   bool blank = true;
   for (;;) {
     const std::size_t run = mPos;
-    while (!AtEnd() && mData[mPos] != ']' && mData[mPos] != '\r' && Is(mData[mPos], kMarkupPlain)) ++mPos;
+    mPos = RunEnd(mData, mPos, mSize, kCdataPlain);
     if (mTextOpen) {
       mText.append(mData + run, mPos - run);
     } else {
@@ -518,7 +540,7 @@ bool cXmlLoader::ReadDoctype(std::size_t tag) {
       if (!SkipBlanks() || AtEnd() || (mData[mPos] != '"' && mData[mPos] != '\'')) return endedOrDamaged();
       const char quote = mData[mPos++];
       for (;;) {
-        while (!AtEnd() && mData[mPos] != quote && Is(mData[mPos], kMarkupPlain)) ++mPos;
+        mPos = RunEndBefore(mData, mPos, mSize, kMarkupPlain, quote);
         if (AtEnd()) {
           Error(tag, "the text ends inside the DOCTYPE that starts here");
           return false;
@@ -731,7 +753,7 @@ bool cXmlLoader::ReadText() {
         continue;
       }
       const std::size_t run = mPos;
-      while (!AtEnd() && Is(mData[mPos], kTextPlain)) ++mPos;
+      mPos = RunEnd(mData, mPos, mSize, kTextPlain);
       mText.append(mData + run, mPos - run);
       std::size_t last = mPos;
       while (last > run && IsSpace(mData[last - 1])) --last;
@@ -836,7 +858,7 @@ cXmlLoader::Quoted cXmlLoader::ReadQuoted(char quote, std::string* value) {
   bool raw = false;
   while (!AtEnd()) {
     const std::size_t run = mPos;
-    while (!AtEnd() && Is(mData[mPos], kValuePlain)) ++mPos;
+    mPos = RunEnd(mData, mPos, mSize, kValuePlain);
     value->append(mData + run, mPos - run);
     if (AtEnd()) break;
     const char c = mData[mPos];
