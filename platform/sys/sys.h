@@ -50,9 +50,9 @@ std::int64_t CounterNow();
 void SetCounterSource(std::int64_t (*source)());
 
 // Named single-instance lock of the current user, released by the kernel when the
-// process dies. Its file lives in the user's runtime folder ($XDG_RUNTIME_DIR), else (no
-// such folder, or one that cannot take the lock) in the application-data folder (made when
-// missing, as on a first start), never in a folder that other users share.
+// process dies. Its file lives in the application-data folder (made when missing, as on a
+// first start), beside the saves it guards, so every copy on one data home meets it
+// whatever its runtime folder; never in a folder that other users share.
 class InstanceLock {
  public:
   enum class Result {

@@ -1,6 +1,7 @@
 // System services on POSIX.
 #include "platform/sys/sys.h"
 #include "platform/crash/crash.h"
+#include "platform/window/window_internal.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -165,17 +166,13 @@ InstanceLock::Result LockFile(const std::string& path, int* fd) {
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
+  HoldForTestAt("lock");
   std::string fileName;
   for (char c : name) fileName += (c == '/' || c == '\\') ? '_' : c;
   fileName += ".lock";
-  // The runtime folder belongs to the session: one that is missing is not made here. One
-  // that cannot take the lock (gone, as after su or sudo, or not ours) leaves it to the
-  // data folder, as where there is none, so that a second copy still finds the first.
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') {
-    const Result inRuntime = LockFile(std::string(runtime) + "/" + fileName, &mFd);
-    if (inRuntime != Result::kFailed) return inRuntime;
-  }
+  // The lock lives with what it guards, the data home: every copy that would write the same
+  // saves meets it, whatever runtime folder its session gives it (none after su, sudo, cron
+  // or some ssh set-ups, one that is gone, or another session's).
   const std::string folder = AppDataFolder();
   if (folder.empty()) {
     SetLastError(ENOENT);

@@ -223,31 +223,68 @@ std::string ReadAll(const std::string& path) {
 
 const char kPlayerFolder[] = "Nimbrel/Kelvarin_OskamereWQ";
 
-// A first start on a machine without a runtime folder, or with one that is gone (as after
-// su or sudo): the data home does not exist yet, and the lock made there must still keep a
-// second copy out, which then writes no log.
-TEST_F(GameProgramTest, OnAFirstStartWithoutARuntimeFolderASecondCopyEndsAtOnce) {
+// The runtime folder a copy's session gives it.
+enum class RuntimeFolder {
+  kSet,      // the session's own
+  kUnset,    // none, as after su, sudo, cron or some ssh set-ups
+  kMissing,  // one that is gone
+  kOther,    // another session's
+};
+
+const char* NameOf(RuntimeFolder folder) {
+  switch (folder) {
+    case RuntimeFolder::kSet: return "set";
+    case RuntimeFolder::kUnset: return "unset";
+    case RuntimeFolder::kMissing: return "missing";
+    case RuntimeFolder::kOther: return "other";
+  }
+  return "";
+}
+
+// Two copies on one data home whose sessions give them different runtime folders, on a
+// first start (the data home does not exist yet): the second ends at once and writes no
+// log, and the first runs on, so no copy can save over the other's game.
+TEST_F(GameProgramTest, ASecondCopyOnOneDataHomeEndsAtOnceWhateverItsRuntimeFolder) {
   withRuntimeFolder_ = false;
+  TempFolder anotherSession;
+  auto environment = [&](RuntimeFolder folder) -> std::vector<std::string> {
+    switch (folder) {
+      case RuntimeFolder::kSet: return {"XDG_RUNTIME_DIR=" + runtime_.Path()};
+      case RuntimeFolder::kUnset: return {};
+      case RuntimeFolder::kMissing: return {"XDG_RUNTIME_DIR=" + runtime_.File("gone")};
+      case RuntimeFolder::kOther: return {"XDG_RUNTIME_DIR=" + anotherSession.Path()};
+    }
+    return {};
+  };
+  using R = RuntimeFolder;
+  // Each first copy meets second copies whose folders differ from its own (the same
+  // runtime folder twice is the plain second start, tested on its own).
   const struct {
-    const char* what;
-    std::vector<std::string> environment;
-  } cases[] = {{"none", {}}, {"one that is gone", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}}};
+    RuntimeFolder first;
+    std::vector<RuntimeFolder> seconds;
+  } cases[] = {{R::kSet, {R::kUnset, R::kMissing, R::kOther}},
+               {R::kUnset, {R::kSet, R::kMissing, R::kUnset}},
+               {R::kMissing, {R::kSet, R::kUnset, R::kMissing}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder home, work, secondWork;
+    SCOPED_TRACE(std::string("first: ") + NameOf(c.first));
+    TempFolder home, work;
     dataHome_ = home.File("fresh/share");
     LinkTheData(work);
-    pid_t first = StartIn(work, c.environment);
+    pid_t first = StartIn(work, environment(c.first));
     ASSERT_TRUE(WaitUntilStarted(first));
-    pid_t second = StartIn(secondWork, c.environment);
-    EXPECT_EQ(WaitFor(second), 0);
+    for (const RuntimeFolder second : c.seconds) {
+      SCOPED_TRACE(std::string("second: ") + NameOf(second));
+      TempFolder secondWork;
+      EXPECT_EQ(WaitFor(StartIn(secondWork, environment(second))), 0);
+      EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
+    }
     EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
     kill(first, SIGTERM);
     EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
-    EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
     EXPECT_FALSE(FileExists(work.File("log.txt")));
     const std::string log = ReadAll(dataHome_ + "/" + kPlayerFolder + "/log.txt");
     EXPECT_NE(log.find("Build time"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Build time"), log.rfind("Build time")) << "a second copy logged: " << log;
     EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
   }
 }

@@ -221,8 +221,8 @@ class ProgramTest : public ::testing::Test {
 
   // The data home the programs get: the data folder unless a test names another.
   std::string DataHome() const { return dataHome_.empty() ? data_.Path() : dataHome_; }
-  // Where the single-instance lock lives: the runtime folder, else the data home.
-  std::string LockFolder() const { return withRuntimeFolder_ ? runtime_.Path() : DataHome(); }
+  // Where the single-instance lock lives: the data home, whatever the runtime folder.
+  std::string LockFolder() const { return DataHome(); }
 
   std::string program_;
   std::string lockName_;
