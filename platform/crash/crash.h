@@ -83,6 +83,7 @@ void CrashWriteDump(int file, const CrashContext& context);
 void CrashStartProgram(const char* absolutePath);
 // Debugger output (standard error).
 void CrashDebugOutput(const char* text);
+int CrashProcessId();
 
 // The dump format, little-endian: "VMCRASH1", then 32-bit signal, signal code, exception
 // code, module count, then 64-bit program counter, data address, stack start (the stack pointer's page), stack byte

@@ -539,4 +539,6 @@ void CrashStartProgram(const char* absolutePath) {
 
 void CrashDebugOutput(const char* text) { CrashWriteText(2, text); }
 
+int CrashProcessId() { return static_cast<int>(getpid()); }
+
 }  // namespace platform

@@ -262,22 +262,39 @@ TEST_F(LogTest, FatalEntryIsWrittenThenEndsWithoutExitHandlers) {
   EXPECT_EQ(LogText(), expected);
 }
 
-// Ending by a fatal entry before the settings named the player's folder: the entries that
-// waited for it are not lost, they are the log there.
-TEST_F(LogTest, AFatalEntryBeforeTheSettingsFolderLeavesTheWaitingEntriesThere) {
-  TempFolder player;
-  const std::string folder = player.File("Nimbrel/Kelvarin_OskamereWQ") + "\\";
-  EXPECT_EXIT(
-      {
-        InitLog(folder);
-        SetLogLocation(kLogPlain, kSource, 1);
-        LogMessage("early\n");
-        SetLogLocation(kLogFatal, kSource, 9);
-        LogMessage("gone\n");
-      },
-      ::testing::ExitedWithCode(3), "Fatal error: ");
-  EXPECT_EQ(ReadFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")),
-            std::string("early\nFatal error: \n") + kSource + "(9):Fatal Error!gone\n\n");
+// Ending by a fatal entry before the settings named the player's folder: for the copy that
+// runs there (it passed the single-instance lock) the entries that waited are not lost,
+// they are the log there; a copy that had not passed the lock, perhaps beside a running
+// one, leaves the log it finds there as it is (its entries are on standard error).
+TEST_F(LogTest, AFatalEntryBeforeTheSettingsFolderLeavesTheWaitingEntriesThereOnlyOnceClaimed) {
+  const struct {
+    const char* what;
+    bool claimed;
+    std::string log;  // the log the player's folder then holds
+  } cases[] = {
+      {"claimed", true, std::string("early\nFatal error: \n") + kSource + "(9):Fatal Error!gone\n\n"},
+      {"not claimed", false, "the running copy's log\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder player;
+    const std::string folder = player.File("Nimbrel/Kelvarin_OskamereWQ") + "\\";
+    if (!c.claimed) {
+      ASSERT_TRUE(CreateDirectoryRecursive(folder));
+      WriteFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt"), "the running copy's log\n");
+    }
+    EXPECT_EXIT(
+        {
+          InitLog(folder);
+          if (c.claimed) ClaimLogFolder();
+          SetLogLocation(kLogPlain, kSource, 1);
+          LogMessage("early\n");
+          SetLogLocation(kLogFatal, kSource, 9);
+          LogMessage("gone\n");
+        },
+        ::testing::ExitedWithCode(3), "early\nFatal error: ");
+    EXPECT_EQ(ReadFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")), c.log);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A program that installs the crash handler and faults on request, for the crash tests.
-// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault|masked_thread|early> <application-data root> [gone]
+// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault|masked_thread|early|unclaimed> <application-data root> [gone]
 // "recursion" overflows a cThread's stack, "bare_thread_recursion" that of a thread started
 // without cThread.
 // "masked_thread" faults on a thread that blocks every other signal, as the threads SDL
@@ -7,6 +7,8 @@
 // "refault" divides by zero and faults again inside the handler, after the report.
 // "early" faults while the log's entries still wait for its folder, "<root>/player/", which
 // does not exist yet: a first entry, more than the log keeps in memory, and a last entry.
+// "unclaimed" faults the same way before it would have passed the single-instance lock, as
+// a second copy beside a running one: the folder is not its own.
 // Otherwise the log folder is the current folder; "gone" removes it before the fault.
 #include <signal.h>
 #include <unistd.h>
@@ -84,8 +86,9 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   SetAppDataPath(argv[2]);
   std::string mode = argv[1];
-  if (mode == "early") {
+  if (mode == "early" || mode == "unclaimed") {
     InitLog(std::string(argv[2]) + "/player/");
+    if (mode == "early") ClaimLogFolder();
     CrashHandlerInstall();
     SetLogLocation(kLogPlain, "crash_child", 0);
     LogMessage("first entry\n");

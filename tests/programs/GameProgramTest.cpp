@@ -289,6 +289,38 @@ TEST_F(GameProgramTest, ASecondCopyOnOneDataHomeEndsAtOnceWhateverItsRuntimeFold
   }
 }
 
+// A second copy that crashes before it has reached the lock leaves the running copy's log
+// as it was, and its own report, under a name of its own, beside it.
+TEST_F(GameProgramTest, ASecondCopyThatCrashesBeforeTheLockLeavesTheRunningCopysLog) {
+  TempFolder work, secondWork, output;
+  LinkTheData(work);
+  pid_t first = StartIn(work);
+  ASSERT_TRUE(WaitUntilStarted(first));
+  const std::string player = data_.File(kPlayerFolder);
+  ASSERT_TRUE(PollUntil([&]() { return ReadAll(player + "/log.txt").find("Build time") != std::string::npos; },
+                        std::chrono::milliseconds(10)));
+  const std::string before = ReadAll(player + "/log.txt");
+  const std::string hold = output.File("held");
+  pid_t second = StartIn(secondWork, {"VELMORA_HOLD_AT=lock", "VELMORA_HOLD_FILE=" + hold, "VELMORA_HOLD_FAULT=1",
+                                      // The fault reaches the program's own handler, as without the sanitizers.
+                                      "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:"
+                                      "use_sigaltstack=0"});
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(second, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "the second copy never came to its lock";
+  std::remove(hold.c_str());
+  EXPECT_EQ(WaitFor(second), 128 + SIGSEGV);
+  const std::string after = ReadAll(player + "/log.txt");
+  EXPECT_EQ(after.substr(0, before.size()), before) << "the running copy's log was replaced";
+  EXPECT_FALSE(FileExists(player + "/Kelvarin_OskamereWQ_crash.txt"));
+  const std::string report = ReadAll(player + "/Kelvarin_OskamereWQ_crash_" + std::to_string(second) + ".txt");
+  EXPECT_NE(report.find("Kelvarin_OskamereWQ caused an "), std::string::npos) << report;
+  EXPECT_TRUE(std::filesystem::is_empty(secondWork.Path()));
+  EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
+  kill(first, SIGTERM);
+  EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
+}
+
 // What a start logs before its settings exist goes into the player's folder, also when
 // the start then fails; the working folder gets no log.
 TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkingFolder) {
