@@ -51,7 +51,8 @@ void SetCrashDiversion(CrashDiversion diversion);
 void PrepareThreadCrashStack();
 
 // --- Safe inside the callback ---
-// Creates or replaces the file; -1 when it cannot.
+// Creates or replaces the file; -1 when it cannot, or when something other than a regular
+// file has the name (a FIFO is neither waited on nor written).
 int CrashCreateFile(const char* path);
 void CrashWrite(int file, const char* text, std::size_t size);
 void CrashWriteText(int file, const char* text);

@@ -93,6 +93,10 @@ std::string ProgramPath();
 
 // Whole-file operations. Paths accept '\' and '/' as separators.
 std::string ToSystemPath(const std::string& path);
+// What the path names when that is there and is no regular file ("a FIFO", "a folder",
+// "a device", ...); null for a regular file or nothing. The operations below open regular
+// files only, and never wait in the open (as for a FIFO without a reader).
+const char* NonFileKind(const std::string& path);
 // Opens (creating when missing) and appends; false when the file cannot be opened.
 bool AppendToFile(const std::string& path, const void* data, std::size_t size);
 // Opens (creating when missing); false when it cannot be opened.

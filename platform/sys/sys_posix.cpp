@@ -270,9 +270,32 @@ std::string AppDataFolder() {
   return folder;
 }
 
+const char* NonFileKind(const std::string& path) {
+  struct stat info;
+  if (stat(ToSystemPath(path).c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  return "no regular file";
+}
+
+// Only a regular file is opened: a FIFO would hold the open until a reader comes (for ever,
+// and through every signal), so the open itself does not wait.
 static int OpenForWrite(const std::string& path, int extraFlags) {
-  int fd = open(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0644);
-  if (fd < 0) SetLastError(static_cast<std::uint32_t>(errno));
+  int fd = open(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
+  if (fd < 0) {
+    // A FIFO without a reader.
+    SetLastError(static_cast<std::uint32_t>(errno == ENXIO ? EINVAL : errno));
+    return -1;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    SetLastError(EINVAL);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

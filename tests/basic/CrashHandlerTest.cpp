@@ -269,4 +269,31 @@ TEST(CrashHandler, BeforeItsLockACopyLeavesTheRunningCopysFilesAndReportsUnderIt
   EXPECT_TRUE(fs::is_empty(folder.File("log")));
 }
 
+// A FIFO with the name of a file the handler writes (a player piping the log into a tool
+// that is not reading yet) is neither waited on nor written: the crashed process ends, and
+// the other files are still made.
+TEST(CrashHandler, AFifoWithTheNameOfAFileItWritesNeitherHoldsNorTakesTheCrash) {
+  const struct {
+    const char* mode;
+    const char* fifo;   // under the folder the child is given
+    const char* other;  // a file still written beside it
+  } cases[] = {
+      {"null", "log/crash_child_crash.txt", nullptr},
+      {"early", "root/player/log.txt", "root/player/crash_child_crash.txt"},
+      {"early", "root/player/crash_child_crash.txt", "root/player/log.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fifo);
+    TempFolder folder;
+    fs::create_directories(fs::path(folder.File(c.fifo)).parent_path());
+    ASSERT_EQ(mkfifo(folder.File(c.fifo).c_str(), 0600), 0);
+    cChildResult result = RunChild(folder, c.mode, false);
+    EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
+    EXPECT_TRUE(fs::is_fifo(folder.File(c.fifo)));
+    if (c.other) {
+      EXPECT_NE(ReadFileText(folder.File(c.other)), "") << c.other;
+    }
+  }
+}
+
 }  // namespace

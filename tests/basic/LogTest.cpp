@@ -297,4 +297,36 @@ TEST_F(LogTest, AFatalEntryBeforeTheSettingsFolderLeavesTheWaitingEntriesThereOn
   }
 }
 
+// A FIFO or a folder where the log would be (a player piping the log into a tool that does
+// not read yet) is not opened, emptied or deleted: the log is standard error alone, and a
+// line there says why.
+TEST_F(LogTest, WhereTheLogCannotBeAFileItIsStandardErrorAloneWithALineSayingWhy) {
+  const struct {
+    const char* what;
+    int (*make)(const char* path);
+    const char* why;
+  } cases[] = {
+      {"a FIFO", [](const char* path) { return mkfifo(path, 0600); }, ": that is a FIFO, not a file;"},
+      {"a folder", [](const char* path) { return mkdir(path, 0700); }, ": that is a folder, not a file;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder player;
+    ASSERT_EQ(c.make(player.File("log.txt").c_str()), 0);
+    ResetLog();
+    SetLogLocation(kLogPlain, kSource, 1);
+    LogMessage("early\n");
+    ::testing::internal::CaptureStderr();
+    SetLogFolder(player.Path() + "\\");
+    LogMessage("later\n");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "The log is not kept in " + player.File("log.txt") + c.why +
+                          " it goes to standard error alone\nlater\n");
+    EXPECT_EQ(GetLogPath(), "");
+    struct stat info;
+    ASSERT_EQ(stat(player.File("log.txt").c_str(), &info), 0);
+    EXPECT_EQ(std::string(c.what) == "a FIFO", S_ISFIFO(info.st_mode) != 0);
+  }
+}
+
 }  // namespace

@@ -321,6 +321,36 @@ TEST_F(GameProgramTest, ASecondCopyThatCrashesBeforeTheLockLeavesTheRunningCopys
   EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
 }
 
+// A FIFO named log.txt in the player's folder (a player pipes the log into a tool that does
+// not read yet): the start does not wait on it, the log is standard error alone with a line
+// that says why, and SIGTERM ends the start, at once after the lock or later.
+TEST_F(GameProgramTest, AFifoInPlaceOfTheLogHoldsNoStartAndSigtermEndsIt) {
+  for (const bool afterTheLine : {false, true}) {
+    SCOPED_TRACE(afterTheLine ? "once the line is there" : "at once after the lock");
+    TempFolder work, home, output;
+    dataHome_ = home.Path();
+    LinkTheData(work);
+    const std::string log = home.File(std::string(kPlayerFolder) + "/log.txt");
+    std::filesystem::create_directories(home.File(kPlayerFolder));
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    errorOutput_ = output.File("errors.txt");
+    pid_t pid = StartIn(work);
+    ASSERT_TRUE(WaitUntilStarted(pid));
+    const std::string line = "The log is not kept in " + log + ": that is a FIFO, not a file; it goes to standard error alone";
+    if (afterTheLine) {
+      EXPECT_TRUE(PollUntil([&]() { return ReadAll(errorOutput_).find(line) != std::string::npos; },
+                            std::chrono::milliseconds(10)))
+          << ReadAll(errorOutput_);
+    }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
+    EXPECT_TRUE(std::filesystem::is_fifo(log));
+    if (afterTheLine) {
+      EXPECT_NE(ReadAll(errorOutput_).find("Build time"), std::string::npos);
+    }
+  }
+}
+
 // What a start logs before its settings exist goes into the player's folder, also when
 // the start then fails; the working folder gets no log.
 TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkingFolder) {

@@ -144,12 +144,25 @@ void TruncateLocked() {
   if (platform::TruncateFile(gLogPath) != 0) platform::DeleteFile(gLogPath);
 }
 
+// The log cannot be a file at its path: from now on it is the debugger output alone, which
+// has had every entry so far.
+void LogToDebuggerAloneLocked(const std::string& why) {
+  const std::string line = "The log is not kept in " + platform::ToSystemPath(gLogPath) + ": " + why +
+                           "; it goes to standard error alone\n";
+  platform::DebugOutput(line.c_str());
+  gLogPath.clear();
+}
+
 // The log at its path begins anew with the entries that waited for it.
 void WriteWaitingLocked() {
-  TruncateLocked();
-  if (!gWaiting.IsEmpty()) {
+  // A FIFO there (a player piping the log into a tool) is not emptied, deleted or waited on.
+  if (const char* kind = platform::NonFileKind(gLogPath)) {
+    LogToDebuggerAloneLocked(std::string("that is ") + kind + ", not a file");
+  } else {
+    TruncateLocked();
     const std::string waiting = gWaiting.Text();
-    platform::AppendToFile(gLogPath, waiting.data(), waiting.size());
+    if (!platform::AppendToFile(gLogPath, waiting.data(), waiting.size()))
+      LogToDebuggerAloneLocked(LastErrorText());
   }
   gWaitingForFolder = false;
   gWaiting.Clear();
