@@ -82,7 +82,7 @@ void CrashWriteDump(int file, const CrashContext& context);
 // Starts the program, when the file exists and may be run, with its path as the only
 // argument; no shell, no wait. It begins with no signal blocked or ignored.
 void CrashStartProgram(const char* absolutePath);
-// Debugger output (standard error).
+// Debugger output (standard error), as far as it takes the text at once.
 void CrashDebugOutput(const char* text);
 int CrashProcessId();
 

@@ -549,7 +549,8 @@ void CrashStartProgram(const char* absolutePath) {
   _exit(127);
 }
 
-void CrashDebugOutput(const char* text) { CrashWriteText(2, text); }
+// A crashed process must end even when the reader of standard error stalls.
+void CrashDebugOutput(const char* text) { WriteErrorStreamWithoutWaiting(text, strlen(text)); }
 
 int CrashProcessId() { return static_cast<int>(getpid()); }
 

@@ -80,8 +80,12 @@ void SetLastError(std::uint32_t code);
 // The system's text for an error code; empty when the system has none.
 std::string ErrorText(std::uint32_t code);
 
-// Debugger output: standard error here.
+// Debugger output: standard error here. It waits for a reader that is slow, but not once
+// StopWaitingOnErrorStream was called: then it writes what the stream takes at once.
 void DebugOutput(const char* text);
+// For a termination request: the ending it asks for must not wait on a reader of standard
+// error that stalls. Safe inside a signal handler.
+void StopWaitingOnErrorStream();
 
 // Folders, returned with '/' separators and no trailing separator.
 std::string CurrentFolder();
@@ -116,6 +120,10 @@ void KeepStandardStreamsOpen();
 // log's copy on standard error never costs the game its saves. Programs started through
 // the shell layer get the signal's default action back.
 void IgnoreClosedPipes();
+
+// Writes what standard error takes at once and drops the rest: for the last words of an
+// ending, which must not wait on a reader that stalls. Safe inside a signal handler.
+void WriteErrorStreamWithoutWaiting(const char* text, std::size_t size);
 
 // Ends the process at once, running no exit handlers.
 [[noreturn]] void ExitProcessNow(int code);

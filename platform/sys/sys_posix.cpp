@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -211,10 +213,59 @@ std::string ErrorText(std::uint32_t code) {
   return std::string(text) + "\r\n";  // the system's texts end with a line break
 }
 
+namespace {
+// Set by a termination request: the close it asks for must not wait on a reader of
+// standard error that stalls.
+std::atomic<bool> gErrorStreamHurried{false};
+
+void WriteWhole(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, text, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+}  // namespace
+
+void StopWaitingOnErrorStream() { gErrorStreamHurried = true; }
+
 void DebugOutput(const char* text) {
   if (!text) return;
-  fputs(text, stderr);
-  fflush(stderr);
+  const std::size_t size = strlen(text);
+  if (gErrorStreamHurried) {
+    WriteErrorStreamWithoutWaiting(text, size);
+    return;
+  }
+  struct stat info;
+  if (fstat(2, &info) != 0) return;
+  // A pipe or a terminal is written through a description of its own that does not wait,
+  // so that the wait for the reader can end on a termination request; a file never waits.
+  const int own = S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)
+                      ? -1
+                      : open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (own < 0) {
+    WriteWhole(2, text, size);
+    return;
+  }
+  const char* at = text;
+  std::size_t left = size;
+  while (left > 0) {
+    const ssize_t written = write(own, at, left);
+    if (written > 0) {
+      at += written;
+      left -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      if (gErrorStreamHurried) break;
+      // Looks at the request now and then: it may have come to another thread.
+      pollfd ready{own, POLLOUT, 0};
+      poll(&ready, 1, 100);
+    } else if (!(written < 0 && errno == EINTR)) {
+      break;
+    }
+  }
+  close(own);
 }
 
 // --- Folders and files -------------------------------------------------------
@@ -360,6 +411,31 @@ void IgnoreClosedPipes() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void WriteErrorStreamWithoutWaiting(const char* text, std::size_t size) {
+  const int savedErrno = errno;
+  struct stat info;
+  if (fstat(2, &info) == 0) {
+    if (S_ISREG(info.st_mode)) {
+      // A file takes the write at once, at its end as the stream's own writes do.
+      const ssize_t written = write(2, text, size);
+      (void)written;
+    } else if (S_ISSOCK(info.st_mode)) {
+      const ssize_t sent = send(2, text, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+      (void)sent;
+    } else {
+      // A pipe or a terminal: a description of its own that does not wait, leaving the
+      // stream's own (shared with whoever started us) as it is.
+      const int own = open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      if (own >= 0) {
+        const ssize_t written = write(own, text, size);
+        (void)written;
+        close(own);
+      }
+    }
+  }
+  errno = savedErrno;
 }
 
 void ExitProcessNow(int code) { _exit(code); }

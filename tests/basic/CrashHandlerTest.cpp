@@ -32,14 +32,16 @@ struct cChildResult {
 // Copies the child into the folder (so that its program folder is the folder) and runs
 // it with the log folder "log" current. Started as a desktop's launcher starts a program,
 // by posix_spawn, which leaves the two signals the C library keeps for itself ignored.
-cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool logFolderGone) {
+cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool logFolderGone,
+                      const char* lastArgument = nullptr) {
   fs::create_directories(folder.File("log"));
   fs::create_directories(folder.File("root"));
   fs::copy_file(VELMORA_BUILD_DIR "/tests/crash_child", folder.File("crash_child"));
   std::string errors = folder.File("stderr.txt");
   std::string program = folder.File("crash_child");
   std::string root = folder.File("root");
-  const char* arguments[] = {program.c_str(), mode.c_str(), root.c_str(), logFolderGone ? "gone" : nullptr, nullptr};
+  const char* arguments[] = {program.c_str(), mode.c_str(), root.c_str(), logFolderGone ? "gone" : lastArgument,
+                             nullptr};
   // The sanitizers leave these signals to the program's own handler, and the signal
   // stacks to the program too, as a build without them does.
   std::vector<std::string> environment{
@@ -294,6 +296,16 @@ TEST(CrashHandler, AFifoWithTheNameOfAFileItWritesNeitherHoldsNorTakesTheCrash) 
       EXPECT_NE(ReadFileText(folder.File(c.other)), "") << c.other;
     }
   }
+}
+
+// Standard error a pipe that is full and never read, as a launcher that captures it and
+// stalls leaves it: a stack overflow, announced there first, still ends by its signal with
+// its report.
+TEST(CrashHandler, AStalledErrorStreamDoesNotHoldTheCrash) {
+  TempFolder folder;
+  cChildResult result = RunChild(folder, "recursion", false, "stalled");
+  EXPECT_EQ(result.signal, SIGSEGV);
+  EXPECT_NE(ReadFileText(folder.File("log/crash_child_crash.txt")).find("EXCEPTION_STACK_OVERFLOW"), std::string::npos);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 // does not exist yet: a first entry, more than the log keeps in memory, and a last entry.
 // "unclaimed" faults the same way before it would have passed the single-instance lock, as
 // a second copy beside a running one: the folder is not its own.
-// Otherwise the log folder is the current folder; "gone" removes it before the fault.
+// Otherwise the log folder is the current folder; "gone" removes it before the fault, and
+// "stalled" makes standard error a pipe that is full and never read.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -80,6 +82,21 @@ int FaultAfterReport(const platform::CrashContext& context) {
   return 1;
 }
 
+// Standard error becomes a pipe whose reader never reads, filled up: every write there
+// would wait for ever.
+bool StallTheErrorStream() {
+  static int ends[2];
+  if (pipe(ends) != 0) return false;
+  fcntl(ends[1], F_SETFL, O_NONBLOCK);
+  const char block[4096] = {};
+  while (write(ends[1], block, sizeof block) > 0) {
+  }
+  while (write(ends[1], block, 1) > 0) {
+  }
+  fcntl(ends[1], F_SETFL, 0);
+  return dup2(ends[1], 2) == 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +122,7 @@ int main(int argc, char** argv) {
   if (argc > 3 && std::strcmp(argv[3], "gone") == 0) {
     if (unlink("log.txt") != 0 || rmdir(here) != 0) return 3;
   }
+  if (argc > 3 && std::strcmp(argv[3], "stalled") == 0 && !StallTheErrorStream()) return 3;
   if (mode == "null") WriteNull();
   if (mode == "divide") return Divide();
   if (mode == "refault") {

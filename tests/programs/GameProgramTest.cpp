@@ -351,6 +351,27 @@ TEST_F(GameProgramTest, AFifoInPlaceOfTheLogHoldsNoStartAndSigtermEndsIt) {
   }
 }
 
+// Standard error a pipe whose reader has stalled (a launcher that captures it and stops
+// reading), full while the start goes on: SIGTERM still ends it.
+TEST_F(GameProgramTest, SigtermEndsAStartWhoseErrorStreamStalls) {
+  TempFolder work, output;
+  LinkTheData(work);
+  StallingPipe errors;
+  outputPipe_ = errors.Writer();
+  const std::string hold = output.File("held");
+  pid_t pid = StartIn(work, {"VELMORA_HOLD_AT=lock", "VELMORA_HOLD_FILE=" + hold});
+  outputPipe_ = -1;
+  ASSERT_TRUE(PollUntil([&]() {
+    errors.Drain();
+    return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0;
+  }, std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never came to its lock: " << errors.Read();
+  errors.Fill();
+  kill(pid, SIGTERM);
+  std::remove(hold.c_str());
+  EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
+}
+
 // What a start logs before its settings exist goes into the player's folder, also when
 // the start then fails; the working folder gets no log.
 TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkingFolder) {
