@@ -46,10 +46,11 @@ void LogIntoTheSettingsFolder() {
 }
 
 void LogDisplayLoss(const char* line) {
+  // Lost before the settings named their folder: the entry still goes where they would,
+  // first, as its copy on standard error may wait on a reader that stalls.
+  if (IsLogWaitingForFolder()) LogIntoTheSettingsFolder();
   SetLogLocation(kLogPlain, kLogSource, __LINE__);
   LogMessage("%s", line);
-  // Lost before the settings named their folder: the entry still goes where they would.
-  if (IsLogWaitingForFolder()) LogIntoTheSettingsFolder();
 }
 
 }  // namespace

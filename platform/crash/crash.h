@@ -51,7 +51,8 @@ void SetCrashDiversion(CrashDiversion diversion);
 void PrepareThreadCrashStack();
 
 // --- Safe inside the callback ---
-// Creates or replaces the file; -1 when it cannot.
+// Creates or replaces the file; -1 when it cannot, or when something other than a regular
+// file has the name (a FIFO is neither waited on nor written).
 int CrashCreateFile(const char* path);
 void CrashWrite(int file, const char* text, std::size_t size);
 void CrashWriteText(int file, const char* text);
@@ -81,8 +82,9 @@ void CrashWriteDump(int file, const CrashContext& context);
 // Starts the program, when the file exists and may be run, with its path as the only
 // argument; no shell, no wait. It begins with no signal blocked or ignored.
 void CrashStartProgram(const char* absolutePath);
-// Debugger output (standard error).
+// Debugger output (standard error), as far as it takes the text at once.
 void CrashDebugOutput(const char* text);
+int CrashProcessId();
 
 // The dump format, little-endian: "VMCRASH1", then 32-bit signal, signal code, exception
 // code, module count, then 64-bit program counter, data address, stack start (the stack pointer's page), stack byte

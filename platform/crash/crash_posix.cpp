@@ -322,7 +322,19 @@ void PrepareThreadCrashStack() {
 
 // --- helpers for the callback ---
 
-int CrashCreateFile(const char* path) { return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
+int CrashCreateFile(const char* path) {
+  // A FIFO in its place would hold a crashed process in the open for ever; only a regular
+  // file is taken.
+  const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (file < 0) return -1;
+  struct stat info;
+  if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(file);
+    return -1;
+  }
+  fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+  return file;
+}
 
 void CrashWrite(int file, const char* text, std::size_t size) {
   while (file >= 0 && size > 0) {
@@ -537,6 +549,9 @@ void CrashStartProgram(const char* absolutePath) {
   _exit(127);
 }
 
-void CrashDebugOutput(const char* text) { CrashWriteText(2, text); }
+// A crashed process must end even when the reader of standard error stalls.
+void CrashDebugOutput(const char* text) { WriteErrorStreamWithoutWaiting(text, strlen(text)); }
+
+int CrashProcessId() { return static_cast<int>(getpid()); }
 
 }  // namespace platform

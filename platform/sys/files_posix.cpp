@@ -174,7 +174,10 @@ FileHandle OpenFile(const std::string& path, int mode, unsigned access) {
   const std::string system = ToSystemPath(path);
   bool faulted = Faulted(write || mode != kFileOpenExisting ? FileOperation::kOpenWrite : FileOperation::kOpenRead,
                          system);
-  int fd = faulted ? -1 : open(system.c_str(), flags, 0644);
+  // Not waiting in the open: a FIFO would hold it until the other end comes, through every
+  // signal, and is refused below in any case.
+  int fd = faulted ? -1 : open(system.c_str(), flags | O_NONBLOCK, 0644);
+  if (fd < 0 && errno == ENXIO) errno = EISDIR;  // a FIFO without a reader
   if (fd < 0) {
     SetErrno();
     return kInvalidFile;
@@ -186,6 +189,7 @@ FileHandle OpenFile(const std::string& path, int mode, unsigned access) {
     SetLastError(EISDIR);
     return kInvalidFile;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (gFaultsArmed.load()) RememberPath(fd, system);
   return fd;
 }

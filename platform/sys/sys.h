@@ -50,9 +50,9 @@ std::int64_t CounterNow();
 void SetCounterSource(std::int64_t (*source)());
 
 // Named single-instance lock of the current user, released by the kernel when the
-// process dies. Its file lives in the user's runtime folder ($XDG_RUNTIME_DIR), else (no
-// such folder, or one that cannot take the lock) in the application-data folder (made when
-// missing, as on a first start), never in a folder that other users share.
+// process dies. Its file lives in the application-data folder (made when missing, as on a
+// first start), beside the saves it guards, so every copy on one data home meets it
+// whatever its runtime folder; never in a folder that other users share.
 class InstanceLock {
  public:
   enum class Result {
@@ -80,8 +80,12 @@ void SetLastError(std::uint32_t code);
 // The system's text for an error code; empty when the system has none.
 std::string ErrorText(std::uint32_t code);
 
-// Debugger output: standard error here.
+// Debugger output: standard error here. It waits for a reader that is slow, but not once
+// StopWaitingOnErrorStream was called: then it writes what the stream takes at once.
 void DebugOutput(const char* text);
+// For a termination request: the ending it asks for must not wait on a reader of standard
+// error that stalls. Safe inside a signal handler.
+void StopWaitingOnErrorStream();
 
 // Folders, returned with '/' separators and no trailing separator.
 std::string CurrentFolder();
@@ -93,6 +97,10 @@ std::string ProgramPath();
 
 // Whole-file operations. Paths accept '\' and '/' as separators.
 std::string ToSystemPath(const std::string& path);
+// What the path names when that is there and is no regular file ("a FIFO", "a folder",
+// "a device", ...); null for a regular file or nothing. The operations below open regular
+// files only, and never wait in the open (as for a FIFO without a reader).
+const char* NonFileKind(const std::string& path);
 // Opens (creating when missing) and appends; false when the file cannot be opened.
 bool AppendToFile(const std::string& path, const void* data, std::size_t size);
 // Opens (creating when missing); false when it cannot be opened.
@@ -112,6 +120,10 @@ void KeepStandardStreamsOpen();
 // log's copy on standard error never costs the game its saves. Programs started through
 // the shell layer get the signal's default action back.
 void IgnoreClosedPipes();
+
+// Writes what standard error takes at once and drops the rest: for the last words of an
+// ending, which must not wait on a reader that stalls. Safe inside a signal handler.
+void WriteErrorStreamWithoutWaiting(const char* text, std::size_t size);
 
 // Ends the process at once, running no exit handlers.
 [[noreturn]] void ExitProcessNow(int code);

@@ -1,9 +1,11 @@
 // System services on POSIX.
 #include "platform/sys/sys.h"
 #include "platform/crash/crash.h"
+#include "platform/window/window_internal.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -165,17 +168,13 @@ InstanceLock::Result LockFile(const std::string& path, int* fd) {
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
+  HoldForTestAt("lock");
   std::string fileName;
   for (char c : name) fileName += (c == '/' || c == '\\') ? '_' : c;
   fileName += ".lock";
-  // The runtime folder belongs to the session: one that is missing is not made here. One
-  // that cannot take the lock (gone, as after su or sudo, or not ours) leaves it to the
-  // data folder, as where there is none, so that a second copy still finds the first.
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') {
-    const Result inRuntime = LockFile(std::string(runtime) + "/" + fileName, &mFd);
-    if (inRuntime != Result::kFailed) return inRuntime;
-  }
+  // The lock lives with what it guards, the data home: every copy that would write the same
+  // saves meets it, whatever runtime folder its session gives it (none after su, sudo, cron
+  // or some ssh set-ups, one that is gone, or another session's).
   const std::string folder = AppDataFolder();
   if (folder.empty()) {
     SetLastError(ENOENT);
@@ -214,10 +213,59 @@ std::string ErrorText(std::uint32_t code) {
   return std::string(text) + "\r\n";  // the system's texts end with a line break
 }
 
+namespace {
+// Set by a termination request: the close it asks for must not wait on a reader of
+// standard error that stalls.
+std::atomic<bool> gErrorStreamHurried{false};
+
+void WriteWhole(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, text, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+}  // namespace
+
+void StopWaitingOnErrorStream() { gErrorStreamHurried = true; }
+
 void DebugOutput(const char* text) {
   if (!text) return;
-  fputs(text, stderr);
-  fflush(stderr);
+  const std::size_t size = strlen(text);
+  if (gErrorStreamHurried) {
+    WriteErrorStreamWithoutWaiting(text, size);
+    return;
+  }
+  struct stat info;
+  if (fstat(2, &info) != 0) return;
+  // A pipe or a terminal is written through a description of its own that does not wait,
+  // so that the wait for the reader can end on a termination request; a file never waits.
+  const int own = S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)
+                      ? -1
+                      : open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (own < 0) {
+    WriteWhole(2, text, size);
+    return;
+  }
+  const char* at = text;
+  std::size_t left = size;
+  while (left > 0) {
+    const ssize_t written = write(own, at, left);
+    if (written > 0) {
+      at += written;
+      left -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      if (gErrorStreamHurried) break;
+      // Looks at the request now and then: it may have come to another thread.
+      pollfd ready{own, POLLOUT, 0};
+      poll(&ready, 1, 100);
+    } else if (!(written < 0 && errno == EINTR)) {
+      break;
+    }
+  }
+  close(own);
 }
 
 // --- Folders and files -------------------------------------------------------
@@ -273,9 +321,32 @@ std::string AppDataFolder() {
   return folder;
 }
 
+const char* NonFileKind(const std::string& path) {
+  struct stat info;
+  if (stat(ToSystemPath(path).c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  return "no regular file";
+}
+
+// Only a regular file is opened: a FIFO would hold the open until a reader comes (for ever,
+// and through every signal), so the open itself does not wait.
 static int OpenForWrite(const std::string& path, int extraFlags) {
-  int fd = open(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0644);
-  if (fd < 0) SetLastError(static_cast<std::uint32_t>(errno));
+  int fd = open(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
+  if (fd < 0) {
+    // A FIFO without a reader.
+    SetLastError(static_cast<std::uint32_t>(errno == ENXIO ? EINVAL : errno));
+    return -1;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    SetLastError(EINVAL);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -340,6 +411,31 @@ void IgnoreClosedPipes() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void WriteErrorStreamWithoutWaiting(const char* text, std::size_t size) {
+  const int savedErrno = errno;
+  struct stat info;
+  if (fstat(2, &info) == 0) {
+    if (S_ISREG(info.st_mode)) {
+      // A file takes the write at once, at its end as the stream's own writes do.
+      const ssize_t written = write(2, text, size);
+      (void)written;
+    } else if (S_ISSOCK(info.st_mode)) {
+      const ssize_t sent = send(2, text, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+      (void)sent;
+    } else {
+      // A pipe or a terminal: a description of its own that does not wait, leaving the
+      // stream's own (shared with whoever started us) as it is.
+      const int own = open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      if (own >= 0) {
+        const ssize_t written = write(own, text, size);
+        (void)written;
+        close(own);
+      }
+    }
+  }
+  errno = savedErrno;
 }
 
 void ExitProcessNow(int code) { _exit(code); }

@@ -36,7 +36,8 @@ int X11EventConnection();
 bool X11EventsQueued();
 // A test switch: with VELMORA_HOLD_AT naming this step and VELMORA_HOLD_FILE a file, the
 // first pass here makes that file and waits until it is gone, so that a test can take the
-// display away at exactly this step. Steps: "connected" (before the first window),
+// display away at exactly this step. Steps: "lock" (before the single-instance lock is
+// taken), "connected" (before the first window),
 // "window" (it was made), "context" (before the GL context), "shown" (before the first
 // window is first shown), "frame" (the first Present), "loss" (the first broken connection).
 // With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.

@@ -216,6 +216,7 @@ extern "C" void OnTerminationRequest(int signal) {
   int none = 0;
   gTerminationSignal.compare_exchange_strong(none, signal);
   gCloseRequested = true;
+  StopWaitingOnErrorStream();
   WakeWaiter();
   EndShownBox(signal);
 }

@@ -92,28 +92,28 @@ std::atomic<bool> gEndingStart{false};
 
 const char kStartLossLine[] = "The X display went while the program started; ending\n";
 
-// A start ended from a crash signal whose report hangs (the log is not made for a signal
-// handler): the line goes out as it is, and the start ends all the same.
+// A start whose report hangs (the log is not made for a signal handler, and its copy on
+// standard error waits on the reader): the line goes out as far as it can at once, and
+// the start ends all the same.
 void EndTheStartBare(int) {
-  const ssize_t written = write(2, kStartLossLine, sizeof kStartLossLine - 1);
-  (void)written;
+  WriteErrorStreamWithoutWaiting(kStartLossLine, sizeof kStartLossLine - 1);
   _exit(gStartLossStatus.load());
 }
 
 // Ends the process from inside the Xlib call that found the connection broken, or from the
 // crash signal it caused, by no exit handler: those would shut SDL down over the dead
 // connection, under live threads.
-[[noreturn]] void EndTheStart(bool inCrashSignal) {
+[[noreturn]] void EndTheStart() {
   // Another thread met the loss too: the first one ends the process.
   if (gEndingStart.exchange(true))
     for (;;) SleepMs(1000);
-  if (inCrashSignal) {
-    struct sigaction bound = {};
-    bound.sa_handler = &EndTheStartBare;
-    sigemptyset(&bound.sa_mask);
-    sigaction(SIGALRM, &bound, nullptr);
-    alarm(3);
-  }
+  // The report may hang: inside a crash signal on a lock the fault left held, and anywhere
+  // on a standard error whose reader stalls.
+  struct sigaction bound = {};
+  bound.sa_handler = &EndTheStartBare;
+  sigemptyset(&bound.sa_mask);
+  sigaction(SIGALRM, &bound, nullptr);
+  alarm(3);
   if (LossReport report = gStartLossReport.load()) report(kStartLossLine);
   else DebugOutput(kStartLossLine);
   ExitProcessNow(gStartLossStatus.load());
@@ -183,7 +183,7 @@ bool X11ConnectionGone() {
 
 // The crash layer's diversion while the program starts.
 void EndTheStartOnAFaultOfTheLostDisplay(int) {
-  if (gEndStartOnLoss && !gRunning && X11ConnectionGone()) EndTheStart(true);
+  if (gEndStartOnLoss && !gRunning && X11ConnectionGone()) EndTheStart();
 }
 
 // The close request for the first loss, with what happened on standard error.
@@ -214,7 +214,7 @@ extern "C" int OnXError(Display* display, XErrorEvent* error) {
 // Both run inside the Xlib call that found the connection broken; once the program runs,
 // neither may end the process there: the main loop closes and saves on its next pump.
 extern "C" int OnXConnectionBroken(Display*) {
-  if (gEndStartOnLoss && !gRunning) EndTheStart(false);
+  if (gEndStartOnLoss && !gRunning) EndTheStart();
   LoseWindows("The connection to the X display broke; closing\n");
   return 0;
 }

@@ -26,19 +26,22 @@ namespace fs = std::filesystem;
 struct cChildResult {
   int signal = 0;  // the signal that ended the child, 0 when it exited
   std::string errors;
+  pid_t pid = 0;
 };
 
 // Copies the child into the folder (so that its program folder is the folder) and runs
 // it with the log folder "log" current. Started as a desktop's launcher starts a program,
 // by posix_spawn, which leaves the two signals the C library keeps for itself ignored.
-cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool logFolderGone) {
+cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool logFolderGone,
+                      const char* lastArgument = nullptr) {
   fs::create_directories(folder.File("log"));
   fs::create_directories(folder.File("root"));
   fs::copy_file(VELMORA_BUILD_DIR "/tests/crash_child", folder.File("crash_child"));
   std::string errors = folder.File("stderr.txt");
   std::string program = folder.File("crash_child");
   std::string root = folder.File("root");
-  const char* arguments[] = {program.c_str(), mode.c_str(), root.c_str(), logFolderGone ? "gone" : nullptr, nullptr};
+  const char* arguments[] = {program.c_str(), mode.c_str(), root.c_str(), logFolderGone ? "gone" : lastArgument,
+                             nullptr};
   // The sanitizers leave these signals to the program's own handler, and the signal
   // stacks to the program too, as a build without them does.
   std::vector<std::string> environment{
@@ -58,6 +61,7 @@ cChildResult RunChild(const TempFolder& folder, const std::string& mode, bool lo
                                   envp.data());
   posix_spawn_file_actions_destroy(&actions);
   cChildResult result;
+  result.pid = child;
   EXPECT_EQ(started, 0) << std::strerror(started);
   if (started != 0) return result;
   // A handler that hangs fails the test instead of the whole run.
@@ -232,6 +236,76 @@ TEST(CrashHandler, WithoutTheLogFolderTheDumpGoesToTheDataRootAndNoReportIsWritt
   EXPECT_GT(fs::file_size(dumps[0]), 64u);
   // Without a companion program in the program's folder nothing is started.
   EXPECT_FALSE(FileExists(folder.File("companion.txt")));
+}
+
+// A copy that crashes before it passed the single-instance lock may be a second one beside
+// the copy that runs there: that copy's log and report stay as they are, and the crash is
+// reported under names of its own, with the entries it made so far.
+TEST(CrashHandler, BeforeItsLockACopyLeavesTheRunningCopysFilesAndReportsUnderItsOwnName) {
+  TempFolder folder;
+  const std::string player = folder.File("root/player");
+  fs::create_directories(player);
+  WriteFileText(player + "/log.txt", "the running copy's log\n");
+  WriteFileText(player + "/crash_child_crash.txt", "the running copy's last report\n");
+  cChildResult result = RunChild(folder, "unclaimed", false);
+  EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
+  const std::string log = ReadFileText(player + "/log.txt");
+  EXPECT_TRUE(log == "the running copy's log\n") << log.substr(0, 200);
+  const std::string runningReport = ReadFileText(player + "/crash_child_crash.txt");
+  EXPECT_TRUE(runningReport == "the running copy's last report\n") << runningReport.substr(0, 200);
+  const std::string own = "crash_child_crash_" + std::to_string(result.pid) + ".txt";
+  const std::string report = ReadFileText(player + "/" + own);
+  EXPECT_NE(report.find("crash_child caused an EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << report;
+  const std::size_t entries = report.find("\nLog so far:\nfirst entry\n");
+  EXPECT_NE(entries, std::string::npos) << report.substr(0, 2000);
+  EXPECT_GT(entries, report.find("Stack trace (DBGHELP.dll):"));
+  const std::string last = "last entry\n";
+  EXPECT_TRUE(report.size() > last.size() && report.compare(report.size() - last.size(), last.size(), last) == 0);
+  std::vector<std::string> dumps;
+  for (const auto& entry : fs::directory_iterator(player))
+    if (entry.path().extension() == ".dmp") dumps.push_back(entry.path().filename().string());
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_TRUE(std::regex_match(dumps[0], std::regex(R"(crash_child_crush\d{8}-\d{6}_)" + std::to_string(result.pid) +
+                                                    R"(\.dmp)")))
+      << dumps[0];
+  EXPECT_TRUE(fs::is_empty(folder.File("log")));
+}
+
+// A FIFO with the name of a file the handler writes (a player piping the log into a tool
+// that is not reading yet) is neither waited on nor written: the crashed process ends, and
+// the other files are still made.
+TEST(CrashHandler, AFifoWithTheNameOfAFileItWritesNeitherHoldsNorTakesTheCrash) {
+  const struct {
+    const char* mode;
+    const char* fifo;   // under the folder the child is given
+    const char* other;  // a file still written beside it
+  } cases[] = {
+      {"null", "log/crash_child_crash.txt", nullptr},
+      {"early", "root/player/log.txt", "root/player/crash_child_crash.txt"},
+      {"early", "root/player/crash_child_crash.txt", "root/player/log.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fifo);
+    TempFolder folder;
+    fs::create_directories(fs::path(folder.File(c.fifo)).parent_path());
+    ASSERT_EQ(mkfifo(folder.File(c.fifo).c_str(), 0600), 0);
+    cChildResult result = RunChild(folder, c.mode, false);
+    EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
+    EXPECT_TRUE(fs::is_fifo(folder.File(c.fifo)));
+    if (c.other) {
+      EXPECT_NE(ReadFileText(folder.File(c.other)), "") << c.other;
+    }
+  }
+}
+
+// Standard error a pipe that is full and never read, as a launcher that captures it and
+// stalls leaves it: a stack overflow, announced there first, still ends by its signal with
+// its report.
+TEST(CrashHandler, AStalledErrorStreamDoesNotHoldTheCrash) {
+  TempFolder folder;
+  cChildResult result = RunChild(folder, "recursion", false, "stalled");
+  EXPECT_EQ(result.signal, SIGSEGV);
+  EXPECT_NE(ReadFileText(folder.File("log/crash_child_crash.txt")).find("EXCEPTION_STACK_OVERFLOW"), std::string::npos);
 }
 
 }  // namespace

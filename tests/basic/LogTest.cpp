@@ -262,22 +262,71 @@ TEST_F(LogTest, FatalEntryIsWrittenThenEndsWithoutExitHandlers) {
   EXPECT_EQ(LogText(), expected);
 }
 
-// Ending by a fatal entry before the settings named the player's folder: the entries that
-// waited for it are not lost, they are the log there.
-TEST_F(LogTest, AFatalEntryBeforeTheSettingsFolderLeavesTheWaitingEntriesThere) {
-  TempFolder player;
-  const std::string folder = player.File("Nimbrel/Kelvarin_OskamereWQ") + "\\";
-  EXPECT_EXIT(
-      {
-        InitLog(folder);
-        SetLogLocation(kLogPlain, kSource, 1);
-        LogMessage("early\n");
-        SetLogLocation(kLogFatal, kSource, 9);
-        LogMessage("gone\n");
-      },
-      ::testing::ExitedWithCode(3), "Fatal error: ");
-  EXPECT_EQ(ReadFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")),
-            std::string("early\nFatal error: \n") + kSource + "(9):Fatal Error!gone\n\n");
+// Ending by a fatal entry before the settings named the player's folder: for the copy that
+// runs there (it passed the single-instance lock) the entries that waited are not lost,
+// they are the log there; a copy that had not passed the lock, perhaps beside a running
+// one, leaves the log it finds there as it is (its entries are on standard error).
+TEST_F(LogTest, AFatalEntryBeforeTheSettingsFolderLeavesTheWaitingEntriesThereOnlyOnceClaimed) {
+  const struct {
+    const char* what;
+    bool claimed;
+    std::string log;  // the log the player's folder then holds
+  } cases[] = {
+      {"claimed", true, std::string("early\nFatal error: \n") + kSource + "(9):Fatal Error!gone\n\n"},
+      {"not claimed", false, "the running copy's log\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder player;
+    const std::string folder = player.File("Nimbrel/Kelvarin_OskamereWQ") + "\\";
+    if (!c.claimed) {
+      ASSERT_TRUE(CreateDirectoryRecursive(folder));
+      WriteFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt"), "the running copy's log\n");
+    }
+    EXPECT_EXIT(
+        {
+          InitLog(folder);
+          if (c.claimed) ClaimLogFolder();
+          SetLogLocation(kLogPlain, kSource, 1);
+          LogMessage("early\n");
+          SetLogLocation(kLogFatal, kSource, 9);
+          LogMessage("gone\n");
+        },
+        ::testing::ExitedWithCode(3), "early\nFatal error: ");
+    EXPECT_EQ(ReadFileText(player.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")), c.log);
+  }
+}
+
+// A FIFO or a folder where the log would be (a player piping the log into a tool that does
+// not read yet) is not opened, emptied or deleted: the log is standard error alone, and a
+// line there says why.
+TEST_F(LogTest, WhereTheLogCannotBeAFileItIsStandardErrorAloneWithALineSayingWhy) {
+  const struct {
+    const char* what;
+    int (*make)(const char* path);
+    const char* why;
+  } cases[] = {
+      {"a FIFO", [](const char* path) { return mkfifo(path, 0600); }, ": that is a FIFO, not a file;"},
+      {"a folder", [](const char* path) { return mkdir(path, 0700); }, ": that is a folder, not a file;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder player;
+    ASSERT_EQ(c.make(player.File("log.txt").c_str()), 0);
+    ResetLog();
+    SetLogLocation(kLogPlain, kSource, 1);
+    LogMessage("early\n");
+    ::testing::internal::CaptureStderr();
+    SetLogFolder(player.Path() + "\\");
+    LogMessage("later\n");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "The log is not kept in " + player.File("log.txt") + c.why +
+                          " it goes to standard error alone\nlater\n");
+    EXPECT_EQ(GetLogPath(), "");
+    struct stat info;
+    ASSERT_EQ(stat(player.File("log.txt").c_str(), &info), 0);
+    EXPECT_EQ(std::string(c.what) == "a FIFO", S_ISFIFO(info.st_mode) != 0);
+  }
 }
 
 }  // namespace

@@ -302,13 +302,16 @@ class LockFolders {
 };
 
 TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
-  TempFolder data;
-  // No runtime folder, or one that cannot take the lock (gone, as after su or sudo): the
-  // lock goes to the user's application-data folder and keeps a second copy out.
+  TempFolder data, runtime;
+  // Whatever the session's runtime folder (one, none, or one that is gone, as after su or
+  // sudo), the lock is in the user's application-data folder, beside the saves it guards,
+  // and keeps a second copy out.
   const struct {
     const char* what;
     std::string runtime;  // empty: none
-  } cases[] = {{"no runtime folder", ""}, {"a runtime folder that is gone", data.File("gone")}};
+  } cases[] = {{"a runtime folder", runtime.Path()},
+               {"no runtime folder", ""},
+               {"a runtime folder that is gone", data.File("gone")}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LockFolders folders(c.runtime.empty() ? nullptr : c.runtime.c_str(), data.Path());

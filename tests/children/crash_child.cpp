@@ -1,5 +1,5 @@
 // A program that installs the crash handler and faults on request, for the crash tests.
-// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault|masked_thread|early> <application-data root> [gone]
+// crash_child <null|divide|abort|recursion|bare_thread_recursion|refault|masked_thread|early|unclaimed> <application-data root> [gone]
 // "recursion" overflows a cThread's stack, "bare_thread_recursion" that of a thread started
 // without cThread.
 // "masked_thread" faults on a thread that blocks every other signal, as the threads SDL
@@ -7,7 +7,11 @@
 // "refault" divides by zero and faults again inside the handler, after the report.
 // "early" faults while the log's entries still wait for its folder, "<root>/player/", which
 // does not exist yet: a first entry, more than the log keeps in memory, and a last entry.
-// Otherwise the log folder is the current folder; "gone" removes it before the fault.
+// "unclaimed" faults the same way before it would have passed the single-instance lock, as
+// a second copy beside a running one: the folder is not its own.
+// Otherwise the log folder is the current folder; "gone" removes it before the fault, and
+// "stalled" makes standard error a pipe that is full and never read.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -78,14 +82,30 @@ int FaultAfterReport(const platform::CrashContext& context) {
   return 1;
 }
 
+// Standard error becomes a pipe whose reader never reads, filled up: every write there
+// would wait for ever.
+bool StallTheErrorStream() {
+  static int ends[2];
+  if (pipe(ends) != 0) return false;
+  fcntl(ends[1], F_SETFL, O_NONBLOCK);
+  const char block[4096] = {};
+  while (write(ends[1], block, sizeof block) > 0) {
+  }
+  while (write(ends[1], block, 1) > 0) {
+  }
+  fcntl(ends[1], F_SETFL, 0);
+  return dup2(ends[1], 2) == 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   SetAppDataPath(argv[2]);
   std::string mode = argv[1];
-  if (mode == "early") {
+  if (mode == "early" || mode == "unclaimed") {
     InitLog(std::string(argv[2]) + "/player/");
+    if (mode == "early") ClaimLogFolder();
     CrashHandlerInstall();
     SetLogLocation(kLogPlain, "crash_child", 0);
     LogMessage("first entry\n");
@@ -102,6 +122,7 @@ int main(int argc, char** argv) {
   if (argc > 3 && std::strcmp(argv[3], "gone") == 0) {
     if (unlink("log.txt") != 0 || rmdir(here) != 0) return 3;
   }
+  if (argc > 3 && std::strcmp(argv[3], "stalled") == 0 && !StallTheErrorStream()) return 3;
   if (mode == "null") WriteNull();
   if (mode == "divide") return Divide();
   if (mode == "refault") {

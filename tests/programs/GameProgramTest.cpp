@@ -223,33 +223,153 @@ std::string ReadAll(const std::string& path) {
 
 const char kPlayerFolder[] = "Nimbrel/Kelvarin_OskamereWQ";
 
-// A first start on a machine without a runtime folder, or with one that is gone (as after
-// su or sudo): the data home does not exist yet, and the lock made there must still keep a
-// second copy out, which then writes no log.
-TEST_F(GameProgramTest, OnAFirstStartWithoutARuntimeFolderASecondCopyEndsAtOnce) {
+// The runtime folder a copy's session gives it.
+enum class RuntimeFolder {
+  kSet,      // the session's own
+  kUnset,    // none, as after su, sudo, cron or some ssh set-ups
+  kMissing,  // one that is gone
+  kOther,    // another session's
+};
+
+const char* NameOf(RuntimeFolder folder) {
+  switch (folder) {
+    case RuntimeFolder::kSet: return "set";
+    case RuntimeFolder::kUnset: return "unset";
+    case RuntimeFolder::kMissing: return "missing";
+    case RuntimeFolder::kOther: return "other";
+  }
+  return "";
+}
+
+// Two copies on one data home whose sessions give them different runtime folders, on a
+// first start (the data home does not exist yet): the second ends at once and writes no
+// log, and the first runs on, so no copy can save over the other's game.
+TEST_F(GameProgramTest, ASecondCopyOnOneDataHomeEndsAtOnceWhateverItsRuntimeFolder) {
   withRuntimeFolder_ = false;
+  TempFolder anotherSession;
+  auto environment = [&](RuntimeFolder folder) -> std::vector<std::string> {
+    switch (folder) {
+      case RuntimeFolder::kSet: return {"XDG_RUNTIME_DIR=" + runtime_.Path()};
+      case RuntimeFolder::kUnset: return {};
+      case RuntimeFolder::kMissing: return {"XDG_RUNTIME_DIR=" + runtime_.File("gone")};
+      case RuntimeFolder::kOther: return {"XDG_RUNTIME_DIR=" + anotherSession.Path()};
+    }
+    return {};
+  };
+  using R = RuntimeFolder;
+  // Each first copy meets second copies whose folders differ from its own (the same
+  // runtime folder twice is the plain second start, tested on its own).
   const struct {
-    const char* what;
-    std::vector<std::string> environment;
-  } cases[] = {{"none", {}}, {"one that is gone", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}}};
+    RuntimeFolder first;
+    std::vector<RuntimeFolder> seconds;
+  } cases[] = {{R::kSet, {R::kUnset, R::kMissing, R::kOther}},
+               {R::kUnset, {R::kSet, R::kMissing, R::kUnset}},
+               {R::kMissing, {R::kSet, R::kUnset, R::kMissing}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder home, work, secondWork;
+    SCOPED_TRACE(std::string("first: ") + NameOf(c.first));
+    TempFolder home, work;
     dataHome_ = home.File("fresh/share");
     LinkTheData(work);
-    pid_t first = StartIn(work, c.environment);
+    pid_t first = StartIn(work, environment(c.first));
     ASSERT_TRUE(WaitUntilStarted(first));
-    pid_t second = StartIn(secondWork, c.environment);
-    EXPECT_EQ(WaitFor(second), 0);
+    for (const RuntimeFolder second : c.seconds) {
+      SCOPED_TRACE(std::string("second: ") + NameOf(second));
+      TempFolder secondWork;
+      EXPECT_EQ(WaitFor(StartIn(secondWork, environment(second))), 0);
+      EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
+    }
     EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
     kill(first, SIGTERM);
     EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
-    EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
     EXPECT_FALSE(FileExists(work.File("log.txt")));
     const std::string log = ReadAll(dataHome_ + "/" + kPlayerFolder + "/log.txt");
     EXPECT_NE(log.find("Build time"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Build time"), log.rfind("Build time")) << "a second copy logged: " << log;
     EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
   }
+}
+
+// A second copy that crashes before it has reached the lock leaves the running copy's log
+// as it was, and its own report, under a name of its own, beside it.
+TEST_F(GameProgramTest, ASecondCopyThatCrashesBeforeTheLockLeavesTheRunningCopysLog) {
+  TempFolder work, secondWork, output;
+  LinkTheData(work);
+  pid_t first = StartIn(work);
+  ASSERT_TRUE(WaitUntilStarted(first));
+  const std::string player = data_.File(kPlayerFolder);
+  ASSERT_TRUE(PollUntil([&]() { return ReadAll(player + "/log.txt").find("Build time") != std::string::npos; },
+                        std::chrono::milliseconds(10)));
+  const std::string before = ReadAll(player + "/log.txt");
+  const std::string hold = output.File("held");
+  pid_t second = StartIn(secondWork, {"VELMORA_HOLD_AT=lock", "VELMORA_HOLD_FILE=" + hold, "VELMORA_HOLD_FAULT=1",
+                                      // The fault reaches the program's own handler, as without the sanitizers.
+                                      "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:"
+                                      "use_sigaltstack=0"});
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(second, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "the second copy never came to its lock";
+  std::remove(hold.c_str());
+  EXPECT_EQ(WaitFor(second), 128 + SIGSEGV);
+  const std::string after = ReadAll(player + "/log.txt");
+  EXPECT_EQ(after.substr(0, before.size()), before) << "the running copy's log was replaced";
+  EXPECT_FALSE(FileExists(player + "/Kelvarin_OskamereWQ_crash.txt"));
+  const std::string report = ReadAll(player + "/Kelvarin_OskamereWQ_crash_" + std::to_string(second) + ".txt");
+  EXPECT_NE(report.find("Kelvarin_OskamereWQ caused an "), std::string::npos) << report;
+  EXPECT_TRUE(std::filesystem::is_empty(secondWork.Path()));
+  EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
+  kill(first, SIGTERM);
+  EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
+}
+
+// A FIFO named log.txt in the player's folder (a player pipes the log into a tool that does
+// not read yet): the start does not wait on it, the log is standard error alone with a line
+// that says why, and SIGTERM ends the start, at once after the lock or later.
+TEST_F(GameProgramTest, AFifoInPlaceOfTheLogHoldsNoStartAndSigtermEndsIt) {
+  for (const bool afterTheLine : {false, true}) {
+    SCOPED_TRACE(afterTheLine ? "once the line is there" : "at once after the lock");
+    TempFolder work, home, output;
+    dataHome_ = home.Path();
+    LinkTheData(work);
+    const std::string log = home.File(std::string(kPlayerFolder) + "/log.txt");
+    std::filesystem::create_directories(home.File(kPlayerFolder));
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    errorOutput_ = output.File("errors.txt");
+    pid_t pid = StartIn(work);
+    ASSERT_TRUE(WaitUntilStarted(pid));
+    const std::string line = "The log is not kept in " + log + ": that is a FIFO, not a file; it goes to standard error alone";
+    if (afterTheLine) {
+      EXPECT_TRUE(PollUntil([&]() { return ReadAll(errorOutput_).find(line) != std::string::npos; },
+                            std::chrono::milliseconds(10)))
+          << ReadAll(errorOutput_);
+    }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
+    EXPECT_TRUE(std::filesystem::is_fifo(log));
+    if (afterTheLine) {
+      EXPECT_NE(ReadAll(errorOutput_).find("Build time"), std::string::npos);
+    }
+  }
+}
+
+// Standard error a pipe whose reader has stalled (a launcher that captures it and stops
+// reading), full while the start goes on: SIGTERM still ends it.
+TEST_F(GameProgramTest, SigtermEndsAStartWhoseErrorStreamStalls) {
+  TempFolder work, output;
+  LinkTheData(work);
+  StallingPipe errors;
+  outputPipe_ = errors.Writer();
+  const std::string hold = output.File("held");
+  pid_t pid = StartIn(work, {"VELMORA_HOLD_AT=lock", "VELMORA_HOLD_FILE=" + hold});
+  outputPipe_ = -1;
+  ASSERT_TRUE(PollUntil([&]() {
+    errors.Drain();
+    return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0;
+  }, std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never came to its lock: " << errors.Read();
+  errors.Fill();
+  kill(pid, SIGTERM);
+  std::remove(hold.c_str());
+  EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
 }
 
 // What a start logs before its settings exist goes into the player's folder, also when

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -41,6 +42,49 @@ class ClosedPipe {
 
  private:
   int mEnds[2] = {-1, -1};
+};
+
+// A pipe for the programs' output whose reader stalls, as a launcher that captures the
+// output and stops reading: what comes is read until Fill(), which fills it up, and from
+// then on every write to it would wait.
+class StallingPipe {
+ public:
+  StallingPipe() {
+    if (pipe2(mEnds, O_CLOEXEC) != 0) mEnds[0] = mEnds[1] = -1;
+  }
+  ~StallingPipe() {
+    for (int end : mEnds)
+      if (end >= 0) close(end);
+  }
+  StallingPipe(const StallingPipe&) = delete;
+  StallingPipe& operator=(const StallingPipe&) = delete;
+  int Writer() const { return mEnds[1]; }
+  // Takes what is there to read now.
+  void Drain() {
+    char buffer[4096];
+    pollfd look{mEnds[0], POLLIN, 0};
+    while (poll(&look, 1, 0) > 0 && (look.revents & POLLIN)) {
+      const ssize_t got = read(mEnds[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      mRead.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  // The writers share the pipe's blocking mode while it is filled: they must be held.
+  void Fill() {
+    const int flags = fcntl(mEnds[1], F_GETFL);
+    fcntl(mEnds[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (write(mEnds[1], block.data(), block.size()) > 0) {
+    }
+    while (write(mEnds[1], block.data(), 1) > 0) {
+    }
+    fcntl(mEnds[1], F_SETFL, flags);
+  }
+  const std::string& Read() const { return mRead; }
+
+ private:
+  int mEnds[2] = {-1, -1};
+  std::string mRead;
 };
 
 // An X server of the test's own (Xvfb), for what only a real display does; it goes with
@@ -221,8 +265,8 @@ class ProgramTest : public ::testing::Test {
 
   // The data home the programs get: the data folder unless a test names another.
   std::string DataHome() const { return dataHome_.empty() ? data_.Path() : dataHome_; }
-  // Where the single-instance lock lives: the runtime folder, else the data home.
-  std::string LockFolder() const { return withRuntimeFolder_ ? runtime_.Path() : DataHome(); }
+  // Where the single-instance lock lives: the data home, whatever the runtime folder.
+  std::string LockFolder() const { return DataHome(); }
 
   std::string program_;
   std::string lockName_;

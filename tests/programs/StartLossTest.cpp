@@ -124,6 +124,43 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.program) + "_" + info.param.step + (info.param.fault ? "_Fault" : "");
     });
 
+// Standard error a pipe whose reader has stalled (a launcher that captures it and stops
+// reading), full by the time the display goes: the report of the loss would wait on it for
+// ever, and the start still ends with its status.
+class StalledErrorStreamTest : public StartLossTest {};
+
+TEST_P(StalledErrorStreamTest, TheStartStillEndsWithItsStatus) {
+  const StartProgram& program = ProgramNamed(GetParam().program);
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  StallingPipe output;
+  outputPipe_ = output.Writer();
+  const std::string hold = work_.File("held");
+  pid_t pid = StartAt(work_.Path(), HeldAt(server.Display(), GetParam(), hold), program.arguments);
+  outputPipe_ = -1;
+  ASSERT_TRUE(PollUntil([&]() {
+    output.Drain();
+    return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0;
+  }, std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << output.Read();
+  output.Fill();
+  server.Stop();
+  std::remove(hold.c_str());
+  EXPECT_EQ(WaitFor(pid), program.status);
+  if (std::string(GetParam().program) == "Game") {
+    const std::string log = ReadFileText(data_.File("Nimbrel/Kelvarin_OskamereWQ/log.txt"));
+    EXPECT_NE(log.find(kLine), std::string::npos) << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, StalledErrorStreamTest,
+                         ::testing::Values(StartStep{"Game", "window"}, StartStep{"Game", "window", true},
+                                           StartStep{"Dimshade", "window"}, StartStep{"Dimshade", "window", true}),
+                         [](const ::testing::TestParamInfo<StartStep>& info) {
+                           return std::string(info.param.program) + "_" + info.param.step +
+                                  (info.param.fault ? "_Fault" : "");
+                         });
+
 class StartFaultTest : public StartLossTest {};
 
 // A fault while the display is there is a crash like any other: it ends by the signal, and

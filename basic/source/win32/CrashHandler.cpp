@@ -311,9 +311,13 @@ int CrashHandlerFilter(const platform::CrashContext& context) {
   // folder is made for them, and they go there beside the report.
   static LogPart waiting[kLogWaitingParts];
   const int waitingParts = GetWaitingLogParts(waiting);
+  // A copy that had not passed the single-instance lock may crash beside the one that runs
+  // there: it leaves that copy's log and report as they are, and reports under names of its
+  // own, with its entries so far in the report.
+  const bool ownNames = waitingParts >= 0 && !IsLogFolderClaimed();
   if (waitingParts >= 0 && folder[0]) platform::CrashCreateFolders(folder);
   bool inLogFolder = folder[0] && platform::CrashSetCurrentFolder(folder);
-  if (inLogFolder && waitingParts >= 0) {
+  if (inLogFolder && waitingParts >= 0 && !ownNames) {
     const int log = platform::CrashCreateFile("log.txt");
     for (int i = 0; i < waitingParts; ++i) platform::CrashWrite(log, waiting[i].data, waiting[i].size);
     platform::CrashCloseFile(log);
@@ -321,10 +325,18 @@ int CrashHandlerFilter(const platform::CrashContext& context) {
 
   static char name[256];
   ProgramName(name, sizeof name);
+  static char ownSuffix[24];
+  cTextBuilder suffix(ownSuffix, sizeof ownSuffix);
+  if (ownNames) {
+    suffix.Add("_");
+    suffix.AddDecimal(static_cast<std::uint64_t>(platform::CrashProcessId()), 1);
+  }
   static char path[512];
   cTextBuilder reportName(path, sizeof path);
   reportName.Add(name);
-  reportName.Add("_crash.txt");
+  reportName.Add("_crash");
+  reportName.Add(ownSuffix);
+  reportName.Add(".txt");
   int report = inLogFolder ? platform::CrashCreateFile(path) : -1;
 
   gModuleCount = 0;
@@ -361,6 +373,7 @@ int CrashHandlerFilter(const platform::CrashContext& context) {
   dump.AddDecimal(now.hour, 2);
   dump.AddDecimal(now.minute, 2);
   dump.AddDecimal(now.second, 2);
+  dump.Add(ownSuffix);
   dump.Add(".dmp");
   int dumpFile = inLogFolder ? platform::CrashCreateFile(dumpName) : -1;
   if (dumpFile < 0) {
@@ -396,6 +409,10 @@ int CrashHandlerFilter(const platform::CrashContext& context) {
       print(line);
       print("\n");
     }
+  }
+  if (ownNames && report >= 0) {
+    print("\nLog so far:\n");
+    for (int i = 0; i < waitingParts; ++i) platform::CrashWrite(report, waiting[i].data, waiting[i].size);
   }
   platform::CrashCloseFile(report);
 

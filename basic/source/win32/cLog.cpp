@@ -29,6 +29,10 @@ bool gMoveWithSettings = false;
 // here, so a start writes no log outside the player's folder, and a second copy that ends
 // at once writes none at all.
 std::atomic<bool> gWaitingForFolder{false};
+// Whether this copy is the one that runs on the player's folder (it passed the single-instance
+// lock): only then may a crash or a fatal entry before the settings write the waiting entries
+// as the log there. A copy that ends before, or beside a running one, leaves that log alone.
+std::atomic<bool> gFolderClaimed{false};
 
 // The waiting entries: the first ones and the latest ones, with a note of how many were
 // left out between them, in fixed buffers that the crash handler writes out as they are.
@@ -140,12 +144,25 @@ void TruncateLocked() {
   if (platform::TruncateFile(gLogPath) != 0) platform::DeleteFile(gLogPath);
 }
 
+// The log cannot be a file at its path: from now on it is the debugger output alone, which
+// has had every entry so far.
+void LogToDebuggerAloneLocked(const std::string& why) {
+  const std::string line = "The log is not kept in " + platform::ToSystemPath(gLogPath) + ": " + why +
+                           "; it goes to standard error alone\n";
+  platform::DebugOutput(line.c_str());
+  gLogPath.clear();
+}
+
 // The log at its path begins anew with the entries that waited for it.
 void WriteWaitingLocked() {
-  TruncateLocked();
-  if (!gWaiting.IsEmpty()) {
+  // A FIFO there (a player piping the log into a tool) is not emptied, deleted or waited on.
+  if (const char* kind = platform::NonFileKind(gLogPath)) {
+    LogToDebuggerAloneLocked(std::string("that is ") + kind + ", not a file");
+  } else {
+    TruncateLocked();
     const std::string waiting = gWaiting.Text();
-    platform::AppendToFile(gLogPath, waiting.data(), waiting.size());
+    if (!platform::AppendToFile(gLogPath, waiting.data(), waiting.size()))
+      LogToDebuggerAloneLocked(LastErrorText());
   }
   gWaitingForFolder = false;
   gWaiting.Clear();
@@ -199,7 +216,7 @@ void LogMessage(const char* format, ...) {
   platform::DebugOutput(toDebugger.c_str());
   if (pending.kind == kLogFatal) {
     // Ending before the settings named the folder: the waiting entries go there now.
-    if (gWaitingForFolder && !gLogFolder.empty() && CreateDirectoryRecursive(gLogFolder)) {
+    if (gWaitingForFolder && gFolderClaimed && !gLogFolder.empty() && CreateDirectoryRecursive(gLogFolder)) {
       gLogPath = gLogFolder + "log.txt";
       WriteWaitingLocked();
     }
@@ -256,6 +273,7 @@ void InitLog(const std::string& folder) {
   gLogPath.clear();
   gMoveWithSettings = true;
   gWaitingForFolder = true;
+  gFolderClaimed = false;
   gWaiting.Clear();
   platform::DebugOutput((platform::ToSystemPath(folder + "log.txt") + "\n").c_str());
 }
@@ -265,6 +283,7 @@ void ResetLog() {
   gLogPath.clear();
   gMoveWithSettings = true;
   gWaitingForFolder = true;
+  gFolderClaimed = false;
   gWaiting.Clear();
 }
 
@@ -275,6 +294,10 @@ void SetLogFolder(const std::string& folder) {
   gLogPath = folder + "log.txt";
   WriteWaitingLocked();
 }
+
+void ClaimLogFolder() { gFolderClaimed = true; }
+
+bool IsLogFolderClaimed() { return gFolderClaimed.load(); }
 
 bool IsLogInDataFolder() {
   std::lock_guard<std::mutex> guard(gLogLock);

@@ -46,8 +46,17 @@ void InitLog(const std::string& folder);
 void ResetLog();
 // Moves the log into the folder (ends with a backslash) when it may move; the entries kept
 // since InitLog or ResetLog are its first. Of more than 64 KiB of them the first and the
-// latest are kept, with a line saying how many were left out between.
+// latest are kept, with a line saying how many were left out between. Where the log cannot
+// be a file (a FIFO is there, the folder takes none), it is the debugger output alone, and
+// a line there says why.
 void SetLogFolder(const std::string& folder);
+// The start passed the single-instance lock: this copy is the one that runs, and a crash or
+// a fatal entry before the settings' folder writes the waiting entries as the log there.
+// Until then (from InitLog or ResetLog on) such an end leaves the player's log alone: a
+// fatal entry is on the debugger output only, a crash reports under a name of its own.
+void ClaimLogFolder();
+// Without a lock, for the crash handler.
+bool IsLogFolderClaimed();
 bool IsLogInDataFolder();
 // Whether entries since ResetLog still wait in memory for the settings' folder.
 bool IsLogWaitingForFolder();

@@ -53,6 +53,8 @@ bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className,
     if (lock == InstanceLock::Result::kFailed)
       LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
   }
+  // From here this copy is the one that runs: an early end may leave its log in the folder.
+  ClaimLogFolder();
 
   if (!platform::RegisterWindowClass(className, &cWin32Data::StaticWindowProc)) {
     LogWin32Error(platform::GetLastError(), "Class registering failed", kLogSource, __LINE__);
