@@ -191,6 +191,20 @@ void cDirectSound8::SetActive(bool active) {
   WakeStreamThread();
 }
 
+void cDirectSound8::ReportOutput() {
+  if (!mOutput) return;
+  platform::OutputState state = mOutput->GetState();
+  if (state == platform::OutputState::Missing && !mOutputMissing) {
+    mOutputMissing = true;
+    LOG(kLogError, "The audio device could not be opened (%s): no sound until it can; it is tried again every %d s.\n",
+        mOutput->GetLastOpenError().c_str(),
+        static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(platform::kDeviceRetryInterval).count()));
+  } else if (state == platform::OutputState::Playing && mOutputMissing) {
+    mOutputMissing = false;
+    LOG(kLogPlain, "The audio device is open again: sound plays.\n");
+  }
+}
+
 cDirectSound8::cStreamState cDirectSound8::WaitForStreamState(const std::function<bool(const cStreamState&)>& done) {
   std::unique_lock<std::mutex> lock(mWaitLock);
   mWaitChanged.wait(lock, [&] { return done(mStreamState) || !IsRunning(); });

@@ -37,6 +37,7 @@ void cSnd::Start() {
 
 void cSnd::Update(float dt) {
   if (!mActive) return;
+  if (mDevice) mDevice->ReportOutput();
   mMusic.Update(dt);
   mEffects.Update(dt);
 }
