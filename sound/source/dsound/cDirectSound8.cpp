@@ -172,8 +172,11 @@ bool cDirectSound8::StreamThreadBody() {
   } else {
     // Nothing streams while inactive: every voice is paused.
     mStreamState.waitingForActivation = true;
-    mWaitChanged.notify_all();
-    mWaitChanged.wait(lock, woken);
+    while (!woken()) {
+      mStreamState.wakesSeen = mStreamState.wakes;
+      mWaitChanged.notify_all();
+      mWaitChanged.wait(lock);
+    }
     mStreamState.waitingForActivation = false;
   }
   ++mStreamState.wakeups;
@@ -183,6 +186,7 @@ bool cDirectSound8::StreamThreadBody() {
 
 void cDirectSound8::WakeStreamThread() {
   std::lock_guard<std::mutex> lock(mWaitLock);
+  ++mStreamState.wakes;
   mWaitChanged.notify_all();
 }
 

@@ -47,11 +47,14 @@ class cDirectSound8 : public cSoundDevice, public cThread {
   // service is active again or a stop is asked for.
   bool StreamThreadBody();
 
-  // What the streaming thread is doing, for tests: whether it waits for activation,
-  // and how often it has come out of a wait.
+  // What the streaming thread is doing, for tests: whether it waits for activation, how
+  // often it has come out of a wait, how often it was woken (activation, a stop), and of
+  // those wakes how many it had taken in when it last looked at what it waits for.
   struct cStreamState {
     bool waitingForActivation = false;
     std::uint64_t wakeups = 0;
+    std::uint64_t wakes = 0;
+    std::uint64_t wakesSeen = 0;
   };
   // Blocks until the state satisfies done (or the thread has ended); the state then.
   cStreamState WaitForStreamState(const std::function<bool(const cStreamState&)>& done);
