@@ -1,7 +1,8 @@
 // Audio activation benchmark: how long the main thread is held when the output is paused
 // and resumed (the device closed and opened again), as at every deactivation and
 // activation of the game, against the length of one frame at 60 Hz; and how long the
-// device itself takes to close and to open, which the output's own thread waits for.
+// device itself takes to close and to open, which the output's own thread waits for;
+// last the main thread's hold as a ratio of the open it no longer waits for.
 // Meaningful with a real driver and sound server (SDL_AUDIODRIVER=pulseaudio, alsa).
 #include <algorithm>
 #include <chrono>
@@ -64,6 +65,10 @@ int main() {
   Print("activation, main thread held", resume);
   Print("device closed after", closed);
   Print("device open after", opened);
+  std::sort(resume.begin(), resume.end());
+  std::sort(opened.begin(), opened.end());
+  std::printf("activation: the main thread held for %.4f x the device's own open (medians)\n",
+              resume[resume.size() / 2] / opened[opened.size() / 2]);
   output->Release();
   return 0;
 }

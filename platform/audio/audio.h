@@ -7,6 +7,8 @@
 // once or looping, stop that keeps the cursor, the play cursor (it advances with the
 // frames actually mixed), status, caps, volume in hundredths of a decibel. Every
 // playing buffer is mixed in software into the output under the mixer's own lock.
+// The output pauses (its device closed) and resumes (opened again, retried while it
+// cannot be) on a thread of its own, and says whether it can be heard and why not.
 // Not here: 3D sound, frequency and pan control, position notifications, capture,
 // compressed formats, 64-bit float, more than two channels, duplicated buffers.
 #pragma once
