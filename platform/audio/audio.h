@@ -7,11 +7,15 @@
 // once or looping, stop that keeps the cursor, the play cursor (it advances with the
 // frames actually mixed), status, caps, volume in hundredths of a decibel. Every
 // playing buffer is mixed in software into the output under the mixer's own lock.
+// The output pauses (its device closed) and resumes (opened again, retried while it
+// cannot be) on a thread of its own, and says whether it can be heard and why not.
 // Not here: 3D sound, frequency and pan control, position notifications, capture,
 // compressed formats, 64-bit float, more than two channels, duplicated buffers.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "platform/window/window.h"
 
@@ -83,6 +87,21 @@ enum class AudioMode { Device, PullOnly, NoDevice };
 void SetAudioMode(AudioMode mode);
 AudioMode GetAudioMode();
 
+// Test switches for the audio device: while refused, every open of it asks SDL for a
+// device that does not exist, so that SDL refuses it with its own reason; the retry
+// interval is how long a resumed output waits after a failed open before it tries again.
+void SetDeviceOpenRefused(bool refused);
+void SetDeviceRetryInterval(std::chrono::milliseconds interval);
+constexpr std::chrono::milliseconds kDeviceRetryInterval{3000};
+
+// Whether the output can be heard, as it is rather than as asked.
+enum class OutputState {
+  Playing,  // the device is open and the mixer runs (pull-only: not paused)
+  Paused,   // paused by the caller
+  Opening,  // resumed; the device is being opened
+  Missing,  // resumed; the last open failed and is tried again a few seconds later
+};
+
 class SoundBuffer;
 
 // The DirectSound object. Made and released on one thread; buffers may be used from any.
@@ -104,10 +123,21 @@ class SoundOutput {
   // While paused it gives silence and moves no cursor, as the device then takes nothing.
   void Mix(std::int16_t* out, int frames);
 
-  // Paused, the audio device is closed, so that no thread of it runs or wakes, and
-  // opened again on resume; every buffer keeps its cursor meanwhile. Main thread only.
+  // Paused, the mixer stops at once and the audio device is closed, so that no thread
+  // of it runs or wakes; resumed, it is opened again. Every buffer keeps its cursor
+  // meanwhile. Opening and closing take tens of milliseconds on a sound server, so the
+  // output's own thread does both and this returns at once; a device that cannot be
+  // opened is tried again every retry interval while the output stays resumed. Made,
+  // the device thread waits without waking until it has something to do. Main thread only.
   void SetPaused(bool paused);
+  // Whether the caller paused the output; GetState says whether it can be heard.
   bool IsPaused() const;
+  OutputState GetState() const;
+  // SDL's reason for the last open that failed, empty while none has; and how many have.
+  std::string GetLastOpenError() const;
+  std::uint32_t GetFailedOpens() const;
+  // Whether SDL's device is open at this moment: it closes a little after a pause.
+  bool IsDeviceOpen() const;
 
   struct Impl;
   Impl* impl = nullptr;

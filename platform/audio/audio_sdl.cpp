@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/sys/sys.h"
@@ -17,10 +19,14 @@ namespace platform {
 
 namespace {
 std::atomic<AudioMode> gMode{AudioMode::Device};
+std::atomic<bool> gOpenRefused{false};
+std::atomic<std::int64_t> gRetryMs{kDeviceRetryInterval.count()};
 }
 
 void SetAudioMode(AudioMode mode) { gMode = mode; }
 AudioMode GetAudioMode() { return gMode; }
+void SetDeviceOpenRefused(bool refused) { gOpenRefused = refused; }
+void SetDeviceRetryInterval(std::chrono::milliseconds interval) { gRetryMs = interval.count(); }
 
 // --- Formats and gain ------------------------------------------------------------
 
@@ -101,9 +107,19 @@ struct SoundOutput::Impl {
   std::mutex lock;  // the mixer lock: buffer list, cursors, play state, volumes
   std::vector<SoundBuffer*> buffers;
   SoundBuffer* primary = nullptr;
-  SDL_AudioDeviceID device = 0;
   bool withDevice = false;  // made in AudioMode::Device: pausing closes and reopens it
-  std::atomic<bool> paused{false};
+  std::atomic<bool> paused{false};  // written under the mixer lock too
+  std::atomic<OutputState> state{OutputState::Playing};
+  // The device thread opens and closes SDL's device; the rest is under deviceLock.
+  ThreadHandle deviceThread = 0;
+  std::mutex deviceLock;
+  std::condition_variable deviceWake;
+  SDL_AudioDeviceID device = 0;  // changed by the device thread only, once it runs
+  bool wantOpen = false;
+  bool quit = false;
+  std::chrono::steady_clock::time_point nextTry{};
+  std::string lastOpenError;
+  std::uint32_t failedOpens = 0;
   std::vector<float> accumulator;
   // Buffers keep the mixer alive after the output object is released, as COM
   // references would: the last buffer released frees it.
@@ -314,6 +330,11 @@ void MixLocked(SoundOutput::Impl& output, std::int16_t* out, int frames) {
 void SDLCALL AudioCallback(void* user, Uint8* stream, int length) {
   auto* output = static_cast<SoundOutput::Impl*>(user);
   std::lock_guard<std::mutex> guard(output->lock);
+  // Paused, the device may still run until its thread closes it: it takes nothing.
+  if (output->paused) {
+    std::memset(stream, 0, static_cast<std::size_t>(length));
+    return;
+  }
   MixLocked(*output, reinterpret_cast<std::int16_t*>(stream), length / (kMixChannels * 2));
 }
 
@@ -323,9 +344,9 @@ void SDLCALL AudioCallback(void* user, Uint8* stream, int length) {
 
 namespace {
 
-// The default device, running; 0 when it cannot be opened (SDL's reason on the debugger
-// output).
-SDL_AudioDeviceID OpenDevice(SoundOutput::Impl* output) {
+// The default device, running; 0 when it cannot be opened, with SDL's reason in error
+// (and on the debugger output). SDL keeps its error per thread: read where it failed.
+SDL_AudioDeviceID OpenDevice(SoundOutput::Impl* output, std::string* error) {
   SDL_AudioSpec want{};
   want.freq = kMixRate;
   want.format = AUDIO_S16SYS;
@@ -334,14 +355,54 @@ SDL_AudioDeviceID OpenDevice(SoundOutput::Impl* output) {
   want.callback = AudioCallback;
   want.userdata = output;
   SDL_AudioSpec have{};
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const char* name = gOpenRefused ? "no such device (test switch)" : nullptr;
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
   if (device == 0) {
-    DebugOutput(SDL_GetError());
+    const char* reason = SDL_GetError();
+    if (error) *error = reason && *reason ? reason : "no reason given";
+    DebugOutput(reason);
     DebugOutput("\n");
     return 0;
   }
   SDL_PauseAudioDevice(device, 0);
   return device;
+}
+
+// The device thread: brings SDL's device to what the output asks for, one open or close
+// at a time outside the lock, and sleeps until asked again or until the next try of an
+// open that failed.
+unsigned DeviceThread(void* argument) {
+  auto* output = static_cast<SoundOutput::Impl*>(argument);
+  std::unique_lock<std::mutex> lock(output->deviceLock);
+  while (!output->quit) {
+    if (output->wantOpen && output->device == 0) {
+      if (std::chrono::steady_clock::now() < output->nextTry) {
+        output->deviceWake.wait_until(lock, output->nextTry);
+        continue;
+      }
+      std::string error;
+      lock.unlock();
+      SDL_AudioDeviceID device = OpenDevice(output, &error);
+      lock.lock();
+      output->device = device;
+      if (device == 0) {
+        ++output->failedOpens;
+        output->lastOpenError = error;
+        output->nextTry = std::chrono::steady_clock::now() + std::chrono::milliseconds(gRetryMs.load());
+      }
+      // Paused meanwhile: the next round closes it again.
+      if (output->wantOpen) output->state = device ? OutputState::Playing : OutputState::Missing;
+    } else if (!output->wantOpen && output->device != 0) {
+      SDL_AudioDeviceID device = output->device;
+      lock.unlock();
+      SDL_CloseAudioDevice(device);  // waits for a running callback and ends SDL's thread
+      lock.lock();
+      output->device = 0;
+    } else {
+      output->deviceWake.wait(lock);
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -351,41 +412,86 @@ SoundOutput* SoundOutput::Create() {
   if (mode == AudioMode::NoDevice) return nullptr;
   auto* output = new SoundOutput;
   output->impl = new Impl;
+  Impl* impl = output->impl;
   if (mode == AudioMode::Device) {
+    // The first open is the start's: without a device there is no output at all.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       DebugOutput(SDL_GetError());
       DebugOutput("\n");
-    } else if ((output->impl->device = OpenDevice(output->impl)) == 0) {
+    } else if ((impl->device = OpenDevice(impl, nullptr)) == 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      impl->wantOpen = true;
+      impl->deviceThread = StartThread(&DeviceThread, impl, nullptr);
+      if (impl->deviceThread == 0) {
+        SDL_CloseAudioDevice(impl->device);
+        impl->device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
     }
-    if (output->impl->device == 0) {
-      delete output->impl;
+    if (impl->device == 0) {
+      delete impl;
       delete output;
       return nullptr;
     }
-    output->impl->withDevice = true;
+    impl->withDevice = true;
   }
   return output;
 }
 
 void SoundOutput::SetPaused(bool paused) {
   if (impl->paused == paused) return;
-  impl->paused = paused;
-  if (!impl->withDevice) return;
+  {
+    // Once this returns, no callback mixes any more.
+    std::lock_guard<std::mutex> guard(impl->lock);
+    impl->paused = paused;
+  }
+  if (!impl->withDevice) {
+    impl->state = paused ? OutputState::Paused : OutputState::Playing;
+    return;
+  }
   // SDL keeps the thread of a paused device running, playing silence: only a closed
   // device is quiet.
-  if (paused && impl->device) {
-    SDL_CloseAudioDevice(impl->device);  // waits for a running callback
-    impl->device = 0;
-  } else if (!paused && !impl->device) {
-    // A device that cannot be opened again leaves the game silent; the next resume tries.
-    impl->device = OpenDevice(impl);
+  std::lock_guard<std::mutex> guard(impl->deviceLock);
+  impl->wantOpen = !paused;
+  if (paused) {
+    impl->state = OutputState::Paused;
+  } else {
+    // Every resume tries at once, whatever an earlier one met.
+    impl->nextTry = {};
+    impl->state = impl->device ? OutputState::Playing : OutputState::Opening;
   }
+  impl->deviceWake.notify_all();
 }
 
 bool SoundOutput::IsPaused() const { return impl->paused; }
+OutputState SoundOutput::GetState() const { return impl->state; }
+
+std::string SoundOutput::GetLastOpenError() const {
+  std::lock_guard<std::mutex> guard(impl->deviceLock);
+  return impl->lastOpenError;
+}
+
+std::uint32_t SoundOutput::GetFailedOpens() const {
+  std::lock_guard<std::mutex> guard(impl->deviceLock);
+  return impl->failedOpens;
+}
+
+bool SoundOutput::IsDeviceOpen() const {
+  std::lock_guard<std::mutex> guard(impl->deviceLock);
+  return impl->device != 0;
+}
 
 void SoundOutput::Release() {
+  if (impl->deviceThread) {
+    {
+      std::lock_guard<std::mutex> guard(impl->deviceLock);
+      impl->quit = true;
+      impl->deviceWake.notify_all();
+    }
+    JoinThread(impl->deviceThread);
+    impl->deviceThread = 0;
+  }
   if (impl->device) SDL_CloseAudioDevice(impl->device);  // waits for a running callback
   if (impl->withDevice) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   bool last;

@@ -235,12 +235,66 @@ TEST(AudioOutput, APausedDeviceRunsNoThreadOfItsOwn) {
   // The thread names itself once it runs.
   auto running = [&] { return ThreadsNamed("SDLAudio") == before + 1; };
   EXPECT_TRUE(PollUntil(running));
-  output->SetPaused(true);  // returns once the thread has ended
-  EXPECT_EQ(ThreadsNamed("SDLAudio"), before);
+  output->SetPaused(true);  // the output's own thread closes the device
+  EXPECT_TRUE(PollUntil([&] { return ThreadsNamed("SDLAudio") == before; }));
   output->SetPaused(false);
   EXPECT_TRUE(PollUntil(running));
   output->Release();
   EXPECT_EQ(ThreadsNamed("SDLAudio"), before);
+}
+
+// The device switches back as they were, whatever the test met.
+class DeviceFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAudioMode(AudioMode::Device);
+    SetDeviceRetryInterval(std::chrono::milliseconds(5));
+  }
+  void TearDown() override {
+    if (mOutput) mOutput->Release();
+    SetDeviceOpenRefused(false);
+    SetDeviceRetryInterval(kDeviceRetryInterval);
+  }
+  SoundOutput* mOutput = nullptr;
+};
+
+TEST_F(DeviceFaults, ADeviceThatCannotOpenAtResumeIsMissingAndTriedUntilItOpens) {
+  const int before = ThreadsNamed("SDLAudio");
+  mOutput = SoundOutput::Create();
+  if (!mOutput) GTEST_SKIP() << "no audio driver";
+  EXPECT_EQ(mOutput->GetState(), OutputState::Playing);
+  mOutput->SetPaused(true);
+  EXPECT_EQ(mOutput->GetState(), OutputState::Paused);
+  ASSERT_TRUE(PollUntil([&] { return !mOutput->IsDeviceOpen(); }));
+  SetDeviceOpenRefused(true);
+  mOutput->SetPaused(false);
+  // Tried again and again while resumed; said as it is meanwhile.
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetFailedOpens() >= 3; }));
+  EXPECT_EQ(mOutput->GetState(), OutputState::Missing);
+  EXPECT_FALSE(mOutput->IsPaused());
+  EXPECT_NE(mOutput->GetLastOpenError(), "");
+  SetDeviceOpenRefused(false);
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetState() == OutputState::Playing; }));
+  EXPECT_TRUE(PollUntil([&] { return ThreadsNamed("SDLAudio") == before + 1; }));
+}
+
+TEST_F(DeviceFaults, APauseWhileTheDeviceIsMissingIsAPauseAndAResumeTriesAtOnce) {
+  mOutput = SoundOutput::Create();
+  if (!mOutput) GTEST_SKIP() << "no audio driver";
+  // Longer than any wait here: only a resume can bring the next try.
+  SetDeviceRetryInterval(kHangBound * 2);
+  mOutput->SetPaused(true);
+  ASSERT_TRUE(PollUntil([&] { return !mOutput->IsDeviceOpen(); }));
+  SetDeviceOpenRefused(true);
+  mOutput->SetPaused(false);
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetState() == OutputState::Missing; }));
+  EXPECT_EQ(mOutput->GetFailedOpens(), 1u);
+  mOutput->SetPaused(true);
+  EXPECT_EQ(mOutput->GetState(), OutputState::Paused);
+  SetDeviceOpenRefused(false);
+  mOutput->SetPaused(false);
+  EXPECT_TRUE(PollUntil([&] { return mOutput->GetState() == OutputState::Playing; }));
+  EXPECT_TRUE(mOutput->IsDeviceOpen());
 }
 
 }  // namespace

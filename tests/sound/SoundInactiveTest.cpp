@@ -66,11 +66,14 @@ TEST_F(SoundServiceTest, TheStreamingThreadSleepsWhileInactiveUntilActivationOrA
   });
   ASSERT_TRUE(state.waitingForActivation) << "woke " << state.wakeups - atDeactivation << " times while inactive";
   const std::uint64_t parked = state.wakeups;
-  // What goes on in the background does not wake it.
+  // What goes on in the background does not wake it: once it has taken in the wake of
+  // the repeated deactivation, it still waits, where a thread that such a wake ends
+  // would have come out.
   mSnd->Update(0.1f);
   mSnd->OnActivate(false);
   Mix(100);
-  state = device->WaitForStreamState([](const cStreamState&) { return true; });
+  state = device->WaitForStreamState(
+      [&](const cStreamState& s) { return s.wakeups > parked || s.wakesSeen == s.wakes; });
   EXPECT_TRUE(state.waitingForActivation);
   EXPECT_EQ(state.wakeups, parked);
 

@@ -172,8 +172,11 @@ bool cDirectSound8::StreamThreadBody() {
   } else {
     // Nothing streams while inactive: every voice is paused.
     mStreamState.waitingForActivation = true;
-    mWaitChanged.notify_all();
-    mWaitChanged.wait(lock, woken);
+    while (!woken()) {
+      mStreamState.wakesSeen = mStreamState.wakes;
+      mWaitChanged.notify_all();
+      mWaitChanged.wait(lock);
+    }
     mStreamState.waitingForActivation = false;
   }
   ++mStreamState.wakeups;
@@ -183,12 +186,27 @@ bool cDirectSound8::StreamThreadBody() {
 
 void cDirectSound8::WakeStreamThread() {
   std::lock_guard<std::mutex> lock(mWaitLock);
+  ++mStreamState.wakes;
   mWaitChanged.notify_all();
 }
 
 void cDirectSound8::SetActive(bool active) {
   if (mOutput) mOutput->SetPaused(!active);
   WakeStreamThread();
+}
+
+void cDirectSound8::ReportOutput() {
+  if (!mOutput) return;
+  platform::OutputState state = mOutput->GetState();
+  if (state == platform::OutputState::Missing && !mOutputMissing) {
+    mOutputMissing = true;
+    LOG(kLogError, "The audio device could not be opened (%s): no sound until it can; it is tried again every %d s.\n",
+        mOutput->GetLastOpenError().c_str(),
+        static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(platform::kDeviceRetryInterval).count()));
+  } else if (state == platform::OutputState::Playing && mOutputMissing) {
+    mOutputMissing = false;
+    LOG(kLogPlain, "The audio device is open again: sound plays.\n");
+  }
 }
 
 cDirectSound8::cStreamState cDirectSound8::WaitForStreamState(const std::function<bool(const cStreamState&)>& done) {

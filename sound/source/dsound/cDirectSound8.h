@@ -33,6 +33,9 @@ class cDirectSound8 : public cSoundDevice, public cThread {
   void StartStreaming() override { Start(); }
   // Pauses the output while inactive and wakes the streaming thread on activation.
   void SetActive(bool active) override;
+  // An audio device that cannot be opened is named once, with the reason, until it
+  // plays again; then that is said once too.
+  void ReportOutput() override;
   bool Step() override { return StreamThreadBody(); }
   void OnStopRequested() override { WakeStreamThread(); }
 
@@ -44,11 +47,14 @@ class cDirectSound8 : public cSoundDevice, public cThread {
   // service is active again or a stop is asked for.
   bool StreamThreadBody();
 
-  // What the streaming thread is doing, for tests: whether it waits for activation,
-  // and how often it has come out of a wait.
+  // What the streaming thread is doing, for tests: whether it waits for activation, how
+  // often it has come out of a wait, how often it was woken (activation, a stop), and of
+  // those wakes how many it had taken in when it last looked at what it waits for.
   struct cStreamState {
     bool waitingForActivation = false;
     std::uint64_t wakeups = 0;
+    std::uint64_t wakes = 0;
+    std::uint64_t wakesSeen = 0;
   };
   // Blocks until the state satisfies done (or the thread has ended); the state then.
   cStreamState WaitForStreamState(const std::function<bool(const cStreamState&)>& done);
@@ -70,6 +76,7 @@ class cDirectSound8 : public cSoundDevice, public cThread {
   platform::SoundBuffer* mPrimary = nullptr;
   cCriticalSection mLock;
   std::set<std::string> mRefused;  // the sounds ReportRefusedFormat named; under mLock
+  bool mOutputMissing = false;     // ReportOutput named a device that did not open
 
   // The streaming thread's wait. Anyone who changes what it waits for notifies under
   // mWaitLock, so a change between its look and its sleep is not lost.

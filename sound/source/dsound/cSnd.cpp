@@ -37,14 +37,16 @@ void cSnd::Start() {
 
 void cSnd::Update(float dt) {
   if (!mActive) return;
+  if (mDevice) mDevice->ReportOutput();
   mMusic.Update(dt);
   mEffects.Update(dt);
 }
 
 void cSnd::OnActivate(bool active) {
   mActive = active;
-  // Voices stop before the output does and it runs before they go on, so every sound
-  // stands where it stood.
+  // Every sound stands where it stood whichever goes first, as a paused output gives
+  // silence and moves no cursor. At an activation the output is asked first so that its
+  // device, which opens on the output's own thread, is under way while the voices go on.
   if (active && mDevice) mDevice->SetActive(true);
   mMusic.SetPausedAll(active);
   mEffects.SetPausedAll(active);

@@ -17,4 +17,6 @@ class cSoundDevice {
   virtual void StartStreaming() = 0;
   // The application's activation as the service last heard it.
   virtual void SetActive(bool active) = 0;
+  // Main thread, every frame while active: logs what became of the output since.
+  virtual void ReportOutput() = 0;
 };

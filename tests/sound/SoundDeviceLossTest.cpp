@@ -1,0 +1,68 @@
+// An audio device that cannot be opened again at an activation: the log names it once
+// with SDL's reason, the frames go on, and sound comes back once the device opens.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/HangBound.h"
+#include "tests/sound/SoundTestSupport.h"
+
+namespace {
+
+const char kMissing[] = "The audio device could not be opened (";
+const char kBack[] = "The audio device is open again";
+
+class SoundDeviceLoss : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetAudioMode(platform::AudioMode::Device);
+    platform::SetDeviceRetryInterval(std::chrono::milliseconds(5));
+    mSnd = cSnd::CreateInstance();
+  }
+  void TearDown() override {
+    delete mSnd;
+    platform::SetDeviceOpenRefused(false);
+    platform::SetDeviceRetryInterval(platform::kDeviceRetryInterval);
+  }
+  // Frames, as the main loop runs them, until done holds.
+  template <typename Done>
+  bool FramesUntil(Done done) {
+    return StepUntil(done, [this] { mSnd->Update(0.016f); });
+  }
+
+  LogCapture mLog;
+  cSnd* mSnd = nullptr;
+};
+
+TEST_F(SoundDeviceLoss, TheDeviceIsNamedOnceWithTheReasonAndPlaysOnceItOpens) {
+  if (!mSnd->GetDevice()->HasDevice()) GTEST_SKIP() << "no audio driver";
+  platform::SoundOutput* output = cDirectSound8::Get()->GetOutput();
+  mSnd->OnActivate(false);
+  ASSERT_TRUE(PollUntil([&] { return !output->IsDeviceOpen(); }));
+  platform::SetDeviceOpenRefused(true);
+  mSnd->OnActivate(true);
+  ASSERT_TRUE(FramesUntil([&] { return output->GetFailedOpens() >= 3 && CountOf(mLog.Text(), kMissing) > 0; }));
+  mSnd->Update(0.016f);
+  const std::string log = mLog.Text();
+  EXPECT_EQ(CountOf(log, kMissing), 1) << log;
+  EXPECT_NE(log.find(std::string(kMissing) + output->GetLastOpenError() + ")"), std::string::npos) << log;
+  EXPECT_EQ(CountOf(log, kBack), 0) << log;
+
+  // Inactive again and back while it is still missing: the same loss, not named again.
+  mSnd->OnActivate(false);
+  mSnd->OnActivate(true);
+  const std::uint32_t tried = output->GetFailedOpens();
+  ASSERT_TRUE(FramesUntil([&] { return output->GetFailedOpens() > tried; }));
+  mSnd->Update(0.016f);
+  EXPECT_EQ(CountOf(mLog.Text(), kMissing), 1) << mLog.Text();
+
+  platform::SetDeviceOpenRefused(false);
+  ASSERT_TRUE(FramesUntil([&] { return CountOf(mLog.Text(), kBack) > 0; }));
+  EXPECT_EQ(output->GetState(), platform::OutputState::Playing);
+  mSnd->Update(0.016f);
+  EXPECT_EQ(CountOf(mLog.Text(), kBack), 1) << mLog.Text();
+  EXPECT_EQ(CountOf(mLog.Text(), kMissing), 1) << mLog.Text();
+}
+
+}  // namespace
