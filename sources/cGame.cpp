@@ -443,6 +443,7 @@ bool cGame::Update(float frameTime) {
     if (!menu || !menu->IsVisible()) UpdateGameFlow();
   }
   UpdateAmbientSounds();
+  SaveIfRequested();
   return true;
 }
 
@@ -636,6 +637,13 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   ResetFrameClock();
 }
 
+void cGame::SaveIfRequested() {
+  if (!mSaveRequested) return;
+  mSaveRequested = false;
+  cGameProfile* record = cGameProfile::Current();
+  if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
+}
+
 void cGame::ShowDiary(cGameObject*) {
   cGameProfile* record = cGameProfile::Current();
   if (record && !record->mDiaryPages.empty()) mDiaryHolder.ShowDiary();
@@ -780,8 +788,16 @@ void cGame::GetVarFunction(cScriptCall* call) {
 void cGame::SetVarFunction(cScriptCall* call) {
   cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  record->mVariables[cNameId(call->state->GetString(1))][call->state->GetString(2)] = call->state->GetString(3);
+  const std::string section = call->state->GetString(1);
+  const std::string key = call->state->GetString(2);
+  const std::string value = call->state->GetString(3);
+  record->mVariables[cNameId(section)][key] = value;
+  if (section == "global" && (key == "game_complete" || key == "extra_game_complete") &&
+      cGameProfile::IsSetValue(value))
+    OnChapterEnd();
 }
+
+void cGame::OnChapterEnd() { RequestSave(); }
 
 void cGame::MessageBoxFunction(cScriptCall* call) {
   cGameProfile* record = cGameProfile::Current();

@@ -54,6 +54,10 @@ class cGame : public cApplication, public cLocationDirectory {
   void PlayMovie(const std::string& name);
   // Logs and changes nothing for a name that is not registered or not available.
   void StartMinigame(cGameLocation* location, const std::string& name);
+  // A milestone of the record (a chapter's end, a minigame won, a level beaten): the
+  // record is saved at the end of this frame, as when a location is left, so that it does
+  // not wait for the close.
+  void RequestSave() { mSaveRequested = true; }
   // Null when the name is not registered; logged and null when it has no factory yet
   // or no layout.
   cPopupWindow* CreateMinigame(const cNameId* name, cGameObject* parent);
@@ -144,6 +148,9 @@ class cGame : public cApplication, public cLocationDirectory {
   void UpdateDialogs(float frameTime);
   void OnLocationLoadDone(cGameObject* location);
   void OnPanelCreated(cGameObject* panel);
+  // A script wrote a completion mark: a chapter has ended.
+  void OnChapterEnd();
+  void SaveIfRequested();
   static void ClearMessageBoxRequest(cGameProfile* record);
 
   cCriticalSection mMovieLock;
@@ -160,6 +167,7 @@ class cGame : public cApplication, public cLocationDirectory {
   std::unique_ptr<cGameProfile> mLoneRecord;
   // The start of its own has gone to the main menu; the menu waits for its leftovers.
   bool mLoneEnding = false;
+  bool mSaveRequested = false;
   std::vector<std::string> mAmbientSounds;
   cResourcePtr<cScriptResource> mMainScript;
   std::map<std::uint32_t, cGameLocation*> mLocations;

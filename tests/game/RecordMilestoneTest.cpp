@@ -1,0 +1,147 @@
+// The record's milestones in the whole program on the sample data: what the slot file
+// holds the moment a chapter ends, a minigame is won or a level beaten (read from the
+// disk as a start after a kill would read it).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "MinigameSolutions.h"
+#include "game_scene/source/cPopupWindow.h"
+#include "minigames/cMinigame.h"
+#include "script/source/cScriptState.h"
+#include "sources/cExtrasScreen.h"
+#include "sources/cGame.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
+
+namespace {
+
+const char16_t kPlayer[] = u"Tester";
+
+// The player's record as the slot file holds it now.
+std::unique_ptr<cGameProfile> SlotRecord() {
+  auto record = std::make_unique<cGameProfile>();
+  record->SetName(kPlayer);
+  try {
+    record->Load();
+  } catch (...) {
+    ADD_FAILURE() << "the slot file could not be read";
+  }
+  return record;
+}
+
+std::string Global(const cGameProfile& record, const char* key) { return record.GetVariable(cNameId("global"), key); }
+
+cExtrasScreen* Extras() { return dynamic_cast<cExtrasScreen*>(GameSession::Find("menu_extra")); }
+
+bool ExtrasOpen() { return GameSession::IsOpenWindow("menu_extra") && Extras(); }
+
+// The first player, the story complete and the extras seen: the extras by the menu's button.
+void OpenTheExtras(GameSession& session, bool bonusDone) {
+  session.NameFirstProfile(kPlayer);
+  session.Do([bonusDone]() {
+    cGameProfile* record = cGameProfile::Current();
+    record->Variable(cNameId("global"), "game_complete") = "true";
+    if (bonusDone) record->Variable(cNameId("global"), "extra_game_complete") = "true";
+    record->mExtrasShown = true;
+  });
+  session.ClickObject("main_menu\\wq");
+  session.WaitUntil("the extras", ExtrasOpen, 120);
+}
+
+bool ShoreRuns() { return GameSession::IsCurrent("demo_shore"); }
+
+// From the difficulty window to the shore at work.
+void ChooseAndReachTheShore(GameSession& session) {
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
+  session.Frames(2);
+  session.ClickObject("window_difficulty\\ok");
+  session.WaitUntil("the shore", ShoreRuns, 900);
+}
+
+void PlayTheBonusChapter(GameSession& session) {
+  session.ClickObject("menu_extra\\menu_back\\tab_extra_game");
+  session.ClickObject("menu_extra\\menu_back\\extra_game\\play");
+}
+
+struct ChapterCase {
+  const char* name;
+  bool bonus;  // the bonus chapter, started from the extras; else the story from the menu
+};
+
+void PrintTo(const ChapterCase& c, std::ostream* out) { *out << c.name; }
+
+class ChapterEnd : public ::testing::TestWithParam<ChapterCase> {};
+
+// The end's marks are on the disk in the frame after the end, long before any close.
+TEST_P(ChapterEnd, IsInTheSlotFileAtOnce) {
+  const ChapterCase& c = GetParam();
+  GameSession session;
+  if (c.bonus) {
+    OpenTheExtras(session, false);
+    PlayTheBonusChapter(session);
+  } else {
+    session.NameFirstProfile(kPlayer);
+    session.ClickObject("main_menu\\start");
+  }
+  ChooseAndReachTheShore(session);
+  // The story's end, as its last comic page calls it.
+  session.Do([]() { gGame->GetMainScript()->Call("on_end_story"); });
+  std::string complete, extraComplete, story;
+  session.Do([&]() {
+    std::unique_ptr<cGameProfile> slot = SlotRecord();
+    complete = Global(*slot, "game_complete");
+    extraComplete = Global(*slot, "extra_game_complete");
+    story = Global(*slot, "story");
+  });
+  // Then the extras open by themselves, once for this end.
+  session.WaitUntil("the extras after the end", ExtrasOpen, 900);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(complete, "true");
+  EXPECT_EQ(story, "ended");
+  EXPECT_EQ(extraComplete, c.bonus ? "true" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, ChapterEnd,
+                         ::testing::Values(ChapterCase{"TheStory", false}, ChapterCase{"TheBonusChapter", true}),
+                         [](const ::testing::TestParamInfo<ChapterCase>& info) { return std::string(info.param.name); });
+
+// The lock of the chest's close-up opened: what it gave is on the disk before the close.
+TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
+  GameSession session;
+  session.NameFirstProfile(kPlayer);
+  session.ClickObject("main_menu\\start");
+  ChooseAndReachTheShore(session);
+  session.ClickObject("demo_shore\\chest");
+  session.WaitUntil("the chest's close-up", []() {
+    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
+    return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  // What the key on the lock does in the close-up's script.
+  session.Do([]() {
+    cGameProfile::Current()->mEvents["on_minigame_won"] = "demo_chest.opened";
+    gGame->StartMinigame(GameSession::Current()->GetOpenSubLocation(), "mgame_l02_lock");
+  });
+  session.WaitUntil("the lock at work", []() {
+    return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
+  session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
+  std::vector<std::string> diary;
+  std::string running = "unread";
+  session.Do([&]() {
+    std::unique_ptr<cGameProfile> slot = SlotRecord();
+    diary = slot->mDiaryPages;
+    running = slot->mLocationRecords[cNameId("demo_chest")].runningMinigame;
+  });
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
+  EXPECT_EQ(running, "") << "a start after a kill would open the solved lock again";
+}
+
+}  // namespace
