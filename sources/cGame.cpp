@@ -794,10 +794,15 @@ void cGame::SetVarFunction(cScriptCall* call) {
   record->mVariables[cNameId(section)][key] = value;
   if (section == "global" && (key == "game_complete" || key == "extra_game_complete") &&
       cGameProfile::IsSetValue(value))
-    OnChapterEnd();
+    OnChapterEnd(record, key);
 }
 
-void cGame::OnChapterEnd() { RequestSave(); }
+void cGame::OnChapterEnd(cGameProfile* record, const std::string& mark) {
+  // The bonus chapter played to its end is played from its start the next time.
+  if (mark == "extra_game_complete" && record->IsVariableSet(cNameId("global"), "extra_game"))
+    record->Variable(cNameId("global"), "restart_extra_game") = "true";
+  RequestSave();
+}
 
 void cGame::MessageBoxFunction(cScriptCall* call) {
   cGameProfile* record = cGameProfile::Current();

@@ -149,7 +149,7 @@ class cGame : public cApplication, public cLocationDirectory {
   void OnLocationLoadDone(cGameObject* location);
   void OnPanelCreated(cGameObject* panel);
   // A script wrote a completion mark: a chapter has ended.
-  void OnChapterEnd();
+  void OnChapterEnd(cGameProfile* record, const std::string& mark);
   void SaveIfRequested();
   static void ClearMessageBoxRequest(cGameProfile* record);
 

@@ -1,6 +1,6 @@
 // The record's milestones in the whole program on the sample data: what the slot file
 // holds the moment a chapter ends, a minigame is won or a level beaten (read from the
-// disk as a start after a kill would read it).
+// disk as a start after a kill would read it), and the bonus chapter played again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -109,6 +109,39 @@ TEST_P(ChapterEnd, IsInTheSlotFileAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Record, ChapterEnd,
                          ::testing::Values(ChapterCase{"TheStory", false}, ChapterCase{"TheBonusChapter", true}),
                          [](const ::testing::TestParamInfo<ChapterCase>& info) { return std::string(info.param.name); });
+
+// Finished, the bonus chapter is played again from its start, with what its end unlocked.
+TEST(RecordSession, TheFinishedBonusChapterPlaysAgainFromItsStart) {
+  GameSession session;
+  OpenTheExtras(session, false);
+  PlayTheBonusChapter(session);
+  ChooseAndReachTheShore(session);
+  session.Do([]() {
+    cGameProfile::Current()->mDiaryPages = {"page_chest", "page_lamp"};
+    gGame->GetMainScript()->Call("on_end_story");
+  });
+  session.WaitUntil("the extras after the end", ExtrasOpen, 900);
+  PlayTheBonusChapter(session);
+  std::string story, extraComplete, toRun;
+  std::vector<std::string> diary;
+  int difficulty = 0;
+  session.Do([&]() {
+    cGameProfile* record = cGameProfile::Current();
+    story = Global(*record, "story");
+    extraComplete = Global(*record, "extra_game_complete");
+    toRun = record->mLocationToRun;
+    diary = record->mDiaryPages;
+    difficulty = record->mDifficulty;
+  });
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  EXPECT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(story, "begun") << "the chapter's start, not its end";
+  EXPECT_EQ(toRun, "demo_shore");
+  EXPECT_EQ(difficulty, -1);
+  EXPECT_EQ(extraComplete, "true") << "what its first end unlocked stays";
+  EXPECT_EQ(diary, (std::vector<std::string>{"page_chest", "page_lamp"}));
+}
 
 // The lock of the chest's close-up opened: what it gave is on the disk before the close.
 TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
