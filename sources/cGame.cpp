@@ -798,6 +798,8 @@ void cGame::SetVarFunction(cScriptCall* call) {
 }
 
 void cGame::OnChapterEnd(cGameProfile* record, const std::string& mark) {
+  // The extras open by themselves once for this end, and never again on a later start.
+  record->mExtrasShown = false;
   // The bonus chapter played to its end is played from its start the next time.
   if (mark == "extra_game_complete" && record->IsVariableSet(cNameId("global"), "extra_game"))
     record->Variable(cNameId("global"), "restart_extra_game") = "true";

@@ -256,8 +256,10 @@ void cGameProfile::ResetKeepingCompletion() {
     auto value = section->second.find(mark);
     if (value != section->second.end()) kept.insert(*value);
   }
+  const bool extrasShown = mExtrasShown;
   Reset();
   if (!kept.empty()) mVariables[global] = std::move(kept);
+  mExtrasShown = extrasShown;
 }
 
 std::string cGameProfile::GetVariable(cNameId section, const std::string& key) const {

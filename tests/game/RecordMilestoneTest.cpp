@@ -1,6 +1,7 @@
 // The record's milestones in the whole program on the sample data: what the slot file
 // holds the moment a chapter ends, a minigame is won or a level beaten (read from the
-// disk as a start after a kill would read it), and the bonus chapter played again.
+// disk as a start after a kill would read it), the bonus chapter played again, and a start
+// after one closed in the bonus chapter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -141,6 +142,29 @@ TEST(RecordSession, TheFinishedBonusChapterPlaysAgainFromItsStart) {
   EXPECT_EQ(difficulty, -1);
   EXPECT_EQ(extraComplete, "true") << "what its first end unlocked stays";
   EXPECT_EQ(diary, (std::vector<std::string>{"page_chest", "page_lamp"}));
+}
+
+// Closed in the bonus chapter, the next start opens on the main menu: the extras opened by
+// themselves once, after the story's end, and that stays so.
+TEST(RecordSession, AStartAfterClosingInTheBonusChapterOpensOnTheMainMenu) {
+  GameSession session;
+  OpenTheExtras(session, false);
+  PlayTheBonusChapter(session);
+  ChooseAndReachTheShore(session);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 900);
+  session.Frames(30);
+  bool extras = true, inChapter = false;
+  session.Do([&]() {
+    extras = Extras() != nullptr;
+    inChapter = cGameProfile::Current()->IsVariableSet(cNameId("global"), "extra_game");
+  });
+  EXPECT_EQ(session.Run("", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_TRUE(inChapter) << "the restart goes on with the chapter's record";
+  EXPECT_FALSE(extras) << "the extras opened by themselves again";
 }
 
 // The lock of the chest's close-up opened: what it gave is on the disk before the close.
