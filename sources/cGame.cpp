@@ -150,6 +150,8 @@ cGame::~cGame() {
   cGameLoader::EndAll();
   delete mCurrentLocation;
   mCurrentLocation = nullptr;
+  // A bonus game that outlives the game object must not call back into it.
+  EndBonusRecord();
   gGame = nullptr;
   if (cGameProfile::GetLocationDirectory() == this) cGameProfile::SetLocationDirectory(nullptr);
   if (mUrlOpener) mUrlOpener->Stop();
@@ -168,6 +170,8 @@ void cGame::CloseAll() {
   if (mGamePanel) mGamePanel->Hide();
   delete mCurrentMinigame;
   mCurrentMinigame = nullptr;
+  // The save at exit is the player's: a bonus game still fading out gives its record up.
+  EndBonusRecord();
   delete mCurrentLocation;
   mCurrentLocation = nullptr;
   delete mGamePanel;
@@ -613,15 +617,15 @@ void cGame::PlayMovie(const std::string& name) {
   mMovieWindow->Show();
 }
 
-void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
+cPopupWindow* cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   const cNameId id(name);
   if (!mMinigames.count(id)) {
     LOG(kLogPlain, "Minigame '%s' is not registered\n", name.c_str());
-    return;
+    return nullptr;
   }
   if (!mMinigames[id]) {
     LOG(kLogPlain, "Minigame '%s' is not available\n", name.c_str());
-    return;
+    return nullptr;
   }
   cPopupWindow* minigame = nullptr;
   if (location) {
@@ -635,12 +639,52 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   }
   if (minigame) minigame->Show();
   ResetFrameClock();
+  return minigame;
+}
+
+void cGame::StartBonusMinigame(const std::string& name) {
+  EndBonusRecord();
+  if (cGameProfile* own = cGameProfile::Current()) {
+    mBonusOwner = own;
+    mBonusRecord = std::make_unique<cGameProfile>();
+    mBonusRecord->CopyProgressOf(*own);
+    mBonusRecord->SetName(kNoSaveProfileName);
+    mBonusRecord->MakeCurrent();
+  }
+  mBonusMinigame = StartMinigame(nullptr, name);
+  if (!mBonusMinigame) {
+    EndBonusRecord();
+    return;
+  }
+  mBonusMinigame->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(this, &cGame::OnBonusMinigameDeleted));
+}
+
+void cGame::OnBonusMinigameDeleted(cGameObject* minigame) {
+  if (minigame != mBonusMinigame) return;
+  // Deleted now: its own bookkeeping is done, and it needs no unbinding.
+  mBonusMinigame = nullptr;
+  EndBonusRecord();
+}
+
+void cGame::EndBonusRecord() {
+  if (mBonusMinigame) mBonusMinigame->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+  mBonusMinigame = nullptr;
+  if (!mBonusRecord) return;
+  if (mBonusOwner->TakeBestLevelsOf(*mBonusRecord)) RequestSave();
+  if (cGameProfile::Current() == mBonusRecord.get()) mBonusOwner->MakeCurrent();
+  mBonusRecord.reset();
+  mBonusOwner = nullptr;
 }
 
 void cGame::SaveIfRequested() {
   if (!mSaveRequested) return;
   mSaveRequested = false;
   cGameProfile* record = cGameProfile::Current();
+  // The bonus game's record is never saved; what it won goes into the player's.
+  if (IsBonusRecordCurrent()) {
+    record = mBonusOwner;
+    record->TakeBestLevelsOf(*mBonusRecord);
+  }
   if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
 }
 

@@ -262,6 +262,22 @@ void cGameProfile::ResetKeepingCompletion() {
   mExtrasShown = extrasShown;
 }
 
+void cGameProfile::CopyProgressOf(const cGameProfile& other) {
+  std::apply([&](auto... member) { ((this->*member = other.*member), ...); }, kSavedMembers);
+  mCurrentMinigame = other.mCurrentMinigame;
+}
+
+bool cGameProfile::TakeBestLevelsOf(const cGameProfile& other) {
+  bool rose = false;
+  for (std::int32_t cGameProfile::*level : {&cGameProfile::mLockBonusLevel, &cGameProfile::mDiceBonusLevel,
+                                            &cGameProfile::mSkullsBonusLevel, &cGameProfile::mSpiderBonusLevel}) {
+    if (other.*level <= this->*level) continue;
+    this->*level = other.*level;
+    rose = true;
+  }
+  return rose;
+}
+
 std::string cGameProfile::GetVariable(cNameId section, const std::string& key) const {
   auto found = mVariables.find(section);
   if (found == mVariables.end()) return std::string();

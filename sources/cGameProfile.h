@@ -149,6 +149,11 @@ class cGameProfile : public cProfile {
   // were (a mark that was missing stays missing), and with them whether the extras have
   // opened by themselves for the end those marks tell of.
   void ResetKeepingCompletion();
+  // Every saved member and the current minigame's name as the other record has them; the
+  // name and the slot stay this record's.
+  void CopyProgressOf(const cGameProfile& other);
+  // The best levels of the bonus games, each the higher of the two; true when one rose.
+  bool TakeBestLevelsOf(const cGameProfile& other);
 
   // The members, in declaration order; all but mCurrentMinigame are saved.
   std::map<cNameId, cObjectStateMap> mLocationSnapshots;  // by location

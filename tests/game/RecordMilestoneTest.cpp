@@ -1,7 +1,8 @@
 // The record's milestones in the whole program on the sample data: what the slot file
 // holds the moment a chapter ends, a minigame is won or a level beaten (read from the
-// disk as a start after a kill would read it), the bonus chapter played again, and a start
-// after one closed in the bonus chapter.
+// disk as a start after a kill would read it), the bonus chapter played again, a start
+// after one closed in the bonus chapter, and the bonus games of the extras, which leave
+// the story's record as it was but for their best level.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "GameSession.h"
 #include "MinigameSolutions.h"
+#include "basic/source/cMemoryStream.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "minigames/cMinigame.h"
 #include "script/source/cScriptState.h"
@@ -200,5 +202,104 @@ TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
   EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
   EXPECT_EQ(running, "") << "a start after a kill would open the solved lock again";
 }
+
+// The skulls of the bonus page (position 2), levelled: played to two levels and left by a
+// win, or the program closed inside them. The story's record keeps its hint charge and all
+// else; its best skulls level is the game's, on the disk as soon as a level is beaten.
+struct BonusCase {
+  const char* name;
+  bool closedInside;
+};
+
+void PrintTo(const BonusCase& c, std::ostream* out) { *out << c.name; }
+
+class BonusGame : public ::testing::TestWithParam<BonusCase> {};
+
+// The record's bytes but for its best skulls level, which goes into `best`.
+std::string BytesButTheSkulls(cGameProfile& record, int& best) {
+  best = record.mSkullsBonusLevel;
+  record.mSkullsBonusLevel = 0;
+  cMemoryStream stream;
+  record.Write(stream);
+  record.mSkullsBonusLevel = best;
+  return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.Size());
+}
+
+TEST_P(BonusGame, LeavesTheStorysRecordAsItWasButForItsBest) {
+  const BonusCase& c = GetParam();
+  GameSession session;
+  session.NameFirstProfile(kPlayer);
+  session.ClickObject("main_menu\\start");
+  ChooseAndReachTheShore(session);
+  // A story under way, a hint part charged, then the menu and its extras.
+  session.Do([]() {
+    cGameProfile* record = cGameProfile::Current();
+    record->mHintCharge = 0.404f;
+    record->Variable(cNameId("global"), "game_complete") = "true";
+    record->Variable(cNameId("global"), "extra_game_complete") = "true";
+    record->mExtrasShown = true;
+    gGame->ToMainMenu();
+  });
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 900);
+  std::string before;
+  int bestBefore = -1;
+  float chargeBefore = 0.0f;
+  session.Do([&]() {
+    before = BytesButTheSkulls(*cGameProfile::Current(), bestBefore);
+    chargeBefore = cGameProfile::Current()->mHintCharge;
+  });
+  session.ClickObject("main_menu\\wq");
+  session.WaitUntil("the extras", ExtrasOpen, 120);
+  session.ClickObject("menu_extra\\menu_back\\tab_bonus");
+  for (int position = 1; position <= 2; ++position) {
+    session.ClickObject("menu_extra\\menu_back\\bonus\\right");
+    session.WaitUntil("the carousel stepped", [position]() {
+      return Extras()->GetPosition(cExtrasScreen::kBonusGames) == position &&
+             !Extras()->GetPage(cExtrasScreen::kBonusGames)->GetAnimationController().IsAnyPlaying();
+    }, 120);
+  }
+  session.ClickObject("menu_extra\\menu_back\\bonus\\play");
+  session.WaitUntil("the skulls at work", []() {
+    return cMinigame::GetRunning() && cMinigame::GetRunning()->GetName() == cNameId("mgame_l07_skulls_wq") &&
+           cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  int bestOnDisk = -1, best = -1;
+  std::string after;
+  if (!c.closedInside) {
+    FindMinigameSolution("mgame_l07_skulls_wq")->steps(session, "mgame_l07_skulls_wq");
+    // Two levels beaten: on the disk already, while the game's win still shows.
+    session.Do([&]() { bestOnDisk = SlotRecord()->mSkullsBonusLevel; });
+    session.WaitUntil("the skulls gone", []() { return !cMinigame::GetRunning(); }, 300);
+    session.Frames(30);
+    session.Do([&]() { after = BytesButTheSkulls(*cGameProfile::Current(), best); });
+  }
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+
+  // The next start, on the main menu.
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 900);
+  std::string restarted;
+  int bestRestarted = -1;
+  float charge = 0.0f;
+  session.Do([&]() {
+    restarted = BytesButTheSkulls(*cGameProfile::Current(), bestRestarted);
+    charge = cGameProfile::Current()->mHintCharge;
+  });
+  EXPECT_EQ(session.Run("", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_GE(chargeBefore, 0.404f);
+  EXPECT_EQ(charge, chargeBefore) << "the story's hint gauge";
+  EXPECT_TRUE(restarted == before) << "the story's record changed on the disk";
+  EXPECT_EQ(bestRestarted, c.closedInside ? bestBefore : 2);
+  if (!c.closedInside) {
+    EXPECT_TRUE(after == before) << "the story's record changed in the run";
+    EXPECT_EQ(best, 2);
+    EXPECT_EQ(bestOnDisk, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, BonusGame,
+                         ::testing::Values(BonusCase{"LeftByItsWin", false}, BonusCase{"ClosedInside", true}),
+                         [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
