@@ -66,6 +66,7 @@ void cLevelPanel::Raise(std::int32_t level) {
   if (!record || !mBest || record->*mBest >= level) return;
   record->*mBest = level;
   SetShownNumber(mBestText, level);
+  if (gGame) gGame->RequestSave();
 }
 
 void cLevelPanel::AskGameOver(const cObjectDelegatePtr& restart) {

@@ -275,6 +275,8 @@ void cMinigame::FinishWin() {
   if (gGame) gGame->FireEvent("on_minigame_won");
   Hide();
   mWinPending = false;
+  // What the win gave is kept at once, not at the close.
+  if (gGame) gGame->RequestSave();
 }
 
 void cMinigame::OnSkip(cGameObject*) {

@@ -360,7 +360,7 @@ void cExtrasScreen::StartBonusChapter(cGameObject*) {
 }
 
 void cExtrasScreen::PlayBonusMinigame(cGameObject*) {
-  if (gGame) gGame->StartMinigame(nullptr, BonusMinigameName(mPositions[kBonusGames]));
+  if (gGame) gGame->StartBonusMinigame(BonusMinigameName(mPositions[kBonusGames]));
 }
 
 // --- Desktop ----------------------------------------------------------------------------

@@ -150,6 +150,8 @@ cGame::~cGame() {
   cGameLoader::EndAll();
   delete mCurrentLocation;
   mCurrentLocation = nullptr;
+  // A bonus game that outlives the game object must not call back into it.
+  EndBonusRecord();
   gGame = nullptr;
   if (cGameProfile::GetLocationDirectory() == this) cGameProfile::SetLocationDirectory(nullptr);
   if (mUrlOpener) mUrlOpener->Stop();
@@ -168,6 +170,8 @@ void cGame::CloseAll() {
   if (mGamePanel) mGamePanel->Hide();
   delete mCurrentMinigame;
   mCurrentMinigame = nullptr;
+  // The save at exit is the player's: a bonus game still fading out gives its record up.
+  EndBonusRecord();
   delete mCurrentLocation;
   mCurrentLocation = nullptr;
   delete mGamePanel;
@@ -443,6 +447,7 @@ bool cGame::Update(float frameTime) {
     if (!menu || !menu->IsVisible()) UpdateGameFlow();
   }
   UpdateAmbientSounds();
+  SaveIfRequested();
   return true;
 }
 
@@ -612,15 +617,15 @@ void cGame::PlayMovie(const std::string& name) {
   mMovieWindow->Show();
 }
 
-void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
+cPopupWindow* cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   const cNameId id(name);
   if (!mMinigames.count(id)) {
     LOG(kLogPlain, "Minigame '%s' is not registered\n", name.c_str());
-    return;
+    return nullptr;
   }
   if (!mMinigames[id]) {
     LOG(kLogPlain, "Minigame '%s' is not available\n", name.c_str());
-    return;
+    return nullptr;
   }
   cPopupWindow* minigame = nullptr;
   if (location) {
@@ -634,6 +639,53 @@ void cGame::StartMinigame(cGameLocation* location, const std::string& name) {
   }
   if (minigame) minigame->Show();
   ResetFrameClock();
+  return minigame;
+}
+
+void cGame::StartBonusMinigame(const std::string& name) {
+  EndBonusRecord();
+  if (cGameProfile* own = cGameProfile::Current()) {
+    mBonusOwner = own;
+    mBonusRecord = std::make_unique<cGameProfile>();
+    mBonusRecord->CopyProgressOf(*own);
+    mBonusRecord->SetName(kNoSaveProfileName);
+    mBonusRecord->MakeCurrent();
+  }
+  mBonusMinigame = StartMinigame(nullptr, name);
+  if (!mBonusMinigame) {
+    EndBonusRecord();
+    return;
+  }
+  mBonusMinigame->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(this, &cGame::OnBonusMinigameDeleted));
+}
+
+void cGame::OnBonusMinigameDeleted(cGameObject* minigame) {
+  if (minigame != mBonusMinigame) return;
+  // Deleted now: its own bookkeeping is done, and it needs no unbinding.
+  mBonusMinigame = nullptr;
+  EndBonusRecord();
+}
+
+void cGame::EndBonusRecord() {
+  if (mBonusMinigame) mBonusMinigame->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
+  mBonusMinigame = nullptr;
+  if (!mBonusRecord) return;
+  if (mBonusOwner->TakeBestLevelsOf(*mBonusRecord)) RequestSave();
+  if (cGameProfile::Current() == mBonusRecord.get()) mBonusOwner->MakeCurrent();
+  mBonusRecord.reset();
+  mBonusOwner = nullptr;
+}
+
+void cGame::SaveIfRequested() {
+  if (!mSaveRequested) return;
+  mSaveRequested = false;
+  cGameProfile* record = cGameProfile::Current();
+  // The bonus game's record is never saved; what it won goes into the player's.
+  if (IsBonusRecordCurrent()) {
+    record = mBonusOwner;
+    record->TakeBestLevelsOf(*mBonusRecord);
+  }
+  if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
 }
 
 void cGame::ShowDiary(cGameObject*) {
@@ -780,7 +832,22 @@ void cGame::GetVarFunction(cScriptCall* call) {
 void cGame::SetVarFunction(cScriptCall* call) {
   cGameProfile* record = cGameProfile::Current();
   if (!record) return;
-  record->mVariables[cNameId(call->state->GetString(1))][call->state->GetString(2)] = call->state->GetString(3);
+  const std::string section = call->state->GetString(1);
+  const std::string key = call->state->GetString(2);
+  const std::string value = call->state->GetString(3);
+  record->mVariables[cNameId(section)][key] = value;
+  if (section == "global" && (key == "game_complete" || key == "extra_game_complete") &&
+      cGameProfile::IsSetValue(value))
+    OnChapterEnd(record, key);
+}
+
+void cGame::OnChapterEnd(cGameProfile* record, const std::string& mark) {
+  // The extras open by themselves once for this end, and never again on a later start.
+  record->mExtrasShown = false;
+  // The bonus chapter played to its end is played from its start the next time.
+  if (mark == "extra_game_complete" && record->IsVariableSet(cNameId("global"), "extra_game"))
+    record->Variable(cNameId("global"), "restart_extra_game") = "true";
+  RequestSave();
 }
 
 void cGame::MessageBoxFunction(cScriptCall* call) {

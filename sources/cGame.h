@@ -52,8 +52,18 @@ class cGame : public cApplication, public cLocationDirectory {
 
   void FireEvent(const std::string& name);
   void PlayMovie(const std::string& name);
-  // Logs and changes nothing for a name that is not registered or not available.
-  void StartMinigame(cGameLocation* location, const std::string& name);
+  // Logs and changes nothing for a name that is not registered or not available; the
+  // minigame shown, null for none.
+  cPopupWindow* StartMinigame(cGameLocation* location, const std::string& name);
+  // A bonus game of the extras. It plays on a copy of the player's record, so that the
+  // story's record keeps all it had (the hint charge, the events, the panel's state) and
+  // gains only the game's best level, carried over as it rises and when the game goes.
+  void StartBonusMinigame(const std::string& name);
+  // A milestone of the record (a chapter's end, a minigame won, a level beaten): the
+  // record is saved at the end of this frame, as when a location is left, so that it does
+  // not wait for the close.
+  void RequestSave() { mSaveRequested = true; }
+  bool IsBonusRecordCurrent() const { return mBonusRecord && cGameProfile::Current() == mBonusRecord.get(); }
   // Null when the name is not registered; logged and null when it has no factory yet
   // or no layout.
   cPopupWindow* CreateMinigame(const cNameId* name, cGameObject* parent);
@@ -144,6 +154,12 @@ class cGame : public cApplication, public cLocationDirectory {
   void UpdateDialogs(float frameTime);
   void OnLocationLoadDone(cGameObject* location);
   void OnPanelCreated(cGameObject* panel);
+  // A script wrote a completion mark: a chapter has ended.
+  void OnChapterEnd(cGameProfile* record, const std::string& mark);
+  void SaveIfRequested();
+  // The bonus game's record gives its best levels to the player's, which is current again.
+  void EndBonusRecord();
+  void OnBonusMinigameDeleted(cGameObject* minigame);
   static void ClearMessageBoxRequest(cGameProfile* record);
 
   cCriticalSection mMovieLock;
@@ -160,6 +176,12 @@ class cGame : public cApplication, public cLocationDirectory {
   std::unique_ptr<cGameProfile> mLoneRecord;
   // The start of its own has gone to the main menu; the menu waits for its leftovers.
   bool mLoneEnding = false;
+  // The record a bonus game of the extras plays on, the one it was copied from (current
+  // again when the game goes), and that game while it exists.
+  std::unique_ptr<cGameProfile> mBonusRecord;
+  cGameProfile* mBonusOwner = nullptr;
+  cPopupWindow* mBonusMinigame = nullptr;
+  bool mSaveRequested = false;
   std::vector<std::string> mAmbientSounds;
   cResourcePtr<cScriptResource> mMainScript;
   std::map<std::uint32_t, cGameLocation*> mLocations;

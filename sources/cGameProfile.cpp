@@ -256,8 +256,26 @@ void cGameProfile::ResetKeepingCompletion() {
     auto value = section->second.find(mark);
     if (value != section->second.end()) kept.insert(*value);
   }
+  const bool extrasShown = mExtrasShown;
   Reset();
   if (!kept.empty()) mVariables[global] = std::move(kept);
+  mExtrasShown = extrasShown;
+}
+
+void cGameProfile::CopyProgressOf(const cGameProfile& other) {
+  std::apply([&](auto... member) { ((this->*member = other.*member), ...); }, kSavedMembers);
+  mCurrentMinigame = other.mCurrentMinigame;
+}
+
+bool cGameProfile::TakeBestLevelsOf(const cGameProfile& other) {
+  bool rose = false;
+  for (std::int32_t cGameProfile::*level : {&cGameProfile::mLockBonusLevel, &cGameProfile::mDiceBonusLevel,
+                                            &cGameProfile::mSkullsBonusLevel, &cGameProfile::mSpiderBonusLevel}) {
+    if (other.*level <= this->*level) continue;
+    this->*level = other.*level;
+    rose = true;
+  }
+  return rose;
 }
 
 std::string cGameProfile::GetVariable(cNameId section, const std::string& key) const {

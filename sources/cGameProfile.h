@@ -146,8 +146,14 @@ class cGameProfile : public cProfile {
   bool IsVariableSet(cNameId section, const std::string& key) const { return IsSetValue(GetVariable(section, key)); }
   static bool IsSetValue(const std::string& value) { return value == "1" || value == "true"; }
   // A new game that keeps "game_complete" and "extra_game_complete" of "global" as they
-  // were; a mark that was missing stays missing.
+  // were (a mark that was missing stays missing), and with them whether the extras have
+  // opened by themselves for the end those marks tell of.
   void ResetKeepingCompletion();
+  // Every saved member and the current minigame's name as the other record has them; the
+  // name and the slot stay this record's.
+  void CopyProgressOf(const cGameProfile& other);
+  // The best levels of the bonus games, each the higher of the two; true when one rose.
+  bool TakeBestLevelsOf(const cGameProfile& other);
 
   // The members, in declaration order; all but mCurrentMinigame are saved.
   std::map<cNameId, cObjectStateMap> mLocationSnapshots;  // by location

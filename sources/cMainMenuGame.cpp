@@ -75,6 +75,8 @@ void cMainMenuGame::Show() {
   if (record && IsTrueString(record->GetVariable(cNameId("global"), "game_complete")) && !record->mExtrasShown &&
       HasScene("menu_extra")) {
     record->mExtrasShown = true;
+    // Kept at once: a start after a crash opens on the menu, not on the extras again.
+    if (gGame) gGame->RequestSave();
     MakeExtrasScreen()->Show();
     cWin32Data::Instance()->ResetFrameClock();
   }

@@ -119,7 +119,7 @@ TEST(ExtrasSession, TheBonusChaptersEndUnlocksTheOtherPages) {
   session.WaitForLog("shore: run", 900);
   // The story's end, as its last comic page calls it.
   session.Do([]() { gGame->GetMainScript()->Call("on_end_story"); });
-  // The reset of the chapter's start cleared the record's "extras shown once".
+  // The chapter's end opens the extras by themselves, as the story's end does.
   session.WaitUntil("the extras after the chapter", []() {
     return !gGame->IsInGame() && GameSession::IsOpenWindow("menu_extra") && Extras();
   }, 900);
@@ -166,10 +166,11 @@ TEST_P(FinishedStory, PlayTellsWhereTheExtrasAre) {
   session.WaitForLog("shore: run", 900);
   session.Do([&c]() {
     cGameProfile* record = cGameProfile::Current();
-    record->mExtrasShown = true;
     if (c.bonus) record->mVariables[cNameId("global")]["extra_game"] = "true";
     if (c.ended) gGame->GetMainScript()->Call("on_end_story");
     else gGame->ToMainMenu();
+    // The extras that the end opens by themselves have been seen.
+    record->mExtrasShown = true;
   });
   session.WaitUntil("the menu", []() { return !gGame->IsInGame() && GameSession::IsOpenWindow("main_menu"); }, 900);
   // The story ends at the lamp: that is where the game goes on.

@@ -1,0 +1,305 @@
+// The record's milestones in the whole program on the sample data: what the slot file
+// holds the moment a chapter ends, a minigame is won or a level beaten (read from the
+// disk as a start after a kill would read it), the bonus chapter played again, a start
+// after one closed in the bonus chapter, and the bonus games of the extras, which leave
+// the story's record as it was but for their best level.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "MinigameSolutions.h"
+#include "basic/source/cMemoryStream.h"
+#include "game_scene/source/cPopupWindow.h"
+#include "minigames/cMinigame.h"
+#include "script/source/cScriptState.h"
+#include "sources/cExtrasScreen.h"
+#include "sources/cGame.h"
+#include "sources/cGameLocation.h"
+#include "sources/cGameProfile.h"
+
+namespace {
+
+const char16_t kPlayer[] = u"Tester";
+
+// The player's record as the slot file holds it now.
+std::unique_ptr<cGameProfile> SlotRecord() {
+  auto record = std::make_unique<cGameProfile>();
+  record->SetName(kPlayer);
+  try {
+    record->Load();
+  } catch (...) {
+    ADD_FAILURE() << "the slot file could not be read";
+  }
+  return record;
+}
+
+std::string Global(const cGameProfile& record, const char* key) { return record.GetVariable(cNameId("global"), key); }
+
+cExtrasScreen* Extras() { return dynamic_cast<cExtrasScreen*>(GameSession::Find("menu_extra")); }
+
+bool ExtrasOpen() { return GameSession::IsOpenWindow("menu_extra") && Extras(); }
+
+// The first player, the story complete and the extras seen: the extras by the menu's button.
+void OpenTheExtras(GameSession& session, bool bonusDone) {
+  session.NameFirstProfile(kPlayer);
+  session.Do([bonusDone]() {
+    cGameProfile* record = cGameProfile::Current();
+    record->Variable(cNameId("global"), "game_complete") = "true";
+    if (bonusDone) record->Variable(cNameId("global"), "extra_game_complete") = "true";
+    record->mExtrasShown = true;
+  });
+  session.ClickObject("main_menu\\wq");
+  session.WaitUntil("the extras", ExtrasOpen, 120);
+}
+
+bool ShoreRuns() { return GameSession::IsCurrent("demo_shore"); }
+
+// From the difficulty window to the shore at work.
+void ChooseAndReachTheShore(GameSession& session) {
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
+  session.Frames(2);
+  session.ClickObject("window_difficulty\\ok");
+  session.WaitUntil("the shore", ShoreRuns, 900);
+}
+
+void PlayTheBonusChapter(GameSession& session) {
+  session.ClickObject("menu_extra\\menu_back\\tab_extra_game");
+  session.ClickObject("menu_extra\\menu_back\\extra_game\\play");
+}
+
+struct ChapterCase {
+  const char* name;
+  bool bonus;  // the bonus chapter, started from the extras; else the story from the menu
+};
+
+void PrintTo(const ChapterCase& c, std::ostream* out) { *out << c.name; }
+
+class ChapterEnd : public ::testing::TestWithParam<ChapterCase> {};
+
+// The end's marks are on the disk in the frame after the end, long before any close.
+TEST_P(ChapterEnd, IsInTheSlotFileAtOnce) {
+  const ChapterCase& c = GetParam();
+  GameSession session;
+  if (c.bonus) {
+    OpenTheExtras(session, false);
+    PlayTheBonusChapter(session);
+  } else {
+    session.NameFirstProfile(kPlayer);
+    session.ClickObject("main_menu\\start");
+  }
+  ChooseAndReachTheShore(session);
+  // The story's end, as its last comic page calls it.
+  session.Do([]() { gGame->GetMainScript()->Call("on_end_story"); });
+  std::string complete, extraComplete, story;
+  session.Do([&]() {
+    std::unique_ptr<cGameProfile> slot = SlotRecord();
+    complete = Global(*slot, "game_complete");
+    extraComplete = Global(*slot, "extra_game_complete");
+    story = Global(*slot, "story");
+  });
+  // Then the extras open by themselves, once for this end.
+  session.WaitUntil("the extras after the end", ExtrasOpen, 900);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(complete, "true");
+  EXPECT_EQ(story, "ended");
+  EXPECT_EQ(extraComplete, c.bonus ? "true" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, ChapterEnd,
+                         ::testing::Values(ChapterCase{"TheStory", false}, ChapterCase{"TheBonusChapter", true}),
+                         [](const ::testing::TestParamInfo<ChapterCase>& info) { return std::string(info.param.name); });
+
+// Finished, the bonus chapter is played again from its start, with what its end unlocked.
+TEST(RecordSession, TheFinishedBonusChapterPlaysAgainFromItsStart) {
+  GameSession session;
+  OpenTheExtras(session, false);
+  PlayTheBonusChapter(session);
+  ChooseAndReachTheShore(session);
+  session.Do([]() {
+    cGameProfile::Current()->mDiaryPages = {"page_chest", "page_lamp"};
+    gGame->GetMainScript()->Call("on_end_story");
+  });
+  session.WaitUntil("the extras after the end", ExtrasOpen, 900);
+  PlayTheBonusChapter(session);
+  std::string story, extraComplete, toRun;
+  std::vector<std::string> diary;
+  int difficulty = 0;
+  session.Do([&]() {
+    cGameProfile* record = cGameProfile::Current();
+    story = Global(*record, "story");
+    extraComplete = Global(*record, "extra_game_complete");
+    toRun = record->mLocationToRun;
+    diary = record->mDiaryPages;
+    difficulty = record->mDifficulty;
+  });
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  EXPECT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(story, "begun") << "the chapter's start, not its end";
+  EXPECT_EQ(toRun, "demo_shore");
+  EXPECT_EQ(difficulty, -1);
+  EXPECT_EQ(extraComplete, "true") << "what its first end unlocked stays";
+  EXPECT_EQ(diary, (std::vector<std::string>{"page_chest", "page_lamp"}));
+}
+
+// Closed in the bonus chapter, the next start opens on the main menu: the extras opened by
+// themselves once, after the story's end, and that stays so.
+TEST(RecordSession, AStartAfterClosingInTheBonusChapterOpensOnTheMainMenu) {
+  GameSession session;
+  OpenTheExtras(session, false);
+  PlayTheBonusChapter(session);
+  ChooseAndReachTheShore(session);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 900);
+  session.Frames(30);
+  bool extras = true, inChapter = false;
+  session.Do([&]() {
+    extras = Extras() != nullptr;
+    inChapter = cGameProfile::Current()->IsVariableSet(cNameId("global"), "extra_game");
+  });
+  EXPECT_EQ(session.Run("", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_TRUE(inChapter) << "the restart goes on with the chapter's record";
+  EXPECT_FALSE(extras) << "the extras opened by themselves again";
+}
+
+// The lock of the chest's close-up opened: what it gave is on the disk before the close.
+TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
+  GameSession session;
+  session.NameFirstProfile(kPlayer);
+  session.ClickObject("main_menu\\start");
+  ChooseAndReachTheShore(session);
+  session.ClickObject("demo_shore\\chest");
+  session.WaitUntil("the chest's close-up", []() {
+    cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
+    return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  // What the key on the lock does in the close-up's script.
+  session.Do([]() {
+    cGameProfile::Current()->mEvents["on_minigame_won"] = "demo_chest.opened";
+    gGame->StartMinigame(GameSession::Current()->GetOpenSubLocation(), "mgame_l02_lock");
+  });
+  session.WaitUntil("the lock at work", []() {
+    return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
+  session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
+  std::vector<std::string> diary;
+  std::string running = "unread";
+  session.Do([&]() {
+    std::unique_ptr<cGameProfile> slot = SlotRecord();
+    diary = slot->mDiaryPages;
+    running = slot->mLocationRecords[cNameId("demo_chest")].runningMinigame;
+  });
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
+  EXPECT_EQ(running, "") << "a start after a kill would open the solved lock again";
+}
+
+// The skulls of the bonus page (position 2), levelled: played to two levels and left by a
+// win, or the program closed inside them. The story's record keeps its hint charge and all
+// else; its best skulls level is the game's, on the disk as soon as a level is beaten.
+struct BonusCase {
+  const char* name;
+  bool closedInside;
+};
+
+void PrintTo(const BonusCase& c, std::ostream* out) { *out << c.name; }
+
+class BonusGame : public ::testing::TestWithParam<BonusCase> {};
+
+// The record's bytes but for its best skulls level, which goes into `best`.
+std::string BytesButTheSkulls(cGameProfile& record, int& best) {
+  best = record.mSkullsBonusLevel;
+  record.mSkullsBonusLevel = 0;
+  cMemoryStream stream;
+  record.Write(stream);
+  record.mSkullsBonusLevel = best;
+  return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.Size());
+}
+
+TEST_P(BonusGame, LeavesTheStorysRecordAsItWasButForItsBest) {
+  const BonusCase& c = GetParam();
+  GameSession session;
+  session.NameFirstProfile(kPlayer);
+  session.ClickObject("main_menu\\start");
+  ChooseAndReachTheShore(session);
+  // A story under way, a hint part charged, then the menu and its extras.
+  session.Do([]() {
+    cGameProfile* record = cGameProfile::Current();
+    record->mHintCharge = 0.404f;
+    record->Variable(cNameId("global"), "game_complete") = "true";
+    record->Variable(cNameId("global"), "extra_game_complete") = "true";
+    record->mExtrasShown = true;
+    gGame->ToMainMenu();
+  });
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu") && !gGame->IsInGame(); }, 900);
+  std::string before;
+  int bestBefore = -1;
+  float chargeBefore = 0.0f;
+  session.Do([&]() {
+    before = BytesButTheSkulls(*cGameProfile::Current(), bestBefore);
+    chargeBefore = cGameProfile::Current()->mHintCharge;
+  });
+  session.ClickObject("main_menu\\wq");
+  session.WaitUntil("the extras", ExtrasOpen, 120);
+  session.ClickObject("menu_extra\\menu_back\\tab_bonus");
+  for (int position = 1; position <= 2; ++position) {
+    session.ClickObject("menu_extra\\menu_back\\bonus\\right");
+    session.WaitUntil("the carousel stepped", [position]() {
+      return Extras()->GetPosition(cExtrasScreen::kBonusGames) == position &&
+             !Extras()->GetPage(cExtrasScreen::kBonusGames)->GetAnimationController().IsAnyPlaying();
+    }, 120);
+  }
+  session.ClickObject("menu_extra\\menu_back\\bonus\\play");
+  session.WaitUntil("the skulls at work", []() {
+    return cMinigame::GetRunning() && cMinigame::GetRunning()->GetName() == cNameId("mgame_l07_skulls_wq") &&
+           cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
+  }, 120);
+  int bestOnDisk = -1, best = -1;
+  std::string after;
+  if (!c.closedInside) {
+    FindMinigameSolution("mgame_l07_skulls_wq")->steps(session, "mgame_l07_skulls_wq");
+    // Two levels beaten: on the disk already, while the game's win still shows.
+    session.Do([&]() { bestOnDisk = SlotRecord()->mSkullsBonusLevel; });
+    session.WaitUntil("the skulls gone", []() { return !cMinigame::GetRunning(); }, 300);
+    session.Frames(30);
+    session.Do([&]() { after = BytesButTheSkulls(*cGameProfile::Current(), best); });
+  }
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+
+  // The next start, on the main menu.
+  session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 900);
+  std::string restarted;
+  int bestRestarted = -1;
+  float charge = 0.0f;
+  session.Do([&]() {
+    restarted = BytesButTheSkulls(*cGameProfile::Current(), bestRestarted);
+    charge = cGameProfile::Current()->mHintCharge;
+  });
+  EXPECT_EQ(session.Run("", 3000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_GE(chargeBefore, 0.404f);
+  EXPECT_EQ(charge, chargeBefore) << "the story's hint gauge";
+  EXPECT_TRUE(restarted == before) << "the story's record changed on the disk";
+  EXPECT_EQ(bestRestarted, c.closedInside ? bestBefore : 2);
+  if (!c.closedInside) {
+    EXPECT_TRUE(after == before) << "the story's record changed in the run";
+    EXPECT_EQ(best, 2);
+    EXPECT_EQ(bestOnDisk, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, BonusGame,
+                         ::testing::Values(BonusCase{"LeftByItsWin", false}, BonusCase{"ClosedInside", true}),
+                         [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
