@@ -49,14 +49,16 @@ void cOptionsWindow::Show() {
   cSnd* sound = cSnd::Instance();
   mSavedEffects = sound->GetEffects().GetVolume();
   mSavedMusic = sound->GetMusic().GetVolume();
+  mSavedSystemCursor = cCursor::Instance()->IsSystem();
+  mSavedLowQuality = IsLowQuality();
   mShowing = true;
   if (mSound) SetObjectInt(mSound, "cur", static_cast<std::int32_t>(mSavedEffects * 100.0f));
   if (mMusic) SetObjectInt(mMusic, "cur", static_cast<std::int32_t>(mSavedMusic * 100.0f));
   mShowing = false;
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   if (mFullScreen) SetObjectBool(mFullScreen, "check", graphics->GetCurrentMode().fullScreen);
-  if (mCursor) SetObjectBool(mCursor, "check", cCursor::Instance()->IsSystem());
-  if (mLowQuality) SetObjectBool(mLowQuality, "check", IsLowQuality());
+  if (mCursor) SetObjectBool(mCursor, "check", mSavedSystemCursor);
+  if (mLowQuality) SetObjectBool(mLowQuality, "check", mSavedLowQuality);
   if (mWide) SetObjectBool(mWide, "check", graphics->GetCurrentMode().wide);
   mVolumeChanged = false;
 }
@@ -87,6 +89,9 @@ void cOptionsWindow::OnMusicChange(cGameObject* slider) {
 void cOptionsWindow::OnCancel(cGameObject*) {
   cSnd::Instance()->GetEffects().SetVolume(mSavedEffects);
   cSnd::Instance()->GetMusic().SetVolume(mSavedMusic);
+  cCursor* cursor = cCursor::Instance();
+  if (cursor->IsSystem() != mSavedSystemCursor) cursor->SetSystemCursor(mSavedSystemCursor);
+  if (IsLowQuality() != mSavedLowQuality) SetLowQuality(mSavedLowQuality);
   Hide();
 }
 

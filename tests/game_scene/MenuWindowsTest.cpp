@@ -419,25 +419,40 @@ TEST_F(OptionsWindow, SlidersShowTheVolumesTruncatedAndLeaveThemAsTheyAre) {
   EXPECT_FLOAT_EQ(Music().GetVolume(), 0.999f) << "opening the window changes no volume";
 }
 
-TEST_F(OptionsWindow, VolumesApplyAtOnceAndCancelRestoresThemButNotCursorOrQuality) {
+// What applies at once is only tried out: a cancelled window leaves the settings, and the
+// file written at the next exit, as they were.
+TEST_F(OptionsWindow, VolumesCursorAndQualityApplyAtOnceAndCancelPutsThemAllBack) {
   Effects().SetVolume(0.8f);
   Music().SetVolume(0.6f);
   Reopen();
   const bool system = cCursor::Instance()->IsSystem();
   const bool low = IsLowQuality();
-  Move("sound", 25);
-  Move("music", 40);
-  EXPECT_FLOAT_EQ(Effects().GetVolume(), 0.25f);
-  EXPECT_FLOAT_EQ(Music().GetVolume(), 0.40f);
-  Toggle("cursor");
-  Toggle("low_quality");
-  EXPECT_EQ(cCursor::Instance()->IsSystem(), !system);
-  EXPECT_EQ(IsLowQuality(), !low);
-  ClickPart(options, "cancel");
-  EXPECT_FLOAT_EQ(Effects().GetVolume(), 0.8f);
-  EXPECT_FLOAT_EQ(Music().GetVolume(), 0.6f);
-  EXPECT_EQ(cCursor::Instance()->IsSystem(), !system);
-  EXPECT_EQ(IsLowQuality(), !low);
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", true);
+    Move("sound", 25);
+    Move("music", 40);
+    EXPECT_FLOAT_EQ(Effects().GetVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(Music().GetVolume(), 0.40f);
+    Toggle("cursor");
+    Toggle("low_quality");
+    EXPECT_EQ(cCursor::Instance()->IsSystem(), !system);
+    EXPECT_EQ(IsLowQuality(), !low);
+    ClickPart(options, "cancel");
+    EXPECT_FLOAT_EQ(Effects().GetVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(Music().GetVolume(), 0.6f);
+    EXPECT_EQ(cCursor::Instance()->IsSystem(), system);
+    EXPECT_EQ(IsLowQuality(), low);
+    ASSERT_TRUE(config.Save());
+    const std::string written = ReadFileText(ProfileFile("config.xml"));
+    const auto said = [](bool value) { return std::string(value ? "true" : "false"); };
+    EXPECT_NE(written.find("<system_cursor value=\"" + said(system) + "\"/>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<low_quality value=\"" + said(low) + "\"/>"), std::string::npos) << written;
+  }
+  // Shown again, the boxes say what holds.
+  Frames(4);
+  ClickPart(menu, "option");
+  EXPECT_EQ(Check("cursor"), system);
+  EXPECT_EQ(Check("low_quality"), low);
   SetLowQuality(low);
 }
 
