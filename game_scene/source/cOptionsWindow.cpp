@@ -1,11 +1,13 @@
 #include "game_scene/source/cOptionsWindow.h"
 
+#include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cConfig.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/WindowSupport.h"
 #include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/window/window.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundResource.h"
 
@@ -56,7 +58,11 @@ void cOptionsWindow::Show() {
   if (mMusic) SetObjectInt(mMusic, "cur", static_cast<std::int32_t>(mSavedMusic * 100.0f));
   mShowing = false;
   cDirectGraphics* graphics = cDirectGraphics::Instance();
-  if (mFullScreen) SetObjectBool(mFullScreen, "check", graphics->GetCurrentMode().fullScreen);
+  // The window as it is: the window manager may have made it full screen on its own.
+  mShownFullScreen = cWin32Data::IsCreated() && cWin32Data::Instance()->GetWindow()
+                         ? platform::IsWindowFullScreen(cWin32Data::Instance()->GetWindow())
+                         : graphics->GetCurrentMode().fullScreen;
+  if (mFullScreen) SetObjectBool(mFullScreen, "check", mShownFullScreen);
   if (mCursor) SetObjectBool(mCursor, "check", mSavedSystemCursor);
   if (mLowQuality) SetObjectBool(mLowQuality, "check", mSavedLowQuality);
   if (mWide) SetObjectBool(mWide, "check", graphics->GetCurrentMode().wide);
@@ -106,9 +112,9 @@ void cOptionsWindow::OnLowQualityClick(cGameObject* box) {
 void cOptionsWindow::OnOk(cGameObject*) {
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   const VideoMode& current = graphics->GetCurrentMode();
-  bool fullScreen = mFullScreen ? GetObjectBool(mFullScreen, "check") : current.fullScreen;
+  bool fullScreen = mFullScreen ? GetObjectBool(mFullScreen, "check") : mShownFullScreen;
   bool wide = mWide ? GetObjectBool(mWide, "check") : current.wide;
-  if (fullScreen != current.fullScreen || wide != current.wide) {
+  if (fullScreen != mShownFullScreen || wide != current.wide) {
     VideoMode mode = graphics->GetRequestedMode();
     mode.fullScreen = fullScreen;
     mode.wide = wide;

@@ -29,6 +29,8 @@ class cOptionsWindow : public cModalWindow {
   float mSavedMusic = 1.0f;
   bool mSavedSystemCursor = false;
   bool mSavedLowQuality = false;
+  // Whether the window covered the screen when shown, as its box said.
+  bool mShownFullScreen = false;
   bool mVolumeChanged = false;
   // Set while Show puts the volumes on the sliders, whose change events must not write
   // the truncated slider values back into the volumes.

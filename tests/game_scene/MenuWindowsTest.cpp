@@ -11,6 +11,7 @@
 #include "basic/source/cStream.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cApplication.h"
 #include "game_scene/source/cConfig.h"
@@ -383,6 +384,10 @@ class OptionsWindow : public MenuWindows {
     ClickPart(menu, "option");
     ASSERT_TRUE(options->IsOpen());
   }
+  void TearDown() override {
+    platform::SetTestWindowManagerFullScreen(-1);
+    MenuWindows::TearDown();
+  }
   static std::int32_t Cur(cGameObject* slider) {
     std::int32_t value = -1;
     slider->GetProperties().Get("cur")->GetInt32(&value);
@@ -504,6 +509,29 @@ TEST_F(OptionsWindow, OkResetsTheDeviceOnlyWhenFullScreenOrWideChanged) {
   EXPECT_EQ(counter.resets, 1);
   EXPECT_EQ(graphics->GetCurrentMode().wide, !wide);
   EXPECT_EQ(graphics->GetCurrentMode().fullScreen, graphics->GetRequestedMode().fullScreen);
+  graphics->RemoveLostDeviceObject(&counter);
+}
+
+// The window manager's own full screen (its key, its title-bar menu) is what the box shows,
+// and unticking it brings the window back.
+TEST_F(OptionsWindow, FullScreenShowsTheWindowAsTheWindowManagerHoldsIt) {
+  ResetCounter counter;
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  graphics->AddLostDeviceObject(&counter);
+  ASSERT_FALSE(graphics->GetCurrentMode().fullScreen);
+  platform::SetTestWindowManagerFullScreen(1);
+  Reopen();
+  EXPECT_TRUE(Check("fullscreen"));
+  ClickPart(options, "ok");
+  EXPECT_EQ(counter.resets, 0) << "the box as shown changes nothing";
+  Frames(4);
+  ClickPart(menu, "option");
+  EXPECT_TRUE(Check("fullscreen"));
+  Toggle("fullscreen");
+  ClickPart(options, "ok");
+  EXPECT_EQ(counter.resets, 1);
+  EXPECT_FALSE(graphics->GetCurrentMode().fullScreen);
+  EXPECT_FALSE(platform::IsWindowFullScreen(cWin32Data::Instance()->GetWindow())) << "still full screen";
   graphics->RemoveLostDeviceObject(&counter);
 }
 
