@@ -13,7 +13,8 @@ class cMessageBoxBase : public cModalWindow {
  public:
   cMessageBoxBase(cNameId name, const cSceneDescription* description);
   ~cMessageBoxBase() override;
-  // Each only when the box has that part.
+  // Each only when the box has that part. The message is broken into lines inside its
+  // part; one too long for the room above the box's buttons and field loses its middle.
   void SetTexts(const std::u16string& title, const std::u16string& message);
 
  protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "game_scene/source/object/cMoviePlayer.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "graphics/GraphicsTestSupport.h"
+#include "graphics/source/directx/Geometry.h"
 #include "graphics/source/directx/cLostDeviceObject.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -534,6 +536,71 @@ TEST_F(OptionsWindow, FullScreenShowsTheWindowAsTheWindowManagerHoldsIt) {
   EXPECT_FALSE(platform::IsWindowFullScreen(cWin32Data::Instance()->GetWindow())) << "still full screen";
   graphics->RemoveLostDeviceObject(&counter);
 }
+
+// --- The install's message box --------------------------------------------------------------
+
+struct InstallPath {
+  const char* label;
+  const char* path;
+  bool shortened;
+};
+
+void PrintTo(const InstallPath& c, std::ostream* out) { *out << c.label; }
+
+class InstallMessage : public MenuWindows, public ::testing::WithParamInterface<InstallPath> {
+ protected:
+  // The lowest point of the glyphs the text shows, in scene units.
+  static float LowestGlyph(cTextVisual* visual) {
+    struct Vertex {
+      float x, y, z, u, v;
+    };
+    cVertexBuffer& buffer = visual->GetLayout().GetVertexBuffer();
+    const std::uint32_t count = buffer.GetCount();
+    const std::uint8_t* bytes = count ? buffer.Lock(0, 0) : nullptr;
+    std::vector<Vertex> vertices(count);
+    if (bytes) std::memcpy(vertices.data(), bytes, count * sizeof(Vertex));
+    buffer.Unlock();
+    float lowest = 1e9f;
+    const cMatrix placed = visual->PlacedMatrix();
+    for (const Vertex& vertex : vertices)
+      lowest = std::min(lowest, TransformPoint(cVector3(vertex.x, vertex.y, vertex.z), placed).y);
+    return lowest;
+  }
+};
+
+// However long the pictures folder's path, the message stands above OK; a path too long
+// for that loses its middle and keeps both its ends.
+TEST_P(InstallMessage, EveryLineStandsClearOfOk) {
+  const std::u16string intro = cTextManager::Instance()->GetTextByName("screensaver_path_message");
+  ASSERT_FALSE(intro.empty());
+  const std::u16string path = Utf8ToWideString(GetParam().path);
+  ShowMessageOk(u"Installed", intro + path, cObjectDelegatePtr());
+  cModalWindow* box = Box();
+  ASSERT_EQ(box, GetMessageBoxOk());
+  auto* visual = dynamic_cast<cTextVisual*>(box->FindDescendantByMarker("message")->GetVisual());
+  ASSERT_NE(visual, nullptr);
+  std::u16string shown = visual->GetText();
+  ASSERT_GT(visual->GetLayout().GetTriangleCount(), 0u);
+  EXPECT_GT(LowestGlyph(visual), box->FindDescendantByMarker("ok")->GetWorldBounds().max.y) << WideToUtf8String(shown);
+  shown.erase(std::remove(shown.begin(), shown.end(), u'\n'), shown.end());
+  EXPECT_EQ(shown.find(u"...") != std::u16string::npos, GetParam().shortened) << WideToUtf8String(shown);
+  EXPECT_EQ(shown.compare(0, 10, intro, 0, 10), 0) << "the message's head: " << WideToUtf8String(shown);
+  const std::u16string end = u"/Pictures/";
+  ASSERT_GE(shown.size(), end.size());
+  EXPECT_EQ(shown.substr(shown.size() - end.size()), end) << WideToUtf8String(shown);
+  ClickPart(box, "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, InstallMessage,
+    ::testing::Values(InstallPath{"Short", "/home/ann/Pictures/", false},
+                      InstallPath{"TwoLinesOfFolders", "/home/annabella/holiday_pictures/by_the_seaside/Pictures/", false},
+                      InstallPath{"LongAndOrdinary",
+                                  "/home/annabella.fitzgerald-montgomery/Nextcloud/Shared_with_the_family/"
+                                  "Photos_and_scans_2019-2024/Holidays_and_weekend_trips/Summer_at_the_lake/"
+                                  "Camera_uploads_from_the_old_phone/Pictures/",
+                                  true}),
+    [](const ::testing::TestParamInfo<InstallPath>& info) { return std::string(info.param.label); });
 
 // --- The profile window ----------------------------------------------------------------------
 
