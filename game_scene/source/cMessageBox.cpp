@@ -10,6 +10,7 @@
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cCameraObject.h"
+#include "game_scene/source/object/cEditBox.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "graphics/source/directx/Geometry.h"
@@ -171,14 +172,23 @@ cMessageBoxInput::cMessageBoxInput(cNameId name, const cSceneDescription* descri
   Bind("ok", "on_click", this, &cMessageBoxInput::OnAccept);
   Bind("cancel", "on_click", this, &cMessageBoxInput::OnClose);
   Bind("edit_field", "on_change", this, &cMessageBoxInput::OnChange);
+  Bind("edit_field", "on_enter", this, &cMessageBoxInput::OnEnter);
+  mEditTypes = dynamic_cast<cEditBox*>(mEdit) != nullptr;
 }
 
 bool cMessageBoxInput::OnInput() {
-  if (KeyPressed(kEnter) && mOk && mOk->HasFlags(kEnabledInTree)) {
+  // The Enter of a name typed in this frame, or held since before the box worked, comes
+  // from the edit box after the name; here it would come before it, and be lost.
+  if (!mEditTypes && KeyPressed(kEnter) && mOk && mOk->HasFlags(kEnabledInTree)) {
     OnAccept(nullptr);
     return true;
   }
   return GetState() != kWorking;
+}
+
+void cMessageBoxInput::OnEnter(cGameObject*) {
+  // The "ok" of a name typed in this very frame is enabled, but not yet in the tree.
+  if (GetState() == kWorking && mOk && mOk->IsEnabled() && IsEnabledInTree()) OnAccept(nullptr);
 }
 
 void cMessageBoxInput::SetInputText(const std::u16string& text) {

@@ -227,6 +227,45 @@ TEST_F(MenuWindows, ATypedNameBecomesTheCurrentProfile) {
   EXPECT_EQ(Box(), nullptr);
 }
 
+// An Enter right after the name is an Enter on that name: in the frame the letters came,
+// or pressed before the box could take anything, it accepts once the name is in the box.
+class EnterAfterTheName : public MenuWindows, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EnterAfterTheName, AcceptsTheNameHoweverSoonItCame) {
+  const bool beforeTheBoxWorks = GetParam();
+  const auto pressAll = [](const std::u16string& name) {
+    for (char16_t letter : name) {
+      platform::InjectTypedCharacters(0x1E, std::u16string(1, letter));
+      platform::InjectKey(0x1E, true);
+      platform::InjectKey(0x1E, false);
+    }
+    platform::InjectKey(0x1C, true);
+    platform::InjectKey(0x1C, false);
+  };
+  if (beforeTheBoxWorks) {
+    Profiles();
+    menu = new cMainMenu(cNameId("main_menu"), scene->GetRoot());
+    menu->SetWindowSound("window");
+    menu->Show();
+    Frame();
+    ASSERT_NE(GetMessageBoxInput()->GetState(), cPopupWindow::kWorking);
+    pressAll(u"Ann");
+    Frames(8);
+  } else {
+    OpenMenu();
+    ASSERT_EQ(Box(), GetMessageBoxInput());
+    pressAll(u"Ann");
+    Frame();
+  }
+  EXPECT_EQ(Current(), u"Ann");
+  EXPECT_EQ(Box(), nullptr) << "the name box still waits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Early, EnterAfterTheName, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "PressedBeforeTheBoxWorks" : "InTheFrameOfTheName");
+                         });
+
 TEST_F(MenuWindows, AnEmptyOrTakenNameIsRefusedAndThePromptComesBack) {
   OpenMenu();
   ASSERT_EQ(Box(), GetMessageBoxInput());
