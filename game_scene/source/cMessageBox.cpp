@@ -2,6 +2,7 @@
 #include "game_scene/source/cMessageBox.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
@@ -46,8 +47,37 @@ cMatrix InBox(const cGameObject* part, const cGameObject* box) {
   return transform;
 }
 
-// The text without `count` characters at the middle of its longest word (a path, as a rule),
-// else of the whole text, with "..." in their place.
+bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+// A path without at least `count` characters of whole names at its middle, "..." in their
+// place; empty when its first and last names alone are not that much shorter.
+std::u16string PathWithoutMiddle(const std::u16string& path, std::size_t count) {
+  std::vector<std::u16string> names;  // each with the separator after it
+  for (std::size_t i = 0; i < path.size();) {
+    std::size_t end = i;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (end < path.size()) ++end;
+    names.push_back(path.substr(i, end - i));
+    i = end;
+  }
+  if (names.size() < 3) return std::u16string();
+  std::size_t first = names.size() / 2, last = first, removed = 0;
+  while (removed < count + 4 && (first > 1 || last + 1 < names.size())) {
+    const bool later = last + 1 < names.size() && (first <= 1 || last - names.size() / 2 <= names.size() / 2 - first);
+    removed += later ? names[last++].size() : names[--first].size();
+  }
+  // "..." stands for a name: it needs room of its own.
+  if (removed < count + 4) return std::u16string();
+  std::u16string out;
+  for (std::size_t k = 0; k < first; ++k) out += names[k];
+  out += u"...";
+  out += names[first].back();
+  for (std::size_t k = last; k < names.size(); ++k) out += names[k];
+  return out;
+}
+
+// The text without `count` characters at the middle of its longest word (a path, as a rule:
+// whole names of it where they suffice), else of the whole text, with "..." in their place.
 std::u16string WithoutMiddle(const std::u16string& text, std::size_t count) {
   std::size_t start = 0, length = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -59,6 +89,8 @@ std::u16string WithoutMiddle(const std::u16string& text, std::size_t count) {
     }
     i = end + 1;
   }
+  const std::u16string path = PathWithoutMiddle(text.substr(start, length), count);
+  if (!path.empty()) return text.substr(0, start) + path + text.substr(start + length);
   // Some of the word's head and tail stay, so it can still be known.
   constexpr std::size_t kKept = 6;
   if (length < count + kKept) {

@@ -608,7 +608,7 @@ class InstallMessage : public MenuWindows, public ::testing::WithParamInterface<
 };
 
 // However long the pictures folder's path, the message stands above OK; a path too long
-// for that loses its middle and keeps both its ends.
+// for that loses names at its middle and keeps both its ends.
 TEST_P(InstallMessage, EveryLineStandsClearOfOk) {
   const std::u16string intro = cTextManager::Instance()->GetTextByName("screensaver_path_message");
   ASSERT_FALSE(intro.empty());
@@ -623,6 +623,7 @@ TEST_P(InstallMessage, EveryLineStandsClearOfOk) {
   EXPECT_GT(LowestGlyph(visual), box->FindDescendantByMarker("ok")->GetWorldBounds().max.y) << WideToUtf8String(shown);
   shown.erase(std::remove(shown.begin(), shown.end(), u'\n'), shown.end());
   EXPECT_EQ(shown.find(u"...") != std::u16string::npos, GetParam().shortened) << WideToUtf8String(shown);
+  if (GetParam().shortened) EXPECT_NE(shown.find(u"/.../"), std::u16string::npos) << "whole names left out";
   EXPECT_EQ(shown.compare(0, 10, intro, 0, 10), 0) << "the message's head: " << WideToUtf8String(shown);
   const std::u16string end = u"/Pictures/";
   ASSERT_GE(shown.size(), end.size());
