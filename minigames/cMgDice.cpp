@@ -102,7 +102,7 @@ void cMgDice::ShowCount() {
 void cMgDice::Show() {
   cMinigame::Show();
   NewTargets();
-  mDelay = 1.0f;
+  mDelay = kStartDelay;
   mPlayersTurn = false;
   mThrowArmed = true;
   mPicked = 0;
@@ -115,6 +115,10 @@ void cMgDice::Show() {
   HideMarks();
   mRestText = WideToUtf8String(WindowText("minigame\\minigame\\mgame_l05_rest"));
   ShowCount();
+}
+
+void cMgDice::OnHelpClosed() {
+  if (!mPlayersTurn && mDelay > 0.0f) mDelay = std::max(mDelay, kStartDelay);
 }
 
 // The barrel's steps run in every state: a throw may still land while the minigame fades.

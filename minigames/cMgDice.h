@@ -17,12 +17,15 @@ class cMgDice : public cMinigame {
   static constexpr std::size_t kRowDice = 3;
   static constexpr std::size_t kMostTableDice = 5;
   static constexpr std::int32_t kClearsToWin = 6;
+  // Seconds from the start (or from the help's close) to the first throw, at least.
+  static constexpr float kStartDelay = 1.0f;
 
   cMgDice(cNameId name, cGameObject* parent) : cMgDice(name, parent, false) {}
 
   bool OnInput() override;
   void UpdateBoard(float dt) override;
   void Show() override;
+  void OnHelpClosed() override;
 
   // Nine numbers drawn from the lowest to 15, shown ascending; the row emptied.
   void NewTargets();
@@ -37,6 +40,7 @@ class cMgDice : public cMinigame {
   const std::vector<std::int32_t>& GetTableFaces() const { return mTableFaces; }
   const std::vector<cGameObject*>& GetTableDice() const { return mTableDice; }
   bool IsPlayersTurn() const { return mPlayersTurn; }
+  float GetDelay() const { return mDelay; }
   // The barrel shakes or throws: no clicks meanwhile.
   bool BarrelMoves();
   std::int32_t GetPicked() const { return mPicked; }

@@ -61,7 +61,7 @@ void cMgLock::OnReplay(cGameObject*) {
 
 void cMgLock::Show() {
   cMinigame::Show();
-  mStartDelay = 1.0f;
+  mStartDelay = kStartDelay;
   mStageLength = 1;
   StartDemonstration();
 }
@@ -105,6 +105,10 @@ void cMgLock::UpdateBoard(float dt) {
     Play(mLamps[kRightGreen]);
     mPosition = -1;
   }
+}
+
+void cMgLock::OnHelpClosed() {
+  if (mStartDelay > 0.0f) mStartDelay = kStartDelay;
 }
 
 void cMgLock::OnWrongEntry() { StartDemonstration(); }

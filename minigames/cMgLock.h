@@ -15,6 +15,8 @@ class cMgLock : public cMinigame {
  public:
   static constexpr int kColours = 4;
   static constexpr std::int32_t kStagesToWin = 6;
+  // Seconds from the start (or from the help's close) to the first light.
+  static constexpr float kStartDelay = 1.0f;
 
   cMgLock(cNameId name, cGameObject* parent);
 
@@ -22,6 +24,7 @@ class cMgLock : public cMinigame {
   void UpdateBoard(float dt) override;
   void Show() override;
   void OnWin() override;
+  void OnHelpClosed() override;
 
   // Appends random colours up to the stage length and shows the sequence.
   void StartDemonstration();
@@ -31,6 +34,7 @@ class cMgLock : public cMinigame {
   const std::vector<std::int32_t>& GetSequence() const { return mSequence; }
   std::int32_t GetPosition() const { return mPosition; }
   std::int32_t GetStageLength() const { return mStageLength; }
+  float GetStartDelay() const { return mStartDelay; }
   bool IsDemonstrating() const { return mDemonstrating; }
 
  protected:

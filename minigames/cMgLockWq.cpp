@@ -22,7 +22,7 @@ void cMgLockWq::OnStageDone() {
 
 void cMgLockWq::Restart(cGameObject*) {
   mLevels.ShowLevel(0);
-  mStartDelay = 1.0f;
+  mStartDelay = kStartDelay;
   mStageLength = 1;
   mSequence.clear();
   StartDemonstration();

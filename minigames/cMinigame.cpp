@@ -221,9 +221,19 @@ void cMinigame::SetState(std::int32_t state) {
 
 void cMinigame::Update(float dt) {
   // The help covers the board: what moves by itself there (flies, rings, a demonstrated
-  // sequence, a throw, clocks, pieces on their way) would be missed behind it.
-  if (mHelpShown && GetState() == kWorking) UpdateHelp(dt);
-  else UpdateBoard(dt);
+  // sequence, a throw, clocks, pieces on their way) would be missed behind it. So from
+  // the board's first frame, as it fades in too; only a minigame that closes runs on.
+  if (!mHelpShown || IsClosing()) {
+    UpdateBoard(dt);
+    return;
+  }
+  UpdateHelp(dt);
+  // Fading in behind its help, the window comes to work as it would; its board waits.
+  if (GetState() == kAppearing) {
+    for (cAnimatable* animatable : GetAnimationController().GetAnimatables())
+      if (animatable->GetCurrentId() == AppearId()) animatable->Update(dt);
+    if (IsAppeared(dt)) SetState(kWorking);
+  }
 }
 
 void cMinigame::UpdateHelp(float dt) {
@@ -309,6 +319,7 @@ bool cMinigame::OnInput() {
   if (mHelpShown && input->IsKeyPressed(kLeftButton)) {
     GetAnimationController().Play(HideHelpId());
     mHelpShown = false;
+    OnHelpClosed();
   }
   // Once it closes the exit is done with: a click does not start the fade again, and
   // the cursor is the panel's again.

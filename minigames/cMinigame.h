@@ -33,8 +33,9 @@ class cMinigame : public cPopupWindow {
   void CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) override;
   void Render() override;
 
-  // While the help is open the board stands: only the help's own animations run, and
-  // the minigame's own step (UpdateBoard) waits until the help is closed.
+  // While the help is open the board stands, from its first frame: only the help's own
+  // animations run (and the window's fade-in), and the minigame's own step (UpdateBoard)
+  // waits until the help is closed. A minigame that closes runs on.
   void Update(float dt) final;
   bool IsAppeared(float dt) override;
   bool IsWorkDone(float dt) override;
@@ -110,6 +111,9 @@ class cMinigame : public cPopupWindow {
   // The minigame's own step, every frame the board runs: the window's states, the
   // children's animations and whatever moves by itself. An override calls this first.
   virtual void UpdateBoard(float dt) { cPopupWindow::Update(dt); }
+  // The help was closed: a wait before the board's first move starts again, so that the
+  // player sees that move.
+  virtual void OnHelpClosed() {}
 
  private:
   // Hiding or hidden: left, closed or won and closing.

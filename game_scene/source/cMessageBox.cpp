@@ -1,6 +1,9 @@
 // Sections: the boxes, the global boxes and their requests.
 #include "game_scene/source/cMessageBox.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
@@ -8,8 +11,10 @@
 #include "game_scene/source/WindowSupport.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cCameraObject.h"
+#include "game_scene/source/object/cEditBox.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "game_scene/source/object/cTextVisual.h"
+#include "graphics/source/directx/Geometry.h"
 #include "resource_man/source/cResourcePtr.h"
 
 static const char kLogSource[] = "..\\..\\game_scene\\source\\cMessageBox.cpp";
@@ -32,6 +37,69 @@ cNameId TextId() {
 // Stored as UTF-8 in the object's "text" property.
 void SetObjectText(cGameObject* object, const std::u16string& text) {
   SetObjectString(object, "text", WideToUtf8String(text));
+}
+
+// The part's transform into the box's own space.
+cMatrix InBox(const cGameObject* part, const cGameObject* box) {
+  cMatrix transform = part->GetLocalMatrix();
+  for (const cGameObject* above = part->GetParent(); above && above != box; above = above->GetParent())
+    transform = transform * above->GetLocalMatrix();
+  return transform;
+}
+
+bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+// A path without at least `count` characters of whole names at its middle, "..." in their
+// place; empty when its first and last names alone are not that much shorter.
+std::u16string PathWithoutMiddle(const std::u16string& path, std::size_t count) {
+  std::vector<std::u16string> names;  // each with the separator after it
+  for (std::size_t i = 0; i < path.size();) {
+    std::size_t end = i;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (end < path.size()) ++end;
+    names.push_back(path.substr(i, end - i));
+    i = end;
+  }
+  if (names.size() < 3) return std::u16string();
+  std::size_t first = names.size() / 2, last = first, removed = 0;
+  while (removed < count + 4 && (first > 1 || last + 1 < names.size())) {
+    const bool later = last + 1 < names.size() && (first <= 1 || last - names.size() / 2 <= names.size() / 2 - first);
+    removed += later ? names[last++].size() : names[--first].size();
+  }
+  // "..." stands for a name: it needs room of its own.
+  if (removed < count + 4) return std::u16string();
+  std::u16string out;
+  for (std::size_t k = 0; k < first; ++k) out += names[k];
+  out += u"...";
+  out += names[first].back();
+  for (std::size_t k = last; k < names.size(); ++k) out += names[k];
+  return out;
+}
+
+// The text without `count` characters at the middle of its longest word (a path, as a rule:
+// whole names of it where they suffice), else of the whole text, with "..." in their place.
+std::u16string WithoutMiddle(const std::u16string& text, std::size_t count) {
+  std::size_t start = 0, length = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = i;
+    while (end < text.size() && text[end] != u' ' && text[end] != u'\n') ++end;
+    if (end - i > length) {
+      start = i;
+      length = end - i;
+    }
+    i = end + 1;
+  }
+  const std::u16string path = PathWithoutMiddle(text.substr(start, length), count);
+  if (!path.empty()) return text.substr(0, start) + path + text.substr(start + length);
+  // Some of the word's head and tail stay, so it can still be known.
+  constexpr std::size_t kKept = 6;
+  if (length < count + kKept) {
+    start = 0;
+    length = text.size();
+  }
+  if (count >= length) return u"...";
+  const std::size_t cut = start + (length - count) / 2;
+  return text.substr(0, cut) + u"..." + text.substr(cut + count);
 }
 
 void InvokeWithoutSender(const cObjectDelegatePtr& handler) {
@@ -68,7 +136,30 @@ void cMessageBoxBase::SetTexts(const std::u16string& title, const std::u16string
   cFontResource* font = visual ? visual->GetLayout().GetFont() : nullptr;
   if (!font) return;
   const cRect box = visual->LayoutRect();
-  visual->SetText(cTextLayout::BreakLines(*font, message, static_cast<std::int64_t>(box.right) - box.left));
+  const std::int64_t width = static_cast<std::int64_t>(box.right) - box.left;
+  visual->SetText(cTextLayout::BreakLines(*font, message, width));
+  // The lines stand clear of the buttons and the field below them: of those, the top
+  // nearest under the message's first line is as low as a line may reach.
+  const cMatrix placed = visual->PlacedMatrix(InBox(mMessage, this));
+  const float top = TransformPoint(cVector3(0.0f, 0.0f, 0.0f), placed).y;
+  bool limited = false;
+  float floor = 0.0f;
+  for (const char* marker : {"ok", "yes", "no", "cancel", "edit_field"}) {
+    cGameObject* part = FindDescendantByMarkerId(cNameId(marker));
+    if (!part || part == mMessage || part->GetCollisionShape().localBounds.IsEmpty()) continue;
+    const cBox& bounds = part->GetCollisionShape().localBounds;
+    const float partTop = TransformPoint(cVector3(bounds.min.x, bounds.max.y, 0.0f), InBox(part, this)).y;
+    if (partTop >= top) continue;
+    floor = limited ? std::max(floor, partTop) : partTop;
+    limited = true;
+  }
+  if (!limited) return;
+  const auto bottom = [&]() {
+    return TransformPoint(cVector3(0.0f, visual->GetLayout().GetBounds().min.y, 0.0f), placed).y;
+  };
+  // A message too long for that room loses its middle, as a long path in a log entry does.
+  for (std::size_t cut = 1; bottom() < floor && cut <= message.size(); ++cut)
+    visual->SetText(cTextLayout::BreakLines(*font, WithoutMiddle(message, cut), width));
 }
 
 void cMessageBoxBase::Answer(cObjectDelegatePtr& handler) {
@@ -113,14 +204,23 @@ cMessageBoxInput::cMessageBoxInput(cNameId name, const cSceneDescription* descri
   Bind("ok", "on_click", this, &cMessageBoxInput::OnAccept);
   Bind("cancel", "on_click", this, &cMessageBoxInput::OnClose);
   Bind("edit_field", "on_change", this, &cMessageBoxInput::OnChange);
+  Bind("edit_field", "on_enter", this, &cMessageBoxInput::OnEnter);
+  mEditTypes = dynamic_cast<cEditBox*>(mEdit) != nullptr;
 }
 
 bool cMessageBoxInput::OnInput() {
-  if (KeyPressed(kEnter) && mOk && mOk->HasFlags(kEnabledInTree)) {
+  // The Enter of a name typed in this frame, or held since before the box worked, comes
+  // from the edit box after the name; here it would come before it, and be lost.
+  if (!mEditTypes && KeyPressed(kEnter) && mOk && mOk->HasFlags(kEnabledInTree)) {
     OnAccept(nullptr);
     return true;
   }
   return GetState() != kWorking;
+}
+
+void cMessageBoxInput::OnEnter(cGameObject*) {
+  // The "ok" of a name typed in this very frame is enabled, but not yet in the tree.
+  if (GetState() == kWorking && mOk && mOk->IsEnabled() && IsEnabledInTree()) OnAccept(nullptr);
 }
 
 void cMessageBoxInput::SetInputText(const std::u16string& text) {

@@ -13,7 +13,8 @@ class cMessageBoxBase : public cModalWindow {
  public:
   cMessageBoxBase(cNameId name, const cSceneDescription* description);
   ~cMessageBoxBase() override;
-  // Each only when the box has that part.
+  // Each only when the box has that part. The message is broken into lines inside its
+  // part; one too long for the room above the box's buttons and field loses its middle.
   void SetTexts(const std::u16string& title, const std::u16string& message);
 
  protected:
@@ -56,18 +57,21 @@ class cMessageBoxYesNo : public cMessageBoxBase {
 class cMessageBoxInput : public cMessageBoxBase {
  public:
   cMessageBoxInput(cNameId name, const cSceneDescription* description);
-  // Enter accepts while "ok" is enabled; consumes the input unless working.
+  // Enter accepts while "ok" is enabled; consumes the input unless working. With an edit
+  // box for the name, the Enter it types does, in the order of the presses.
   bool OnInput() override;
   // Sets the edit field's text, which updates the typed text and the "ok" button.
   void SetInputText(const std::u16string& text);
   const std::u16string& GetTypedText() const { return mTyped; }
   void OnChange(cGameObject*);
+  void OnEnter(cGameObject*);
   void OnAccept(cGameObject*) { Answer(mOnAccept); }
   void OnClose(cGameObject*) { Answer(mOnClose); }
 
  private:
   cGameObject* mOk = nullptr;
   cGameObject* mEdit = nullptr;
+  bool mEditTypes = false;  // the edit field is an edit box, which passes on its Enter
   std::u16string mTyped;
   cObjectDelegatePtr& mOnAccept;
   cObjectDelegatePtr& mOnClose;

@@ -1,11 +1,13 @@
 #include "game_scene/source/cOptionsWindow.h"
 
+#include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cConfig.h"
 #include "game_scene/source/cCursor.h"
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/WindowSupport.h"
 #include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/window/window.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundResource.h"
 
@@ -49,14 +51,20 @@ void cOptionsWindow::Show() {
   cSnd* sound = cSnd::Instance();
   mSavedEffects = sound->GetEffects().GetVolume();
   mSavedMusic = sound->GetMusic().GetVolume();
+  mSavedSystemCursor = cCursor::Instance()->IsSystem();
+  mSavedLowQuality = IsLowQuality();
   mShowing = true;
   if (mSound) SetObjectInt(mSound, "cur", static_cast<std::int32_t>(mSavedEffects * 100.0f));
   if (mMusic) SetObjectInt(mMusic, "cur", static_cast<std::int32_t>(mSavedMusic * 100.0f));
   mShowing = false;
   cDirectGraphics* graphics = cDirectGraphics::Instance();
-  if (mFullScreen) SetObjectBool(mFullScreen, "check", graphics->GetCurrentMode().fullScreen);
-  if (mCursor) SetObjectBool(mCursor, "check", cCursor::Instance()->IsSystem());
-  if (mLowQuality) SetObjectBool(mLowQuality, "check", IsLowQuality());
+  // The window as it is: the window manager may have made it full screen on its own.
+  mShownFullScreen = cWin32Data::IsCreated() && cWin32Data::Instance()->GetWindow()
+                         ? platform::IsWindowFullScreen(cWin32Data::Instance()->GetWindow())
+                         : graphics->GetCurrentMode().fullScreen;
+  if (mFullScreen) SetObjectBool(mFullScreen, "check", mShownFullScreen);
+  if (mCursor) SetObjectBool(mCursor, "check", mSavedSystemCursor);
+  if (mLowQuality) SetObjectBool(mLowQuality, "check", mSavedLowQuality);
   if (mWide) SetObjectBool(mWide, "check", graphics->GetCurrentMode().wide);
   mVolumeChanged = false;
 }
@@ -87,6 +95,9 @@ void cOptionsWindow::OnMusicChange(cGameObject* slider) {
 void cOptionsWindow::OnCancel(cGameObject*) {
   cSnd::Instance()->GetEffects().SetVolume(mSavedEffects);
   cSnd::Instance()->GetMusic().SetVolume(mSavedMusic);
+  cCursor* cursor = cCursor::Instance();
+  if (cursor->IsSystem() != mSavedSystemCursor) cursor->SetSystemCursor(mSavedSystemCursor);
+  if (IsLowQuality() != mSavedLowQuality) SetLowQuality(mSavedLowQuality);
   Hide();
 }
 
@@ -101,9 +112,9 @@ void cOptionsWindow::OnLowQualityClick(cGameObject* box) {
 void cOptionsWindow::OnOk(cGameObject*) {
   cDirectGraphics* graphics = cDirectGraphics::Instance();
   const VideoMode& current = graphics->GetCurrentMode();
-  bool fullScreen = mFullScreen ? GetObjectBool(mFullScreen, "check") : current.fullScreen;
+  bool fullScreen = mFullScreen ? GetObjectBool(mFullScreen, "check") : mShownFullScreen;
   bool wide = mWide ? GetObjectBool(mWide, "check") : current.wide;
-  if (fullScreen != current.fullScreen || wide != current.wide) {
+  if (fullScreen != mShownFullScreen || wide != current.wide) {
     VideoMode mode = graphics->GetRequestedMode();
     mode.fullScreen = fullScreen;
     mode.wide = wide;

@@ -81,6 +81,12 @@ std::u16string GetWindowCaption(WindowHandle window);
 // The window's client size in pixels.
 void GetClientSize(WindowHandle window, int* width, int* height);
 bool IsWindowVisible(WindowHandle window);
+// Whether the window covers the screen now, as the program asked or as the window manager
+// made it on its own (its key or title-bar menu): where a window manager tells, its word.
+bool IsWindowFullScreen(WindowHandle window);
+// Test switch: stands for a window manager that holds the window full screen (1) or not
+// (0), and that follows PlaceWindow's requests; -1: the display's own again.
+void SetTestWindowManagerFullScreen(int state);
 
 // The frame that the window manager adds is its own affair: a client rectangle
 // stands for the whole window here.

@@ -24,6 +24,12 @@ void WatchX11Display();
 // while SDL opens the display already meets our handler, not Xlib's, which would exit.
 void WatchX11DisplayBeforeOpening();
 void RememberX11Window(SDL_Window* window);
+// On SDL's X11 driver with a window manager running: 1 when it holds the window full
+// screen, 0 when not; -1 where no window manager says (another driver, none running, the
+// display gone). SDL keeps only its own requests in the window's flags.
+int X11WindowManagerFullScreen(SDL_Window* window);
+// Asks the window manager to put the shown window into full screen or out of it.
+void X11AskWindowManagerFullScreen(SDL_Window* window, bool on);
 // Whether the display took a window of ours away or its connection broke: the display's
 // remains of our windows are then left to the end of the process.
 bool DisplayLostAWindow();

@@ -54,6 +54,7 @@ bool gQuitPosted = false;
 int gQuitCode = 0;
 // The screen size a test asked for (0: the display's); under the queue's lock.
 int gTestScreenWidth = 0;
+int gTestWindowManagerFullScreen = -1;
 int gTestScreenHeight = 0;
 
 std::string ToUtf8(const std::u16string& text) {
@@ -424,6 +425,21 @@ void SetWindowStyle(WindowHandle window, WindowStyle style) {
   SDL_SetWindowBordered(window->sdl, style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
 }
 
+namespace {
+
+// SDL asks the window manager only for a change of what it asked last: a full screen that
+// the window manager made, or ended, on its own is met here.
+void FollowWindowManager(WindowHandle window, bool fullScreen) {
+  if (gTestWindowManagerFullScreen >= 0) {
+    gTestWindowManagerFullScreen = fullScreen ? 1 : 0;
+    return;
+  }
+  const int managed = X11WindowManagerFullScreen(window->sdl);
+  if (managed >= 0 && (managed == 1) != fullScreen) X11AskWindowManagerFullScreen(window->sdl, fullScreen);
+}
+
+}  // namespace
+
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
   if (!Live(window)) return;
   if (fullScreen) {
@@ -438,9 +454,11 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
       SDL_SetWindowSize(window->sdl, bounds.w, bounds.h);
     }
     SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    FollowWindowManager(window, true);
     return;
   }
   SDL_SetWindowFullscreen(window->sdl, 0);
+  FollowWindowManager(window, false);
   // SDL ignores the border while the window is full screen, so it is set again here.
   SDL_SetWindowBordered(window->sdl, window->style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
   if (width > 0 && height > 0) SDL_SetWindowSize(window->sdl, width, height);
@@ -479,6 +497,16 @@ void GetClientSize(WindowHandle window, int* width, int* height) {
 bool IsWindowVisible(WindowHandle window) {
   return Live(window) && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
 }
+
+bool IsWindowFullScreen(WindowHandle window) {
+  if (!Live(window)) return false;
+  if (gTestWindowManagerFullScreen >= 0) return gTestWindowManagerFullScreen == 1;
+  const int managed = X11WindowManagerFullScreen(window->sdl);
+  if (managed >= 0) return managed == 1;
+  return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SetTestWindowManagerFullScreen(int state) { gTestWindowManagerFullScreen = state; }
 
 Rect AdjustWindowRect(const Rect& client, WindowStyle) { return client; }
 

@@ -44,6 +44,7 @@
 // Last: Xlib's macros (None, Window, ...) would rename our declarations.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
@@ -308,6 +309,99 @@ bool X11EventsQueued() {
   static const auto eventsQueued = reinterpret_cast<EventsQueuedFunction>(X11Function("XEventsQueued"));
   // After the flush: a request still in Xlib's buffer would never be answered.
   return eventsQueued && eventsQueued(display, QueuedAfterFlush) > 0;
+}
+
+namespace {
+
+using InternAtomFunction = Atom (*)(Display*, const char*, Bool);
+using GetWindowPropertyFunction = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                          unsigned long*, unsigned long*, unsigned char**);
+using FreeFunction = int (*)(void*);
+using SendEventFunction = Status (*)(Display*, ::Window, Bool, long, XEvent*);
+using FlushFunction = int (*)(Display*);
+
+struct X11Target {
+  Display* display = nullptr;
+  ::Window window = 0;
+  ::Window root = 0;
+};
+
+// The display and the window behind an SDL window of ours, while the display is there.
+bool TargetOf(SDL_Window* window, X11Target* target) {
+  if (!window || !OnX11() || gWindowLost) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  using RootFunction = ::Window (*)(Display*);
+  const auto root = reinterpret_cast<RootFunction>(X11Function("XDefaultRootWindow"));
+  if (!root) return false;
+  target->display = info.info.x11.display;
+  target->window = info.info.x11.window;
+  target->root = root(target->display);
+  return true;
+}
+
+// The atoms of a property on a window (of one window for a WINDOW property); empty when
+// it has none.
+std::vector<unsigned long> PropertyValues(const X11Target& target, ::Window window, const char* name, Atom type) {
+  static const auto internAtom = reinterpret_cast<InternAtomFunction>(X11Function("XInternAtom"));
+  static const auto getProperty = reinterpret_cast<GetWindowPropertyFunction>(X11Function("XGetWindowProperty"));
+  static const auto release = reinterpret_cast<FreeFunction>(X11Function("XFree"));
+  std::vector<unsigned long> values;
+  if (!internAtom || !getProperty || !release) return values;
+  const Atom property = internAtom(target.display, name, True);
+  if (property == 0) return values;
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (getProperty(target.display, window, property, 0, 64, False, type, &actualType, &format, &count, &after, &data) !=
+      Success)
+    return values;
+  if (data && actualType == type && format == 32) {
+    // Xlib hands 32-bit items as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data) release(data);
+  return values;
+}
+
+Atom AtomNamed(Display* display, const char* name) {
+  static const auto internAtom = reinterpret_cast<InternAtomFunction>(X11Function("XInternAtom"));
+  return internAtom ? internAtom(display, name, False) : 0;
+}
+
+}  // namespace
+
+int X11WindowManagerFullScreen(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return -1;
+  // A window manager that follows the desktop conventions names its own window on the root.
+  if (PropertyValues(target, target.root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) return -1;
+  const Atom fullScreen = AtomNamed(target.display, "_NET_WM_STATE_FULLSCREEN");
+  for (unsigned long state : PropertyValues(target, target.window, "_NET_WM_STATE", XA_ATOM))
+    if (state == fullScreen) return 1;
+  return 0;
+}
+
+void X11AskWindowManagerFullScreen(SDL_Window* window, bool on) {
+  X11Target target;
+  if (!TargetOf(window, &target) || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
+  static const auto sendEvent = reinterpret_cast<SendEventFunction>(X11Function("XSendEvent"));
+  static const auto flush = reinterpret_cast<FlushFunction>(X11Function("XFlush"));
+  if (!sendEvent || !flush) return;
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = target.window;
+  event.xclient.message_type = AtomNamed(target.display, "_NET_WM_STATE");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = on ? 1 : 0;  // add, remove
+  event.xclient.data.l[1] = static_cast<long>(AtomNamed(target.display, "_NET_WM_STATE_FULLSCREEN"));
+  event.xclient.data.l[3] = 1;  // from an application
+  sendEvent(target.display, target.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  flush(target.display);
 }
 
 }  // namespace platform

@@ -185,7 +185,8 @@ TEST_F(InputTest, EveryPressBetweenTwoReadsIsTakenOnceInOrderWithItsText) {
 }
 
 // What is pressed before anything types waits for the first box that does: every press
-// since the start, in order, as many as one read may bring, and then never again.
+// since the start, in order, of those before as many as one read may bring, and every
+// press of the frame the box types in; and then never again.
 TEST_F(InputTest, PressesWaitForTheFirstTypingAndAreTypedOnce) {
   const auto letters = [](const std::vector<platform::KeyPress>& presses) {
     std::u16string text;
@@ -210,7 +211,8 @@ TEST_F(InputTest, PressesWaitForTheFirstTypingAndAreTypedOnce) {
   tap(u'!');
   mInput->Update(0.05f);
   EXPECT_EQ(letters(mInput->GetTypedKeys()), u"!") << "other readers see each frame's own";
-  const std::u16string kept = pressed.substr(0, platform::kMaxKeyPresses);
+  // The presses the box works to take are never the ones dropped.
+  const std::u16string kept = pressed.substr(0, platform::kMaxKeyPresses) + u"!";
   EXPECT_EQ(letters(mInput->TakeTypedKeys()), kept);
   EXPECT_EQ(letters(mInput->TakeTypedKeys()), kept) << "a second box of the same frame";
   tap(u'z');

@@ -8,6 +8,8 @@
 #include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
+#include "game_scene/source/cProfile.h"
+#include "game_scene/source/cProfileManager.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -64,6 +66,45 @@ TEST(EarlyTyping, PressesFromTheFirstFrameAreTypedIntoTheNameBoxOnceInOrder) {
     session.Run("", 2000);
     EXPECT_EQ(session.Failure(), "");
     EXPECT_EQ(std::string(typed.begin(), typed.end()), "Annabella");
+  }
+}
+
+// An Enter typed right after the name, however early, is the player's answer: the box
+// takes the name, then the Enter, as it would a moment later, and the menu comes.
+TEST(EarlyTyping, AnEnterAfterTheNameAcceptsItOnceTheBoxWorks) {
+  const struct {
+    const char* what;
+    bool fromTheFadeIn;  // else from the first frame, before the name box exists
+    int framesApart;     // 0: every press before the first input read
+  } cases[] = {
+      {"all before the first read", false, 0},
+      {"one every 100 ms from the first frame", false, 3},
+      {"one a frame while the box fades in", true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSession session;
+    if (c.fromTheFadeIn)
+      session.WaitUntil("the name box appearing", []() { return NameBoxIs(cPopupWindow::kAppearing); }, 600);
+    const auto enter = []() {
+      platform::InjectKey(0x1C, true);
+      platform::InjectKey(0x1C, false);
+    };
+    if (c.framesApart == 0) {
+      session.Do([enter]() {
+        for (char16_t letter : std::u16string(u"Ann")) Tap(letter);
+        enter();
+      });
+    } else {
+      TypeFromNow(session, u"Ann", c.framesApart);
+      session.Do(enter);
+    }
+    session.WaitUntil("the player Ann", []() {
+      cProfile* current = cProfileManager::Instance()->GetCurrent();
+      return current && current->GetName() == u"Ann" && !IsMessageBoxShown();
+    }, 600);
+    session.Run("", 2000);
+    EXPECT_EQ(session.Failure(), "") << session.LogText();
   }
 }
 

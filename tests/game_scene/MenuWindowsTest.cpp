@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "basic/source/cStream.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/Strings.h"
+#include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cWin32Input.h"
 #include "game_scene/source/cApplication.h"
 #include "game_scene/source/cConfig.h"
@@ -28,6 +30,7 @@
 #include "game_scene/source/object/cMoviePlayer.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "graphics/GraphicsTestSupport.h"
+#include "graphics/source/directx/Geometry.h"
 #include "graphics/source/directx/cLostDeviceObject.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -224,6 +227,45 @@ TEST_F(MenuWindows, ATypedNameBecomesTheCurrentProfile) {
   EXPECT_EQ(Box(), nullptr);
 }
 
+// An Enter right after the name is an Enter on that name: in the frame the letters came,
+// or pressed before the box could take anything, it accepts once the name is in the box.
+class EnterAfterTheName : public MenuWindows, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EnterAfterTheName, AcceptsTheNameHoweverSoonItCame) {
+  const bool beforeTheBoxWorks = GetParam();
+  const auto pressAll = [](const std::u16string& name) {
+    for (char16_t letter : name) {
+      platform::InjectTypedCharacters(0x1E, std::u16string(1, letter));
+      platform::InjectKey(0x1E, true);
+      platform::InjectKey(0x1E, false);
+    }
+    platform::InjectKey(0x1C, true);
+    platform::InjectKey(0x1C, false);
+  };
+  if (beforeTheBoxWorks) {
+    Profiles();
+    menu = new cMainMenu(cNameId("main_menu"), scene->GetRoot());
+    menu->SetWindowSound("window");
+    menu->Show();
+    Frame();
+    ASSERT_NE(GetMessageBoxInput()->GetState(), cPopupWindow::kWorking);
+    pressAll(u"Ann");
+    Frames(8);
+  } else {
+    OpenMenu();
+    ASSERT_EQ(Box(), GetMessageBoxInput());
+    pressAll(u"Ann");
+    Frame();
+  }
+  EXPECT_EQ(Current(), u"Ann");
+  EXPECT_EQ(Box(), nullptr) << "the name box still waits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Early, EnterAfterTheName, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "PressedBeforeTheBoxWorks" : "InTheFrameOfTheName");
+                         });
+
 TEST_F(MenuWindows, AnEmptyOrTakenNameIsRefusedAndThePromptComesBack) {
   OpenMenu();
   ASSERT_EQ(Box(), GetMessageBoxInput());
@@ -383,6 +425,10 @@ class OptionsWindow : public MenuWindows {
     ClickPart(menu, "option");
     ASSERT_TRUE(options->IsOpen());
   }
+  void TearDown() override {
+    platform::SetTestWindowManagerFullScreen(-1);
+    MenuWindows::TearDown();
+  }
   static std::int32_t Cur(cGameObject* slider) {
     std::int32_t value = -1;
     slider->GetProperties().Get("cur")->GetInt32(&value);
@@ -419,25 +465,40 @@ TEST_F(OptionsWindow, SlidersShowTheVolumesTruncatedAndLeaveThemAsTheyAre) {
   EXPECT_FLOAT_EQ(Music().GetVolume(), 0.999f) << "opening the window changes no volume";
 }
 
-TEST_F(OptionsWindow, VolumesApplyAtOnceAndCancelRestoresThemButNotCursorOrQuality) {
+// What applies at once is only tried out: a cancelled window leaves the settings, and the
+// file written at the next exit, as they were.
+TEST_F(OptionsWindow, VolumesCursorAndQualityApplyAtOnceAndCancelPutsThemAllBack) {
   Effects().SetVolume(0.8f);
   Music().SetVolume(0.6f);
   Reopen();
   const bool system = cCursor::Instance()->IsSystem();
   const bool low = IsLowQuality();
-  Move("sound", 25);
-  Move("music", 40);
-  EXPECT_FLOAT_EQ(Effects().GetVolume(), 0.25f);
-  EXPECT_FLOAT_EQ(Music().GetVolume(), 0.40f);
-  Toggle("cursor");
-  Toggle("low_quality");
-  EXPECT_EQ(cCursor::Instance()->IsSystem(), !system);
-  EXPECT_EQ(IsLowQuality(), !low);
-  ClickPart(options, "cancel");
-  EXPECT_FLOAT_EQ(Effects().GetVolume(), 0.8f);
-  EXPECT_FLOAT_EQ(Music().GetVolume(), 0.6f);
-  EXPECT_EQ(cCursor::Instance()->IsSystem(), !system);
-  EXPECT_EQ(IsLowQuality(), !low);
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", true);
+    Move("sound", 25);
+    Move("music", 40);
+    EXPECT_FLOAT_EQ(Effects().GetVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(Music().GetVolume(), 0.40f);
+    Toggle("cursor");
+    Toggle("low_quality");
+    EXPECT_EQ(cCursor::Instance()->IsSystem(), !system);
+    EXPECT_EQ(IsLowQuality(), !low);
+    ClickPart(options, "cancel");
+    EXPECT_FLOAT_EQ(Effects().GetVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(Music().GetVolume(), 0.6f);
+    EXPECT_EQ(cCursor::Instance()->IsSystem(), system);
+    EXPECT_EQ(IsLowQuality(), low);
+    ASSERT_TRUE(config.Save());
+    const std::string written = ReadFileText(ProfileFile("config.xml"));
+    const auto said = [](bool value) { return std::string(value ? "true" : "false"); };
+    EXPECT_NE(written.find("<system_cursor value=\"" + said(system) + "\"/>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<low_quality value=\"" + said(low) + "\"/>"), std::string::npos) << written;
+  }
+  // Shown again, the boxes say what holds.
+  Frames(4);
+  ClickPart(menu, "option");
+  EXPECT_EQ(Check("cursor"), system);
+  EXPECT_EQ(Check("low_quality"), low);
   SetLowQuality(low);
 }
 
@@ -491,6 +552,95 @@ TEST_F(OptionsWindow, OkResetsTheDeviceOnlyWhenFullScreenOrWideChanged) {
   EXPECT_EQ(graphics->GetCurrentMode().fullScreen, graphics->GetRequestedMode().fullScreen);
   graphics->RemoveLostDeviceObject(&counter);
 }
+
+// The window manager's own full screen (its key, its title-bar menu) is what the box shows,
+// and unticking it brings the window back.
+TEST_F(OptionsWindow, FullScreenShowsTheWindowAsTheWindowManagerHoldsIt) {
+  ResetCounter counter;
+  cDirectGraphics* graphics = cDirectGraphics::Instance();
+  graphics->AddLostDeviceObject(&counter);
+  ASSERT_FALSE(graphics->GetCurrentMode().fullScreen);
+  platform::SetTestWindowManagerFullScreen(1);
+  Reopen();
+  EXPECT_TRUE(Check("fullscreen"));
+  ClickPart(options, "ok");
+  EXPECT_EQ(counter.resets, 0) << "the box as shown changes nothing";
+  Frames(4);
+  ClickPart(menu, "option");
+  EXPECT_TRUE(Check("fullscreen"));
+  Toggle("fullscreen");
+  ClickPart(options, "ok");
+  EXPECT_EQ(counter.resets, 1);
+  EXPECT_FALSE(graphics->GetCurrentMode().fullScreen);
+  EXPECT_FALSE(platform::IsWindowFullScreen(cWin32Data::Instance()->GetWindow())) << "still full screen";
+  graphics->RemoveLostDeviceObject(&counter);
+}
+
+// --- The install's message box --------------------------------------------------------------
+
+struct InstallPath {
+  const char* label;
+  const char* path;
+  bool shortened;
+};
+
+void PrintTo(const InstallPath& c, std::ostream* out) { *out << c.label; }
+
+class InstallMessage : public MenuWindows, public ::testing::WithParamInterface<InstallPath> {
+ protected:
+  // The lowest point of the glyphs the text shows, in scene units.
+  static float LowestGlyph(cTextVisual* visual) {
+    struct Vertex {
+      float x, y, z, u, v;
+    };
+    cVertexBuffer& buffer = visual->GetLayout().GetVertexBuffer();
+    const std::uint32_t count = buffer.GetCount();
+    const std::uint8_t* bytes = count ? buffer.Lock(0, 0) : nullptr;
+    std::vector<Vertex> vertices(count);
+    if (bytes) std::memcpy(vertices.data(), bytes, count * sizeof(Vertex));
+    buffer.Unlock();
+    float lowest = 1e9f;
+    const cMatrix placed = visual->PlacedMatrix();
+    for (const Vertex& vertex : vertices)
+      lowest = std::min(lowest, TransformPoint(cVector3(vertex.x, vertex.y, vertex.z), placed).y);
+    return lowest;
+  }
+};
+
+// However long the pictures folder's path, the message stands above OK; a path too long
+// for that loses names at its middle and keeps both its ends.
+TEST_P(InstallMessage, EveryLineStandsClearOfOk) {
+  const std::u16string intro = cTextManager::Instance()->GetTextByName("screensaver_path_message");
+  ASSERT_FALSE(intro.empty());
+  const std::u16string path = Utf8ToWideString(GetParam().path);
+  ShowMessageOk(u"Installed", intro + path, cObjectDelegatePtr());
+  cModalWindow* box = Box();
+  ASSERT_EQ(box, GetMessageBoxOk());
+  auto* visual = dynamic_cast<cTextVisual*>(box->FindDescendantByMarker("message")->GetVisual());
+  ASSERT_NE(visual, nullptr);
+  std::u16string shown = visual->GetText();
+  ASSERT_GT(visual->GetLayout().GetTriangleCount(), 0u);
+  EXPECT_GT(LowestGlyph(visual), box->FindDescendantByMarker("ok")->GetWorldBounds().max.y) << WideToUtf8String(shown);
+  shown.erase(std::remove(shown.begin(), shown.end(), u'\n'), shown.end());
+  EXPECT_EQ(shown.find(u"...") != std::u16string::npos, GetParam().shortened) << WideToUtf8String(shown);
+  if (GetParam().shortened) EXPECT_NE(shown.find(u"/.../"), std::u16string::npos) << "whole names left out";
+  EXPECT_EQ(shown.compare(0, 10, intro, 0, 10), 0) << "the message's head: " << WideToUtf8String(shown);
+  const std::u16string end = u"/Pictures/";
+  ASSERT_GE(shown.size(), end.size());
+  EXPECT_EQ(shown.substr(shown.size() - end.size()), end) << WideToUtf8String(shown);
+  ClickPart(box, "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, InstallMessage,
+    ::testing::Values(InstallPath{"Short", "/home/ann/Pictures/", false},
+                      InstallPath{"TwoLinesOfFolders", "/home/annabella/holiday_pictures/by_the_seaside/Pictures/", false},
+                      InstallPath{"LongAndOrdinary",
+                                  "/home/annabella.fitzgerald-montgomery/Nextcloud/Shared_with_the_family/"
+                                  "Photos_and_scans_2019-2024/Holidays_and_weekend_trips/Summer_at_the_lake/"
+                                  "Camera_uploads_from_the_old_phone/Pictures/",
+                                  true}),
+    [](const ::testing::TestParamInfo<InstallPath>& info) { return std::string(info.param.label); });
 
 // --- The profile window ----------------------------------------------------------------------
 

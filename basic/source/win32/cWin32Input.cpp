@@ -50,9 +50,12 @@ void cWin32Input::Update(float frameTime) {
     DropHeldKeys();
     return;
   }
-  // Bounded as the platform's own queue between two reads: later presses are dropped.
-  for (const platform::KeyPress& press : GetTypedKeys())
-    if (mHeld.size() < platform::kMaxKeyPresses) mHeld.push_back(press);
+  // The presses of the frames before are bounded as the platform's own queue between two
+  // reads (later ones of those are dropped); this frame's all follow, for a box that types
+  // now types what was pressed since it works.
+  if (mHeld.size() > platform::kMaxKeyPresses) mHeld.resize(platform::kMaxKeyPresses);
+  const std::vector<platform::KeyPress>& now = GetTypedKeys();
+  mHeld.insert(mHeld.end(), now.begin(), now.end());
 }
 
 const cKeyState& cWin32Input::StateOf(int code) const {

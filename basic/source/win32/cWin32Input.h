@@ -48,8 +48,9 @@ class cWin32Input : public cSingleton<cWin32Input>, public cInputListener {
 
   // From the start the presses are also held, until the first window that takes typing
   // works, so that what the player types while the game loads reaches it.
-  // The presses to type this frame: while held, every press since the start (this
-  // frame's among them), and the hold ends with this frame; else GetTypedKeys.
+  // The presses to type this frame: while held, the presses since the start (of those
+  // before this frame as many as one read may bring, then every one of this frame), and
+  // the hold ends with this frame; else GetTypedKeys.
   const std::vector<platform::KeyPress>& TakeTypedKeys();
   // No window that takes typing comes first: the held presses are forgotten.
   void DropHeldKeys();
@@ -69,5 +70,5 @@ class cWin32Input : public cSingleton<cWin32Input>, public cInputListener {
   bool mInitialised = false;
   bool mHolding = true;
   bool mHeldTaken = false;
-  std::vector<platform::KeyPress> mHeld;  // at most platform::kMaxKeyPresses
+  std::vector<platform::KeyPress> mHeld;  // at most twice platform::kMaxKeyPresses
 };

@@ -23,6 +23,11 @@ cNameId cEditBox::OnChangeId() {
   return id;
 }
 
+cNameId cEditBox::OnEnterId() {
+  static const cNameId id("on_enter");
+  return id;
+}
+
 cEditBox::cEditBox(cNameId name, cGameObject* parent) : cGameObject(name, parent) {
   Connect(OnChangeId(), cObjectDelegatePtr());
   SetVisual(new cTextVisual(this));
@@ -106,6 +111,17 @@ bool cEditBox::OnInput() {
   // frame and however soon their keys went up again; the first box to work also types
   // those made while nothing could take them.
   for (const platform::KeyPress& press : input->TakeTypedKeys()) {
+    if (press.scanCode == kEnterScanCode || press.scanCode == kPadEnterScanCode) {
+      // An Enter pressed after a name, however early, is an Enter on that name: its
+      // owner hears of the name first.
+      if (changed) {
+        ShowText();
+        FireEvent(OnChangeId());
+        changed = false;
+      }
+      FireEvent(OnEnterId());
+      continue;
+    }
     if (press.scanCode == kBackspaceScanCode) {
       if (!mText.empty()) mText.pop_back();
       mHeldKey = press.scanCode;

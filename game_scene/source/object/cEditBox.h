@@ -3,7 +3,8 @@
 // them: one character a key press, in the order pressed, a held key repeating after a
 // pause, Backspace with its own repeat, a length limit, optional capitals, only
 // characters its font can draw, a blinking caret character, "on_change" for every change
-// the player makes. Main thread.
+// the player makes, and "on_enter" for an Enter, in its place among the presses (what was
+// typed before it has had its "on_change" then). Main thread.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ class cTextVisual;
 class cEditBox : public cGameObject {
  public:
   static constexpr int kBackspaceScanCode = 14;
+  static constexpr int kEnterScanCode = 0x1C;
+  static constexpr int kPadEnterScanCode = 0x9C;
   static constexpr float kRepeatDelay = 0.5f;     // a held key's first repeat
   static constexpr float kRepeatTime = 0.25f;     // between its later repeats
   static constexpr float kBackspaceTime = 0.2f;   // between held Backspace deletions
@@ -35,6 +38,7 @@ class cEditBox : public cGameObject {
   cTextVisual* GetTextVisual() const;
 
   static cNameId OnChangeId();
+  static cNameId OnEnterId();
 
  private:
   void ShowText();

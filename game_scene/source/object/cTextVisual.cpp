@@ -134,11 +134,13 @@ void cTextVisual::SetIgnoreRectProperty(const bool* value) {
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-cMatrix cTextVisual::PlacedMatrix() const {
+cMatrix cTextVisual::PlacedMatrix() const { return PlacedMatrix(mOwner->GetWorldMatrix()); }
+
+cMatrix cTextVisual::PlacedMatrix(const cMatrix& ownerTransform) const {
   const cBox& bounds = mOwner->GetCollisionShape().localBounds;
   cMatrix world;
   if (!bounds.IsEmpty()) world.SetTranslation(bounds.min);
-  world = world * mOwner->GetWorldMatrix();
+  world = world * ownerTransform;
   const cRect box = BoundsRect();
   return mLayout.PlacedMatrix(cRect(0, 0, box.right + 4, box.bottom + 4), world);
 }

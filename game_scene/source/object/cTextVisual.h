@@ -39,6 +39,8 @@ class cTextVisual : public cVisual {
   // and the world transform its Draw places the layout with.
   cRect LayoutRect() const;
   cMatrix PlacedMatrix() const;
+  // The same with the owner's transform given: where the text stands in another space.
+  cMatrix PlacedMatrix(const cMatrix& ownerTransform) const;
 
   // The layout flags of an "alignment" text: first letter l, r, c or a (justified),
   // second letter t, c or b.

@@ -106,6 +106,54 @@ TEST_P(BoardUnderHelp, StandsWhileTheHelpIsOpenAndGoesOnOnceItCloses) {
   EXPECT_LT(help->GetEffectiveColor().a, 0.01f) << "the help did not fade out";
 }
 
+// Opened while the board still fades in, the help holds it just the same: the window comes
+// to work behind it, and the board's first move waits for the close and then its whole
+// start delay, so the player sees it.
+struct FadeInCase {
+  const char* label;
+  const char* minigame;
+  std::function<Snapshot(cMinigame*)> look;
+  float startDelay;
+};
+
+void PrintTo(const FadeInCase& c, std::ostream* out) { *out << c.label; }
+
+class HelpDuringTheFadeIn : public SampleMinigame, public ::testing::WithParamInterface<FadeInCase> {};
+
+TEST_P(HelpDuringTheFadeIn, HoldsTheBoardAndItsFirstMoveWaitsForTheClose) {
+  const FadeInCase& c = GetParam();
+  cMinigame* minigame = Start(c.minigame);
+  ASSERT_NE(minigame, nullptr) << LogText();
+  Frame(0.05f);
+  ASSERT_EQ(minigame->GetState(), cPopupWindow::kAppearing);
+  const Snapshot first = c.look(minigame);
+  minigame->FindChild("b_info")->FireEvent(cNameId("on_click"));
+  ASSERT_TRUE(minigame->IsHelpShown());
+  Frames(4.0f);
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kWorking) << "the fade-in stood";
+  EXPECT_EQ(c.look(minigame), first) << "the board moved behind the help";
+  cGameObject* help = minigame->FindChild("help");
+  ASSERT_NE(help, nullptr);
+  EXPECT_GT(help->GetEffectiveColor().a, 0.99f) << "the help did not fade in";
+
+  PointAt(60, 660);
+  Click();
+  ASSERT_FALSE(minigame->IsHelpShown());
+  Frames(c.startDelay - 0.2f);
+  EXPECT_EQ(c.look(minigame), first) << "the first move came before its delay was over";
+  Frames(3.0f);
+  EXPECT_NE(c.look(minigame), first) << "nothing came after the help closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstMoves, HelpDuringTheFadeIn,
+    ::testing::Values(FadeInCase{"TheLocksFirstLight", "mgame_l02_lock", &Demonstration, cMgLock::kStartDelay},
+                      FadeInCase{"TheLevelledLocksFirstLight", "mgame_l02_lock_wq", &Demonstration,
+                                 cMgLock::kStartDelay},
+                      FadeInCase{"TheDicesFirstThrow", "mgame_l05_dice", &Throw, cMgDice::kStartDelay},
+                      FadeInCase{"TheLevelledDicesFirstThrow", "mgame_l05_dice_wq", &Throw, cMgDice::kStartDelay}),
+    [](const ::testing::TestParamInfo<FadeInCase>& info) { return std::string(info.param.label); });
+
 cGameObject* Child(cMinigame* minigame, const char* name) { return minigame->FindChild(name); }
 
 // Two neighbouring tiles: the swap glides them through each other's place.
