@@ -7,7 +7,7 @@
 //     with the submitting thread's CPU time of both;
 //  3. texture creation from a 1024 x 768 PNG and JPEG, against the bare decoder's decode
 //     of the same bytes.
-// The frames' ratios are medians of nine interleaved pairs of rounds, with their spread.
+// The frames' ratios are medians of fifteen interleaved pairs of rounds, with their spread.
 // The baseline is bare GL and the decoders themselves, so this program includes them.
 #include <epoxy/gl.h>
 
@@ -291,7 +291,7 @@ int main() {
   bare.Init(rgba);
 
   // Each round is a pair of runs, one a side; the ratios are the medians of the pairs.
-  const int rounds = 9, frames = 10;
+  const int rounds = 15, frames = 6;
   const int total = rounds * frames;
   // BENCH_SPRITES_ONLY=1 measures the small quads alone (for profiling their per-draw cost).
   const bool spritesOnly = std::getenv("BENCH_SPRITES_ONLY") != nullptr;
