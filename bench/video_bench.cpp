@@ -49,6 +49,7 @@ constexpr int kHighest = movie_reader::kHighestLevel;
 struct EngineRound {
   int startLevel = -1;
   int endLevel = -1;
+  double setUp = 0;       // the stream, the decoder and the texture made
   double decoding = 0;
   double conversion = 0;  // into the locked texture
   double device = 0;      // the upload at the draw, and the device finishing its work
@@ -57,6 +58,7 @@ struct EngineRound {
 // Every frame through the engine into a texture and onto the device; returns the frames
 // copied.
 int EngineDecode(const std::vector<std::uint8_t>& file, EngineRound* round) {
+  const bench::Clock::time_point setUp = bench::Clock::now();
   cMemoryStream bytes;
   bytes.Write(file.data(), static_cast<std::uint32_t>(file.size()));
   cMovieStream movie(cSoundFile(&bytes, nullptr, 0, static_cast<std::int32_t>(file.size())));
@@ -72,6 +74,7 @@ int EngineDecode(const std::vector<std::uint8_t>& file, EngineRound* round) {
   cMatrix speck = cMatrix::Identity();
   speck.m[0][0] = speck.m[1][1] = 1e-6f;
   int frames = 0;
+  round->setUp = bench::Seconds(setUp);
   for (int i = 0; i < kFrames && texture && theora; ++i) {
     ogg->clock = (i + 0.5) / kFramesPerSecond;
     ogg->SyncClock();
@@ -155,9 +158,10 @@ bool Measure(const char* label, const std::vector<std::uint8_t>& file) {
               "at the start, %d at the end)\n",
               label, kFrames, kPairs, bareTime * 1000, bareFrames, bareOff * 1000, engineTime * 1000, engineFrames,
               best.startLevel, best.endLevel);
-  std::printf("  of the engine's fastest round, per frame: decoding %.2f ms, conversion into the texture %.2f ms, onto "
-              "the device %.2f ms\n",
-              best.decoding * 1000 / kFrames, best.conversion * 1000 / kFrames, best.device * 1000 / kFrames);
+  std::printf("  of the engine's fastest round: set-up %.2f ms; per frame: decoding %.2f ms, conversion into the "
+              "texture %.2f ms, onto the device %.2f ms\n",
+              best.setUp * 1000, best.decoding * 1000 / kFrames, best.conversion * 1000 / kFrames,
+              best.device * 1000 / kFrames);
   std::printf("%s: ratio engine / bare decode at the same post-processing level: %s\n", label,
               pairs.Describe(3).c_str());
   std::printf("%s: real-time multiple: engine %.1f; the bare decoder alone %.1f at that level, %.1f with "
