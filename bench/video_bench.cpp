@@ -137,6 +137,11 @@ bool Measure(const char* label, const std::vector<std::uint8_t>& file) {
     engineTimes.push_back(bench::Seconds(start));
     if (engineTimes.back() < bestEngine) bestEngine = engineTimes.back(), best = parts;
   };
+  // Untimed first: neither side's pairs pay for first use (the device's programs, fresh
+  // memory pages).
+  EngineRound warmUp;
+  EngineDecode(file, &warmUp);
+  movie_reader::DecodeFrames(file, kHighest);
   for (int pair = 0; pair < kPairs; ++pair) {
     if (pair % 2 == 0) {
       engine();
