@@ -7,6 +7,7 @@
 //     with the submitting thread's CPU time of both;
 //  3. texture creation from a 1024 x 768 PNG and JPEG, against the bare decoder's decode
 //     of the same bytes.
+// The frames' ratios are medians of fifteen interleaved pairs of rounds, with their spread.
 // The baseline is bare GL and the decoders themselves, so this program includes them.
 #include <epoxy/gl.h>
 
@@ -289,16 +290,17 @@ int main() {
   BareFrame bare;
   bare.Init(rgba);
 
-  const int rounds = 6, frames = 15;
+  // Each round is a pair of runs, one a side; the ratios are the medians of the pairs.
+  const int rounds = 15, frames = 6;
   const int total = rounds * frames;
   // BENCH_SPRITES_ONLY=1 measures the small quads alone (for profiling their per-draw cost).
   const bool spritesOnly = std::getenv("BENCH_SPRITES_ONLY") != nullptr;
   if (!spritesOnly) {
     bench::Timing engineTiming, bareTiming;
     bench::Compare(engine, bare, rounds, frames, &engineTiming, &bareTiming);
-    const double engineTime = engineTiming.total, bareTime = bareTiming.total;
-    std::printf("frame of %d blended full-screen quads: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kQuads,
-                1000 * engineTime / total, 1000 * bareTime / total, engineTime / bareTime);
+    std::printf("frame of %d blended full-screen quads: device %.2f ms, bare GL %.2f ms, ratio %s\n", kQuads,
+                1000 * engineTiming.total / total, 1000 * bareTiming.total / total,
+                bench::PairRatios::Of(engineTiming.rounds, bareTiming.rounds).Describe().c_str());
   }
 
   std::vector<SpritePlace> places = MakePlaces();
@@ -329,11 +331,12 @@ int main() {
     return 0;
   }
   bench::Compare(engineSprites, bareSprites, rounds, frames, &spriteTiming, &bareSpriteTiming);
-  const double spriteTime = spriteTiming.total, bareSpriteTime = bareSpriteTiming.total;
-  std::printf("frame of %d small quads drawn one by one: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", kSprites,
-              1000 * spriteTime / total, 1000 * bareSpriteTime / total, spriteTime / bareSpriteTime);
-  std::printf("  submitting thread's CPU: device %.2f ms, bare GL %.2f ms, ratio %.3f\n", 1000 * spriteTiming.cpu / total,
-              1000 * bareSpriteTiming.cpu / total, spriteTiming.cpu / bareSpriteTiming.cpu);
+  std::printf("frame of %d small quads drawn one by one: device %.2f ms, bare GL %.2f ms, ratio %s\n", kSprites,
+              1000 * spriteTiming.total / total, 1000 * bareSpriteTiming.total / total,
+              bench::PairRatios::Of(spriteTiming.rounds, bareSpriteTiming.rounds).Describe().c_str());
+  std::printf("  submitting thread's CPU: device %.2f ms, bare GL %.2f ms, ratio %s\n", 1000 * spriteTiming.cpu / total,
+              1000 * bareSpriteTiming.cpu / total,
+              bench::PairRatios::Of(spriteTiming.roundsCpu, bareSpriteTiming.roundsCpu).Describe().c_str());
   if (spritesOnly) {
     DestroyServices();
     return 0;

@@ -6,15 +6,17 @@
 //  - "grain", the worst case: flat fields under fresh random grain of +-24 on every luma
 //    sample of every frame, so that nothing is predictable from one frame to the next,
 //    every block is coded and post-processing works on every block.
-// Each movie is decoded, best of several rounds, three ways in one run:
+// Each movie is decoded three ways in one run, in nine rounds:
 //  1. bare libtheora at its highest post-processing level: demux, decode and take the
 //     Y'CbCr planes of every frame;
 //  2. the same with post-processing off;
 //  3. the engine: cMovieStream decoding each frame due (starting at the highest level, as
 //     the player does), converting it into the texture and putting it on the device with
 //     one draw of a speck (the device uploads a locked texture at its next draw).
+// Each round times 1 and 3 as a pair, the first of the two taking turns, and 2 apart.
 // Prints for each movie the engine's time as a ratio of the bare decode at the same
-// post-processing level, and how many times faster than real time each side runs.
+// post-processing level - the median of the pairs' ratios, with their quartiles and
+// range - and how many times faster than real time each side runs (median times).
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -47,6 +49,7 @@ constexpr int kHighest = movie_reader::kHighestLevel;
 struct EngineRound {
   int startLevel = -1;
   int endLevel = -1;
+  double setUp = 0;       // the stream, the decoder and the texture made
   double decoding = 0;
   double conversion = 0;  // into the locked texture
   double device = 0;      // the upload at the draw, and the device finishing its work
@@ -55,6 +58,7 @@ struct EngineRound {
 // Every frame through the engine into a texture and onto the device; returns the frames
 // copied.
 int EngineDecode(const std::vector<std::uint8_t>& file, EngineRound* round) {
+  const bench::Clock::time_point setUp = bench::Clock::now();
   cMemoryStream bytes;
   bytes.Write(file.data(), static_cast<std::uint32_t>(file.size()));
   cMovieStream movie(cSoundFile(&bytes, nullptr, 0, static_cast<std::int32_t>(file.size())));
@@ -70,6 +74,7 @@ int EngineDecode(const std::vector<std::uint8_t>& file, EngineRound* round) {
   cMatrix speck = cMatrix::Identity();
   speck.m[0][0] = speck.m[1][1] = 1e-6f;
   int frames = 0;
+  round->setUp = bench::Seconds(setUp);
   for (int i = 0; i < kFrames && texture && theora; ++i) {
     ogg->clock = (i + 0.5) / kFramesPerSecond;
     ogg->SyncClock();
@@ -111,37 +116,62 @@ std::vector<std::uint8_t> Movie(const std::string& name) {
   return movie_writer::WriteMovie(params);
 }
 
-// Both sides on one movie, best of the rounds; prints its lines under the label.
+// Both sides on one movie in interleaved pairs, the first side of a pair taking turns;
+// prints its lines under the label.
 bool Measure(const char* label, const std::vector<std::uint8_t>& file) {
-  constexpr int kRounds = 5;
-  double bareOff = 1e9, bareBest = 1e9, engine = 1e9;
-  int bareFrames = 0, engineFrames = 0;
+  constexpr int kPairs = 9;
+  std::vector<double> bareTimes, bareOffTimes, engineTimes;
+  bench::PairRatios pairs;
+  int bareFrames = kFrames, engineFrames = kFrames;
   EngineRound best;
-  for (int round = 0; round < kRounds; ++round) {
-    bench::Clock::time_point start = bench::Clock::now();
-    bareFrames = movie_reader::DecodeFrames(file, kHighest);
-    bareBest = std::min(bareBest, bench::Seconds(start));
-    start = bench::Clock::now();
-    movie_reader::DecodeFrames(file, 0);
-    bareOff = std::min(bareOff, bench::Seconds(start));
-    start = bench::Clock::now();
+  double bestEngine = 1e9;
+  auto bare = [&] {
+    const bench::Clock::time_point start = bench::Clock::now();
+    bareFrames = std::min(bareFrames, movie_reader::DecodeFrames(file, kHighest));
+    bareTimes.push_back(bench::Seconds(start));
+  };
+  auto engine = [&] {
+    const bench::Clock::time_point start = bench::Clock::now();
     EngineRound parts;
-    engineFrames = EngineDecode(file, &parts);
-    const double seconds = bench::Seconds(start);
-    if (seconds < engine) engine = seconds, best = parts;
+    engineFrames = std::min(engineFrames, EngineDecode(file, &parts));
+    engineTimes.push_back(bench::Seconds(start));
+    if (engineTimes.back() < bestEngine) bestEngine = engineTimes.back(), best = parts;
+  };
+  // Untimed first: neither side's pairs pay for first use (the device's programs, fresh
+  // memory pages).
+  EngineRound warmUp;
+  EngineDecode(file, &warmUp);
+  movie_reader::DecodeFrames(file, kHighest);
+  for (int pair = 0; pair < kPairs; ++pair) {
+    if (pair % 2 == 0) {
+      engine();
+      bare();
+    } else {
+      bare();
+      engine();
+    }
+    pairs.Add(engineTimes.back(), bareTimes.back());
+    // Outside the pair: only its real-time multiple is given.
+    const bench::Clock::time_point start = bench::Clock::now();
+    movie_reader::DecodeFrames(file, 0);
+    bareOffTimes.push_back(bench::Seconds(start));
   }
-  std::printf("%s, %d frames: bare decode at the highest post-processing level %.1f ms (%d frames), with it off "
-              "%.1f ms; engine into the texture and onto the device %.1f ms (%d frames, level %d at the start, %d at "
-              "the end)\n",
-              label, kFrames, bareBest * 1000, bareFrames, bareOff * 1000, engine * 1000, engineFrames, best.startLevel,
-              best.endLevel);
-  std::printf("  of the engine's best round, per frame: decoding %.2f ms, conversion into the texture %.2f ms, onto "
-              "the device %.2f ms\n",
-              best.decoding * 1000 / kFrames, best.conversion * 1000 / kFrames, best.device * 1000 / kFrames);
-  std::printf("%s: ratio engine / bare decode at the same post-processing level: %.2f\n", label, engine / bareBest);
+  const double bareTime = bench::MedianOf(bareTimes), bareOff = bench::MedianOf(bareOffTimes),
+               engineTime = bench::MedianOf(engineTimes);
+  std::printf("%s, %d frames, medians of %d rounds: bare decode at the highest post-processing level %.1f ms (%d "
+              "frames), with it off %.1f ms; engine into the texture and onto the device %.1f ms (%d frames, level %d "
+              "at the start, %d at the end)\n",
+              label, kFrames, kPairs, bareTime * 1000, bareFrames, bareOff * 1000, engineTime * 1000, engineFrames,
+              best.startLevel, best.endLevel);
+  std::printf("  of the engine's fastest round: set-up %.2f ms; per frame: decoding %.2f ms, conversion into the "
+              "texture %.2f ms, onto the device %.2f ms\n",
+              best.setUp * 1000, best.decoding * 1000 / kFrames, best.conversion * 1000 / kFrames,
+              best.device * 1000 / kFrames);
+  std::printf("%s: ratio engine / bare decode at the same post-processing level: %s\n", label,
+              pairs.Describe(3).c_str());
   std::printf("%s: real-time multiple: engine %.1f; the bare decoder alone %.1f at that level, %.1f with "
               "post-processing off\n",
-              label, kSeconds / engine, kSeconds / bareBest, kSeconds / bareOff);
+              label, kSeconds / engineTime, kSeconds / bareTime, kSeconds / bareOff);
   return bareFrames == kFrames && engineFrames == kFrames;
 }
 

@@ -1044,13 +1044,26 @@ class DeviceImpl : public Counted<Device> {
   void UploadCamera() {
     if (mCameraUploaded == mCameraVersion) return;
     mCameraUploaded = mCameraVersion;
-    float block[36];
+    float block[52];
     std::memcpy(block, &mView, sizeof(GfxMatrix));
     std::memcpy(block + 16, &mProjection, sizeof(GfxMatrix));
     block[32] = static_cast<float>(mViewport.x);
     block[33] = static_cast<float>(mViewport.y);
     block[34] = static_cast<float>(mViewport.width);
     block[35] = static_cast<float>(mViewport.height);
+    // World to GL's clip space in one matrix, so that a vertex takes two products, not
+    // three: view x projection, then Direct3D's depth [0, w] made GL's [-w, w], the rows
+    // stored top-down, and pixel centres on whole coordinates (half a pixel right and down
+    // of GL's).
+    GfxMatrix clip;
+    MatrixMultiply(&clip, &mView, &mProjection);
+    for (auto& row : clip.m) {
+      const float w = row[3];
+      row[0] += w / block[34];
+      row[1] = w / block[35] - row[1];
+      row[2] = 2.0f * row[2] - w;
+    }
+    std::memcpy(block + 36, &clip, sizeof(GfxMatrix));
     glBindBufferBase(GL_UNIFORM_BUFFER, kCameraBinding, mCamera);
     glBufferData(GL_UNIFORM_BUFFER, sizeof block, block, GL_DYNAMIC_DRAW);
   }

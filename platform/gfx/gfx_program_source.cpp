@@ -21,7 +21,7 @@ layout(location = 4) in vec4 aWeights;
 layout(location = 5) in vec4 aIndices;
 uniform vec4 uDraw[4];  // the world matrix's columns
 #define uWorld mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3])
-layout(std140) uniform Camera { mat4 uView; mat4 uProj; vec4 uViewport; };
+layout(std140) uniform Camera { mat4 uView; mat4 uProj; vec4 uViewport; mat4 uClip; };
 uniform mat4 uTexMatrix;
 uniform int uTexTransform;
 uniform int uBlendMatrices;  // the last takes what the weights leave
@@ -88,6 +88,13 @@ void main() {
     float rhw = aPosition.w != 0.0 ? aPosition.w : 1.0;
     clip = vec4((aPosition.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
                 1.0 - (aPosition.y - uViewport.y) / uViewport.w * 2.0, aPosition.z, 1.0) / rhw;
+    // Direct3D's depth [0, w] becomes GL's [-w, w]; rows are stored top-down; pixel centres
+    // fall on whole coordinates (half a pixel right and down of GL's). uClip holds the same
+    // for the other vertices.
+    clip.z = 2.0 * clip.z - clip.w;
+    clip.y = -clip.y;
+    clip.x += clip.w / uViewport.z;
+    clip.y += clip.w / uViewport.w;
   } else {
     vec4 p = vec4(aPosition.xyz, 1.0);
     vec4 world;
@@ -108,19 +115,12 @@ void main() {
       world = uWorld * p;
       normal = mat3(uNormalMatrix) * aNormal;
     }
-    vec4 eye = uView * world;
-    clip = uProj * eye;
-    if (uLighting != 0) color = Lit(eye.xyz, normal, color);
+    if (uLighting != 0) color = Lit((uView * world).xyz, normal, color);
+    clip = uClip * world;
   }
   vColor = color;
   vec4 t = vec4(aTexCoord.xy, 1.0, 0.0);
   vTexCoord = uTexTransform != 0 ? (uTexMatrix * t).xy : aTexCoord.xy;
-  // Direct3D's depth [0, w] becomes GL's [-w, w]; rows are stored top-down; pixel centres
-  // fall on whole coordinates (half a pixel right and down of GL's).
-  clip.z = 2.0 * clip.z - clip.w;
-  clip.y = -clip.y;
-  clip.x += clip.w / uViewport.z;
-  clip.y += clip.w / uViewport.w;
   gl_Position = clip;
 }
 )";
@@ -184,7 +184,7 @@ uniform vec4 uDraw[5];
 uniform vec4 uDraw[4];
 #endif
 #define uWorld mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3])
-layout(std140) uniform Camera { mat4 uView; mat4 uProj; vec4 uViewport; };
+layout(std140) uniform Camera { mat4 uView; mat4 uProj; vec4 uViewport; mat4 uClip; };
 #if TEX_TRANSFORM
 uniform mat4 uTexMatrix;
 #endif
@@ -261,6 +261,13 @@ void main() {
   float rhw = aPosition.w != 0.0 ? aPosition.w : 1.0;
   clip = vec4((aPosition.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
               1.0 - (aPosition.y - uViewport.y) / uViewport.w * 2.0, aPosition.z, 1.0) / rhw;
+  // Direct3D's depth [0, w] becomes GL's [-w, w]; rows are stored top-down; pixel centres
+  // fall on whole coordinates (half a pixel right and down of GL's). uClip holds the same
+  // for the other vertices.
+  clip.z = 2.0 * clip.z - clip.w;
+  clip.y = -clip.y;
+  clip.x += clip.w / uViewport.z;
+  clip.y += clip.w / uViewport.w;
 #else
   vec4 p = vec4(aPosition.xyz, 1.0);
   vec4 world;
@@ -289,11 +296,10 @@ void main() {
   normal = mat3(uNormalMatrix) * aNormal;
 #endif
 #endif
-  vec4 eye = uView * world;
-  clip = uProj * eye;
 #if LIGHTING
-  color = Lit(eye.xyz, normal, color);
+  color = Lit((uView * world).xyz, normal, color);
 #endif
+  clip = uClip * world;
 #endif
   vColor = color;
 #if USES_FACTOR
@@ -304,12 +310,6 @@ void main() {
 #else
   vTexCoord = aTexCoord.xy;
 #endif
-  // Direct3D's depth [0, w] becomes GL's [-w, w]; rows are stored top-down; pixel centres
-  // fall on whole coordinates (half a pixel right and down of GL's).
-  clip.z = 2.0 * clip.z - clip.w;
-  clip.y = -clip.y;
-  clip.x += clip.w / uViewport.z;
-  clip.y += clip.w / uViewport.w;
   gl_Position = clip;
 }
 )";

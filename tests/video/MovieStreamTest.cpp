@@ -60,9 +60,12 @@ TEST(YuvTables, RowConversionMatchesTheTablesForEveryValue) {
     for (int v = 0; v < 256; ++v) {
       std::fill(us.begin(), us.end(), static_cast<std::uint8_t>(u));
       std::fill(vs.begin(), vs.end(), static_cast<std::uint8_t>(v));
-      ConvertRowToBgra(ys.data(), us.data(), vs.data(), 0, 0, 256, out.data());
       for (int i = 0; i < 256; ++i) expected(ys[i], u, v, &want[4 * i]);
-      if (out != want) ++mismatches;
+      // Full-width and halved chroma work out their terms apart.
+      for (int xShift : {0, 1}) {
+        ConvertRowToBgra(ys.data(), us.data(), vs.data(), 0, xShift, 256, out.data());
+        if (out != want) ++mismatches;
+      }
     }
   }
   EXPECT_EQ(mismatches, 0);

@@ -45,26 +45,33 @@ void ConvertScalar(const cYuvTables& t, const std::uint8_t* ys, const std::uint8
 }
 
 #if defined(__SSE2__)
-// (k x d) >> 8 for d in -128..255 with k = 256 m + r: m d + ((r d) >> 8), which is the
-// same arithmetic shift of the whole product but never leaves 16 bits.
-inline __m128i Term(__m128i d, int whole, int rest) {
-  __m128i part = _mm_srai_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(rest))), 8);
-  if (whole == 1) return _mm_add_epi16(d, part);
-  if (whole == 2) return _mm_add_epi16(_mm_add_epi16(d, d), part);
-  return part;
+// d x 128 for a sample's distance d from its offset (d in -128..255, so it stays in 16 bits).
+inline __m128i Scaled(__m128i samples, short offset) {
+  return _mm_slli_epi16(_mm_sub_epi16(samples, _mm_set1_epi16(offset)), 7);
 }
 
-// Eight texels: luma, blue and red chroma as 16-bit lanes; the clamp is the saturating pack.
-inline void Eight(__m128i y, __m128i u, __m128i v, __m128i* b, __m128i* g, __m128i* r) {
-  // Each table entry is (k (i - c)) >> 8, its offset being k c.
-  const __m128i luminance = Term(_mm_sub_epi16(y, _mm_set1_epi16(16)), 1, 42);  // 298
-  const __m128i du = _mm_sub_epi16(u, _mm_set1_epi16(128)), dv = _mm_sub_epi16(v, _mm_set1_epi16(128));
-  *b = _mm_add_epi16(luminance, Term(du, 2, 4));                              // 516
-  *g = _mm_sub_epi16(_mm_sub_epi16(luminance, Term(du, 0, 100)), Term(dv, 0, 208));
-  *r = _mm_add_epi16(luminance, Term(dv, 1, 153));                            // 409
+// (k x d) >> 8 from d x 128: the high half of (d x 128) x 2k is (256 k d) >> 16, the same
+// arithmetic shift of the whole product, in one multiply.
+inline __m128i Term(__m128i scaled, short k) { return _mm_mulhi_epi16(scaled, _mm_set1_epi16(static_cast<short>(2 * k))); }
+
+// Each table entry is (k (i - c)) >> 8, its offset being k c.
+inline __m128i Luminance(__m128i y) { return Term(Scaled(y, 16), 298); }
+
+// The chroma terms of eight samples: added to blue, taken from green, added to red.
+inline void ChromaTerms(__m128i u, __m128i v, __m128i* blue, __m128i* green, __m128i* red) {
+  const __m128i du = Scaled(u, 128), dv = Scaled(v, 128);
+  *blue = Term(du, 516);
+  *green = _mm_add_epi16(Term(du, 100), Term(dv, 208));
+  *red = Term(dv, 409);
 }
 
-void StoreBgra(__m128i b, __m128i g, __m128i r, std::uint8_t* out) {
+// Sixteen texels from their luminance and chroma terms (16-bit lanes, eight a half); the
+// clamp is the saturating pack.
+void StoreBgra(__m128i lumLo, __m128i lumHi, __m128i blueLo, __m128i blueHi, __m128i greenLo, __m128i greenHi,
+               __m128i redLo, __m128i redHi, std::uint8_t* out) {
+  const __m128i b = _mm_packus_epi16(_mm_add_epi16(lumLo, blueLo), _mm_add_epi16(lumHi, blueHi));
+  const __m128i g = _mm_packus_epi16(_mm_sub_epi16(lumLo, greenLo), _mm_sub_epi16(lumHi, greenHi));
+  const __m128i r = _mm_packus_epi16(_mm_add_epi16(lumLo, redLo), _mm_add_epi16(lumHi, redHi));
   const __m128i alpha = _mm_set1_epi8(static_cast<char>(0xFF));
   const __m128i bg0 = _mm_unpacklo_epi8(b, g), bg1 = _mm_unpackhi_epi8(b, g);
   const __m128i ra0 = _mm_unpacklo_epi8(r, alpha), ra1 = _mm_unpackhi_epi8(r, alpha);
@@ -87,21 +94,25 @@ void ConvertRowToBgra(const std::uint8_t* ys, const std::uint8_t* us, const std:
     const __m128i zero = _mm_setzero_si128();
     for (; done + 16 <= count; done += 16) {
       const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys + done));
-      __m128i u, v;
+      const __m128i lumLo = Luminance(_mm_unpacklo_epi8(y, zero)), lumHi = Luminance(_mm_unpackhi_epi8(y, zero));
+      __m128i blueLo, blueHi, greenLo, greenHi, redLo, redHi;
       if (xShift == 0) {
-        u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(us + first + done));
-        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vs + first + done));
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(us + first + done));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vs + first + done));
+        ChromaTerms(_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(v, zero), &blueLo, &greenLo, &redLo);
+        ChromaTerms(_mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(v, zero), &blueHi, &greenHi, &redHi);
       } else {
+        // Eight chroma samples, each worked out once and given to two texels.
         const std::uint32_t c = (first + done) >> 1;
-        const __m128i u8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(us + c));
-        const __m128i v8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(vs + c));
-        u = _mm_unpacklo_epi8(u8, u8);
-        v = _mm_unpacklo_epi8(v8, v8);
+        const __m128i u = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(us + c));
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(vs + c));
+        __m128i blue, green, red;
+        ChromaTerms(_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(v, zero), &blue, &green, &red);
+        blueLo = _mm_unpacklo_epi16(blue, blue), blueHi = _mm_unpackhi_epi16(blue, blue);
+        greenLo = _mm_unpacklo_epi16(green, green), greenHi = _mm_unpackhi_epi16(green, green);
+        redLo = _mm_unpacklo_epi16(red, red), redHi = _mm_unpackhi_epi16(red, red);
       }
-      __m128i b0, g0, r0, b1, g1, r1;
-      Eight(_mm_unpacklo_epi8(y, zero), _mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(v, zero), &b0, &g0, &r0);
-      Eight(_mm_unpackhi_epi8(y, zero), _mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(v, zero), &b1, &g1, &r1);
-      StoreBgra(_mm_packus_epi16(b0, b1), _mm_packus_epi16(g0, g1), _mm_packus_epi16(r0, r1), out + 4 * done);
+      StoreBgra(lumLo, lumHi, blueLo, blueHi, greenLo, greenHi, redLo, redHi, out + 4 * done);
     }
   }
 #endif
