@@ -37,13 +37,19 @@ void Fill(cMemoryStream& stream, const std::string& text) {
   stream.Seek(0, cStream::kBegin);
 }
 
-double Parse(const std::string& text, int siblings) {
+// Reads the text into the document; the seconds the read took.
+double TimedParse(const std::string& text, cXmlDocument& document, bool* parsed) {
   cMemoryStream stream;
   Fill(stream, text);
-  cXmlDocument document("default");
   const auto start = Clock::now();
-  const bool parsed = document.Parse(stream);
-  const double seconds = Seconds(Clock::now() - start);
+  *parsed = document.Parse(stream);
+  return Seconds(Clock::now() - start);
+}
+
+double Parse(const std::string& text, int siblings) {
+  cXmlDocument document("default");
+  bool parsed = false;
+  const double seconds = TimedParse(text, document, &parsed);
   int count = 0;
   for (const cXmlNode* node = document.GetRoot()->GetFirstChild(); node; node = node->GetNext()) ++count;
   if (!parsed || count != siblings) std::fprintf(stderr, "xml_bench: %d of %d elements read\n", count, siblings);
@@ -79,12 +85,9 @@ std::string CutText(const char* markup, std::size_t size) {
 }
 
 double ParseCut(const std::string& text, std::size_t pieces) {
-  cMemoryStream stream;
-  Fill(stream, text);
   cXmlDocument document("default");
-  const auto start = Clock::now();
-  const bool parsed = document.Parse(stream);
-  const double seconds = Seconds(Clock::now() - start);
+  bool parsed = false;
+  const double seconds = TimedParse(text, document, &parsed);
   if (!parsed || document.GetRoot()->GetText().size() < pieces * 10)
     std::fprintf(stderr, "xml_bench: the cut text was not read whole\n");
   return seconds;

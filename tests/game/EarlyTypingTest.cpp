@@ -31,16 +31,19 @@ void TypeFromNow(GameSession& session, const std::u16string& letters, int frames
   }
 }
 
+// When the presses of a case start, and how far apart they come.
+struct EarlyStart {
+  const char* what;
+  bool fromTheFadeIn;  // else from the first frame, before the name box exists
+  int framesApart;     // 0: every press before the first input read
+};
+
 bool NameBoxIs(std::int32_t state) {
   return GetCurrentMessageBox() == GetMessageBoxInput() && GetMessageBoxInput()->GetState() == state;
 }
 
 TEST(EarlyTyping, PressesFromTheFirstFrameAreTypedIntoTheNameBoxOnceInOrder) {
-  const struct {
-    const char* what;
-    bool fromTheFadeIn;  // else from the first frame, before the name box exists
-    int framesApart;     // 0: every press before the first input read
-  } cases[] = {
+  const EarlyStart cases[] = {
       {"all before the first read", false, 0},
       {"one a frame from the first", false, 1},
       {"one every 200 ms from the first frame", false, 6},
@@ -72,11 +75,7 @@ TEST(EarlyTyping, PressesFromTheFirstFrameAreTypedIntoTheNameBoxOnceInOrder) {
 // An Enter typed right after the name, however early, is the player's answer: the box
 // takes the name, then the Enter, as it would a moment later, and the menu comes.
 TEST(EarlyTyping, AnEnterAfterTheNameAcceptsItOnceTheBoxWorks) {
-  const struct {
-    const char* what;
-    bool fromTheFadeIn;  // else from the first frame, before the name box exists
-    int framesApart;     // 0: every press before the first input read
-  } cases[] = {
+  const EarlyStart cases[] = {
       {"all before the first read", false, 0},
       {"one every 100 ms from the first frame", false, 3},
       {"one a frame while the box fades in", true, 1},
