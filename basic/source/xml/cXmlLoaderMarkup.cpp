@@ -2,6 +2,10 @@
 // the DOCTYPE.
 #include "basic/source/xml/cXmlLoader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 #include "basic/source/xml/XmlScan.h"
 
 using xml::kCdataPlain;
@@ -9,6 +13,23 @@ using xml::kMarkupPlain;
 using xml::RunEnd;
 using xml::RunEndBefore;
 using xml::SameLetters;
+
+namespace {
+
+// Where the first character stands that a public identifier cannot hold, npos when none:
+// it takes letters, digits, the space, line ends and the marks below, so a tab, '"', '>'
+// or a byte above 0x7F is refused although the literal's quotes would skip it.
+std::size_t FindNonPublicIdCharacter(std::string_view id) {
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const char c = id[i];
+    const bool held = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+                      c == '\r' || c == '\n' || (c != 0 && std::strchr("-'()+,./:=?;!*#@$_%", c));
+    if (!held) return i;
+  }
+  return id.npos;
+}
+
+}  // namespace
 
 bool cXmlLoader::ReadComment(std::size_t tag) {
   mPos = tag + 4;
@@ -167,13 +188,14 @@ bool cXmlLoader::ReadDoctype(std::size_t tag) {
     return false;
   }
   // An external identifier: SYSTEM and one literal, or PUBLIC and two; each literal is
-  // skipped by its quotes, whatever it holds.
+  // skipped by its quotes, the public identifier once its characters are checked.
   if (SkipBlanks() && (LooksAt("SYSTEM") || LooksAt("PUBLIC"))) {
     const int literals = LooksAt("PUBLIC") ? 2 : 1;
     mPos += 6;
     for (int i = 0; i < literals; ++i) {
       if (!SkipBlanks() || AtEnd() || (mData[mPos] != '"' && mData[mPos] != '\'')) return endedOrDamaged();
       const char quote = mData[mPos++];
+      const std::size_t start = mPos;
       for (;;) {
         mPos = RunEndBefore(mData, mPos, mSize, kMarkupPlain, quote);
         if (AtEnd()) {
@@ -184,6 +206,15 @@ bool cXmlLoader::ReadDoctype(std::size_t tag) {
         const std::size_t length = CharacterAt(mPos);
         if (length == 0) return false;
         mPos += length;
+      }
+      const std::string_view literal(mData + start, mPos - start);
+      const std::size_t unheld = literals == 2 && i == 0 ? FindNonPublicIdCharacter(literal) : literal.npos;
+      if (unheld != literal.npos) {
+        unsigned long code = 0;
+        const std::size_t length = std::max<std::size_t>(Utf8At(literal, unheld, &code), 1);
+        Error(start + unheld, "the public identifier of the DOCTYPE holds '%s', which it has no place for",
+              Printable(literal.substr(unheld, length)).c_str());
+        return false;
       }
       ++mPos;
     }
