@@ -52,6 +52,13 @@ std::vector<std::string> Outline(const cXmlNode* root) {
   return lines;
 }
 
+// The ASCII text as UTF-16 without a byte order mark.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+  std::string wide;
+  for (char c : ascii) wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return wide;
+}
+
 }  // namespace
 
 // --- Writer -------------------------------------------------------------------------
@@ -601,6 +608,9 @@ TEST(XmlReader, MalformedDocumentsAreRefusedWithTheirLine) {
        "XML line 1: the public identifier of the DOCTYPE holds '\\x09', which it has no place for\n"},
       {"<!DOCTYPE a PUBLIC \"caf\xC3\xA9\" \"a.dtd\"><a/>",
        "XML line 1: the public identifier of the DOCTYPE holds '\xC3\xA9', which it has no place for\n"},
+      {Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a/>", false),
+       "XML line 1: the text is UTF-16 without a byte order mark, which is not read\n"},
+      {Utf16("\n<a/>", true), "XML line 1: the text is UTF-16 without a byte order mark, which is not read\n"},
       {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a/>",
        "XML line 1: the encoding UTF-16 is not read (UTF-8, ISO-8859-1, windows-1252 and US-ASCII are)\n"},
       {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>",

@@ -441,6 +441,16 @@ cXmlNode* cXmlLoader::Parse() {
     Error(mPos, "the text is UTF-16, which is not read: found %s", Found(mPos).c_str());
     return fail();
   }
+  // Without its mark a UTF-16 text shows by the zero bytes beside its first characters,
+  // which XML never holds.
+  auto ascii = [this](std::size_t ahead) {
+    return Peek(ahead) != 0 && static_cast<unsigned char>(Peek(ahead)) < 0x80;
+  };
+  if (mSize - mPos >= 4 && ((ascii(0) && Peek(1) == 0 && ascii(2) && Peek(3) == 0) ||
+                            (Peek(0) == 0 && ascii(1) && Peek(2) == 0 && ascii(3)))) {
+    Error(mPos, "the text is UTF-16 without a byte order mark, which is not read");
+    return fail();
+  }
   const bool byteOrderMark = LooksAt("\xEF\xBB\xBF");
   if (byteOrderMark) mPos += 3;
   if (LooksAt("<?xml") && (IsSpace(Peek(5)) || Peek(5) == '?') && !ReadDeclaration(byteOrderMark)) return fail();
