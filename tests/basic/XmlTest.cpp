@@ -621,6 +621,8 @@ TEST(XmlReader, MalformedDocumentsAreRefusedWithTheirLine) {
        "XML line 3: the byte \\x81 has no character in windows-1252, the encoding the declaration names\n"},
       {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
        "XML line 1: the text starts with the mark of UTF-8 but its declaration names the encoding ISO-8859-1\n"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>",
+       "XML line 1: the text starts with the mark of UTF-8 but its declaration names the encoding US-ASCII\n"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</b>", "XML line 2: the element <a> is closed by \"b\"\n"},
       {"<a>\nx ]]> y</a>", "XML line 2: \"]]>\" stands in the text of <a>, where XML has no place for it\n"},
       {"<a>&#x110000;</a>", "XML line 1: the reference &#x110000; names a character XML has no place for\n"},
