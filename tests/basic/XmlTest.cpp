@@ -52,6 +52,13 @@ std::vector<std::string> Outline(const cXmlNode* root) {
   return lines;
 }
 
+// The ASCII text as UTF-16 without a byte order mark.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+  std::string wide;
+  for (char c : ascii) wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return wide;
+}
+
 }  // namespace
 
 // --- Writer -------------------------------------------------------------------------
@@ -545,7 +552,8 @@ TEST(XmlReader, WellFormedDocumentsReadAsXmlReadsThem) {
       {"<a>&#x000000041;&#0000066;&#x0000000000000000000000000000000000000043;</a>", "0 <a> [ABC]"},
       {"<a v=\"&#00000000000000000000097;&#x00000000062;\"/>", "0 <a> [] v=[ab]"},
       {"<!DOCTYPE a SYSTEM \"a>b[1].dtd\">\n<a/>", "0 <a> []"},
-      {"<!DOCTYPE a PUBLIC '-//x//a>b//EN' \"http://x/[y]>.dtd\" >\n<a/>", "0 <a> []"},
+      {"<!DOCTYPE a PUBLIC '-//x//a(b)+,.:=?;!*#@$_%//EN' \"http://x/[y]>.dtd\" >\n<a/>", "0 <a> []"},
+      {"<!DOCTYPE a PUBLIC \"-//x//it's\r\nmine//EN\" 'a\"b.dtd'><a/>", "0 <a> []"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a v=\"caf\xE9\">caf\xC3\xA9</a>",
        "0 <a> [caf\xC3\x83\xC2\xA9] v=[caf\xC3\xA9]"},
       {"<?xml version='1.0' encoding='latin1'?><a>\xFF\x85</a>", "0 <a> [\xC3\xBF\xC2\x85]"},
@@ -589,6 +597,20 @@ TEST(XmlReader, MalformedDocumentsAreRefusedWithTheirLine) {
       {"<!DOCTYPE a SYSTEM>\n<a/>", "XML line 1: the DOCTYPE is damaged: found \">\"\n"},
       {"<!DOCTYPE a\n\"x.dtd\"><a/>", "XML line 2: the DOCTYPE is damaged: found \"\"x.dtd\"\"\n"},
       {"<!DOCTYPE a SYSTEM \"x>\n<a/>", "XML line 1: the text ends inside the DOCTYPE that starts here\n"},
+      // A public identifier holds letters, digits, blanks but the tab, and a few marks.
+      {"<!DOCTYPE a PUBLIC \"a{b}\" \"a.dtd\">\n<a/>",
+       "XML line 1: the public identifier of the DOCTYPE holds '{', which it has no place for\n"},
+      {"<!DOCTYPE a\nPUBLIC '-//x//say \"hi\"//EN' 'a.dtd'><a/>",
+       "XML line 2: the public identifier of the DOCTYPE holds '\"', which it has no place for\n"},
+      {"<!DOCTYPE a PUBLIC \"-//x//\na>b//EN\" \"a.dtd\"><a/>",
+       "XML line 2: the public identifier of the DOCTYPE holds '>', which it has no place for\n"},
+      {"<!DOCTYPE a PUBLIC \"a\tb\" \"a.dtd\"><a/>",
+       "XML line 1: the public identifier of the DOCTYPE holds '\\x09', which it has no place for\n"},
+      {"<!DOCTYPE a PUBLIC \"caf\xC3\xA9\" \"a.dtd\"><a/>",
+       "XML line 1: the public identifier of the DOCTYPE holds '\xC3\xA9', which it has no place for\n"},
+      {Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a/>", false),
+       "XML line 1: the text is UTF-16 without a byte order mark, which is not read\n"},
+      {Utf16("\n<a/>", true), "XML line 1: the text is UTF-16 without a byte order mark, which is not read\n"},
       {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a/>",
        "XML line 1: the encoding UTF-16 is not read (UTF-8, ISO-8859-1, windows-1252 and US-ASCII are)\n"},
       {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>",
@@ -599,6 +621,8 @@ TEST(XmlReader, MalformedDocumentsAreRefusedWithTheirLine) {
        "XML line 3: the byte \\x81 has no character in windows-1252, the encoding the declaration names\n"},
       {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
        "XML line 1: the text starts with the mark of UTF-8 but its declaration names the encoding ISO-8859-1\n"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>",
+       "XML line 1: the text starts with the mark of UTF-8 but its declaration names the encoding US-ASCII\n"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</b>", "XML line 2: the element <a> is closed by \"b\"\n"},
       {"<a>\nx ]]> y</a>", "XML line 2: \"]]>\" stands in the text of <a>, where XML has no place for it\n"},
       {"<a>&#x110000;</a>", "XML line 1: the reference &#x110000; names a character XML has no place for\n"},

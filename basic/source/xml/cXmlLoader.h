@@ -8,6 +8,11 @@
 // "--" in a comment, a second root, an attribute twice), is damaged, never a tree. Line
 // ends read as line feeds. A text declared ISO-8859-1, windows-1252 or US-ASCII is
 // converted to UTF-8 first; any other encoding but UTF-8 is refused.
+// Its files: cXmlLoader.cpp the document, its elements (tags, text, values, references)
+// and the messages, one unit so the hot path inlines; ...Markup.cpp comments, processing
+// instructions, CDATA and the DOCTYPE; ...Encoding.cpp the declaration and the
+// conversion; ...Characters.cpp the character and name checks; XmlScan.h the byte
+// classes the scans share.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +21,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "basic/source/win32/cNameId.h"
+
 class cMemoryStream;
+class cNameTable;
 class cXmlNode;
 
 class cXmlLoader {
@@ -29,8 +37,11 @@ class cXmlLoader {
   // header) gives an unnamed empty root.
   cXmlNode* Parse();
 
-  static bool IsSpace(char c);
-  static bool IsDelimiter(char c);
+  // Inline: the scans ask them at nearly every byte.
+  static bool IsSpace(char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+  static bool IsDelimiter(char c) {
+    return IsSpace(c) || c == '"' || c == '\'' || c == '/' || c == '<' || c == '=' || c == '>';
+  }
   // Whether XML can hold the code point, raw or as a reference.
   static bool IsXmlCharacter(unsigned long code);
   // The length of the UTF-8 sequence at the position, with its code; 0 when the bytes
@@ -72,6 +83,13 @@ class cXmlLoader {
   bool ReadCdata(std::size_t tag);
   bool ReadDoctype(std::size_t tag);
   bool ReadStartTag(std::size_t tag);
+  // One attribute of the open tag, at its name; blank says whether one stood before it,
+  // attributes how many the tag has so far. Always inlined into the start tag's loop,
+  // which is the hot path of every document.
+  inline bool ReadAttribute(cNameTable* names, std::size_t tag, bool blank, std::size_t attributes)
+      __attribute__((always_inline));
+  // Whether the open element has the attribute already.
+  inline bool IsGivenTwice(cNameId name, std::size_t attributes);
   bool ReadEndTag(std::size_t tag);
   // Text up to the next '<': the open element's text, or blanks elsewhere.
   bool ReadText();
