@@ -232,7 +232,7 @@ void cMinigame::Update(float dt) {
   if (GetState() == kAppearing) {
     for (cAnimatable* animatable : GetAnimationController().GetAnimatables())
       if (animatable->GetCurrentId() == AppearId()) animatable->Update(dt);
-    if (IsAppeared(dt)) SetState(kWorking);
+    StepState(dt);
   }
 }
 
