@@ -108,11 +108,12 @@ TEST_P(BoardUnderHelp, StandsWhileTheHelpIsOpenAndGoesOnOnceItCloses) {
 
 // Opened by a press on the "?" while the board still fades in, the help holds it just the
 // same: the window comes to work behind it, and the board's first move waits for the
-// close and then its whole start delay, so the player sees it.
+// close (and then its whole start delay, where it has one), so the player sees it.
 struct FadeInCase {
   const char* label;
   const char* minigame;
   std::function<Snapshot(cMinigame*)> look;
+  // 0: the board moves from its first frame.
   float startDelay;
 };
 
@@ -141,15 +142,20 @@ TEST_P(HelpDuringTheFadeIn, OpensAtAPressOnTheFadedButtonAndHoldsTheBoard) {
   PointAt(60, 660);
   Click();
   ASSERT_FALSE(minigame->IsHelpShown());
-  Frames(c.startDelay - 0.2f);
-  EXPECT_EQ(c.look(minigame), first) << "the first move came before its delay was over";
+  if (c.startDelay > 0.0f) {
+    Frames(c.startDelay - 0.2f);
+    EXPECT_EQ(c.look(minigame), first) << "the first move came before its delay was over";
+  }
   Frames(3.0f);
   EXPECT_NE(c.look(minigame), first) << "nothing came after the help closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FirstMoves, HelpDuringTheFadeIn,
-    ::testing::Values(FadeInCase{"TheLocksFirstLight", "mgame_l02_lock", &Demonstration, cMgLock::kStartDelay},
+    ::testing::Values(FadeInCase{"TheSpidersFlies", "mgame_l23_spider", &Flies, 0.0f},
+                      FadeInCase{"TheLevelledSpidersFlies", "mgame_l23_spider_wq", &Flies, 0.0f},
+                      FadeInCase{"TheHandlesRings", "mgame_l36_handle", &Rings, 0.0f},
+                      FadeInCase{"TheLocksFirstLight", "mgame_l02_lock", &Demonstration, cMgLock::kStartDelay},
                       FadeInCase{"TheLevelledLocksFirstLight", "mgame_l02_lock_wq", &Demonstration,
                                  cMgLock::kStartDelay},
                       FadeInCase{"TheDicesFirstThrow", "mgame_l05_dice", &Throw, cMgDice::kStartDelay},
