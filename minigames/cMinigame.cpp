@@ -88,7 +88,8 @@ cMinigame::cMinigame(cNameId name, cGameObject* parent) : cPopupWindow(name, par
   ApplySceneResource(this, name);
   LiftSortKeys(parent);
   mHelpShown = false;
-  ConnectChild(cNameId("b_info"), cNameId("on_click"), MakeDelegate(this, &cMinigame::OnInfoClick));
+  mInfoButton = FindDescendantByMarkerId(cNameId("b_info"));
+  if (mInfoButton) mInfoButton->Connect(cNameId("on_click"), MakeDelegate(this, &cMinigame::OnInfoClick));
   if (cPopupWindow* panel = GamePanel()) {
     cObjectDelegatePtr& skip = panel->GetEventEntry(SkipId());
     mPreviousSkip = skip;
@@ -232,7 +233,7 @@ void cMinigame::Update(float dt) {
   if (GetState() == kAppearing) {
     for (cAnimatable* animatable : GetAnimationController().GetAnimatables())
       if (animatable->GetCurrentId() == AppearId()) animatable->Update(dt);
-    if (IsAppeared(dt)) SetState(kWorking);
+    StepState(dt);
   }
 }
 
@@ -335,7 +336,18 @@ bool cMinigame::OnInput() {
     cCursor::Instance()->SetCursor(cNameId(overExit ? "cur_down" : "cursor"));
     mCursorOverExit = overExit;
   }
+  if (GetState() == kAppearing) PassToInfoButton();
   return GetState() != kWorking;
+}
+
+// The "?" takes a click from the board's first visible frame, faded or not: a press made
+// while the fade's first step drew nothing was aimed at what lay behind. The rest of the
+// board waits for the fade-in to end.
+void cMinigame::PassToInfoButton() {
+  if (!mInfoButton || mFadeColor.a <= 0.0f) return;
+  for (cGameObject* part = mInfoButton; part != this; part = part->GetParent())
+    if (!part || !part->HasFlags(kVisible | kEnabled)) return;
+  mInfoButton->DispatchInput(true);
 }
 
 // --- Drawing ----------------------------------------------------------------------------

@@ -27,7 +27,7 @@ class cMinigame : public cPopupWindow {
   ~cMinigame() override;
 
   // Cheat key, the end of a win, help, the exit button, the cursor; consumes the input
-  // unless working.
+  // unless working. Fading in, it passes the input to the "?" alone.
   bool OnInput() override;
   // Working: the ordinary drawing. Fading: the subtree into a picture of its own.
   void CollectVisible(std::vector<cRenderItem>& list, cRenderContext*& context) override;
@@ -127,6 +127,8 @@ class cMinigame : public cPopupWindow {
   static cGameObject* BackButton();
   // The help's animations alone, with the board standing.
   void UpdateHelp(float dt);
+  // While fading in, the input reaches the "?" alone.
+  void PassToInfoButton();
 
   std::vector<cRenderItem> mDrawList;
   float mFadeTimer = 0.0f;
@@ -137,6 +139,8 @@ class cMinigame : public cPopupWindow {
   bool mCursorOverExit = false;
   bool mWon = false;
   bool mSolved = false;
+  // The layout's "b_info", if any.
+  cGameObject* mInfoButton = nullptr;
   // Set only when Show turned an enabled "back" off, so Hide gives back only that one.
   cGameObject* mTakenBack = nullptr;
   // What the constructor replaced, restored when the minigame is refused.

@@ -68,6 +68,10 @@ bool cPopupWindow::IsDisappeared(float) {
 
 void cPopupWindow::Update(float dt) {
   cGameObject::Update(dt);
+  StepState(dt);
+}
+
+void cPopupWindow::StepState(float dt) {
   switch (mState) {
     case kAppearing:
       if (IsAppeared(dt)) SetState(kWorking);

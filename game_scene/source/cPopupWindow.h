@@ -49,6 +49,11 @@ class cPopupWindow : public cGameObject {
   static cNameId DisappearId();
   static cNameId MainId();
 
+ protected:
+  // At most one state step, as Update takes it after the object's own update: for a
+  // window that runs only part of its subtree in a frame (a minigame under its help).
+  void StepState(float dt);
+
  private:
   // Makes the window visible and starts the animation; notes whether it plays.
   void Enter(cNameId animation);

@@ -106,13 +106,14 @@ TEST_P(BoardUnderHelp, StandsWhileTheHelpIsOpenAndGoesOnOnceItCloses) {
   EXPECT_LT(help->GetEffectiveColor().a, 0.01f) << "the help did not fade out";
 }
 
-// Opened while the board still fades in, the help holds it just the same: the window comes
-// to work behind it, and the board's first move waits for the close and then its whole
-// start delay, so the player sees it.
+// Opened by a press on the "?" while the board still fades in, the help holds it just the
+// same: the window comes to work behind it, and the board's first move waits for the
+// close (and then its whole start delay, where it has one), so the player sees it.
 struct FadeInCase {
   const char* label;
   const char* minigame;
   std::function<Snapshot(cMinigame*)> look;
+  // 0: the board moves from its first frame.
   float startDelay;
 };
 
@@ -120,15 +121,17 @@ void PrintTo(const FadeInCase& c, std::ostream* out) { *out << c.label; }
 
 class HelpDuringTheFadeIn : public SampleMinigame, public ::testing::WithParamInterface<FadeInCase> {};
 
-TEST_P(HelpDuringTheFadeIn, HoldsTheBoardAndItsFirstMoveWaitsForTheClose) {
+TEST_P(HelpDuringTheFadeIn, OpensAtAPressOnTheFadedButtonAndHoldsTheBoard) {
   const FadeInCase& c = GetParam();
   cMinigame* minigame = Start(c.minigame);
   ASSERT_NE(minigame, nullptr) << LogText();
-  Frame(0.05f);
-  ASSERT_EQ(minigame->GetState(), cPopupWindow::kAppearing);
+  // The fade's first step draws nothing; the second shows the board faded.
+  Frames(0.1f);
+  ASSERT_GT(minigame->GetFadeColor().a, 0.0f);
+  ClickOn(minigame->FindChild("b_info"));
+  ASSERT_EQ(minigame->GetState(), cPopupWindow::kAppearing) << "the click came after the fade-in";
+  ASSERT_TRUE(minigame->IsHelpShown()) << "the faded help button took no press";
   const Snapshot first = c.look(minigame);
-  minigame->FindChild("b_info")->FireEvent(cNameId("on_click"));
-  ASSERT_TRUE(minigame->IsHelpShown());
   Frames(4.0f);
   EXPECT_EQ(minigame->GetState(), cPopupWindow::kWorking) << "the fade-in stood";
   EXPECT_EQ(c.look(minigame), first) << "the board moved behind the help";
@@ -139,20 +142,44 @@ TEST_P(HelpDuringTheFadeIn, HoldsTheBoardAndItsFirstMoveWaitsForTheClose) {
   PointAt(60, 660);
   Click();
   ASSERT_FALSE(minigame->IsHelpShown());
-  Frames(c.startDelay - 0.2f);
-  EXPECT_EQ(c.look(minigame), first) << "the first move came before its delay was over";
+  if (c.startDelay > 0.0f) {
+    Frames(c.startDelay - 0.2f);
+    EXPECT_EQ(c.look(minigame), first) << "the first move came before its delay was over";
+  }
   Frames(3.0f);
   EXPECT_NE(c.look(minigame), first) << "nothing came after the help closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FirstMoves, HelpDuringTheFadeIn,
-    ::testing::Values(FadeInCase{"TheLocksFirstLight", "mgame_l02_lock", &Demonstration, cMgLock::kStartDelay},
+    ::testing::Values(FadeInCase{"TheSpidersFlies", "mgame_l23_spider", &Flies, 0.0f},
+                      FadeInCase{"TheLevelledSpidersFlies", "mgame_l23_spider_wq", &Flies, 0.0f},
+                      FadeInCase{"TheHandlesRings", "mgame_l36_handle", &Rings, 0.0f},
+                      FadeInCase{"TheLocksFirstLight", "mgame_l02_lock", &Demonstration, cMgLock::kStartDelay},
                       FadeInCase{"TheLevelledLocksFirstLight", "mgame_l02_lock_wq", &Demonstration,
                                  cMgLock::kStartDelay},
                       FadeInCase{"TheDicesFirstThrow", "mgame_l05_dice", &Throw, cMgDice::kStartDelay},
                       FadeInCase{"TheLevelledDicesFirstThrow", "mgame_l05_dice_wq", &Throw, cMgDice::kStartDelay}),
     [](const ::testing::TestParamInfo<FadeInCase>& info) { return std::string(info.param.label); });
+
+// A press begun before the board was drawn at all was aimed at what lay behind it: let go
+// over the "?" once the board shows, it opens nothing, and the "?" takes the next press.
+class HelpButtonBeforeTheBoardShows : public SampleMinigame {};
+
+TEST_F(HelpButtonBeforeTheBoardShows, APressBegunUnseenOpensNothing) {
+  cMinigame* minigame = Start("mgame_l23_spider");
+  ASSERT_NE(minigame, nullptr) << LogText();
+  // The fade's first step draws the board at no brightness at all.
+  Frame(0.05f);
+  ASSERT_EQ(minigame->GetFadeColor().a, 0.0f);
+  PointAt(minigame->FindChild("b_info"));
+  Press(0.05f);
+  Release(0.05f);
+  ASSERT_EQ(minigame->GetState(), cPopupWindow::kAppearing);
+  EXPECT_FALSE(minigame->IsHelpShown()) << "a press made before the board showed opened the help";
+  ClickOn(minigame->FindChild("b_info"));
+  EXPECT_TRUE(minigame->IsHelpShown());
+}
 
 cGameObject* Child(cMinigame* minigame, const char* name) { return minigame->FindChild(name); }
 
