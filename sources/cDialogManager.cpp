@@ -4,6 +4,7 @@
 #include "basic/source/win32/cWin32Input.h"
 #include "basic/source/xml/cXmlNode.h"
 #include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/object/cAnimatable.h"
 #include "game_scene/source/object/cSceneResource.h"
@@ -12,6 +13,7 @@
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundGroup.h"
 #include "sources/cGame.h"
+#include "sources/cGameLocation.h"
 #include "sources/cItemsFoundWindow.h"
 #include "sources/cGameProfile.h"
 
@@ -95,13 +97,16 @@ void cDialogManager::Clear() {
 
 void cDialogManager::Update(float) {
   if (!mWindows.empty() && mAdvance) StepDialog();
-  // The next speaker waits for the found items to be taken and for a minigame's fade:
-  // one thing on the screen at a time.
-  const bool held = cItemsFoundWindow::Current() || (gGame && gGame->IsMinigameLeaving());
-  if (mWindows.empty() && !held) {
-    cGameProfile* record = cGameProfile::Current();
-    if (record && !record->mDialogQueue.empty()) StartNextDialog();
-  }
+  // The next speaker waits for the found items to be taken, for a minigame's fade, for the
+  // location's own start and for a script's message box, asked or shown: one thing on the
+  // screen at a time. (A dialogue a close cut comes back at the next visit, where the
+  // location's start may ask for a box.)
+  cGameProfile* record = cGameProfile::Current();
+  const cGameLocation* location = gGame ? gGame->GetCurrentLocation() : nullptr;
+  const bool held = cItemsFoundWindow::Current() || (gGame && gGame->IsMinigameLeaving()) ||
+                    (location && location->GetState() == cPopupWindow::kHidden) || IsMessageBoxShown() ||
+                    (record && !record->mMessageBoxText.empty());
+  if (mWindows.empty() && !held && record && !record->mDialogQueue.empty()) StartNextDialog();
   UpdatePanel();
 }
 

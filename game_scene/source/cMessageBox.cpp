@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "basic/source/win32/Shell.h"
 #include "basic/source/win32/Strings.h"
 #include "basic/source/win32/cLog.h"
 #include "basic/source/win32/cWin32Data.h"
@@ -49,9 +50,19 @@ cMatrix InBox(const cGameObject* part, const cGameObject* box) {
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
-// A path without at least `count` characters of whole names at its middle, "..." in their
-// place; empty when its first and last names alone are not that much shorter.
-std::u16string PathWithoutMiddle(const std::u16string& path, std::size_t count) {
+// Whether the names up to and with `last` spell the user's own folder.
+bool EndsTheHome(const std::vector<std::u16string>& names, std::size_t last, const std::u16string& home) {
+  std::u16string prefix;
+  for (std::size_t k = 0; k <= last; ++k) prefix += names[k];
+  if (prefix.size() > 1 && IsSeparator(prefix.back())) prefix.pop_back();
+  return !home.empty() && prefix == home;
+}
+
+// A path without at least `count` characters of whole names, "..." standing for each run of
+// them; empty when that cannot be had. The names nearest the root go first. The root and
+// the last name stay and, unless even then the path is too long, the user's own folder: it
+// is what says whose files these are.
+std::u16string PathWithoutNames(const std::u16string& path, std::size_t count) {
   std::vector<std::u16string> names;  // each with the separator after it
   for (std::size_t i = 0; i < path.size();) {
     std::size_t end = i;
@@ -61,23 +72,35 @@ std::u16string PathWithoutMiddle(const std::u16string& path, std::size_t count) 
     i = end;
   }
   if (names.size() < 3) return std::u16string();
-  std::size_t first = names.size() / 2, last = first, removed = 0;
-  while (removed < count + 4 && (first > 1 || last + 1 < names.size())) {
-    const bool later = last + 1 < names.size() && (first <= 1 || last - names.size() / 2 <= names.size() / 2 - first);
-    removed += later ? names[last++].size() : names[--first].size();
+  const std::u16string home = Utf8ToWideString(GetHomeFolder());
+  constexpr std::size_t kShortName = 8;
+  for (const bool keepHome : {true, false}) {
+    std::vector<bool> dropped(names.size(), false);
+    std::size_t removed = 0, runs = 0;
+    // "..." and its separator stand for each run: it needs room of its own.
+    const auto enough = [&]() { return removed >= count + 4 * runs; };
+    for (std::size_t k = 1; k + 1 < names.size() && !enough(); ++k) {
+      if (keepHome && EndsTheHome(names, k, home)) continue;
+      // A short name ("home/") begins no run: "..." would take nearly its room.
+      if (!dropped[k - 1] && names[k].size() <= kShortName) continue;
+      dropped[k] = true;
+      removed += names[k].size();
+      if (!dropped[k - 1]) ++runs;
+    }
+    if (!enough()) continue;
+    std::u16string out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (!dropped[k]) out += names[k];
+      else if (!dropped[k - 1]) out += u"..." + names[k].substr(names[k].size() - 1);
+    }
+    return out;
   }
-  // "..." stands for a name: it needs room of its own.
-  if (removed < count + 4) return std::u16string();
-  std::u16string out;
-  for (std::size_t k = 0; k < first; ++k) out += names[k];
-  out += u"...";
-  out += names[first].back();
-  for (std::size_t k = last; k < names.size(); ++k) out += names[k];
-  return out;
+  return std::u16string();
 }
 
-// The text without `count` characters at the middle of its longest word (a path, as a rule:
-// whole names of it where they suffice), else of the whole text, with "..." in their place.
+// The text without `count` characters of its longest word (a path, as a rule: whole names of
+// it where they suffice), else at the middle of the word or of the whole text, with "..." in
+// their place.
 std::u16string WithoutMiddle(const std::u16string& text, std::size_t count) {
   std::size_t start = 0, length = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -89,7 +112,7 @@ std::u16string WithoutMiddle(const std::u16string& text, std::size_t count) {
     }
     i = end + 1;
   }
-  const std::u16string path = PathWithoutMiddle(text.substr(start, length), count);
+  const std::u16string path = PathWithoutNames(text.substr(start, length), count);
   if (!path.empty()) return text.substr(0, start) + path + text.substr(start + length);
   // Some of the word's head and tail stay, so it can still be known.
   constexpr std::size_t kKept = 6;

@@ -1,7 +1,7 @@
 // Shell services the game offers the player: what ShellExecute and the active desktop gave it.
-// Offers: opening an address or file with the desktop's handler (xdg-open, started with an
-// argument vector, no shell in between, no signal blocked or ignored), setting the desktop
-// wallpaper where the desktop has a command for it.
+// Offers: the user's home folder; opening an address or file with the desktop's handler
+// (xdg-open, started with an argument vector, no shell in between, no signal blocked or
+// ignored); setting the desktop wallpaper where the desktop has a command for it.
 // Not here: installing a screensaver (no such thing on this system; always reported as not done).
 #pragma once
 
@@ -10,6 +10,8 @@
 
 namespace platform {
 
+// $HOME, else the password entry's home; empty when there is none.
+std::string HomeFolder();
 // Starts the desktop's handler for the target, which it receives as its only argument.
 // False, with the last error set, when the handler could not be started or reported failure.
 bool OpenWithDesktop(const std::string& target);

@@ -4,6 +4,7 @@
 
 #include <ctype.h>
 #include <errno.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -118,6 +119,15 @@ bool DesktopHasGsettingsBackground() {
 }
 
 }  // namespace
+
+std::string HomeFolder() {
+  const char* home = getenv("HOME");
+  if (!home || !*home) {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : nullptr;
+  }
+  return home ? std::string(home) : std::string();
+}
 
 bool OpenWithDesktop(const std::string& target) {
   std::string program = Switched(gOpenProgram);

@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/shell/shell.h"
 #include "platform/sys/sys.h"
 
 namespace platform {
@@ -123,15 +123,6 @@ bool WriteAll(int fd, const std::string& path, const void* data, std::size_t siz
     return false;
   }
   return true;
-}
-
-std::string HomeFolder() {
-  const char* home = getenv("HOME");
-  if (!home || !*home) {
-    const passwd* user = getpwuid(getuid());
-    home = user ? user->pw_dir : nullptr;
-  }
-  return home ? std::string(home) : std::string();
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

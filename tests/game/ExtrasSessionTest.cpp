@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "GameSession.h"
@@ -155,16 +156,16 @@ class FinishedStory : public ::testing::TestWithParam<StoryCase> {};
 
 // "Play" after the story's end opens the lighthouse, where nothing is left to do: a box
 // says that the story is complete and where the extras are. A story under way says nothing.
-TEST_P(FinishedStory, PlayTellsWhereTheExtrasAre) {
-  const StoryCase& c = GetParam();
-  GameSession session;
+// A first player's story played to the shore, then ended (or left) there; "Play" then
+// opens the lighthouse. `left` changes the record in the menu, as an earlier close left it.
+void PlayAgainAtTheLighthouse(GameSession& session, const StoryCase& c, std::function<void()> left = nullptr) {
   session.NameFirstProfile(u"Tester");
   session.ClickObject("main_menu\\start");
   session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
   session.Frames(2);
   session.ClickObject("window_difficulty\\ok");
   session.WaitForLog("shore: run", 900);
-  session.Do([&c]() {
+  session.Do([c]() {
     cGameProfile* record = cGameProfile::Current();
     if (c.bonus) record->mVariables[cNameId("global")]["extra_game"] = "true";
     if (c.ended) gGame->GetMainScript()->Call("on_end_story");
@@ -174,9 +175,18 @@ TEST_P(FinishedStory, PlayTellsWhereTheExtrasAre) {
   });
   session.WaitUntil("the menu", []() { return !gGame->IsInGame() && GameSession::IsOpenWindow("main_menu"); }, 900);
   // The story ends at the lamp: that is where the game goes on.
-  session.Do([]() { cGameProfile::Current()->mLocationToRun = "demo_lighthouse"; });
+  session.Do([left]() {
+    cGameProfile::Current()->mLocationToRun = "demo_lighthouse";
+    if (left) left();
+  });
   session.ClickObject("main_menu\\start");
   session.WaitForLog("lighthouse: run", 900);
+}
+
+TEST_P(FinishedStory, PlayTellsWhereTheExtrasAre) {
+  const StoryCase& c = GetParam();
+  GameSession session;
+  PlayAgainAtTheLighthouse(session, c);
   session.Frames(30);
   std::u16string title, message;
   session.Do([&]() {
@@ -201,6 +211,33 @@ INSTANTIATE_TEST_SUITE_P(Extras, FinishedStory,
                                            StoryCase{"BothChapters", true, true, u"bonus games"},
                                            StoryCase{"AStoryUnderWay", false, false, nullptr}),
                          [](const ::testing::TestParamInfo<StoryCase>& info) { return std::string(info.param.name); });
+
+std::u16string KeeperSays() {
+  auto* text = dynamic_cast<cText*>(GameSession::Find("dialog_window_keeper\\cloud\\text"));
+  return text ? text->GetTextVisual()->GetText() : u"";
+}
+
+// A close in the middle of the keeper's line leaves its dialogue queued. At the next visit
+// the box that says the story is complete comes first, alone; the keeper speaks once the
+// box is answered, his words shown.
+TEST(ExtrasSession, ALineCutByACloseWaitsForTheStoryCompleteBox) {
+  GameSession session;
+  PlayAgainAtTheLighthouse(session, StoryCase{"TheStory", true, false, nullptr},
+                           []() { cGameProfile::Current()->mDialogQueue.push_back({"demo_shore", "found_oil"}); });
+  session.WaitUntil("the box", []() { return IsMessageBoxShown() && GetMessageBoxOk()->GetState() == cPopupWindow::kWorking; },
+                    120);
+  int frames = 0;
+  bool underTheBox = false;
+  session.WaitUntil("a second of the box", [&]() {
+    underTheBox = underTheBox || GameSession::Find("dialog_window_keeper");
+    return ++frames == 30;
+  }, 40);
+  session.Key(kEnter);
+  session.WaitUntil("the keeper's line", []() { return KeeperSays() == u"The oil! The lamp can burn again."; }, 300);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_FALSE(underTheBox) << "the keeper came under the box";
+}
 
 }  // namespace
 

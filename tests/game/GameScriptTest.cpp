@@ -7,6 +7,7 @@
 #include "GameTestSupport.h"
 #include "sources/GameScriptTable.h"
 #include "support/CaseName.h"
+#include "support/ServicesTest.h"
 
 namespace {
 
@@ -198,7 +199,10 @@ TEST_F(GameScript, EveryGameFunctionIsRegisteredInTheTablesOrder) {
 
 }  // namespace
 
-TEST(GameScriptTable, RegistersInTheListsOrderWhateverTheOrderOfAdding) {
+// The script server makes the resource manager: it goes with the test.
+class GameScriptTable : public ServicesTest {};
+
+TEST_F(GameScriptTable, RegistersInTheListsOrderWhateverTheOrderOfAdding) {
   cGameScriptTable table;
   table.Add("loc_close", cScriptFunctionPtr());
   table.Add("game_set_var", cScriptFunctionPtr());

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
+#include <utility>
 #include <vector>
 
 #include "basic/source/cFileStream.h"
@@ -38,6 +40,23 @@ std::int64_t gNow = 0;
 std::int64_t SessionCounter() { return gNow; }
 
 constexpr int kAudioFramesPerFrame = platform::kMixRate / 30;
+
+// What a step threw, thrown again by Run once the program has closed. A fatal check in a
+// step ends the test by an exception (the test main's listener); through the main loop it
+// would skip the program's close and leave its services half torn down for the next test.
+std::exception_ptr gStepException;
+
+// Runs the step; false when it threw (kept for Run), else `done` is its answer.
+template <typename Step>
+bool RunStep(Step& step, bool* done) {
+  try {
+    *done = step();
+    return true;
+  } catch (...) {
+    gStepException = std::current_exception();
+    return false;
+  }
+}
 
 // The centre of the object's world bounds in client pixels, through the default camera.
 bool ClientPoint(cGameObject* object, float* x, float* y) {
@@ -353,6 +372,7 @@ int GameSession::Run(const std::string& commandLine, int frameBudget) {
   int result = ApplicationMain(startInfo, this);
   DestroyServices();
   PopCurrentFolder();
+  if (gStepException) std::rethrow_exception(std::exchange(gStepException, nullptr));
   if (!mSteps.empty()) Fail("steps left when the program ended");
   return result;
 }
@@ -373,11 +393,11 @@ bool GameSession::Update(float frameTime) {
   std::vector<std::int16_t> audio(static_cast<std::size_t>(kAudioFramesPerFrame) * 2);
   if (cDirectSound8::Get() && cDirectSound8::Get()->GetOutput())
     cDirectSound8::Get()->GetOutput()->Mix(audio.data(), kAudioFramesPerFrame);
-  while (!mSteps.empty() && mFailure.empty()) {
-    if (!mSteps.front()()) break;
-    mSteps.pop_front();
+  if (!mSteps.empty() && mFailure.empty()) {
     // A step that did its part lets the frame run before the next one.
-    break;
+    bool done = false;
+    if (!RunStep(mSteps.front(), &done)) Fail("a step ended by an exception");
+    else if (done) mSteps.pop_front();
   }
   ++mFrames;
   if (IsSceneLoading()) ++mLoadingFrames;

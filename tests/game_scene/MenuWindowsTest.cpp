@@ -39,6 +39,7 @@
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundResource.h"
 #include "support/FileFaults.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -582,6 +583,7 @@ struct InstallPath {
   const char* label;
   const char* path;
   bool shortened;
+  const char* home;  // the user's own folder, which the message keeps whole
 };
 
 void PrintTo(const InstallPath& c, std::ostream* out) { *out << c.label; }
@@ -608,8 +610,11 @@ class InstallMessage : public MenuWindows, public ::testing::WithParamInterface<
 };
 
 // However long the pictures folder's path, the message stands above OK; a path too long
-// for that loses names at its middle and keeps both its ends.
+// for that loses whole names, those nearest the root first, and keeps its root, the user's
+// own folder and its last name.
 TEST_P(InstallMessage, EveryLineStandsClearOfOk) {
+  ScopedEnvironment environment;
+  environment.Set("HOME", GetParam().home);
   const std::u16string intro = cTextManager::Instance()->GetTextByName("screensaver_path_message");
   ASSERT_FALSE(intro.empty());
   const std::u16string path = Utf8ToWideString(GetParam().path);
@@ -624,6 +629,9 @@ TEST_P(InstallMessage, EveryLineStandsClearOfOk) {
   shown.erase(std::remove(shown.begin(), shown.end(), u'\n'), shown.end());
   EXPECT_EQ(shown.find(u"...") != std::u16string::npos, GetParam().shortened) << WideToUtf8String(shown);
   if (GetParam().shortened) EXPECT_NE(shown.find(u"/.../"), std::u16string::npos) << "whole names left out";
+  const std::string home = GetParam().home;
+  EXPECT_NE(shown.find(Utf8ToWideString(home.substr(home.rfind('/')) + "/")), std::u16string::npos)
+      << "the user's own folder: " << WideToUtf8String(shown);
   EXPECT_EQ(shown.compare(0, 10, intro, 0, 10), 0) << "the message's head: " << WideToUtf8String(shown);
   const std::u16string end = u"/Pictures/";
   ASSERT_GE(shown.size(), end.size());
@@ -633,13 +641,24 @@ TEST_P(InstallMessage, EveryLineStandsClearOfOk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, InstallMessage,
-    ::testing::Values(InstallPath{"Short", "/home/ann/Pictures/", false},
-                      InstallPath{"TwoLinesOfFolders", "/home/annabella/holiday_pictures/by_the_seaside/Pictures/", false},
+    ::testing::Values(InstallPath{"Short", "/home/ann/Pictures/", false, "/home/ann"},
+                      InstallPath{"TwoLinesOfFolders", "/home/annabella/holiday_pictures/by_the_seaside/Pictures/", false,
+                                  "/home/annabella"},
                       InstallPath{"LongAndOrdinary",
                                   "/home/annabella.fitzgerald-montgomery/Nextcloud/Shared_with_the_family/"
                                   "Photos_and_scans_2019-2024/Holidays_and_weekend_trips/Summer_at_the_lake/"
                                   "Camera_uploads_from_the_old_phone/Pictures/",
-                                  true}),
+                                  true, "/home/annabella.fitzgerald-montgomery"},
+                      // The home deep in a long path, its own folder at the path's middle.
+                      InstallPath{"DeepHome",
+                                  "/srv/cluster_storage_volume_02/department_of_coastal_navigation_and_harbours/"
+                                  "archived_user_homes_migrated_in_2024/second_floor_workstations/"
+                                  "annabella.fitzgerald-montgomery/Documents_shared_with_the_harbour_office/"
+                                  "Photographs_of_the_lighthouse_restoration/Scans_from_the_keepers_logbook_1890-1910/"
+                                  "Pictures/",
+                                  true, "/srv/cluster_storage_volume_02/department_of_coastal_navigation_and_harbours/"
+                                        "archived_user_homes_migrated_in_2024/second_floor_workstations/"
+                                        "annabella.fitzgerald-montgomery"}),
     [](const ::testing::TestParamInfo<InstallPath>& info) { return std::string(info.param.label); });
 
 // --- The profile window ----------------------------------------------------------------------

@@ -28,6 +28,12 @@ std::string GetPicturesFolder() {
   return folder;
 }
 
+std::string GetHomeFolder() {
+  std::string folder = platform::HomeFolder();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
 void OpenUrl(const std::string& address) {
   if (platform::OpenWithDesktop(address)) {
     LOG(kLogPlain, "URL Exec succeeded. URL: '%s'", address.c_str());

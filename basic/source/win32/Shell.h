@@ -11,6 +11,9 @@ class cStream;
 void OpenUrl(const std::string& address);
 // The user's pictures folder with a trailing separator; empty when there is none.
 std::string GetPicturesFolder();
+// The user's own folder, as the system writes it, without a trailing separator; empty when
+// there is none.
+std::string GetHomeFolder();
 // Writes the screensaver to <pictures>\<base>.scr and the data to <pictures>\<base>_data.dat
 // (both replaced whole) and, once both are, offers them to the desktop: installing is not
 // available here, which is logged and, when asked, reported through `installed`. Returns

@@ -30,3 +30,10 @@ end
 function items_found()
   game_items_found("key", "oil")
 end
+
+-- The lighthouse after the story's end, with a keeper's line that a close cut still queued.
+function story_complete_with_a_line()
+  game_set_var("global", "story", "ended")
+  game_add_dialog("demo_shore", "found_oil")
+  game_location_run("demo_lighthouse")
+end
