@@ -325,15 +325,7 @@ void PrepareThreadCrashStack() {
 int CrashCreateFile(const char* path) {
   // A FIFO in its place would hold a crashed process in the open for ever; only a regular
   // file is taken.
-  const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (file < 0) return -1;
-  struct stat info;
-  if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(file);
-    return -1;
-  }
-  fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
-  return file;
+  return platform::OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0644, nullptr);
 }
 
 void CrashWrite(int file, const char* text, std::size_t size) {

@@ -74,6 +74,13 @@ class InstanceLock {
   int mFd = -1;
 };
 
+// Last-error codes of our own, beside the system's, for a path that names something that
+// is no regular file (a folder keeps the system's own code).
+constexpr std::uint32_t kErrorIsFifo = 0x20000001;
+constexpr std::uint32_t kErrorIsSocket = 0x20000002;
+constexpr std::uint32_t kErrorIsDevice = 0x20000003;
+constexpr std::uint32_t kErrorNotRegular = 0x20000004;
+
 // The calling thread's last error, as GetLastError reports it.
 std::uint32_t GetLastError();
 void SetLastError(std::uint32_t code);
@@ -97,16 +104,24 @@ std::string ProgramPath();
 
 // Whole-file operations. Paths accept '\' and '/' as separators.
 std::string ToSystemPath(const std::string& path);
-// What the path names when that is there and is no regular file ("a FIFO", "a folder",
-// "a device", ...); null for a regular file or nothing. The operations below open regular
-// files only, and never wait in the open (as for a FIFO without a reader).
-const char* NonFileKind(const std::string& path);
+// Every open of a file by path: takes only a regular file (or makes one, with O_CREAT) and
+// never waits in the open, as it would for a FIFO without a reader, through every signal.
+// The flags are open(2)'s. -1 otherwise, with errno set and, for something there that is no
+// regular file, what it is in *kind ("a FIFO", "a folder", "a device", ...; may be null).
+// Safe inside a signal handler.
+int OpenRegularFile(const char* systemPath, int flags, unsigned mode, const char** kind);
+// The last-error code for a kind OpenRegularFile named.
+std::uint32_t NonFileError(const char* kind);
+// The operations below open through OpenRegularFile.
 // Opens (creating when missing) and appends; false when the file cannot be opened.
 bool AppendToFile(const std::string& path, const void* data, std::size_t size);
 // Opens (creating when missing); false when it cannot be opened.
 bool TouchFile(const std::string& path);
-// Sets the size to 0 and returns the size read back; -1 when the file cannot be opened.
-long long TruncateFile(const std::string& path);
+// Makes the file at the path hold the bytes alone, deciding once, on what the open took:
+// something there that is no regular file is left as it is and named in *kind (which may
+// be null), and false is returned. A file that cannot be emptied is deleted and made anew
+// only while the path still names it.
+bool RestartFile(const std::string& path, const void* data, std::size_t size, const char** kind);
 bool DeleteFile(const std::string& path);
 
 // For programs, first thing, before any file is opened: each of standard input, output

@@ -207,6 +207,13 @@ void SetLastError(std::uint32_t code) { tLastError = code; }
 
 std::string ErrorText(std::uint32_t code) {
   if (code == 0) return std::string();
+  switch (code) {
+    case kErrorIsFifo: return "Is a FIFO (a named pipe), not a file\r\n";
+    case kErrorIsSocket: return "Is a socket, not a file\r\n";
+    case kErrorIsDevice: return "Is a device, not a file\r\n";
+    case kErrorNotRegular: return "Is no regular file\r\n";
+    default: break;
+  }
   char buffer[256];
   const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
   if (!text || strncmp(text, "Unknown error", 13) == 0) return std::string();
@@ -321,51 +328,77 @@ std::string AppDataFolder() {
   return folder;
 }
 
-const char* NonFileKind(const std::string& path) {
-  struct stat info;
-  if (stat(ToSystemPath(path).c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
-  if (S_ISFIFO(info.st_mode)) return "a FIFO";
-  if (S_ISDIR(info.st_mode)) return "a folder";
-  if (S_ISSOCK(info.st_mode)) return "a socket";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+namespace {
+const char* KindOfMode(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   return "no regular file";
 }
+}  // namespace
 
-// Only a regular file is opened: a FIFO would hold the open until a reader comes (for ever,
-// and through every signal), so the open itself does not wait.
-static int OpenForWrite(const std::string& path, int extraFlags) {
-  int fd = open(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
+int OpenRegularFile(const char* systemPath, int flags, unsigned mode, const char** kind) {
+  if (kind) *kind = nullptr;
+  const int fd = open(systemPath, flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+  struct stat info;
   if (fd < 0) {
-    // A FIFO without a reader.
-    SetLastError(static_cast<std::uint32_t>(errno == ENXIO ? EINVAL : errno));
+    const int error = errno;
+    // A FIFO without a reader or a socket (ENXIO), a folder opened to write (EISDIR): the
+    // open refused it, so what is there is only named.
+    if ((error == ENXIO || error == EISDIR) && kind && stat(systemPath, &info) == 0 && !S_ISREG(info.st_mode))
+      *kind = KindOfMode(info.st_mode);
+    errno = error;
     return -1;
   }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  const bool stated = fstat(fd, &info) == 0;
+  if (!stated || !S_ISREG(info.st_mode)) {
+    const int error = !stated ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     close(fd);
-    SetLastError(EINVAL);
+    if (kind && stated) *kind = KindOfMode(info.st_mode);
+    errno = error;
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
-bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
-  int fd = OpenForWrite(path, O_APPEND);
-  if (fd < 0) return false;
+std::uint32_t NonFileError(const char* kind) {
+  if (!kind) return kErrorNotRegular;
+  if (strcmp(kind, "a folder") == 0) return EISDIR;
+  if (strcmp(kind, "a FIFO") == 0) return kErrorIsFifo;
+  if (strcmp(kind, "a socket") == 0) return kErrorIsSocket;
+  if (strcmp(kind, "a device") == 0) return kErrorIsDevice;
+  return kErrorNotRegular;
+}
+
+static int OpenForWrite(const std::string& path, int extraFlags, const char** kind = nullptr) {
+  const char* found = nullptr;
+  const int fd = OpenRegularFile(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | extraFlags, 0644, &found);
+  if (fd < 0) SetLastError(found ? NonFileError(found) : static_cast<std::uint32_t>(errno));
+  if (kind) *kind = found;
+  return fd;
+}
+
+static bool WriteAllTo(int fd, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
-  bool ok = true;
   while (size > 0) {
     ssize_t written = write(fd, bytes, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       SetLastError(static_cast<std::uint32_t>(errno));
-      ok = false;
-      break;
+      return false;
     }
     bytes += written;
     size -= static_cast<std::size_t>(written);
   }
+  return true;
+}
+
+bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
+  int fd = OpenForWrite(path, O_APPEND);
+  if (fd < 0) return false;
+  const bool ok = WriteAllTo(fd, data, size);
   close(fd);
   return ok;
 }
@@ -377,14 +410,27 @@ bool TouchFile(const std::string& path) {
   return true;
 }
 
-long long TruncateFile(const std::string& path) {
-  int fd = OpenForWrite(path, 0);
-  if (fd < 0) return -1;
-  if (ftruncate(fd, 0) != 0) SetLastError(static_cast<std::uint32_t>(errno));
+bool RestartFile(const std::string& path, const void* data, std::size_t size, const char** kind) {
+  int fd = OpenForWrite(path, 0, kind);
+  if (fd < 0) return false;
   struct stat info;
-  long long size = fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+  if (ftruncate(fd, 0) != 0 || fstat(fd, &info) != 0 || info.st_size != 0) {
+    // Only the regular file this open took goes, and only while the path still names it.
+    const std::string system = ToSystemPath(path);
+    struct stat named;
+    const bool same = fstat(fd, &info) == 0 && stat(system.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+                      named.st_ino == info.st_ino;
+    close(fd);
+    if (!same || unlink(system.c_str()) != 0) {
+      SetLastError(static_cast<std::uint32_t>(same ? errno : EBUSY));
+      return false;
+    }
+    fd = OpenForWrite(path, O_EXCL, kind);
+    if (fd < 0) return false;
+  }
+  const bool ok = WriteAllTo(fd, data, size);
   close(fd);
-  return size;
+  return ok;
 }
 
 bool DeleteFile(const std::string& path) {
