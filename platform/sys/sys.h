@@ -49,15 +49,16 @@ std::int64_t CounterNow();
 // Test switch: the counter reads from this function instead of the clock (null restores).
 void SetCounterSource(std::int64_t (*source)());
 
-// Named single-instance lock of the current user, released by the kernel when the
-// process dies. Its file lives in the application-data folder (made when missing, as on a
-// first start), beside the saves it guards, so every copy on one data home meets it
-// whatever its runtime folder; never in a folder that other users share.
+// Single-instance lock of the current user, released by the kernel when the process dies.
+// A program with a folder of its own in the data home locks that folder itself: nothing
+// can delete or replace the lock under a running copy without its saves going too, and no
+// other program shares it. A lock by name is a file "<name>.lock" in the data home's root,
+// for programs that keep no folder there; it is only as strong as that file.
 class InstanceLock {
  public:
   enum class Result {
     kAcquired,
-    kHeldByOther,  // another process (or another lock object) holds the name
+    kHeldByOther,  // another process (or another lock object) holds it
     kFailed,       // no lock could be taken at all; the last error says why
   };
 
@@ -67,11 +68,21 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   Result Acquire(const std::string& name);
+  // The folder (made with its missing parents, as on a first start) is the lock.
+  Result AcquireFolder(const std::string& folder);
+  // For a folder held: when its path names another folder now, or none (the player's folder
+  // was moved away or deleted, and the saves will be written to the path), that one is
+  // locked in its place, made when missing. kHeldByOther when another copy took it first;
+  // the old one is then still held. A stat when nothing changed.
+  Result Follow();
   void Release();
   bool IsHeld() const { return mFd >= 0; }
 
  private:
+  Result LockFolderAt(const std::string& path);
+
   int mFd = -1;
+  std::string mFolder;  // the folder's path as the system spells it; empty for a named lock
 };
 
 // Last-error codes of our own, beside the system's, for a path that names something that

@@ -130,11 +130,11 @@ void SetCounterSource(std::int64_t (*source)()) { gCounterSource = source; }
 InstanceLock::~InstanceLock() { Release(); }
 
 namespace {
-// Makes the folder and its missing parents, for the user alone; false with errno set.
-bool MakeOwnFolders(const std::string& folder) {
+// Makes the folder and its missing parents; false with errno set.
+bool MakeOwnFolders(const std::string& folder, mode_t mode = 0700) {
   for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
     const std::string level = folder.substr(0, at);
-    if (!level.empty() && mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!level.empty() && mkdir(level.c_str(), mode) != 0 && errno != EEXIST) return false;
     if (at == std::string::npos) break;
   }
   struct stat info;
@@ -148,21 +148,37 @@ bool MakeOwnFolders(const std::string& folder) {
 }  // namespace
 
 namespace {
-// Opens and locks the file; the descriptor is kept only when the lock is taken.
-InstanceLock::Result LockFile(const std::string& path, int* fd) {
-  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (file < 0) {
-    SetLastError(static_cast<std::uint32_t>(errno));
-    return InstanceLock::Result::kFailed;
-  }
+InstanceLock::Result Failed(int error) {
+  SetLastError(static_cast<std::uint32_t>(error));
+  return InstanceLock::Result::kFailed;
+}
+
+// Locks what the descriptor names; the descriptor is kept only when the lock is taken.
+InstanceLock::Result LockOpened(int file, int* fd) {
   if (flock(file, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     close(file);
-    SetLastError(static_cast<std::uint32_t>(error));
-    return error == EWOULDBLOCK ? InstanceLock::Result::kHeldByOther : InstanceLock::Result::kFailed;
+    if (error == EWOULDBLOCK) {
+      SetLastError(static_cast<std::uint32_t>(error));
+      return InstanceLock::Result::kHeldByOther;
+    }
+    return Failed(error);
   }
   *fd = file;
   return InstanceLock::Result::kAcquired;
+}
+
+// Whether the path still names what the descriptor holds (nothing replaced it meanwhile).
+bool StillNames(const std::string& path, int fd) {
+  struct stat named, held;
+  return stat(path.c_str(), &named) == 0 && fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+}
+
+InstanceLock::Result LockFile(const std::string& path, int* fd) {
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (file < 0) return Failed(errno);
+  return LockOpened(file, fd);
 }
 }  // namespace
 
@@ -172,21 +188,55 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   std::string fileName;
   for (char c : name) fileName += (c == '/' || c == '\\') ? '_' : c;
   fileName += ".lock";
-  // The lock lives with what it guards, the data home: every copy that would write the same
-  // saves meets it, whatever runtime folder its session gives it (none after su, sudo, cron
-  // or some ssh set-ups, one that is gone, or another session's).
+  // In the data home, so every copy on it meets the lock whatever runtime folder its session
+  // gives it (none after su, sudo, cron or some ssh set-ups, one that is gone, or another's).
   const std::string folder = AppDataFolder();
-  if (folder.empty()) {
-    SetLastError(ENOENT);
-    return Result::kFailed;
-  }
-  // On a first start the data folder may not exist yet; without it no lock could be
-  // taken and a second copy would run beside the first.
-  if (!MakeOwnFolders(folder)) {
-    SetLastError(static_cast<std::uint32_t>(errno));
-    return Result::kFailed;
-  }
+  if (folder.empty()) return Failed(ENOENT);
+  // On a first start the data folder may not exist yet.
+  if (!MakeOwnFolders(folder)) return Failed(errno);
   return LockFile(folder + "/" + fileName, &mFd);
+}
+
+InstanceLock::Result InstanceLock::AcquireFolder(const std::string& folder) {
+  Release();
+  HoldForTestAt("lock");
+  std::string path = ToSystemPath(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) return Failed(ENOENT);
+  if (FailForTestAt("lock")) return Failed(EACCES);
+  const Result result = LockFolderAt(path);
+  if (result == Result::kAcquired) mFolder = path;
+  return result;
+}
+
+InstanceLock::Result InstanceLock::Follow() {
+  if (mFd < 0) return Result::kFailed;
+  if (mFolder.empty() || StillNames(mFolder, mFd)) return Result::kAcquired;
+  InstanceLock next;
+  const Result result = next.LockFolderAt(mFolder);
+  if (result != Result::kAcquired) return result;
+  // The new one is held before the old one goes, so there is no moment without a lock.
+  close(mFd);
+  mFd = next.mFd;
+  next.mFd = -1;
+  return result;
+}
+
+InstanceLock::Result InstanceLock::LockFolderAt(const std::string& path) {
+  // A link is followed: the saves go where it leads, and so does the lock.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    // As the settings make it, when the lock comes first.
+    if (!MakeOwnFolders(path, 0755)) return Failed(errno);
+    const int opened = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return Failed(errno);
+    const Result result = LockOpened(opened, &mFd);
+    if (result != Result::kAcquired) return result;
+    // Replaced between the open and the lock: the folder that is there now is the one.
+    if (StillNames(path, mFd)) return result;
+    close(mFd);
+    mFd = -1;
+  }
+  return Failed(EAGAIN);
 }
 
 void InstanceLock::Release() {
@@ -194,6 +244,7 @@ void InstanceLock::Release() {
     close(mFd);  // closing drops the flock
     mFd = -1;
   }
+  mFolder.clear();
 }
 
 // --- Errors and debugger output ---------------------------------------------
