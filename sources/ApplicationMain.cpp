@@ -62,7 +62,8 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
   // here at once, writes no log at all, and no start writes one in its working folder.
   ResetLog();
   platform::EndStartOnDisplayLoss(kExitNoWindow, &LogDisplayLoss);
-  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true)) {
+  // The player's folder is the lock: the engine's class name is every program's on it.
+  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true, GetPlayerFolder())) {
     if (cWin32Data::Instance()->IsOtherInstanceRunning()) return 0;
     LogIntoTheSettingsFolder();
     return kExitNoWindow;

@@ -58,6 +58,9 @@ void CrashWrite(int file, const char* text, std::size_t size);
 void CrashWriteText(int file, const char* text);
 void CrashCloseFile(int file);
 bool CrashSetCurrentFolder(const char* path);
+// Removes the regular files of the current folder that the test takes, all but the `keep`
+// newest by their last change (at most 16 are kept).
+void CrashRemoveAllButNewest(bool (*takes)(const char* name), int keep);
 // Makes the folder and its missing parents, for the user alone; true when it is there.
 bool CrashCreateFolders(const char* path);
 // The full path of the program file.

@@ -325,15 +325,7 @@ void PrepareThreadCrashStack() {
 int CrashCreateFile(const char* path) {
   // A FIFO in its place would hold a crashed process in the open for ever; only a regular
   // file is taken.
-  const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (file < 0) return -1;
-  struct stat info;
-  if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(file);
-    return -1;
-  }
-  fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
-  return file;
+  return platform::OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0644, nullptr);
 }
 
 void CrashWrite(int file, const char* text, std::size_t size) {
@@ -352,6 +344,70 @@ void CrashCloseFile(int file) {
 }
 
 bool CrashSetCurrentFolder(const char* path) { return chdir(path) == 0; }
+
+namespace {
+// The folder's names, read by the system call itself: opendir would allocate.
+template <typename Visit>
+void ForEachName(int folder, Visit visit) {
+  static char buffer[16384];
+  lseek(folder, 0, SEEK_SET);
+  for (;;) {
+    const long got = syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+    if (got <= 0) return;
+    for (long at = 0; at < got;) {
+      struct Entry {
+        std::uint64_t inode;
+        std::int64_t offset;
+        unsigned short length;
+        unsigned char type;
+        char name[1];
+      };
+      const Entry* entry = reinterpret_cast<const Entry*>(buffer + at);
+      visit(entry->name);
+      at += entry->length;
+    }
+  }
+}
+
+bool IsNewer(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+}  // namespace
+
+void CrashRemoveAllButNewest(bool (*takes)(const char* name), int keep) {
+  constexpr int kMostKept = 16;
+  keep = std::max(0, std::min(keep, kMostKept));
+  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  struct Kept {
+    std::uint64_t inode;
+    timespec changed;
+  };
+  static Kept kept[kMostKept];
+  int count = 0;
+  auto regular = [folder, takes](const char* name, struct stat* info) {
+    return takes(name) && fstatat(folder, name, info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info->st_mode);
+  };
+  // The newest, newest first.
+  ForEachName(folder, [&](const char* name) {
+    struct stat info;
+    if (!regular(name, &info)) return;
+    int at = count;
+    while (at > 0 && IsNewer(info.st_mtim, kept[at - 1].changed)) --at;
+    if (at >= keep) return;
+    for (int i = std::min(count, keep - 1); i > at; --i) kept[i] = kept[i - 1];
+    kept[at] = {static_cast<std::uint64_t>(info.st_ino), info.st_mtim};
+    count = std::min(count + 1, keep);
+  });
+  ForEachName(folder, [&](const char* name) {
+    struct stat info;
+    if (!regular(name, &info)) return;
+    for (int i = 0; i < count; ++i)
+      if (kept[i].inode == static_cast<std::uint64_t>(info.st_ino)) return;
+    unlinkat(folder, name, 0);
+  });
+  close(folder);
+}
 
 bool CrashCreateFolders(const char* path) {
   static char level[4096];

@@ -153,7 +153,7 @@ bool GlobMatch(const std::string& pattern, const std::string& name) {
 // --- Files -------------------------------------------------------------------
 
 FileHandle OpenFile(const std::string& path, int mode, unsigned access) {
-  int flags = O_CLOEXEC;
+  int flags = 0;
   bool read = (access & kFileAccessRead) != 0, write = (access & kFileAccessWrite) != 0;
   flags |= (read && write) ? O_RDWR : write ? O_WRONLY : O_RDONLY;
   switch (mode) {
@@ -165,22 +165,17 @@ FileHandle OpenFile(const std::string& path, int mode, unsigned access) {
   const std::string system = ToSystemPath(path);
   bool faulted = Faulted(write || mode != kFileOpenExisting ? FileOperation::kOpenWrite : FileOperation::kOpenRead,
                          system);
-  // Not waiting in the open: a FIFO would hold it until the other end comes, through every
-  // signal, and is refused below in any case.
-  int fd = faulted ? -1 : open(system.c_str(), flags | O_NONBLOCK, 0644);
-  if (fd < 0 && errno == ENXIO) errno = EISDIR;  // a FIFO without a reader
+  // A folder, a FIFO or a device is not a file the engine can read or write: the error
+  // says which it is.
+  const char* kind = nullptr;
+  int fd = faulted ? -1 : OpenRegularFile(system.c_str(), flags, 0644, &kind);
   if (fd < 0) {
-    SetErrno();
+    if (kind)
+      SetLastError(NonFileError(kind));
+    else
+      SetErrno();
     return kInvalidFile;
   }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    // A folder (or a device) is not a file the engine can read or write.
-    close(fd);
-    SetLastError(EISDIR);
-    return kInvalidFile;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (gFaultsArmed.load()) RememberPath(fd, system);
   return fd;
 }

@@ -49,15 +49,16 @@ std::int64_t CounterNow();
 // Test switch: the counter reads from this function instead of the clock (null restores).
 void SetCounterSource(std::int64_t (*source)());
 
-// Named single-instance lock of the current user, released by the kernel when the
-// process dies. Its file lives in the application-data folder (made when missing, as on a
-// first start), beside the saves it guards, so every copy on one data home meets it
-// whatever its runtime folder; never in a folder that other users share.
+// Single-instance lock of the current user, released by the kernel when the process dies.
+// A program with a folder of its own in the data home locks that folder itself: nothing
+// can delete or replace the lock under a running copy without its saves going too, and no
+// other program shares it. A lock by name is a file "<name>.lock" in the data home's root,
+// for programs that keep no folder there; it is only as strong as that file.
 class InstanceLock {
  public:
   enum class Result {
     kAcquired,
-    kHeldByOther,  // another process (or another lock object) holds the name
+    kHeldByOther,  // another process (or another lock object) holds it
     kFailed,       // no lock could be taken at all; the last error says why
   };
 
@@ -67,12 +68,29 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   Result Acquire(const std::string& name);
+  // The folder (made with its missing parents, as on a first start) is the lock.
+  Result AcquireFolder(const std::string& folder);
+  // For a folder held: when its path names another folder now, or none (the player's folder
+  // was moved away or deleted, and the saves will be written to the path), that one is
+  // locked in its place, made when missing. kHeldByOther when another copy took it first;
+  // the old one is then still held. A stat when nothing changed.
+  Result Follow();
   void Release();
   bool IsHeld() const { return mFd >= 0; }
 
  private:
+  Result LockFolderAt(const std::string& path);
+
   int mFd = -1;
+  std::string mFolder;  // the folder's path as the system spells it; empty for a named lock
 };
+
+// Last-error codes of our own, beside the system's, for a path that names something that
+// is no regular file (a folder keeps the system's own code).
+constexpr std::uint32_t kErrorIsFifo = 0x20000001;
+constexpr std::uint32_t kErrorIsSocket = 0x20000002;
+constexpr std::uint32_t kErrorIsDevice = 0x20000003;
+constexpr std::uint32_t kErrorNotRegular = 0x20000004;
 
 // The calling thread's last error, as GetLastError reports it.
 std::uint32_t GetLastError();
@@ -97,16 +115,24 @@ std::string ProgramPath();
 
 // Whole-file operations. Paths accept '\' and '/' as separators.
 std::string ToSystemPath(const std::string& path);
-// What the path names when that is there and is no regular file ("a FIFO", "a folder",
-// "a device", ...); null for a regular file or nothing. The operations below open regular
-// files only, and never wait in the open (as for a FIFO without a reader).
-const char* NonFileKind(const std::string& path);
+// Every open of a file by path: takes only a regular file (or makes one, with O_CREAT) and
+// never waits in the open, as it would for a FIFO without a reader, through every signal.
+// The flags are open(2)'s. -1 otherwise, with errno set and, for something there that is no
+// regular file, what it is in *kind ("a FIFO", "a folder", "a device", ...; may be null).
+// Safe inside a signal handler.
+int OpenRegularFile(const char* systemPath, int flags, unsigned mode, const char** kind);
+// The last-error code for a kind OpenRegularFile named.
+std::uint32_t NonFileError(const char* kind);
+// The operations below open through OpenRegularFile.
 // Opens (creating when missing) and appends; false when the file cannot be opened.
 bool AppendToFile(const std::string& path, const void* data, std::size_t size);
 // Opens (creating when missing); false when it cannot be opened.
 bool TouchFile(const std::string& path);
-// Sets the size to 0 and returns the size read back; -1 when the file cannot be opened.
-long long TruncateFile(const std::string& path);
+// Makes the file at the path hold the bytes alone, deciding once, on what the open took:
+// something there that is no regular file is left as it is and named in *kind (which may
+// be null), and false is returned. A file that cannot be emptied is deleted and made anew
+// only while the path still names it.
+bool RestartFile(const std::string& path, const void* data, std::size_t size, const char** kind);
 bool DeleteFile(const std::string& path);
 
 // For programs, first thing, before any file is opened: each of standard input, output

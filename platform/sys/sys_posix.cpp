@@ -130,11 +130,11 @@ void SetCounterSource(std::int64_t (*source)()) { gCounterSource = source; }
 InstanceLock::~InstanceLock() { Release(); }
 
 namespace {
-// Makes the folder and its missing parents, for the user alone; false with errno set.
-bool MakeOwnFolders(const std::string& folder) {
+// Makes the folder and its missing parents; false with errno set.
+bool MakeOwnFolders(const std::string& folder, mode_t mode = 0700) {
   for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
     const std::string level = folder.substr(0, at);
-    if (!level.empty() && mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!level.empty() && mkdir(level.c_str(), mode) != 0 && errno != EEXIST) return false;
     if (at == std::string::npos) break;
   }
   struct stat info;
@@ -148,21 +148,37 @@ bool MakeOwnFolders(const std::string& folder) {
 }  // namespace
 
 namespace {
-// Opens and locks the file; the descriptor is kept only when the lock is taken.
-InstanceLock::Result LockFile(const std::string& path, int* fd) {
-  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (file < 0) {
-    SetLastError(static_cast<std::uint32_t>(errno));
-    return InstanceLock::Result::kFailed;
-  }
+InstanceLock::Result Failed(int error) {
+  SetLastError(static_cast<std::uint32_t>(error));
+  return InstanceLock::Result::kFailed;
+}
+
+// Locks what the descriptor names; the descriptor is kept only when the lock is taken.
+InstanceLock::Result LockOpened(int file, int* fd) {
   if (flock(file, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     close(file);
-    SetLastError(static_cast<std::uint32_t>(error));
-    return error == EWOULDBLOCK ? InstanceLock::Result::kHeldByOther : InstanceLock::Result::kFailed;
+    if (error == EWOULDBLOCK) {
+      SetLastError(static_cast<std::uint32_t>(error));
+      return InstanceLock::Result::kHeldByOther;
+    }
+    return Failed(error);
   }
   *fd = file;
   return InstanceLock::Result::kAcquired;
+}
+
+// Whether the path still names what the descriptor holds (nothing replaced it meanwhile).
+bool StillNames(const std::string& path, int fd) {
+  struct stat named, held;
+  return stat(path.c_str(), &named) == 0 && fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+}
+
+InstanceLock::Result LockFile(const std::string& path, int* fd) {
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (file < 0) return Failed(errno);
+  return LockOpened(file, fd);
 }
 }  // namespace
 
@@ -172,21 +188,55 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   std::string fileName;
   for (char c : name) fileName += (c == '/' || c == '\\') ? '_' : c;
   fileName += ".lock";
-  // The lock lives with what it guards, the data home: every copy that would write the same
-  // saves meets it, whatever runtime folder its session gives it (none after su, sudo, cron
-  // or some ssh set-ups, one that is gone, or another session's).
+  // In the data home, so every copy on it meets the lock whatever runtime folder its session
+  // gives it (none after su, sudo, cron or some ssh set-ups, one that is gone, or another's).
   const std::string folder = AppDataFolder();
-  if (folder.empty()) {
-    SetLastError(ENOENT);
-    return Result::kFailed;
-  }
-  // On a first start the data folder may not exist yet; without it no lock could be
-  // taken and a second copy would run beside the first.
-  if (!MakeOwnFolders(folder)) {
-    SetLastError(static_cast<std::uint32_t>(errno));
-    return Result::kFailed;
-  }
+  if (folder.empty()) return Failed(ENOENT);
+  // On a first start the data folder may not exist yet.
+  if (!MakeOwnFolders(folder)) return Failed(errno);
   return LockFile(folder + "/" + fileName, &mFd);
+}
+
+InstanceLock::Result InstanceLock::AcquireFolder(const std::string& folder) {
+  Release();
+  HoldForTestAt("lock");
+  std::string path = ToSystemPath(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) return Failed(ENOENT);
+  if (FailForTestAt("lock")) return Failed(EACCES);
+  const Result result = LockFolderAt(path);
+  if (result == Result::kAcquired) mFolder = path;
+  return result;
+}
+
+InstanceLock::Result InstanceLock::Follow() {
+  if (mFd < 0) return Result::kFailed;
+  if (mFolder.empty() || StillNames(mFolder, mFd)) return Result::kAcquired;
+  InstanceLock next;
+  const Result result = next.LockFolderAt(mFolder);
+  if (result != Result::kAcquired) return result;
+  // The new one is held before the old one goes, so there is no moment without a lock.
+  close(mFd);
+  mFd = next.mFd;
+  next.mFd = -1;
+  return result;
+}
+
+InstanceLock::Result InstanceLock::LockFolderAt(const std::string& path) {
+  // A link is followed: the saves go where it leads, and so does the lock.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    // As the settings make it, when the lock comes first.
+    if (!MakeOwnFolders(path, 0755)) return Failed(errno);
+    const int opened = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return Failed(errno);
+    const Result result = LockOpened(opened, &mFd);
+    if (result != Result::kAcquired) return result;
+    // Replaced between the open and the lock: the folder that is there now is the one.
+    if (StillNames(path, mFd)) return result;
+    close(mFd);
+    mFd = -1;
+  }
+  return Failed(EAGAIN);
 }
 
 void InstanceLock::Release() {
@@ -194,6 +244,7 @@ void InstanceLock::Release() {
     close(mFd);  // closing drops the flock
     mFd = -1;
   }
+  mFolder.clear();
 }
 
 // --- Errors and debugger output ---------------------------------------------
@@ -207,6 +258,13 @@ void SetLastError(std::uint32_t code) { tLastError = code; }
 
 std::string ErrorText(std::uint32_t code) {
   if (code == 0) return std::string();
+  switch (code) {
+    case kErrorIsFifo: return "Is a FIFO (a named pipe), not a file\r\n";
+    case kErrorIsSocket: return "Is a socket, not a file\r\n";
+    case kErrorIsDevice: return "Is a device, not a file\r\n";
+    case kErrorNotRegular: return "Is no regular file\r\n";
+    default: break;
+  }
   char buffer[256];
   const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
   if (!text || strncmp(text, "Unknown error", 13) == 0) return std::string();
@@ -321,51 +379,77 @@ std::string AppDataFolder() {
   return folder;
 }
 
-const char* NonFileKind(const std::string& path) {
-  struct stat info;
-  if (stat(ToSystemPath(path).c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
-  if (S_ISFIFO(info.st_mode)) return "a FIFO";
-  if (S_ISDIR(info.st_mode)) return "a folder";
-  if (S_ISSOCK(info.st_mode)) return "a socket";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+namespace {
+const char* KindOfMode(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   return "no regular file";
 }
+}  // namespace
 
-// Only a regular file is opened: a FIFO would hold the open until a reader comes (for ever,
-// and through every signal), so the open itself does not wait.
-static int OpenForWrite(const std::string& path, int extraFlags) {
-  int fd = open(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
+int OpenRegularFile(const char* systemPath, int flags, unsigned mode, const char** kind) {
+  if (kind) *kind = nullptr;
+  const int fd = open(systemPath, flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+  struct stat info;
   if (fd < 0) {
-    // A FIFO without a reader.
-    SetLastError(static_cast<std::uint32_t>(errno == ENXIO ? EINVAL : errno));
+    const int error = errno;
+    // A FIFO without a reader or a socket (ENXIO), a folder opened to write (EISDIR): the
+    // open refused it, so what is there is only named.
+    if ((error == ENXIO || error == EISDIR) && kind && stat(systemPath, &info) == 0 && !S_ISREG(info.st_mode))
+      *kind = KindOfMode(info.st_mode);
+    errno = error;
     return -1;
   }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  const bool stated = fstat(fd, &info) == 0;
+  if (!stated || !S_ISREG(info.st_mode)) {
+    const int error = !stated ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     close(fd);
-    SetLastError(EINVAL);
+    if (kind && stated) *kind = KindOfMode(info.st_mode);
+    errno = error;
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
-bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
-  int fd = OpenForWrite(path, O_APPEND);
-  if (fd < 0) return false;
+std::uint32_t NonFileError(const char* kind) {
+  if (!kind) return kErrorNotRegular;
+  if (strcmp(kind, "a folder") == 0) return EISDIR;
+  if (strcmp(kind, "a FIFO") == 0) return kErrorIsFifo;
+  if (strcmp(kind, "a socket") == 0) return kErrorIsSocket;
+  if (strcmp(kind, "a device") == 0) return kErrorIsDevice;
+  return kErrorNotRegular;
+}
+
+static int OpenForWrite(const std::string& path, int extraFlags, const char** kind = nullptr) {
+  const char* found = nullptr;
+  const int fd = OpenRegularFile(ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | extraFlags, 0644, &found);
+  if (fd < 0) SetLastError(found ? NonFileError(found) : static_cast<std::uint32_t>(errno));
+  if (kind) *kind = found;
+  return fd;
+}
+
+static bool WriteAllTo(int fd, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
-  bool ok = true;
   while (size > 0) {
     ssize_t written = write(fd, bytes, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       SetLastError(static_cast<std::uint32_t>(errno));
-      ok = false;
-      break;
+      return false;
     }
     bytes += written;
     size -= static_cast<std::size_t>(written);
   }
+  return true;
+}
+
+bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
+  int fd = OpenForWrite(path, O_APPEND);
+  if (fd < 0) return false;
+  const bool ok = WriteAllTo(fd, data, size);
   close(fd);
   return ok;
 }
@@ -377,14 +461,27 @@ bool TouchFile(const std::string& path) {
   return true;
 }
 
-long long TruncateFile(const std::string& path) {
-  int fd = OpenForWrite(path, 0);
-  if (fd < 0) return -1;
-  if (ftruncate(fd, 0) != 0) SetLastError(static_cast<std::uint32_t>(errno));
+bool RestartFile(const std::string& path, const void* data, std::size_t size, const char** kind) {
+  int fd = OpenForWrite(path, 0, kind);
+  if (fd < 0) return false;
   struct stat info;
-  long long size = fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+  if (ftruncate(fd, 0) != 0 || fstat(fd, &info) != 0 || info.st_size != 0) {
+    // Only the regular file this open took goes, and only while the path still names it.
+    const std::string system = ToSystemPath(path);
+    struct stat named;
+    const bool same = fstat(fd, &info) == 0 && stat(system.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+                      named.st_ino == info.st_ino;
+    close(fd);
+    if (!same || unlink(system.c_str()) != 0) {
+      SetLastError(static_cast<std::uint32_t>(same ? errno : EBUSY));
+      return false;
+    }
+    fd = OpenForWrite(path, O_EXCL, kind);
+    if (fd < 0) return false;
+  }
+  const bool ok = WriteAllTo(fd, data, size);
   close(fd);
-  return size;
+  return ok;
 }
 
 bool DeleteFile(const std::string& path) {

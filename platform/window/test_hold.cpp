@@ -25,4 +25,9 @@ void HoldForTestAt(const char* step) {
   if (std::getenv("VELMORA_HOLD_FAULT")) raise(SIGSEGV);
 }
 
+bool FailForTestAt(const char* step) {
+  static const char* const wanted = std::getenv("VELMORA_FAIL_AT");
+  return wanted && std::strcmp(wanted, step) == 0;
+}
+
 }  // namespace platform

@@ -48,6 +48,10 @@ bool X11EventsQueued();
 // window is first shown), "frame" (the first Present), "loss" (the first broken connection).
 // With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.
 void HoldForTestAt(const char* step);
+// A test switch for what a test cannot bring about for real (as root, every folder can be
+// locked): with VELMORA_FAIL_AT naming this step the step fails. Steps: "lock" (the
+// single-instance lock fails as for a folder the user may not read).
+bool FailForTestAt(const char* step);
 // A termination signal came: a box being shown closes (its child is ended), and none
 // shows from now on; a box shown in this process ends the process by the signal. Safe in
 // a signal handler.

@@ -271,6 +271,42 @@ TEST(CrashHandler, BeforeItsLockACopyLeavesTheRunningCopysFilesAndReportsUnderIt
   EXPECT_TRUE(fs::is_empty(folder.File("log")));
 }
 
+// Copies that crash before their lock, again and again (a launcher that retries), leave
+// only the newest few reports and dumps of that kind; nothing else in the folder goes.
+TEST(CrashHandler, CopiesThatCrashBeforeTheLockLeaveOnlyTheNewestFewReportsAndDumps) {
+  TempFolder folder;
+  const std::string player = folder.File("root/player");
+  fs::create_directories(player);
+  const auto now = fs::file_time_type::clock::now();
+  // Older crashes of such copies, the oldest first, then names that are not theirs.
+  std::vector<std::string> reports, dumps;
+  for (int i = 0; i < 7; ++i) {
+    reports.push_back("crash_child_crash_" + std::to_string(100 + i) + ".txt");
+    dumps.push_back("crash_child_crush2026010" + std::to_string(i + 1) + "-120000_" + std::to_string(100 + i) + ".dmp");
+    for (const std::string& name : {reports.back(), dumps.back()}) {
+      WriteFileText(player + "/" + name, "old");
+      fs::last_write_time(player + "/" + name, now - std::chrono::hours(100 - i));
+    }
+  }
+  const std::vector<std::string> others = {"crash_child_crash.txt", "crash_child_crush20260101-120000.dmp",
+                                           "crash_child_crash_12x.txt", "other_crash_5.txt",
+                                           "crash_child_crush2026-120000_5.dmp", "log.txt"};
+  for (const std::string& name : others) {
+    WriteFileText(player + "/" + name, "kept");
+    fs::last_write_time(player + "/" + name, now - std::chrono::hours(200));
+  }
+  cChildResult result = RunChild(folder, "unclaimed", false);
+  EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
+  EXPECT_TRUE(fs::exists(player + "/crash_child_crash_" + std::to_string(result.pid) + ".txt"));
+  // The new crash and the four newest before it.
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(fs::exists(player + "/" + reports[i]), i >= 3);
+    EXPECT_EQ(fs::exists(player + "/" + dumps[i]), i >= 3);
+  }
+  for (const std::string& name : others) EXPECT_EQ(ReadFileText(player + "/" + name), "kept") << name;
+}
+
 // A FIFO with the name of a file the handler writes (a player piping the log into a tool
 // that is not reading yet) is neither waited on nor written: the crashed process ends, and
 // the other files are still made.

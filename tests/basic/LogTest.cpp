@@ -329,4 +329,26 @@ TEST_F(LogTest, WhereTheLogCannotBeAFileItIsStandardErrorAloneWithALineSayingWhy
   }
 }
 
+// The log's file replaced by a FIFO once the log is there (between one look and the next):
+// emptying the log takes what the open gives, and a FIFO is neither emptied nor deleted.
+TEST_F(LogTest, ALogReplacedByAFifoIsNeverDeleted) {
+  TempFolder player;
+  ResetLog();
+  SetLogFolder(player.Path() + "\\");
+  SetLogLocation(kLogPlain, kSource, 1);
+  LogMessage("first\n");
+  ASSERT_EQ(ReadFileText(player.File("log.txt")), "first\n");
+  ASSERT_EQ(unlink(player.File("log.txt").c_str()), 0);
+  ASSERT_EQ(mkfifo(player.File("log.txt").c_str(), 0600), 0);
+  ::testing::internal::CaptureStderr();
+  TruncateLog();
+  LogMessage("later\n");
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, "The log is not kept in " + player.File("log.txt") +
+                        ": that is a FIFO, not a file; it goes to standard error alone\nlater\n");
+  struct stat info;
+  ASSERT_EQ(stat(player.File("log.txt").c_str(), &info), 0) << "the FIFO was deleted";
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 }  // namespace

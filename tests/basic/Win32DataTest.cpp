@@ -337,6 +337,105 @@ TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
   }
 }
 
+// A program with a folder of its own: that folder is its lock, not a file named after the
+// engine's class, which other programs on the engine share. Another program with the same
+// class runs beside it; a second copy of it, by any way to the folder, does not.
+TEST(Win32DataInstance, AProgramsOwnFolderIsItsLockWhateverItsClass) {
+  TempFolder data, elsewhere;
+  LockFolders folders(nullptr, data.Path());
+  const std::string mine = data.File("Nimbrel/Game");
+  LogCapture log;
+  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraShared", true, mine));
+  EXPECT_TRUE(std::filesystem::is_directory(mine)) << "made as on a first start";
+  EXPECT_FALSE(FileExists(data.File("VelmoraShared_applicationId.lock")));
+  std::filesystem::create_symlink(mine, elsewhere.File("link"));
+  const struct {
+    const char* what;
+    std::string folder;  // empty: the lock named after the class
+    platform::InstanceLock::Result result;
+  } cases[] = {
+      {"the same folder", mine, platform::InstanceLock::Result::kHeldByOther},
+      {"the same folder by a link", elsewhere.File("link"), platform::InstanceLock::Result::kHeldByOther},
+      {"the same folder spelt with backslashes", data.Path() + "\\Nimbrel\\Game\\",
+       platform::InstanceLock::Result::kHeldByOther},
+      {"another program's folder", data.File("Nimbrel/Other"), platform::InstanceLock::Result::kAcquired},
+      {"the class's name", "", platform::InstanceLock::Result::kAcquired},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::InstanceLock other;
+    EXPECT_EQ(c.folder.empty() ? other.Acquire("VelmoraShared_applicationId") : other.AcquireFolder(c.folder),
+              c.result);
+  }
+  DestroyServices();
+  EXPECT_EQ(log.Text(), "");
+  {
+    // No folder to be had (a file holds its parent's name): the start goes on, and the log
+    // says in words what that risks.
+    std::filesystem::remove_all(data.File("Nimbrel"));
+    WriteFileText(data.File("Nimbrel"), "");
+    LogCapture failed;
+    EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraShared", true, mine + "\\"));
+    EXPECT_NE(failed.Text().find("A second copy cannot be kept from starting beside this one: its folder " + mine +
+                                 " cannot be locked (Not a directory). Two copies at once would write over each "
+                                 "other's saves.\n"),
+              std::string::npos)
+        << failed.Text();
+    DestroyServices();
+  }
+}
+
+// The folder moved away or deleted while the program runs, and made anew by the next save
+// at its path: the running copy holds the new one from its next pass of the loop on.
+TEST(Win32DataInstance, TheRunningCopyLocksItsFolderMadeAnewUnderIt) {
+  TempFolder data;
+  LockFolders folders(nullptr, data.Path());
+  const std::string mine = data.File("Nimbrel/Game");
+  const struct {
+    const char* what;
+    std::function<void()> befall;
+  } cases[] = {
+      {"moved away and made anew",
+       [&]() {
+         std::filesystem::rename(mine, mine + ".old");
+         std::filesystem::create_directory(mine);
+       }},
+      {"moved away", [&]() { std::filesystem::rename(mine, mine + ".old"); }},
+      {"deleted", [&]() { std::filesystem::remove_all(mine); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(mine + ".old");
+    LogCapture log;
+    ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraFollow", true, mine));
+    c.befall();
+    cScriptedApplication app;
+    app.onUpdate = [](int frame) { return frame < 1; };
+    cWin32Data::Instance()->Run(&app);
+    platform::InstanceLock other;
+    EXPECT_EQ(other.AcquireFolder(mine), platform::InstanceLock::Result::kHeldByOther);
+    DestroyServices();
+    EXPECT_EQ(log.Text(), "");
+  }
+  {
+    // Another copy took the folder made anew first: the running one says what that risks.
+    std::filesystem::remove_all(mine + ".old");
+    LogCapture log;
+    ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraFollow", true, mine));
+    std::filesystem::rename(mine, mine + ".old");
+    platform::InstanceLock other;
+    ASSERT_EQ(other.AcquireFolder(mine), platform::InstanceLock::Result::kAcquired);
+    cScriptedApplication app;
+    app.onUpdate = [](int frame) { return frame < 1; };
+    cWin32Data::Instance()->Run(&app);
+    const std::string said = "another copy of the game now runs on the new one: the two would write over each "
+                             "other's saves.\n";
+    EXPECT_NE(log.Text().find(said), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find(said), log.Text().rfind(said)) << "said once";
+    DestroyServices();
+  }
+}
+
 TEST(Win32DataInstance, ScreenSizeIsTheOneTakenAtCreation) {
   platform::SetTestScreenSize(1440, 960);
   ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraScreenTest", false));

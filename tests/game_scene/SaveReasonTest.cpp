@@ -2,6 +2,7 @@
 // the system's text of the error of the step that failed, in the log and, when the log
 // itself cannot be written, on standard error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -134,7 +135,8 @@ enum class Cause {
   kNotRead,
   kNotMovedAside,
   kPathPartIsFile,
-  kPathPartLeadsNowhere
+  kPathPartLeadsNowhere,
+  kIsAFifo,  // a FIFO in the file's place: the reason says what it is
 };
 
 struct CauseCase {
@@ -207,7 +209,8 @@ class SaveCause : public SaveFailure, public ::testing::WithParamInterface<Cause
 std::string CauseCaseName(const ::testing::TestParamInfo<CauseCase>& info) {
   static const char* const kSaves[] = {"Slot", "Index", "Settings"};
   static const char* const kCauses[] = {"FolderNotMade", "FolderNotSynced", "NotOpened",           "NotRead",
-                                        "NotMovedAside", "PathPartIsFile",  "PathPartLeadsNowhere"};
+                                        "NotMovedAside", "PathPartIsFile",  "PathPartLeadsNowhere",
+                                        "IsAFifo"};
   return std::string(kSaves[static_cast<int>(info.param.save)]) + kCauses[static_cast<int>(info.param.cause)] +
          (info.param.longHome ? "LongHome" : "");
 }
@@ -247,6 +250,12 @@ TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
         if (c.save == Save::kSettings) ReadAgain(c.save, &config);
         break;
       }
+      case Cause::kIsAFifo:
+        config.reset();
+        std::filesystem::remove(ToSlashes(file));
+        ASSERT_EQ(mkfifo(ToSlashes(file).c_str(), 0600), 0);
+        ReadAgain(c.save, &config);
+        break;
       case Cause::kFolderNotSynced:
         // The temporary file's sync comes first, the folder's second.
         fault.Add(FileOperation::kSync, "Kelvarin_OskamereWQ", 2, c.error);
@@ -266,13 +275,16 @@ TEST_P(SaveCause, TheEntryEndsWithTheSystemsText) {
         break;
     }
     saved = For(c.save, config ? &*config : nullptr).run();
-    const bool faulted = c.cause != Cause::kPathPartIsFile && c.cause != Cause::kPathPartLeadsNowhere;
+    const bool faulted =
+        c.cause != Cause::kPathPartIsFile && c.cause != Cause::kPathPartLeadsNowhere && c.cause != Cause::kIsAFifo;
     EXPECT_EQ(fault.Fired() >= 1, faulted);
   }
   const std::string written = ::testing::internal::GetCapturedStderr();
   config.reset();
   EXPECT_EQ(saved, c.cause == Cause::kFolderNotSynced);
-  const std::string reason = std::string(": ") + std::strerror(c.code) + "\n";
+  const std::string reason =
+      std::string(": ") + (c.cause == Cause::kIsAFifo ? "Is a FIFO (a named pipe), not a file" : std::strerror(c.code)) +
+      "\n";
   if (c.loadEntry) ExpectEntry(written, c.loadEntry, file, reason, c.longHome);
   ExpectEntry(written, c.saveEntry, file, reason, c.longHome);
 }
@@ -318,6 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{Save::kSlot, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kSlotNotSaved},
         CauseCase{Save::kIndex, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kIndexNotSaved},
         CauseCase{Save::kSettings, Cause::kPathPartLeadsNowhere, FileError::kIo, ENOENT, nullptr, kSettingsNotSaved},
+        CauseCase{Save::kSlot, Cause::kIsAFifo, FileError::kIo, 0, kSlotUnread, kSlotRefused},
+        CauseCase{Save::kIndex, Cause::kIsAFifo, FileError::kIo, 0, kIndexUnread, kIndexRefused},
+        CauseCase{Save::kSettings, Cause::kIsAFifo, FileError::kIo, 0, kSettingsUnread, kSettingsRefused},
         // A data home longer than an entry: its path is shortened there, the reason stays.
         CauseCase{Save::kSlot, Cause::kFolderNotMade, FileError::kReadOnly, EROFS, nullptr, kSlotNotSaved, true},
         CauseCase{Save::kIndex, Cause::kNotOpened, FileError::kNoAccess, EACCES, kIndexUnread, kIndexRefused, true},

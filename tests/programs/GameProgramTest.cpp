@@ -3,6 +3,7 @@
 #include "XRelay.h"
 
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -10,7 +11,8 @@ namespace {
 
 class GameProgramTest : public ProgramTest {
  protected:
-  GameProgramTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Velmora") {}
+  GameProgramTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ",
+                                     "Nimbrel/Kelvarin_OskamereWQ") {}
   // Starts the game on the sample shore for a first player; the log once the shore runs.
   std::string StartOnTheShore(pid_t* pid, const std::vector<std::string>& extra = {});
 };
@@ -289,6 +291,78 @@ TEST_F(GameProgramTest, ASecondCopyOnOneDataHomeEndsAtOnceWhateverItsRuntimeFold
   }
 }
 
+// Whatever befalls a file in the data home or the player's folder while a copy runs, a second
+// copy on that data home ends at once and writes nothing: the player's folder itself is the
+// lock, and a folder made anew at its path, where the saves will go, is locked in its place.
+TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhateverBefallsTheLockWhileTheFirstRuns) {
+  namespace fs = std::filesystem;
+  // The name older starts locked in the data home's root; a file there now guards nothing.
+  const std::string oldLock = "Velmora_applicationId.lock";
+  const struct {
+    const char* what;
+    std::function<void(const TempFolder& home, const TempFolder& elsewhere)> before, after;
+  } cases[] = {
+      {"the data home's lock file deleted", nullptr,
+       [&](const TempFolder& home, const TempFolder&) { fs::remove(home.File(oldLock)); }},
+      {"the data home's lock file renamed", nullptr,
+       [&](const TempFolder& home, const TempFolder&) {
+         std::error_code none;
+         fs::rename(home.File(oldLock), home.File(oldLock + ".old"), none);
+       }},
+      {"the data home's lock file a folder", nullptr,
+       [&](const TempFolder& home, const TempFolder&) {
+         fs::remove(home.File(oldLock));
+         fs::create_directory(home.File(oldLock));
+       }},
+      {"the data home's lock file a link", nullptr,
+       [&](const TempFolder& home, const TempFolder& elsewhere) {
+         fs::remove(home.File(oldLock));
+         WriteFileText(elsewhere.File("target"), "");
+         fs::create_symlink(elsewhere.File("target"), home.File(oldLock));
+       }},
+      {"the player's folder read-only", nullptr,
+       [&](const TempFolder& home, const TempFolder&) {
+         fs::permissions(home.File(kPlayerFolder), fs::perms(0555));
+       }},
+      {"the player's folder moved away and made anew", nullptr,
+       [&](const TempFolder& home, const TempFolder&) {
+         fs::rename(home.File(kPlayerFolder), home.File(std::string(kPlayerFolder) + ".old"));
+         fs::create_directory(home.File(kPlayerFolder));
+       }},
+      {"the player's folder deleted", nullptr,
+       [&](const TempFolder& home, const TempFolder&) { fs::remove_all(home.File(kPlayerFolder)); }},
+      {"the player's folder reached through a link",
+       [&](const TempFolder& home, const TempFolder& elsewhere) {
+         fs::create_directories(home.File("Nimbrel"));
+         fs::create_symlink(elsewhere.Path(), home.File(kPlayerFolder));
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder home, elsewhere, work, secondWork;
+    dataHome_ = home.Path();
+    LinkTheData(work);
+    if (c.before) c.before(home, elsewhere);
+    pid_t first = StartIn(work);
+    ASSERT_TRUE(WaitUntilStarted(first));
+    const std::string player = home.File(kPlayerFolder);
+    ASSERT_TRUE(PollUntil([&]() { return ReadAll(player + "/log.txt").find("Build time") != std::string::npos; },
+                          std::chrono::milliseconds(10)));
+    if (c.after) c.after(home, elsewhere);
+    // The first copy holds what is at the path again (from its next frame on).
+    ASSERT_TRUE(PollUntil([&]() { return HoldsLock(first, LockPath()); }, std::chrono::milliseconds(10)));
+    EXPECT_EQ(WaitFor(StartIn(secondWork)), 0);
+    EXPECT_TRUE(fs::is_empty(secondWork.Path()));
+    EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
+    kill(first, SIGTERM);
+    EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
+    const std::string log = ReadAll(player + "/log.txt");
+    EXPECT_EQ(log.find("Build time"), log.rfind("Build time")) << "a second copy logged: " << log;
+    fs::permissions(player, fs::perms::owner_all);
+  }
+}
+
 // A second copy that crashes before it has reached the lock leaves the running copy's log
 // as it was, and its own report, under a name of its own, beside it.
 TEST_F(GameProgramTest, ASecondCopyThatCrashesBeforeTheLockLeavesTheRunningCopysLog) {
@@ -379,19 +453,18 @@ TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkin
     const char* what;
     std::vector<std::string> environment;
     const char* settings;  // a config.xml the player's folder holds first; null: none
-    bool lockBlocked;      // the runtime folder gone and the data home's lock a folder
     int exitCode;
     const char* entry;
   } cases[] = {
-      {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone")}, nullptr, true, 5, "Single instance lock failed"},
-      {"settings", {}, "not a settings file", false, 5, "is damaged; kept as \".bad\""},
-      {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, false, 2, "Create window failed"},
+      {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone"), "VELMORA_FAIL_AT=lock"}, nullptr, 5,
+       "cannot be locked (Permission denied). Two copies at once would write over each other's saves."},
+      {"settings", {}, "not a settings file", 5, "is damaged; kept as \".bad\""},
+      {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, 2, "Create window failed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder work, home;
     dataHome_ = home.Path();
-    if (c.lockBlocked) std::filesystem::create_directory(home.File(lockName_ + "_applicationId.lock"));
     if (c.settings) {
       std::filesystem::create_directories(home.File(kPlayerFolder));
       std::ofstream(home.File(std::string(kPlayerFolder) + "/config.xml")) << c.settings;
@@ -442,11 +515,10 @@ TEST_F(GameProgramTest, ACrashBeforeTheSettingsReportsInThePlayersFolderWithTheE
   TempFolder work, home, output;
   dataHome_ = home.Path();
   withRuntimeFolder_ = false;
-  // An entry before the window: no lock can be taken anywhere.
-  std::filesystem::create_directory(home.File(lockName_ + "_applicationId.lock"));
+  // An entry before the window: no lock can be had.
   errorOutput_ = output.File("errors.txt");
   const std::string hold = output.File("held");
-  pid_t pid = StartIn(work, {"XDG_RUNTIME_DIR=" + runtime_.File("gone"), "VELMORA_HOLD_AT=window",
+  pid_t pid = StartIn(work, {"XDG_RUNTIME_DIR=" + runtime_.File("gone"), "VELMORA_FAIL_AT=lock", "VELMORA_HOLD_AT=window",
                              "VELMORA_HOLD_FILE=" + hold,
                              // The fault reaches the program's own handler, as without the sanitizers.
                              "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0"});
@@ -458,7 +530,7 @@ TEST_F(GameProgramTest, ACrashBeforeTheSettingsReportsInThePlayersFolderWithTheE
   const std::string player = home.File(kPlayerFolder);
   const std::string report = ReadAll(player + "/Kelvarin_OskamereWQ_crash.txt");
   EXPECT_NE(report.find("Kelvarin_OskamereWQ caused an "), std::string::npos) << report;
-  EXPECT_NE(ReadAll(player + "/log.txt").find("Single instance lock failed"), std::string::npos)
+  EXPECT_NE(ReadAll(player + "/log.txt").find("cannot be locked"), std::string::npos)
       << ReadAll(player + "/log.txt");
   bool dumped = false;
   for (const auto& entry : std::filesystem::directory_iterator(player))

@@ -7,7 +7,8 @@ namespace {
 
 class GameStartUpTest : public ProgramTest {
  protected:
-  GameStartUpTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Velmora") {}
+  GameStartUpTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ",
+                                     "Nimbrel/Kelvarin_OskamereWQ") {}
 };
 
 TEST_F(GameStartUpTest, ATerminationWhileItStartsEndsItByTheSignalWithItsFilesSaved) {

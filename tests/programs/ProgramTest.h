@@ -144,8 +144,9 @@ inline bool OwnDisplayIf(bool wanted, std::unique_ptr<OwnXServer>* server, std::
 
 class ProgramTest : public ::testing::Test {
  protected:
-  explicit ProgramTest(std::string program, std::string lockName)
-      : program_(std::move(program)), lockName_(std::move(lockName)) {}
+  // The lock: what the program locks, in its data home (its own folder there, or a file).
+  explicit ProgramTest(std::string program, std::string lockInDataHome)
+      : program_(std::move(program)), lockInDataHome_(std::move(lockInDataHome)) {}
 
   // Starts the program in the work folder with its own data and runtime folders, so
   // its single-instance lock does not meet a program started elsewhere.
@@ -223,13 +224,13 @@ class ProgramTest : public ::testing::Test {
   bool WaitUntilStarted(pid_t pid) {
     bool ended = false;
     return PollUntil([&]() {
-      if (HoldsLock(pid, LockFolder() + "/" + lockName_ + "_applicationId.lock")) return true;
+      if (HoldsLock(pid, LockPath())) return true;
       ended = waitpid(pid, nullptr, WNOHANG) == pid;
       return ended;
     }, std::chrono::milliseconds(20)) && !ended;
   }
 
-  // Whether the process holds a flock on the file, as the kernel's lock table says; taking
+  // Whether the process holds a flock on the file or folder, as the kernel's lock table says; taking
   // the lock to find out would itself turn the program away.
   static bool HoldsLock(pid_t pid, const std::string& path) {
     struct stat file;
@@ -265,11 +266,11 @@ class ProgramTest : public ::testing::Test {
 
   // The data home the programs get: the data folder unless a test names another.
   std::string DataHome() const { return dataHome_.empty() ? data_.Path() : dataHome_; }
-  // Where the single-instance lock lives: the data home, whatever the runtime folder.
-  std::string LockFolder() const { return DataHome(); }
+  // Where the single-instance lock lives: in the data home, whatever the runtime folder.
+  std::string LockPath() const { return DataHome() + "/" + lockInDataHome_; }
 
   std::string program_;
-  std::string lockName_;
+  std::string lockInDataHome_;
   // A machine without XDG_RUNTIME_DIR when false.
   bool withRuntimeFolder_ = true;
   std::string dataHome_;

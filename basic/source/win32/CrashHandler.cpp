@@ -138,6 +138,37 @@ void ProgramName(char* out, std::size_t size) {
   out[length] = '\0';
 }
 
+// What crashes of copies that had not passed the lock leave: the newest few are kept, so
+// that a copy that crashes at every start cannot fill the player's folder.
+constexpr int kKeptOwnCrashes = 5;
+char gProgramName[256];
+
+// Steps over the text and then at least `least` (and at most `most`) digits; null otherwise.
+const char* After(const char* name, const char* text, int least = 0, int most = 0) {
+  const std::size_t length = std::strlen(text);
+  if (std::strncmp(name, text, length) != 0) return nullptr;
+  name += length;
+  int digits = 0;
+  while (*name >= '0' && *name <= '9' && (most == 0 || digits < most)) ++name, ++digits;
+  return digits >= least ? name : nullptr;
+}
+
+// "<program>_crash_<pid>.txt"
+bool IsOwnReportName(const char* name) {
+  const char* at = After(name, gProgramName);
+  at = at ? After(at, "_crash_", 1) : nullptr;
+  return at && std::strcmp(at, ".txt") == 0;
+}
+
+// "<program>_crush<date>-<time>_<pid>.dmp"
+bool IsOwnDumpName(const char* name) {
+  const char* at = After(name, gProgramName);
+  at = at ? After(at, "_crush", 8, 8) : nullptr;
+  at = at ? After(at, "-", 6, 6) : nullptr;
+  at = at ? After(at, "_", 1) : nullptr;
+  return at && std::strcmp(at, ".dmp") == 0;
+}
+
 // A Windows-style folder as a path of this system.
 void SystemFolder(const char* folder, char* out, std::size_t size) {
   std::size_t i = 0;
@@ -415,6 +446,11 @@ int CrashHandlerFilter(const platform::CrashContext& context) {
     for (int i = 0; i < waitingParts; ++i) platform::CrashWrite(report, waiting[i].data, waiting[i].size);
   }
   platform::CrashCloseFile(report);
+  if (ownNames && inLogFolder) {
+    std::memcpy(gProgramName, name, sizeof gProgramName);
+    platform::CrashRemoveAllButNewest(&IsOwnReportName, kKeptOwnCrashes);
+    platform::CrashRemoveAllButNewest(&IsOwnDumpName, kKeptOwnCrashes);
+  }
 
   // The companion program of the installed product, only from the program's own folder.
   static char companion[4096 + 16];

@@ -139,11 +139,6 @@ void Append(char* entry, size_t* used, const char* format, ...) {
   if (written > 0) *used = std::min(kEntrySize - 1, *used + static_cast<size_t>(written));
 }
 
-void TruncateLocked() {
-  if (gLogPath.empty()) return;
-  if (platform::TruncateFile(gLogPath) != 0) platform::DeleteFile(gLogPath);
-}
-
 // The log cannot be a file at its path: from now on it is the debugger output alone, which
 // has had every entry so far.
 void LogToDebuggerAloneLocked(const std::string& why) {
@@ -153,17 +148,19 @@ void LogToDebuggerAloneLocked(const std::string& why) {
   gLogPath.clear();
 }
 
+// The log at its path begins anew, holding the bytes alone. What is there is judged once,
+// on what the open took: a FIFO (a player piping the log into a tool), a folder or a
+// device is never emptied, deleted or waited on, and the log goes to the debugger alone.
+void RestartLocked(const std::string& bytes) {
+  if (gLogPath.empty()) return;
+  const char* kind = nullptr;
+  if (platform::RestartFile(gLogPath, bytes.data(), bytes.size(), &kind)) return;
+  LogToDebuggerAloneLocked(kind ? std::string("that is ") + kind + ", not a file" : LastErrorText());
+}
+
 // The log at its path begins anew with the entries that waited for it.
 void WriteWaitingLocked() {
-  // A FIFO there (a player piping the log into a tool) is not emptied, deleted or waited on.
-  if (const char* kind = platform::NonFileKind(gLogPath)) {
-    LogToDebuggerAloneLocked(std::string("that is ") + kind + ", not a file");
-  } else {
-    TruncateLocked();
-    const std::string waiting = gWaiting.Text();
-    if (!platform::AppendToFile(gLogPath, waiting.data(), waiting.size()))
-      LogToDebuggerAloneLocked(LastErrorText());
-  }
+  RestartLocked(gWaiting.Text());
   gWaitingForFolder = false;
   gWaiting.Clear();
 }
@@ -325,5 +322,5 @@ std::string GetLogPath() {
 
 void TruncateLog() {
   std::lock_guard<std::mutex> guard(gLogLock);
-  TruncateLocked();
+  RestartLocked(std::string());
 }

@@ -40,18 +40,31 @@ cWin32Data::~cWin32Data() {
   mListeners.clear();
 }
 
-bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex) {
+bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex,
+                        const std::string& lockFolder) {
   mStartInfo = startInfo;
   if (takeMutex) {
     platform::SetLastError(0);
     using platform::InstanceLock;
-    InstanceLock::Result lock = mInstanceLock.Acquire(std::string(className) + "_applicationId");
+    const InstanceLock::Result lock = lockFolder.empty()
+                                          ? mInstanceLock.Acquire(std::string(className) + "_applicationId")
+                                          : mInstanceLock.AcquireFolder(lockFolder);
     mOtherInstance = lock == InstanceLock::Result::kHeldByOther;
     if (mOtherInstance) return false;
     // Only a running instance stops the start; a lock that cannot be taken at all must
-    // not keep the program from starting.
-    if (lock == InstanceLock::Result::kFailed)
-      LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
+    // not keep the program from starting, but the player learns what it risks.
+    if (lock == InstanceLock::Result::kFailed) {
+      if (lockFolder.empty()) {
+        LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
+      } else {
+        std::string folder = lockFolder;
+        while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+        LOG(kLogPlain,
+            "A second copy cannot be kept from starting beside this one: its folder %s cannot be "
+            "locked (%s). Two copies at once would write over each other's saves.\n",
+            PathForEntry(folder).c_str(), LastErrorText().c_str());
+      }
+    }
   }
   // From here this copy is the one that runs: an early end may leave its log in the folder.
   ClaimLogFolder();
@@ -138,6 +151,21 @@ long double cWin32Data::GetTime() {
 
 void cWin32Data::ResetFrameClock() { mLastFrameTime = GetTime(); }
 
+// The player's folder moved away or deleted under the running copy: its saves go to the
+// folder made anew at the path, so that one is the lock now, before a second copy can take it.
+void cWin32Data::FollowInstanceFolder() {
+  using platform::InstanceLock;
+  const InstanceLock::Result result = mInstanceLock.Follow();
+  if (result == InstanceLock::Result::kAcquired || !mInstanceLock.IsHeld() || mFollowTold) return;
+  mFollowTold = true;
+  if (result == InstanceLock::Result::kHeldByOther)
+    LOG(kLogPlain, "The player's folder was replaced while the game ran, and another copy of the game now runs on "
+                   "the new one: the two would write over each other's saves.\n");
+  else
+    LOG(kLogPlain, "The player's folder was replaced while the game ran, and the new one cannot be locked (%s): "
+                   "a second copy could start beside this one.\n", LastErrorText().c_str());
+}
+
 int cWin32Data::Run(cAppInterface* application) {
   mRunning = true;
   mActive = true;
@@ -164,6 +192,7 @@ int cWin32Data::Run(cAppInterface* application) {
       running = true;
       platform::MarkProgramRunning();
     }
+    FollowInstanceFolder();
     if (mActive) {
       long double now = GetTime();
       long double elapsed = now - mLastFrameTime + carry;
