@@ -99,6 +99,7 @@ constexpr std::chrono::milliseconds kDeviceRetryInterval{3000};
 // shutdown of SDL's audio waits, as on a server that was stopped; a lost device makes the
 // open device read as lost at its next look, as SDL reports one whose server went away.
 void SetSoundServerStalled(bool stalled);
+int CallsHeldByStalledServer();
 void InjectAudioDeviceLoss();
 // Test switch: every block the audio callback hands to SDL is shown to the tap too, on
 // SDL's audio thread (frames x 2 samples). Null for none.

@@ -26,13 +26,16 @@ std::atomic<MixTap> gMixTap{nullptr};
 std::mutex gStallLock;
 std::condition_variable gStallChanged;
 bool gStalled = false;  // under gStallLock
+int gHeld = 0;          // calls the stall holds; under gStallLock
 // Device threads of released outputs that have not yet left SDL.
 std::atomic<int> gThreadsLeftRunning{0};
 
 // Where a stopped sound server would hold SDL's call, the stall switch holds it.
 void WaitWhileStalled() {
   std::unique_lock<std::mutex> lock(gStallLock);
+  ++gHeld;
   gStallChanged.wait(lock, [] { return !gStalled; });
+  --gHeld;
 }
 }  // namespace
 
@@ -43,6 +46,11 @@ void SetDeviceRetryInterval(std::chrono::milliseconds interval) { gRetryMs = int
 void InjectAudioDeviceLoss() { gLossInjected = true; }
 void SetMixTap(MixTap tap) { gMixTap = tap; }
 bool IsAudioLeftToExit() { return gThreadsLeftRunning > 0; }
+
+int CallsHeldByStalledServer() {
+  std::lock_guard<std::mutex> guard(gStallLock);
+  return gHeld;
+}
 
 void SetSoundServerStalled(bool stalled) {
   std::lock_guard<std::mutex> guard(gStallLock);

@@ -340,6 +340,10 @@ TEST_F(DeviceFaults, AReleaseNeverWaitsForAStalledServer) {
       }
       SetSoundServerStalled(true);
     }
+    // Held there, not yet come to it: a release before would find nothing to wait for.
+    if (c.beforeCreate) {
+      ASSERT_TRUE(PollUntil([] { return CallsHeldByStalledServer() > 0; }));
+    }
     std::atomic<bool> returned{false};
     std::thread release([&] {
       output->Release();
@@ -408,7 +412,9 @@ TEST_F(DeviceFaults, ADeviceThatCannotOpenAtResumeIsMissingAndTriedUntilItOpens)
 
 TEST_F(DeviceFaults, APauseWhileTheDeviceIsMissingIsAPauseAndAResumeTriesAtOnce) {
   mOutput = SoundOutput::Create();
-  if (!mOutput) GTEST_SKIP() << "no audio driver";
+  // The first open settled, so that the refusal meets the next.
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetState() != OutputState::Opening; }));
+  if (mOutput->GetState() != OutputState::Playing) GTEST_SKIP() << "no audio driver";
   // Longer than any wait here: only a resume can bring the next try.
   SetDeviceRetryInterval(kHangBound * 2);
   mOutput->SetPaused(true);
