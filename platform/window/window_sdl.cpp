@@ -14,6 +14,7 @@
 #include <csignal>
 #include <signal.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
@@ -700,6 +701,13 @@ void EndByCaughtTerminationSignal() {
   const int signal = gTerminationSignal.load();
   // The default action, so that whoever started the program sees how it ended.
   if (signal != 0) EndBySignal(signal);
+}
+
+void EndIfAudioLeftRunning(int status) {
+  if (!IsAudioLeftToExit()) return;
+  QuitVideoAtExit();
+  std::fflush(nullptr);
+  _exit(status);
 }
 
 void PostQuitMessage(int exitCode) {
