@@ -2,7 +2,8 @@
 // and resumed (the device closed and opened again), as at every deactivation and
 // activation of the game, against the length of one frame at 60 Hz; and how long the
 // device itself takes to close and to open, which the output's own thread waits for;
-// last the main thread's hold as a ratio of the open it no longer waits for.
+// last the main thread's hold as a ratio of the open it no longer waits for, and how
+// long the release holds the end (with a stopped server it gives up after its bound).
 // Meaningful with a real driver and sound server (SDL_AUDIODRIVER=pulseaudio, alsa).
 #include <algorithm>
 #include <chrono>
@@ -44,6 +45,8 @@ int main() {
     return 1;
   }
   std::printf("create: %.2f ms\n", create);
+  Await([&] { return output->GetState() != platform::OutputState::Opening; });
+  std::printf("first open after: %.2f ms\n", Ms(Clock::now() - start));
   std::vector<double> pause, resume, closed, opened;
   for (int i = 0; i < kCycles; ++i) {
     start = Clock::now();
@@ -69,6 +72,9 @@ int main() {
   std::sort(opened.begin(), opened.end());
   std::printf("activation: the main thread held for %.4f x the device's own open (medians)\n",
               resume[resume.size() / 2] / opened[opened.size() / 2]);
+  start = Clock::now();
   output->Release();
+  std::printf("release: %.2f ms%s\n", Ms(Clock::now() - start),
+              platform::IsAudioLeftToExit() ? " (the server did not answer: left to the exit)" : "");
   return 0;
 }

@@ -7,8 +7,10 @@
 // once or looping, stop that keeps the cursor, the play cursor (it advances with the
 // frames actually mixed), status, caps, volume in hundredths of a decibel. Every
 // playing buffer is mixed in software into the output under the mixer's own lock.
-// The output pauses (its device closed) and resumes (opened again, retried while it
-// cannot be) on a thread of its own, and says whether it can be heard and why not.
+// The output opens its device, pauses (device closed) and resumes (opened again, retried
+// while it cannot be) on a thread of its own, reopens a device that SDL reports lost, and
+// says whether it can be heard and why not. Its release waits for a sound server only
+// a short while: one that does not answer is left to the process's exit.
 // Not here: 3D sound, frequency and pan control, position notifications, capture,
 // compressed formats, 64-bit float, more than two channels, duplicated buffers.
 #pragma once
@@ -93,6 +95,22 @@ AudioMode GetAudioMode();
 void SetDeviceOpenRefused(bool refused);
 void SetDeviceRetryInterval(std::chrono::milliseconds interval);
 constexpr std::chrono::milliseconds kDeviceRetryInterval{3000};
+// Test switches for a sound server that goes away: while stalled, every open, close and
+// shutdown of SDL's audio waits, as on a server that was stopped; a lost device makes the
+// open device read as lost at its next look, as SDL reports one whose server went away.
+void SetSoundServerStalled(bool stalled);
+int CallsHeldByStalledServer();
+void InjectAudioDeviceLoss();
+// Test switch: every block the audio callback hands to SDL is shown to the tap too, on
+// SDL's audio thread (frames x 2 samples). Null for none.
+using MixTap = void (*)(const std::int16_t* samples, int frames);
+void SetMixTap(MixTap tap);
+
+// How long Release waits for SDL's audio to close before it leaves it to the process's exit.
+constexpr std::chrono::milliseconds kReleaseBound{1000};
+// Whether a released output's device thread still runs in SDL (a server that does not
+// answer): SDL's audio must then be left to the process's exit, never shut down.
+bool IsAudioLeftToExit();
 
 // Whether the output can be heard, as it is rather than as asked.
 enum class OutputState {
@@ -107,10 +125,12 @@ class SoundBuffer;
 // The DirectSound object. Made and released on one thread; buffers may be used from any.
 class SoundOutput {
  public:
-  // Null when the output cannot be opened (or the switch says there is none).
+  // Null when the switch says there is none (or no thread can be made). The device opens
+  // on the output's thread: Opening at first, then Playing, or Missing and tried again
+  // every retry interval.
   static SoundOutput* Create();
-  // Closes the audio device. Buffers still alive stay valid until they are released,
-  // as they hold the output.
+  // Closes the audio device, waiting at most kReleaseBound for SDL. Buffers still alive
+  // stay valid until they are released, as they hold the output.
   void Release();
 
   // Any window is accepted, also none: the output is not tied to one here.
@@ -127,8 +147,9 @@ class SoundOutput {
   // of it runs or wakes; resumed, it is opened again. Every buffer keeps its cursor
   // meanwhile. Opening and closing take tens of milliseconds on a sound server, so the
   // output's own thread does both and this returns at once; a device that cannot be
-  // opened is tried again every retry interval while the output stays resumed. Made,
-  // the device thread waits without waking until it has something to do. Main thread only.
+  // opened is tried again every retry interval while the output stays resumed, and so is
+  // one that SDL reports lost. The device thread wakes only to open or close, and while
+  // the device is open once a retry interval to look at it. Main thread only.
   void SetPaused(bool paused);
   // Whether the caller paused the output; GetState says whether it can be heard.
   bool IsPaused() const;
@@ -136,6 +157,8 @@ class SoundOutput {
   // SDL's reason for the last open that failed, empty while none has; and how many have.
   std::string GetLastOpenError() const;
   std::uint32_t GetFailedOpens() const;
+  // How often an open device was lost since the output was made.
+  std::uint32_t GetLosses() const;
   // Whether SDL's device is open at this moment: it closes a little after a pause.
   bool IsDeviceOpen() const;
 

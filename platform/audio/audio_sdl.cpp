@@ -21,12 +21,42 @@ namespace {
 std::atomic<AudioMode> gMode{AudioMode::Device};
 std::atomic<bool> gOpenRefused{false};
 std::atomic<std::int64_t> gRetryMs{kDeviceRetryInterval.count()};
+std::atomic<bool> gLossInjected{false};
+std::atomic<MixTap> gMixTap{nullptr};
+std::mutex gStallLock;
+std::condition_variable gStallChanged;
+bool gStalled = false;  // under gStallLock
+int gHeld = 0;          // calls the stall holds; under gStallLock
+// Device threads of released outputs that have not yet left SDL.
+std::atomic<int> gThreadsLeftRunning{0};
+
+// Where a stopped sound server would hold SDL's call, the stall switch holds it.
+void WaitWhileStalled() {
+  std::unique_lock<std::mutex> lock(gStallLock);
+  ++gHeld;
+  gStallChanged.wait(lock, [] { return !gStalled; });
+  --gHeld;
 }
+}  // namespace
 
 void SetAudioMode(AudioMode mode) { gMode = mode; }
 AudioMode GetAudioMode() { return gMode; }
 void SetDeviceOpenRefused(bool refused) { gOpenRefused = refused; }
 void SetDeviceRetryInterval(std::chrono::milliseconds interval) { gRetryMs = interval.count(); }
+void InjectAudioDeviceLoss() { gLossInjected = true; }
+void SetMixTap(MixTap tap) { gMixTap = tap; }
+bool IsAudioLeftToExit() { return gThreadsLeftRunning > 0; }
+
+int CallsHeldByStalledServer() {
+  std::lock_guard<std::mutex> guard(gStallLock);
+  return gHeld;
+}
+
+void SetSoundServerStalled(bool stalled) {
+  std::lock_guard<std::mutex> guard(gStallLock);
+  gStalled = stalled;
+  gStallChanged.notify_all();
+}
 
 // --- Formats and gain ------------------------------------------------------------
 
@@ -110,21 +140,35 @@ struct SoundOutput::Impl {
   bool withDevice = false;  // made in AudioMode::Device: pausing closes and reopens it
   std::atomic<bool> paused{false};  // written under the mixer lock too
   std::atomic<OutputState> state{OutputState::Playing};
-  // The device thread opens and closes SDL's device; the rest is under deviceLock.
+  // The device thread starts and ends SDL's audio and opens and closes its device; the
+  // rest is under deviceLock.
   ThreadHandle deviceThread = 0;
   std::mutex deviceLock;
   std::condition_variable deviceWake;
-  SDL_AudioDeviceID device = 0;  // changed by the device thread only, once it runs
+  std::condition_variable deviceDone;
+  SDL_AudioDeviceID device = 0;  // changed by the device thread only
+  bool audioUp = false;          // SDL's audio started; the device thread's alone
   bool wantOpen = false;
   bool quit = false;
+  bool threadDone = false;  // the device thread has left SDL for good
+  bool abandoned = false;   // released before the thread could leave SDL
   std::chrono::steady_clock::time_point nextTry{};
   std::string lastOpenError;
   std::uint32_t failedOpens = 0;
+  std::uint32_t losses = 0;
   std::vector<float> accumulator;
   // Buffers keep the mixer alive after the output object is released, as COM
-  // references would: the last buffer released frees it.
+  // references would, and so does a device thread still in SDL: whichever of the
+  // release, the last buffer and the thread's end comes last frees it (under the lock).
   bool released = false;
+  bool threadRunning = false;
 };
+
+namespace {
+bool LastHolderGone(const SoundOutput::Impl& output) {
+  return output.released && output.buffers.empty() && !output.threadRunning;
+}
+}  // namespace
 
 bool SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** region1, std::uint32_t* bytes1,
                        void** region2, std::uint32_t* bytes2) {
@@ -245,7 +289,7 @@ void SoundBuffer::Release() {
     auto& list = output->buffers;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (output->primary == this) output->primary = nullptr;
-    last = output->released && list.empty();
+    last = LastHolderGone(*output);
   }
   delete impl;
   delete this;
@@ -333,9 +377,10 @@ void SDLCALL AudioCallback(void* user, Uint8* stream, int length) {
   // Paused, the device may still run until its thread closes it: it takes nothing.
   if (output->paused) {
     std::memset(stream, 0, static_cast<std::size_t>(length));
-    return;
+  } else {
+    MixLocked(*output, reinterpret_cast<std::int16_t*>(stream), length / (kMixChannels * 2));
   }
-  MixLocked(*output, reinterpret_cast<std::int16_t*>(stream), length / (kMixChannels * 2));
+  if (MixTap tap = gMixTap) tap(reinterpret_cast<const std::int16_t*>(stream), length / (kMixChannels * 2));
 }
 
 }  // namespace
@@ -344,23 +389,29 @@ void SDLCALL AudioCallback(void* user, Uint8* stream, int length) {
 
 namespace {
 
-// The default device, running; 0 when it cannot be opened, with SDL's reason in error
-// (and on the debugger output). SDL keeps its error per thread: read where it failed.
+// The default device, running, SDL's audio started first where it is not; 0 when either
+// fails, with SDL's reason in error (and on the debugger output). SDL keeps its error
+// per thread: read where it failed. Device thread only.
 SDL_AudioDeviceID OpenDevice(SoundOutput::Impl* output, std::string* error) {
-  SDL_AudioSpec want{};
-  want.freq = kMixRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = kMixChannels;
-  want.samples = 1024;
-  want.callback = AudioCallback;
-  want.userdata = output;
-  SDL_AudioSpec have{};
-  const char* name = gOpenRefused ? "no such device (test switch)" : nullptr;
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+  WaitWhileStalled();
+  if (!output->audioUp && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) output->audioUp = true;
+  SDL_AudioDeviceID device = 0;
+  if (output->audioUp) {
+    SDL_AudioSpec want{};
+    want.freq = kMixRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kMixChannels;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    want.userdata = output;
+    SDL_AudioSpec have{};
+    const char* name = gOpenRefused ? "no such device (test switch)" : nullptr;
+    device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+  }
   if (device == 0) {
     const char* reason = SDL_GetError();
-    if (error) *error = reason && *reason ? reason : "no reason given";
-    DebugOutput(reason);
+    *error = reason && *reason ? reason : "no reason given";
+    DebugOutput(error->c_str());
     DebugOutput("\n");
     return 0;
   }
@@ -368,9 +419,78 @@ SDL_AudioDeviceID OpenDevice(SoundOutput::Impl* output, std::string* error) {
   return device;
 }
 
+void CloseDevice(SDL_AudioDeviceID device) {
+  WaitWhileStalled();
+  SDL_CloseAudioDevice(device);  // waits for a running callback and ends SDL's thread
+}
+
+// SDL marks a device whose server went away as stopped; ours is never paused in SDL.
+bool DeviceLost(SDL_AudioDeviceID device) {
+  return gLossInjected.exchange(false) || SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+}
+
+void TryOpen(SoundOutput::Impl* output, std::unique_lock<std::mutex>& lock) {
+  std::string error;
+  lock.unlock();
+  SDL_AudioDeviceID device = OpenDevice(output, &error);
+  lock.lock();
+  output->device = device;
+  if (device == 0) {
+    ++output->failedOpens;
+    output->lastOpenError = error;
+    output->nextTry = std::chrono::steady_clock::now() + std::chrono::milliseconds(gRetryMs.load());
+  }
+  // Paused meanwhile: the next round closes it again.
+  if (output->wantOpen) output->state = device ? OutputState::Playing : OutputState::Missing;
+}
+
+// An open device is looked at once a retry interval; a lost one is closed and opened
+// again at once, then retried as a failed open is.
+void WatchOpen(SoundOutput::Impl* output, std::unique_lock<std::mutex>& lock) {
+  if (output->deviceWake.wait_for(lock, std::chrono::milliseconds(gRetryMs.load())) != std::cv_status::timeout)
+    return;
+  if (output->quit || !output->wantOpen || output->device == 0) return;
+  SDL_AudioDeviceID device = output->device;
+  lock.unlock();
+  const bool lost = DeviceLost(device);
+  if (lost) CloseDevice(device);
+  lock.lock();
+  if (!lost) return;
+  output->device = 0;
+  ++output->losses;
+  output->nextTry = {};
+  if (output->wantOpen) output->state = OutputState::Opening;
+}
+
+// Ends SDL's audio as the output found it; then, once nothing of it runs in SDL, says so
+// to a release that waits and frees the mixer when nothing else holds it.
+void EndAudio(SoundOutput::Impl* output, std::unique_lock<std::mutex>& lock) {
+  SDL_AudioDeviceID device = output->device;
+  lock.unlock();
+  if (device) CloseDevice(device);
+  if (output->audioUp) {
+    WaitWhileStalled();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  lock.lock();
+  output->device = 0;
+  output->threadDone = true;
+  output->deviceDone.notify_all();
+  const bool abandoned = output->abandoned;
+  lock.unlock();
+  bool last;
+  {
+    std::lock_guard<std::mutex> guard(output->lock);
+    output->threadRunning = false;
+    last = LastHolderGone(*output);
+  }
+  if (abandoned) --gThreadsLeftRunning;
+  if (last) delete output;
+}
+
 // The device thread: brings SDL's device to what the output asks for, one open or close
-// at a time outside the lock, and sleeps until asked again or until the next try of an
-// open that failed.
+// at a time outside the lock, and sleeps until asked again, until the next try of an
+// open that failed, or until the next look at an open device.
 unsigned DeviceThread(void* argument) {
   auto* output = static_cast<SoundOutput::Impl*>(argument);
   std::unique_lock<std::mutex> lock(output->deviceLock);
@@ -380,28 +500,20 @@ unsigned DeviceThread(void* argument) {
         output->deviceWake.wait_until(lock, output->nextTry);
         continue;
       }
-      std::string error;
-      lock.unlock();
-      SDL_AudioDeviceID device = OpenDevice(output, &error);
-      lock.lock();
-      output->device = device;
-      if (device == 0) {
-        ++output->failedOpens;
-        output->lastOpenError = error;
-        output->nextTry = std::chrono::steady_clock::now() + std::chrono::milliseconds(gRetryMs.load());
-      }
-      // Paused meanwhile: the next round closes it again.
-      if (output->wantOpen) output->state = device ? OutputState::Playing : OutputState::Missing;
+      TryOpen(output, lock);
     } else if (!output->wantOpen && output->device != 0) {
       SDL_AudioDeviceID device = output->device;
       lock.unlock();
-      SDL_CloseAudioDevice(device);  // waits for a running callback and ends SDL's thread
+      CloseDevice(device);
       lock.lock();
       output->device = 0;
+    } else if (output->wantOpen) {
+      WatchOpen(output, lock);
     } else {
       output->deviceWake.wait(lock);
     }
   }
+  EndAudio(output, lock);
   return 0;
 }
 
@@ -414,27 +526,18 @@ SoundOutput* SoundOutput::Create() {
   output->impl = new Impl;
   Impl* impl = output->impl;
   if (mode == AudioMode::Device) {
-    // The first open is the start's: without a device there is no output at all.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      DebugOutput(SDL_GetError());
-      DebugOutput("\n");
-    } else if ((impl->device = OpenDevice(impl, nullptr)) == 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-      impl->wantOpen = true;
-      impl->deviceThread = StartThread(&DeviceThread, impl, nullptr);
-      if (impl->deviceThread == 0) {
-        SDL_CloseAudioDevice(impl->device);
-        impl->device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      }
-    }
-    if (impl->device == 0) {
+    // Even SDL's audio starts on the device thread: a sound server that does not answer
+    // holds it, never the start.
+    impl->withDevice = true;
+    impl->wantOpen = true;
+    impl->threadRunning = true;
+    impl->state = OutputState::Opening;
+    impl->deviceThread = StartThread(&DeviceThread, impl, nullptr);
+    if (impl->deviceThread == 0) {
       delete impl;
       delete output;
       return nullptr;
     }
-    impl->withDevice = true;
   }
   return output;
 }
@@ -477,29 +580,43 @@ std::uint32_t SoundOutput::GetFailedOpens() const {
   return impl->failedOpens;
 }
 
+std::uint32_t SoundOutput::GetLosses() const {
+  std::lock_guard<std::mutex> guard(impl->deviceLock);
+  return impl->losses;
+}
+
 bool SoundOutput::IsDeviceOpen() const {
   std::lock_guard<std::mutex> guard(impl->deviceLock);
   return impl->device != 0;
 }
 
 void SoundOutput::Release() {
-  if (impl->deviceThread) {
-    {
-      std::lock_guard<std::mutex> guard(impl->deviceLock);
-      impl->quit = true;
-      impl->deviceWake.notify_all();
+  if (ThreadHandle thread = impl->deviceThread) {
+    std::unique_lock<std::mutex> lock(impl->deviceLock);
+    impl->quit = true;
+    impl->deviceWake.notify_all();
+    // A stopped sound server would hold SDL's close as long as it stays stopped: the
+    // end waits a moment, then leaves the thread in SDL and SDL's audio to the exit.
+    const bool done = impl->deviceDone.wait_for(lock, kReleaseBound, [this] { return impl->threadDone; });
+    if (!done) {
+      impl->abandoned = true;
+      ++gThreadsLeftRunning;
     }
-    JoinThread(impl->deviceThread);
+    lock.unlock();
+    if (done) {
+      JoinThread(thread);
+    } else {
+      DebugOutput("The sound server does not answer: its device is left to the exit.\n");
+      DetachThread(thread);
+    }
     impl->deviceThread = 0;
   }
-  if (impl->device) SDL_CloseAudioDevice(impl->device);  // waits for a running callback
-  if (impl->withDevice) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   bool last;
   {
+    // From here on a thread still in SDL may free the mixer as it leaves.
     std::lock_guard<std::mutex> guard(impl->lock);
-    impl->device = 0;
     impl->released = true;
-    last = impl->buffers.empty();
+    last = LastHolderGone(*impl);
   }
   if (last) delete impl;
   delete this;

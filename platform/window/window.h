@@ -120,6 +120,11 @@ int CaughtTerminationSignal();
 // When one was caught, ends the process by that signal (its default action), as it would
 // have ended without the handler; otherwise returns. For the very end of a program.
 void EndByCaughtTerminationSignal();
+// When a thread was left in SDL's audio (a sound server that did not answer the close),
+// ends the process with `status` once the video is shut down and the standard streams
+// flushed, so that no library's exit code runs beside that thread; otherwise returns.
+// For the very end of a program, once everything is saved.
+void EndIfAudioLeftRunning(int status);
 // For programs: a display that goes while the program starts ends it at once with
 // `status`, once `report` (or, without one, standard error) has the line that says so. SDL
 // and the GL driver would go on making the window or the context over the broken

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <signal.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/audio/audio.h"
 #include "platform/sys/sys.h"
 
 namespace platform {
@@ -276,7 +278,13 @@ void QuitVideoAtExit() {
   }
   WindowsById().clear();
   // SDL's shutdown destroys its windows, and would wait for one gone from the display.
-  if (!DisplayLostAWindow()) SDL_Quit();
+  if (DisplayLostAWindow()) return;
+  // Nor may it close a device whose stopped sound server holds a thread in SDL's audio.
+  if (IsAudioLeftToExit()) {
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+    return;
+  }
+  SDL_Quit();
 }
 
 SDL_Window* CreateSdlWindow(const std::string& caption, int x, int y, int width, int height) {
@@ -693,6 +701,13 @@ void EndByCaughtTerminationSignal() {
   const int signal = gTerminationSignal.load();
   // The default action, so that whoever started the program sees how it ended.
   if (signal != 0) EndBySignal(signal);
+}
+
+void EndIfAudioLeftRunning(int status) {
+  if (!IsAudioLeftToExit()) return;
+  QuitVideoAtExit();
+  std::fflush(nullptr);
+  _exit(status);
 }
 
 void PostQuitMessage(int exitCode) {

@@ -1,11 +1,14 @@
 // The DirectSound-shaped output on its own, drained through the pull interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -254,14 +257,143 @@ class DeviceFaults : public ::testing::Test {
     if (mOutput) mOutput->Release();
     SetDeviceOpenRefused(false);
     SetDeviceRetryInterval(kDeviceRetryInterval);
+    SetSoundServerStalled(false);
+    SetMixTap(nullptr);
+  }
+  // A loud stereo 16-bit buffer of a second, playing in a loop.
+  SoundBuffer* LoudLoop() {
+    WaveFormat format;
+    format.formatTag = kWaveFormatPcm;
+    format.channels = 2;
+    format.samplesPerSec = kMixRate;
+    format.bitsPerSample = 16;
+    format.blockAlign = 4;
+    BufferDesc desc;
+    desc.bufferBytes = kMixRate * 4;
+    desc.format = &format;
+    SoundBuffer* buffer = mOutput->CreateSoundBuffer(desc);
+    void* region = nullptr;
+    std::uint32_t bytes = 0;
+    EXPECT_TRUE(buffer->Lock(0, 0, &region, &bytes, nullptr, nullptr));
+    std::vector<std::int16_t> samples(bytes / 2, 12000);
+    std::memcpy(region, samples.data(), bytes);
+    buffer->Unlock(region, bytes, nullptr, 0);
+    buffer->Play(kPlayLooping);
+    return buffer;
   }
   SoundOutput* mOutput = nullptr;
 };
+
+TEST_F(DeviceFaults, AFirstOpenThatFailsIsMissingAndTriedUntilItOpens) {
+  SetDeviceOpenRefused(true);
+  mOutput = SoundOutput::Create();
+  ASSERT_NE(mOutput, nullptr);
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetFailedOpens() >= 3; }));
+  EXPECT_EQ(mOutput->GetState(), OutputState::Missing);
+  EXPECT_NE(mOutput->GetLastOpenError(), "");
+  SetDeviceOpenRefused(false);
+  EXPECT_TRUE(PollUntil([&] { return mOutput->GetState() == OutputState::Playing; }));
+  EXPECT_TRUE(mOutput->IsDeviceOpen());
+}
+
+TEST_F(DeviceFaults, ALostDeviceIsClosedAndOpenedAgainUntilItOpens) {
+  mOutput = SoundOutput::Create();
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetState() != OutputState::Opening; }));
+  if (mOutput->GetState() != OutputState::Playing) GTEST_SKIP() << "no audio driver";
+  SetDeviceOpenRefused(true);
+  InjectAudioDeviceLoss();
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetFailedOpens() >= 3; }));
+  EXPECT_EQ(mOutput->GetLosses(), 1u);
+  EXPECT_EQ(mOutput->GetState(), OutputState::Missing);
+  EXPECT_FALSE(mOutput->IsDeviceOpen());
+  SetDeviceOpenRefused(false);
+  EXPECT_TRUE(PollUntil([&] { return mOutput->GetState() == OutputState::Playing; }));
+  EXPECT_TRUE(mOutput->IsDeviceOpen());
+  EXPECT_EQ(mOutput->GetLosses(), 1u);
+}
+
+// A sound server that stops answering at each moment the output can meet it: the
+// release comes back, the thread in SDL is left to the exit, and once the server answers
+// again that thread ends and frees what it held.
+struct StallCase {
+  const char* name;
+  bool beforeCreate;  // at the start, while SDL's audio starts
+  bool paused;        // with the device closed, only SDL's audio left to end
+};
+
+TEST_F(DeviceFaults, AReleaseNeverWaitsForAStalledServer) {
+  const StallCase cases[] = {
+      {"at the start", true, false},
+      {"while playing", false, false},
+      {"while paused", false, true},
+  };
+  for (const StallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.beforeCreate) SetSoundServerStalled(true);
+    SoundOutput* output = SoundOutput::Create();
+    ASSERT_NE(output, nullptr);
+    if (!c.beforeCreate) {
+      ASSERT_TRUE(PollUntil([&] { return output->GetState() == OutputState::Playing; }));
+      if (c.paused) {
+        output->SetPaused(true);
+        ASSERT_TRUE(PollUntil([&] { return !output->IsDeviceOpen(); }));
+      }
+      SetSoundServerStalled(true);
+    }
+    // Held there, not yet come to it: a release before would find nothing to wait for.
+    if (c.beforeCreate) {
+      ASSERT_TRUE(PollUntil([] { return CallsHeldByStalledServer() > 0; }));
+    }
+    std::atomic<bool> returned{false};
+    std::thread release([&] {
+      output->Release();
+      returned = true;
+    });
+    EXPECT_TRUE(PollUntil([&] { return returned.load(); }));
+    EXPECT_TRUE(IsAudioLeftToExit());
+    SetSoundServerStalled(false);
+    release.join();
+    EXPECT_TRUE(PollUntil([] { return !IsAudioLeftToExit(); }));
+  }
+}
+
+std::atomic<int> gBlocks{0};
+std::atomic<int> gSoundingBlocks{0};
+
+void CountBlocks(const std::int16_t* samples, int frames) {
+  ++gBlocks;
+  if (std::any_of(samples, samples + frames * 2, [](std::int16_t v) { return v != 0; })) ++gSoundingBlocks;
+}
+
+TEST_F(DeviceFaults, APausedDeviceStillRunningGivesSilence) {
+  mOutput = SoundOutput::Create();
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetState() != OutputState::Opening; }));
+  if (mOutput->GetState() != OutputState::Playing) GTEST_SKIP() << "no audio driver";
+  SoundBuffer* buffer = LoudLoop();
+  gBlocks = 0;
+  gSoundingBlocks = 0;
+  SetMixTap(&CountBlocks);
+  ASSERT_TRUE(PollUntil([] { return gSoundingBlocks > 0; }));
+  // A server slow to close keeps the paused device running: what it plays must be silence.
+  SetSoundServerStalled(true);
+  mOutput->SetPaused(true);
+  gBlocks = 0;
+  gSoundingBlocks = 0;
+  ASSERT_TRUE(PollUntil([] { return gBlocks >= 4; }));
+  EXPECT_EQ(gSoundingBlocks, 0);
+  SetMixTap(nullptr);
+  SetSoundServerStalled(false);
+  EXPECT_TRUE(PollUntil([&] { return !mOutput->IsDeviceOpen(); }));
+  buffer->Release();
+}
 
 TEST_F(DeviceFaults, ADeviceThatCannotOpenAtResumeIsMissingAndTriedUntilItOpens) {
   const int before = ThreadsNamed("SDLAudio");
   mOutput = SoundOutput::Create();
   if (!mOutput) GTEST_SKIP() << "no audio driver";
+  // The first open is the device thread's too.
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetState() != OutputState::Opening; }));
+  if (mOutput->GetState() == OutputState::Missing) GTEST_SKIP() << "no audio driver";
   EXPECT_EQ(mOutput->GetState(), OutputState::Playing);
   mOutput->SetPaused(true);
   EXPECT_EQ(mOutput->GetState(), OutputState::Paused);
@@ -280,7 +412,9 @@ TEST_F(DeviceFaults, ADeviceThatCannotOpenAtResumeIsMissingAndTriedUntilItOpens)
 
 TEST_F(DeviceFaults, APauseWhileTheDeviceIsMissingIsAPauseAndAResumeTriesAtOnce) {
   mOutput = SoundOutput::Create();
-  if (!mOutput) GTEST_SKIP() << "no audio driver";
+  // The first open settled, so that the refusal meets the next.
+  ASSERT_TRUE(PollUntil([&] { return mOutput->GetState() != OutputState::Opening; }));
+  if (mOutput->GetState() != OutputState::Playing) GTEST_SKIP() << "no audio driver";
   // Longer than any wait here: only a resume can bring the next try.
   SetDeviceRetryInterval(kHangBound * 2);
   mOutput->SetPaused(true);

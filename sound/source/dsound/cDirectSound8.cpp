@@ -197,12 +197,21 @@ void cDirectSound8::SetActive(bool active) {
 
 void cDirectSound8::ReportOutput() {
   if (!mOutput) return;
+  const int retry =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(platform::kDeviceRetryInterval).count());
+  const std::uint32_t losses = mOutput->GetLosses();
   platform::OutputState state = mOutput->GetState();
+  if (losses != mLossesSeen) {
+    mLossesSeen = losses;
+    // The reopen's failures belong to the same loss: named once.
+    if (!mOutputMissing)
+      LOG(kLogError, "The audio device was lost: no sound until it opens again; it is tried again every %d s.\n", retry);
+    mOutputMissing = true;
+  }
   if (state == platform::OutputState::Missing && !mOutputMissing) {
     mOutputMissing = true;
     LOG(kLogError, "The audio device could not be opened (%s): no sound until it can; it is tried again every %d s.\n",
-        mOutput->GetLastOpenError().c_str(),
-        static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(platform::kDeviceRetryInterval).count()));
+        mOutput->GetLastOpenError().c_str(), retry);
   } else if (state == platform::OutputState::Playing && mOutputMissing) {
     mOutputMissing = false;
     LOG(kLogPlain, "The audio device is open again: sound plays.\n");

@@ -33,8 +33,8 @@ class cDirectSound8 : public cSoundDevice, public cThread {
   void StartStreaming() override { Start(); }
   // Pauses the output while inactive and wakes the streaming thread on activation.
   void SetActive(bool active) override;
-  // An audio device that cannot be opened is named once, with the reason, until it
-  // plays again; then that is said once too.
+  // An audio device that cannot be opened, or that was lost, is named once (with SDL's
+  // reason for a failed open) until it plays again; then that is said once too.
   void ReportOutput() override;
   bool Step() override { return StreamThreadBody(); }
   void OnStopRequested() override { WakeStreamThread(); }
@@ -76,7 +76,8 @@ class cDirectSound8 : public cSoundDevice, public cThread {
   platform::SoundBuffer* mPrimary = nullptr;
   cCriticalSection mLock;
   std::set<std::string> mRefused;  // the sounds ReportRefusedFormat named; under mLock
-  bool mOutputMissing = false;     // ReportOutput named a device that did not open
+  bool mOutputMissing = false;     // ReportOutput named a device that did not open or was lost
+  std::uint32_t mLossesSeen = 0;   // the output's losses that ReportOutput has taken in
 
   // The streaming thread's wait. Anyone who changes what it waits for notifies under
   // mWaitLock, so a change between its look and its sleep is not lost.
