@@ -313,7 +313,7 @@ void cGame::StartNewGame(cGameObject*) {
   if (record->mDifficulty < 0) {
     mDifficultyHolder.ShowDifficulty();
     if (auto* window = static_cast<cDifficultyWindow*>(mDifficultyHolder.GetWindow()))
-      window->GetChosenDelegate() = MakeDelegate(this, &cGame::EnterGame);
+      window->GetChosenDelegate() = MakeDelegate(this, &cGame::OnDifficultyChosen);
   } else {
     EnterGame();
   }

@@ -156,6 +156,7 @@ class cGame : public cApplication, public cLocationDirectory {
   void OnPanelCreated(cGameObject* panel);
   // A script wrote a completion mark: a chapter has ended.
   void OnChapterEnd(cGameProfile* record, const std::string& mark);
+  void OnDifficultyChosen(cGameObject* = nullptr);
   void SaveIfRequested();
   // The bonus game's record gives its best levels to the player's, which is current again.
   void EndBonusRecord();

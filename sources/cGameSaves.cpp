@@ -19,6 +19,13 @@ void cGame::SaveIfRequested() {
   if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
 }
 
+void cGame::OnDifficultyChosen(cGameObject*) {
+  // A new game is kept from its start: a kill in the first round does not ask again.
+  RequestSave();
+  SaveIfRequested();
+  EnterGame();
+}
+
 void cGame::OnChapterEnd(cGameProfile* record, const std::string& mark) {
   // The extras open by themselves once for this end, and never again on a later start.
   record->mExtrasShown = false;

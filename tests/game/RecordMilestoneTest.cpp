@@ -169,6 +169,34 @@ TEST(RecordSession, AStartAfterClosingInTheBonusChapterOpensOnTheMainMenu) {
   EXPECT_FALSE(extras) << "the extras opened by themselves again";
 }
 
+// A new game is on the disk from the choice of its difficulty: a kill in the first round
+// does not ask for it again.
+TEST(RecordSession, ANewGameIsInTheSlotFileOnceItsDifficultyIsChosen) {
+  GameSession session;
+  session.NameFirstProfile(kPlayer);
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
+  session.Frames(2);
+  session.ClickObject("window_difficulty\\ok");
+  int difficulty = -2;
+  std::string toRun = "unread", story = "unread";
+  session.WaitUntil("the difficulty chosen", [&]() {
+    // The choice is taken as the window goes.
+    if (GameSession::Find("window_difficulty")) return false;
+    std::unique_ptr<cGameProfile> slot = SlotRecord();
+    difficulty = slot->mDifficulty;
+    toRun = slot->mLocationToRun;
+    story = Global(*slot, "story");
+    return true;
+  }, 120);
+  session.WaitUntil("the shore", ShoreRuns, 900);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_GE(difficulty, 0);
+  EXPECT_EQ(toRun, "demo_shore");
+  EXPECT_EQ(story, "begun");
+}
+
 // The lock of the chest's close-up opened: what it gave is on the disk before the close.
 TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
   GameSession session;
