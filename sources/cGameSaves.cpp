@@ -1,28 +1,50 @@
-// The game's save points, and the bonus games' copies of the record, which give back
-// only their best levels.
+// The game's save points and what keeps the record on the disk whole: a save waits for
+// the first moment at which nothing the player has been given is still on its way into
+// the record, so that a kill at any moment leaves a record the game could have been
+// closed with. Also the bonus games' copies of the record, which give back only their
+// best levels.
 #include "sources/cGame.h"
 
 #include "game_scene/source/cProfileManager.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
+#include "sources/cItemsFoundWindow.h"
 
 // --- Save points ------------------------------------------------------------------------
 
+void cGame::SaveWhenSettled() {
+  RequestSave();
+  SaveIfRequested();
+}
+
+bool cGame::IsRecordSettled() const {
+  // A loader thread writes into the record while it builds a location.
+  if (mLocationLoadPending) return false;
+  // Found items are given as the window goes, then flown into the bar.
+  cItemsFoundWindow* found = cItemsFoundWindow::Current();
+  if (found && !found->GetItemNames().empty()) return false;
+  // A trail gives its item as it lands; a hidden object's ends the round.
+  return !mGamePanel || mGamePanel->GetItemTrails().empty();
+}
+
 void cGame::SaveIfRequested() {
   if (!mSaveRequested) return;
-  mSaveRequested = false;
   cGameProfile* record = cGameProfile::Current();
-  // The bonus game's record is never saved; what it won goes into the player's.
+  // The bonus game's record is never saved; what it won goes into the player's, which
+  // is not in play meanwhile.
   if (IsBonusRecordCurrent()) {
     record = mBonusOwner;
     record->TakeBestLevelsOf(*mBonusRecord);
+  } else if (!IsRecordSettled()) {
+    return;
   }
+  mSaveRequested = false;
   if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
 }
 
 void cGame::OnDifficultyChosen(cGameObject*) {
   // A new game is kept from its start: a kill in the first round does not ask again.
-  RequestSave();
-  SaveIfRequested();
+  SaveWhenSettled();
   EnterGame();
 }
 

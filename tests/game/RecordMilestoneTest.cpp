@@ -18,7 +18,9 @@
 #include "sources/cExtrasScreen.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
+#include "sources/cItemsFoundWindow.h"
 
 namespace {
 
@@ -197,7 +199,8 @@ TEST(RecordSession, ANewGameIsInTheSlotFileOnceItsDifficultyIsChosen) {
   EXPECT_EQ(story, "begun");
 }
 
-// The lock of the chest's close-up opened: what it gave is on the disk before the close.
+// The lock of the chest's close-up opened: what it gave is on the disk before the close,
+// once the oil it gave is in the bar, and never the chest open without the oil.
 TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
   GameSession session;
   session.NameFirstProfile(kPlayer);
@@ -218,16 +221,29 @@ TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
   }, 120);
   FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
   session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
+  // The oil waits in its window: the disk keeps the chest as it was until the oil is given.
+  std::vector<std::string> diaryWhileFound = {"unread"};
+  session.WaitUntil("the oil found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 120);
+  session.Do([&]() { diaryWhileFound = SlotRecord()->mDiaryPages; });
+  session.ClickObject("demo_shore\\item_found\\ok");
+  session.WaitUntil("the oil in the bar", []() {
+    return GameSession::SlotOf("oil") && !cItemsFoundWindow::Current() && GameSession::Panel()->GetItemTrails().empty();
+  }, 200);
   std::vector<std::string> diary;
   std::string running = "unread";
+  int oil = 0;
   session.Do([&]() {
     std::unique_ptr<cGameProfile> slot = SlotRecord();
     diary = slot->mDiaryPages;
     running = slot->mLocationRecords[cNameId("demo_chest")].runningMinigame;
+    for (const cInventoryRecord& entry : slot->mInventory)
+      if (entry.itemName == "oil") oil = entry.count;
   });
   EXPECT_EQ(session.Run("", 6000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(diaryWhileFound, std::vector<std::string>{}) << "the chest's win on the disk without its oil";
   EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
+  EXPECT_EQ(oil, 1);
   EXPECT_EQ(running, "") << "a start after a kill would open the solved lock again";
 }
 
