@@ -102,10 +102,18 @@ TEST_P(ChapterEnd, IsInTheSlotFileAtOnce) {
     extraComplete = Global(*slot, "extra_game_complete");
     story = Global(*slot, "story");
   });
-  // Then the extras open by themselves, once for this end.
+  // Then the extras open by themselves, once for this end; the disk knows it from the
+  // next frame on, as a kill there would leave it.
+  bool shownOnDisk = false;
+  session.WaitUntil("the extras made", [&]() {
+    if (!Extras()) return false;
+    shownOnDisk = SlotRecord()->mExtrasShown;
+    return true;
+  }, 900);
   session.WaitUntil("the extras after the end", ExtrasOpen, 900);
   EXPECT_EQ(session.Run("", 6000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_TRUE(shownOnDisk) << "a start after a kill would open the extras again";
   EXPECT_EQ(complete, "true");
   EXPECT_EQ(story, "ended");
   EXPECT_EQ(extraComplete, c.bonus ? "true" : "");
