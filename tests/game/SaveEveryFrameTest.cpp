@@ -22,6 +22,7 @@
 #include "basic/source/cMemoryStream.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "minigames/cMinigame.h"
+#include "script/source/cScriptState.h"
 #include "sources/ApplicationMain.h"
 #include "sources/cDialogManager.h"
 #include "sources/cExtrasScreen.h"
@@ -452,18 +453,19 @@ TEST(SlotFileOfAPlaceLeft, KeepsTheItemStillFlying) {
   }
   session.WaitUntil("the key found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 300);
   session.ClickObject("demo_shore\\item_found\\ok");
-  // Short frames, as on a fast machine: the key is still on its way once the window has
-  // gone and the path can be clicked.
-  session.FrameLengths({0.002});
-  session.WaitUntil("the window gone", []() { return !cItemsFoundWindow::Current(); }, 3000);
-  // The frame before the shore is left, the key still flies.
+  // The path's own handler, in the first frame the key flies (the shore takes no click
+  // while the window fades out).
   bool flying = false;
-  session.WatchFrames([&flying]() {
-    if (GameSession::Current()) flying = KeyFlying();
-  });
-  session.ClickObject("demo_shore\\path");
-  session.Do([&]() { session.WatchFrames(nullptr); });
-  session.FrameLengths({});
+  session.WaitUntil("the key in the air", [&flying]() {
+    if (!KeyFlying()) return false;
+    cGameLocation* shore = GameSession::Current();
+    cScriptState* script = shore->GetScript();
+    script->QueueNumberArg(static_cast<int>(shore->GetHandle()));
+    script->QueueStringArg("path");
+    script->Call("click");
+    flying = KeyFlying() && !GameSession::Current();
+    return true;
+  }, 120);
   int key = -1;
   std::string toRun = "unread";
   session.WaitUntil("the lighthouse", []() { return At("demo_lighthouse"); }, 900);
