@@ -413,7 +413,7 @@ TEST(SlotAtEveryFrameOfALevelledGame, KeepsTheStoryWholeAndTheBestReached) {
     bests.insert(best);
   }
   EXPECT_EQ(last, 2) << "the best reached is on the disk";
-  EXPECT_GE(bests.size(), 2u) << "the first level's best waited for the second";
+  EXPECT_EQ(bests, (std::set<int>{bestBefore, 1, 2})) << "a level's best waited for the next";
 }
 
 
