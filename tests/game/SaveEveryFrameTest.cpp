@@ -21,6 +21,7 @@
 #include "basic/source/cCheckedMemoryStream.h"
 #include "basic/source/cMemoryStream.h"
 #include "game_scene/source/cPopupWindow.h"
+#include "game_scene/source/cSceneLoaderBase.h"
 #include "minigames/cMinigame.h"
 #include "script/source/cScriptState.h"
 #include "sources/ApplicationMain.h"
@@ -148,6 +149,11 @@ class StoryPlayer {
  private:
   void Decide() {
     if (!mWhy.empty()) return;
+    // A load takes as long as the machine is busy: the session's own wait bounds it.
+    if (IsSceneLoading()) {
+      mSession.WaitUntil("a load", []() { return !IsSceneLoading(); }, 1);
+      return Next();
+    }
     if (++mDecisions > 3000) return Stuck("no end after 3000 decisions, the last: " + mLast);
     GameSession& s = mSession;
     cGameLocation* sub = OpenCloseUp();
