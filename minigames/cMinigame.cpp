@@ -286,7 +286,7 @@ void cMinigame::FinishWin() {
   if (gGame) gGame->FireEvent("on_minigame_won");
   Hide();
   mWinPending = false;
-  // What the win gave is kept at once, not at the close.
+  // What the win gave is kept as soon as all of it is in the record, not at the close.
   if (gGame) gGame->RequestSave();
 }
 

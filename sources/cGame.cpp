@@ -47,7 +47,8 @@
 static const char kLogSource[] = "..\\..\\sources\\cGame.cpp";
 
 // Sections: construction, start-up, games, the frame, events and movies, locations,
-// script functions, free functions.
+// script functions, free functions. The save points and the bonus games' records are in
+// cGameSaves.cpp.
 
 cGame* gGame = nullptr;
 
@@ -312,7 +313,7 @@ void cGame::StartNewGame(cGameObject*) {
   if (record->mDifficulty < 0) {
     mDifficultyHolder.ShowDifficulty();
     if (auto* window = static_cast<cDifficultyWindow*>(mDifficultyHolder.GetWindow()))
-      window->GetChosenDelegate() = MakeDelegate(this, &cGame::EnterGame);
+      window->GetChosenDelegate() = MakeDelegate(this, &cGame::OnDifficultyChosen);
   } else {
     EnterGame();
   }
@@ -642,52 +643,6 @@ cPopupWindow* cGame::StartMinigame(cGameLocation* location, const std::string& n
   return minigame;
 }
 
-void cGame::StartBonusMinigame(const std::string& name) {
-  EndBonusRecord();
-  if (cGameProfile* own = cGameProfile::Current()) {
-    mBonusOwner = own;
-    mBonusRecord = std::make_unique<cGameProfile>();
-    mBonusRecord->CopyProgressOf(*own);
-    mBonusRecord->SetName(kNoSaveProfileName);
-    mBonusRecord->MakeCurrent();
-  }
-  mBonusMinigame = StartMinigame(nullptr, name);
-  if (!mBonusMinigame) {
-    EndBonusRecord();
-    return;
-  }
-  mBonusMinigame->Connect(cGameObject::OnDeleteEventId(), MakeDelegate(this, &cGame::OnBonusMinigameDeleted));
-}
-
-void cGame::OnBonusMinigameDeleted(cGameObject* minigame) {
-  if (minigame != mBonusMinigame) return;
-  // Deleted now: its own bookkeeping is done, and it needs no unbinding.
-  mBonusMinigame = nullptr;
-  EndBonusRecord();
-}
-
-void cGame::EndBonusRecord() {
-  if (mBonusMinigame) mBonusMinigame->Connect(cGameObject::OnDeleteEventId(), cObjectDelegatePtr());
-  mBonusMinigame = nullptr;
-  if (!mBonusRecord) return;
-  if (mBonusOwner->TakeBestLevelsOf(*mBonusRecord)) RequestSave();
-  if (cGameProfile::Current() == mBonusRecord.get()) mBonusOwner->MakeCurrent();
-  mBonusRecord.reset();
-  mBonusOwner = nullptr;
-}
-
-void cGame::SaveIfRequested() {
-  if (!mSaveRequested) return;
-  mSaveRequested = false;
-  cGameProfile* record = cGameProfile::Current();
-  // The bonus game's record is never saved; what it won goes into the player's.
-  if (IsBonusRecordCurrent()) {
-    record = mBonusOwner;
-    record->TakeBestLevelsOf(*mBonusRecord);
-  }
-  if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
-}
-
 void cGame::ShowDiary(cGameObject*) {
   cGameProfile* record = cGameProfile::Current();
   if (record && !record->mDiaryPages.empty()) mDiaryHolder.ShowDiary();
@@ -841,15 +796,6 @@ void cGame::SetVarFunction(cScriptCall* call) {
     OnChapterEnd(record, key);
 }
 
-void cGame::OnChapterEnd(cGameProfile* record, const std::string& mark) {
-  // The extras open by themselves once for this end, and never again on a later start.
-  record->mExtrasShown = false;
-  // The bonus chapter played to its end is played from its start the next time.
-  if (mark == "extra_game_complete" && record->IsVariableSet(cNameId("global"), "extra_game"))
-    record->Variable(cNameId("global"), "restart_extra_game") = "true";
-  RequestSave();
-}
-
 void cGame::MessageBoxFunction(cScriptCall* call) {
   cGameProfile* record = cGameProfile::Current();
   if (!record) return;
@@ -872,14 +818,6 @@ void cGame::RestartFunction(cScriptCall*) {
 void cGame::ToMainMenuFunction(cScriptCall*) { ToMainMenu(); }
 
 // --- Free functions ---------------------------------------------------------------------
-
-bool IsNoSaveProfileName(const std::u16string& name) { return name == kNoSaveProfileName; }
-
-void SaveGameProfileAtExit() {
-  cGameProfile* record = cGameProfile::Current();
-  if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
-}
-
 
 namespace {
 

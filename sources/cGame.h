@@ -60,9 +60,14 @@ class cGame : public cApplication, public cLocationDirectory {
   // gains only the game's best level, carried over as it rises and when the game goes.
   void StartBonusMinigame(const std::string& name);
   // A milestone of the record (a chapter's end, a minigame won, a level beaten): the
-  // record is saved at the end of this frame, as when a location is left, so that it does
-  // not wait for the close.
+  // record is saved at the end of the first frame in which it is settled, so that it
+  // does not wait for the close and the disk never holds half of what was given.
   void RequestSave() { mSaveRequested = true; }
+  // The same, at once when the record is settled (a location left, a new game begun).
+  void SaveWhenSettled();
+  // Nothing the player has been given is on its way into the record (no found items
+  // listed in their window or flying in a trail), and no location is loading.
+  bool IsRecordSettled() const;
   bool IsBonusRecordCurrent() const { return mBonusRecord && cGameProfile::Current() == mBonusRecord.get(); }
   // Null when the name is not registered; logged and null when it has no factory yet
   // or no layout.
@@ -156,6 +161,8 @@ class cGame : public cApplication, public cLocationDirectory {
   void OnPanelCreated(cGameObject* panel);
   // A script wrote a completion mark: a chapter has ended.
   void OnChapterEnd(cGameProfile* record, const std::string& mark);
+  void OnDifficultyChosen(cGameObject* = nullptr);
+  // Saves once the record is settled, else keeps the request for a later frame.
   void SaveIfRequested();
   // The bonus game's record gives its best levels to the player's, which is current again.
   void EndBonusRecord();

@@ -322,8 +322,14 @@ void cGameLocation::Leave() {
   if (mStepSound) cSnd::Instance()->GetEffects().Play(mStepSound, false);
   mClosing = true;
   SetSortKey(1, false);
-  cGameProfile* profile = cGameProfile::Current();
-  if (profile && !IsNoSaveProfileName(profile->GetName())) profile->Save();
+  // What the player left here is in the record now; the save waits, if need be, for
+  // what is still on its way into it.
+  TakeSnapshots();
+  if (gGame) {
+    gGame->SaveWhenSettled();
+  } else if (cGameProfile* profile = cGameProfile::Current(); profile && !IsNoSaveProfileName(profile->GetName())) {
+    profile->Save();
+  }
   if (cGamePanel* panel = Panel()) {
     if (cPanelIspyManager* ispy = panel->GetIspyManager()) ispy->Reset();
   }

@@ -402,6 +402,7 @@ bool GameSession::Update(float frameTime) {
   ++mFrames;
   if (IsSceneLoading()) ++mLoadingFrames;
   bool more = mGame->Update(frameTime);
+  if (mFrameWatch) mFrameWatch();
   if (!mFailure.empty() || mSteps.empty()) return false;
   // The frames a load takes depend on the machine, not on the game: the waits bound them.
   if (mFrames - mLoadingFrames >= mBudget) {

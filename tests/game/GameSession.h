@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basic/source/win32/cAppInterface.h"
@@ -86,6 +87,10 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   // the program's exit code.
   int Run(const std::string& commandLine, int frameBudget);
 
+  // Called after each frame's update from now on (a test that watches the disk as a kill
+  // would find it); empty stops it.
+  void WatchFrames(std::function<void()> watch) { mFrameWatch = std::move(watch); }
+
   // Empty when every step passed.
   const std::string& Failure() const { return mFailure; }
   std::string LogText() const;
@@ -146,4 +151,5 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   std::size_t mNextFrameLength = 0;
   double mFrameLength = kFrameSeconds;
   std::string mFailure;
+  std::function<void()> mFrameWatch;
 };

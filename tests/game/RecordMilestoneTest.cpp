@@ -18,7 +18,9 @@
 #include "sources/cExtrasScreen.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
+#include "sources/cItemsFoundWindow.h"
 
 namespace {
 
@@ -100,10 +102,18 @@ TEST_P(ChapterEnd, IsInTheSlotFileAtOnce) {
     extraComplete = Global(*slot, "extra_game_complete");
     story = Global(*slot, "story");
   });
-  // Then the extras open by themselves, once for this end.
+  // Then the extras open by themselves, once for this end; the disk knows it from the
+  // next frame on, as a kill there would leave it.
+  bool shownOnDisk = false;
+  session.WaitUntil("the extras made", [&]() {
+    if (!Extras()) return false;
+    shownOnDisk = SlotRecord()->mExtrasShown;
+    return true;
+  }, 900);
   session.WaitUntil("the extras after the end", ExtrasOpen, 900);
   EXPECT_EQ(session.Run("", 6000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_TRUE(shownOnDisk) << "a start after a kill would open the extras again";
   EXPECT_EQ(complete, "true");
   EXPECT_EQ(story, "ended");
   EXPECT_EQ(extraComplete, c.bonus ? "true" : "");
@@ -169,7 +179,36 @@ TEST(RecordSession, AStartAfterClosingInTheBonusChapterOpensOnTheMainMenu) {
   EXPECT_FALSE(extras) << "the extras opened by themselves again";
 }
 
-// The lock of the chest's close-up opened: what it gave is on the disk before the close.
+// A new game is on the disk from the choice of its difficulty: a kill in the first round
+// does not ask for it again.
+TEST(RecordSession, ANewGameIsInTheSlotFileOnceItsDifficultyIsChosen) {
+  GameSession session;
+  session.NameFirstProfile(kPlayer);
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
+  session.Frames(2);
+  session.ClickObject("window_difficulty\\ok");
+  int difficulty = -2;
+  std::string toRun = "unread", story = "unread";
+  session.WaitUntil("the difficulty chosen", [&]() {
+    // The choice is taken as the window goes.
+    if (GameSession::Find("window_difficulty")) return false;
+    std::unique_ptr<cGameProfile> slot = SlotRecord();
+    difficulty = slot->mDifficulty;
+    toRun = slot->mLocationToRun;
+    story = Global(*slot, "story");
+    return true;
+  }, 120);
+  session.WaitUntil("the shore", ShoreRuns, 900);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_GE(difficulty, 0);
+  EXPECT_EQ(toRun, "demo_shore");
+  EXPECT_EQ(story, "begun");
+}
+
+// The lock of the chest's close-up opened: what it gave is on the disk before the close,
+// once the oil it gave is in the bar, and never the chest open without the oil.
 TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
   GameSession session;
   session.NameFirstProfile(kPlayer);
@@ -190,16 +229,29 @@ TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
   }, 120);
   FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
   session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
+  // The oil waits in its window: the disk keeps the chest as it was until the oil is given.
+  std::vector<std::string> diaryWhileFound = {"unread"};
+  session.WaitUntil("the oil found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 120);
+  session.Do([&]() { diaryWhileFound = SlotRecord()->mDiaryPages; });
+  session.ClickObject("demo_shore\\item_found\\ok");
+  session.WaitUntil("the oil in the bar", []() {
+    return GameSession::SlotOf("oil") && !cItemsFoundWindow::Current() && GameSession::Panel()->GetItemTrails().empty();
+  }, 200);
   std::vector<std::string> diary;
   std::string running = "unread";
+  int oil = 0;
   session.Do([&]() {
     std::unique_ptr<cGameProfile> slot = SlotRecord();
     diary = slot->mDiaryPages;
     running = slot->mLocationRecords[cNameId("demo_chest")].runningMinigame;
+    for (const cInventoryRecord& entry : slot->mInventory)
+      if (entry.itemName == "oil") oil = entry.count;
   });
   EXPECT_EQ(session.Run("", 6000), 0);
   ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_EQ(diaryWhileFound, std::vector<std::string>{}) << "the chest's win on the disk without its oil";
   EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
+  EXPECT_EQ(oil, 1);
   EXPECT_EQ(running, "") << "a start after a kill would open the solved lock again";
 }
 
