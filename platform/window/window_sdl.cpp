@@ -319,6 +319,16 @@ std::string NoDisplayWords(const char* reason) {
   return std::string("No display could be opened (DISPLAY is \"") + display + "\")";
 }
 
+// Asked for no driver, SDL takes the next one it has when the display cannot be opened (it
+// went as the program started, say), down to drivers that show nothing: the program would
+// then run on unseen, holding its lock, and no new start could take its place.
+bool FellBackToNoScreen() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && asked[0]) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 // --- Window classes and windows ----------------------------------------------
@@ -344,6 +354,12 @@ bool EnsureSdlVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     NoDisplay() = NoDisplayWords(SDL_GetError());
     SetLastError(ENODEV);  // no video device to show a window on
+    return false;
+  }
+  if (FellBackToNoScreen()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    NoDisplay() = NoDisplayWords(nullptr);
+    SetLastError(ENODEV);
     return false;
   }
   NoDisplay().clear();
