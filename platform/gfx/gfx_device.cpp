@@ -116,7 +116,7 @@ class DeviceImpl : public Counted<Device> {
       if (mCamera) glDeleteBuffers(1, &mCamera);
       SDL_GL_MakeCurrent(mWindow, nullptr);
     }
-    SDL_GL_DeleteContext(mContext);
+    if (!DisplayLostAWindow()) SDL_GL_DeleteContext(mContext);
     gGfx.contextAlive = false;
     gGfx.context = nullptr;
     gGfx.deadTextures.clear();
@@ -196,6 +196,8 @@ class DeviceImpl : public Counted<Device> {
 
   GfxResult BeginScene() override {
     if (mInScene) return kGfxInvalidCall;
+    // A display that went is found before the frame's first call into the driver.
+    NoticeDisplayLoss();
     mInScene = true;
     ForgetGlState();
     return kGfxOk;
@@ -266,7 +268,7 @@ class DeviceImpl : public Counted<Device> {
 
   // Blits the back buffer into the window's drawable and shows it.
   GfxResult PresentInto(SDL_Window* target) {
-    if (!OnRenderThread()) return kGfxInvalidCall;
+    if (NoticeDisplayLoss() || !OnRenderThread()) return kGfxInvalidCall;
     HoldForTestAt("frame");
     Guard guard(gGfx.lock);
     FlushDeadObjects();

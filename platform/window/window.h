@@ -87,6 +87,9 @@ bool IsWindowFullScreen(WindowHandle window);
 // Test switch: stands for a window manager that holds the window full screen (1) or not
 // (0), and that follows PlaceWindow's requests; -1: the display's own again.
 void SetTestWindowManagerFullScreen(int state);
+// Test switch: stands for a display that went (true), as a broken connection leaves it,
+// without the close request; false: the display is there again.
+void SetTestDisplayLost(bool lost);
 
 // The frame that the window manager adds is its own affair: a client rectangle
 // stands for the whole window here.

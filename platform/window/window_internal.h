@@ -33,6 +33,11 @@ void X11AskWindowManagerFullScreen(SDL_Window* window, bool on);
 // Whether the display took a window of ours away or its connection broke: the display's
 // remains of our windows are then left to the end of the process.
 bool DisplayLostAWindow();
+// The same, after a look at the display's connections themselves: a server that went
+// shows there before any Xlib call meets it, and such a call inside the GL driver may fault
+// on the failed answer. A loss found here is taken as one found by Xlib. Cheap enough for
+// every frame.
+bool NoticeDisplayLoss();
 // On SDL's X11 driver, the descriptor of our windows' connection to the display, for a
 // wait until events come; -1 on other drivers, before the first window and once the
 // display is lost. Its events are the pump's to take.

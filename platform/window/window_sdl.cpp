@@ -120,6 +120,11 @@ WindowImpl* Live(WindowHandle window) {
   return nullptr;
 }
 
+// A live window the display still holds: once the display took a window or its connection
+// broke, every change asked of a window would be a request on a dead connection, and SDL
+// waits for the answer to some of them (a hide waits to see the window unmapped).
+WindowImpl* Reachable(WindowHandle window) { return DisplayLostAWindow() ? nullptr : Live(window); }
+
 void Translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // SIGTERM, SIGINT, or the last window closed
@@ -232,7 +237,7 @@ bool Pump() {
   // Once the display has taken a window or the connection broke, Xlib hands SDL's pump
   // events it never read, on which SDL has been seen to fault; what is left to do, the
   // close, comes from our own queue.
-  if (!SDL_WasInit(SDL_INIT_EVENTS) || DisplayLostAWindow()) {
+  if (!SDL_WasInit(SDL_INIT_EVENTS) || NoticeDisplayLoss()) {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
   }
@@ -436,7 +441,7 @@ void DestroyAppWindow(WindowHandle window) {
 // --- Placement -----------------------------------------------------------------
 
 void SetWindowStyle(WindowHandle window, WindowStyle style) {
-  if (!Live(window)) return;
+  if (!Reachable(window)) return;
   window->style = style;
   SDL_SetWindowBordered(window->sdl, style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
 }
@@ -457,7 +462,7 @@ void FollowWindowManager(WindowHandle window, bool fullScreen) {
 }  // namespace
 
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
-  if (!Live(window)) return;
+  if (!Reachable(window)) return;
   if (fullScreen) {
     // Cover the display before asking for full screen: only a window manager acts on
     // that request, and without one the window would keep its size. SDL takes sizes
@@ -482,7 +487,7 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
 }
 
 void ShowAppWindow(WindowHandle window, bool show) {
-  if (!Live(window)) return;
+  if (!Reachable(window)) return;
   if (show) HoldForTestAt("shown");
   if (show) SDL_ShowWindow(window->sdl);
   else SDL_HideWindow(window->sdl);
@@ -496,7 +501,7 @@ void UpdateAppWindow(WindowHandle window) {
 void SetWindowCaption(WindowHandle window, const std::u16string& caption) {
   if (!Live(window)) return;
   window->caption = caption;
-  SDL_SetWindowTitle(window->sdl, ToUtf8(caption).c_str());
+  if (Reachable(window)) SDL_SetWindowTitle(window->sdl, ToUtf8(caption).c_str());
 }
 
 std::u16string GetWindowCaption(WindowHandle window) {
