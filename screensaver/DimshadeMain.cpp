@@ -35,5 +35,6 @@ int main(int argc, char** argv) {
   int result = ScreenSaverMain(commandLine);
   DestroyServices();
   platform::EndByCaughtTerminationSignal();
+  platform::EndNowIfDisplayLost(result);
   return result;
 }

@@ -133,6 +133,11 @@ void EndStartOnDisplayLoss(int status, void (*report)(const char* line));
 // The program's loop runs: its first frame is shown and the display's first events about
 // its window have been taken.
 void MarkProgramRunning();
+// For the very end of a program, once it has saved: when the display went while it ran,
+// ends the process with `status` at once, without exit handlers. The GL driver's threads
+// still hold what it made for the dead display, which is never destroyed, and its own exit
+// handlers would tear it down under them.
+void EndNowIfDisplayLost(int status);
 // Queues a message for the window, as PostMessage does.
 void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
                  std::intptr_t lParam);

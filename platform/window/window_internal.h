@@ -50,7 +50,8 @@ bool X11EventsQueued();
 // display away at exactly this step. Steps: "lock" (before the single-instance lock is
 // taken), "connected" (before the first window),
 // "window" (it was made), "context" (before the GL context), "shown" (before the first
-// window is first shown), "frame" (the first Present), "loss" (the first broken connection).
+// window is first shown), "frame" (the first Present), "running" (the program has just begun
+// to run), "loss" (the first broken connection).
 // With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.
 void HoldForTestAt(const char* step);
 // A termination signal came: a box being shown closes (its child is ended), and none

@@ -278,6 +278,12 @@ bool NoticeDisplayLoss() {
   return true;
 }
 
+void EndNowIfDisplayLost(int status) {
+  if (!gWindowLost) return;
+  std::fflush(nullptr);
+  ExitProcessNow(status);
+}
+
 void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
   gStartLossStatus = status;
   gStartLossReport = report;
@@ -288,6 +294,7 @@ void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
 void MarkProgramRunning() {
   gRunning = true;
   SetCrashDiversion(nullptr);
+  HoldForTestAt("running");
 }
 
 void RememberX11Window(SDL_Window* window) {
