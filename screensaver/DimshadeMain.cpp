@@ -35,6 +35,6 @@ int main(int argc, char** argv) {
   int result = ScreenSaverMain(commandLine);
   DestroyServices();
   platform::EndByCaughtTerminationSignal();
-  platform::EndIfAudioLeftRunning(result);
+  platform::EndNowIfLeftToExit(result);
   return result;
 }

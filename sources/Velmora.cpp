@@ -41,6 +41,6 @@ int main(int argc, char** argv) {
   DestroyServices();
   // Closed by a signal: everything is saved; now end as that signal asks.
   platform::EndByCaughtTerminationSignal();
-  platform::EndIfAudioLeftRunning(result);
+  platform::EndNowIfLeftToExit(result);
   return result;
 }

@@ -17,6 +17,10 @@ GfxState gGfx;
 
 bool OnRenderThread() {
   if (!gGfx.contextAlive || std::this_thread::get_id() != gGfx.renderThread) return false;
+  // Once the display is gone, the driver's next call may ask it for the window's size or
+  // show a picture, and the driver faults on the failed answer: GL is left alone, and its
+  // context goes with the process.
+  if (DisplayLostAWindow()) return false;
   // The device puts its context back wherever it moves it, so only a destroyed window can
   // have taken it away since SDL last said it was current.
   const std::uint64_t destroyed = DestroyedWindowCount();

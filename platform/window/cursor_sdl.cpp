@@ -43,7 +43,8 @@ void SetCursor(CursorHandle cursor) {
     gShownSince = SDL_GetTicks64();
     if (cursor) cursor->step = 0;
   }
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // A cursor shown or freed is a request to the display: none on a display that is gone.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || DisplayLostAWindow()) return;
   if (!cursor) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
@@ -64,6 +65,10 @@ void SetCursor(CursorHandle cursor) {
 void DestroyCursor(CursorHandle cursor) {
   if (!cursor || cursor == ArrowCursor()) return;
   if (cursor == gShown) gShown = nullptr;
+  if (DisplayLostAWindow()) {
+    delete cursor;  // its X cursors go with the process
+    return;
+  }
   for (SDL_Cursor* frame : cursor->frames)
     if (frame) SDL_FreeCursor(frame);
   if (cursor->sdl) SDL_FreeCursor(cursor->sdl);
@@ -73,7 +78,7 @@ void DestroyCursor(CursorHandle cursor) {
 CursorHandle CreateImageCursor(const CursorImage& image) {
   auto* cursor = new CursorImpl;
   cursor->image = std::make_unique<CursorImage>(image);
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return cursor;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || DisplayLostAWindow()) return cursor;
   for (const CursorFrame& frame : image.frames) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(frame.argb.data()), frame.width, frame.height, 32, frame.width * 4,
@@ -123,6 +128,7 @@ void AnimateCursorTo(std::uint64_t milliseconds) {
   while (step + 1 < steps.size() && at >= steps[step].milliseconds) at -= steps[step++].milliseconds;
   if (step == gShown->step) return;
   gShown->step = step;
+  if (DisplayLostAWindow()) return;
   if (SDL_Cursor* frame = FrameOf(gShown, step)) SDL_SetCursor(frame);
 }
 

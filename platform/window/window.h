@@ -87,6 +87,9 @@ bool IsWindowFullScreen(WindowHandle window);
 // Test switch: stands for a window manager that holds the window full screen (1) or not
 // (0), and that follows PlaceWindow's requests; -1: the display's own again.
 void SetTestWindowManagerFullScreen(int state);
+// Test switch: stands for a display that went (true), as a broken connection leaves it,
+// without the close request; false: the display is there again.
+void SetTestDisplayLost(bool lost);
 
 // The frame that the window manager adds is its own affair: a client rectangle
 // stands for the whole window here.
@@ -120,11 +123,11 @@ int CaughtTerminationSignal();
 // When one was caught, ends the process by that signal (its default action), as it would
 // have ended without the handler; otherwise returns. For the very end of a program.
 void EndByCaughtTerminationSignal();
-// When a thread was left in SDL's audio (a sound server that did not answer the close),
-// ends the process with `status` once the video is shut down and the standard streams
-// flushed, so that no library's exit code runs beside that thread; otherwise returns.
-// For the very end of a program, once everything is saved.
-void EndIfAudioLeftRunning(int status);
+// For the very end of a program, once everything is saved: when something was left to the
+// process (a thread in SDL's audio that a silent sound server holds, or what the GL driver
+// made for a display that went), ends it with `status` at once. The exit handlers would
+// tear those down under the threads still using them. Otherwise returns.
+void EndNowIfLeftToExit(int status);
 // For programs: a display that goes while the program starts ends it at once with
 // `status`, once `report` (or, without one, standard error) has the line that says so. SDL
 // and the GL driver would go on making the window or the context over the broken

@@ -33,6 +33,11 @@ void X11AskWindowManagerFullScreen(SDL_Window* window, bool on);
 // Whether the display took a window of ours away or its connection broke: the display's
 // remains of our windows are then left to the end of the process.
 bool DisplayLostAWindow();
+// The same, after a look at the display's connections themselves: a server that went
+// shows there before any Xlib call meets it, and such a call inside the GL driver may fault
+// on the failed answer. A loss found here is taken as one found by Xlib. Cheap enough for
+// every frame.
+bool NoticeDisplayLoss();
 // On SDL's X11 driver, the descriptor of our windows' connection to the display, for a
 // wait until events come; -1 on other drivers, before the first window and once the
 // display is lost. Its events are the pump's to take.
@@ -45,7 +50,8 @@ bool X11EventsQueued();
 // display away at exactly this step. Steps: "lock" (before the single-instance lock is
 // taken), "connected" (before the first window),
 // "window" (it was made), "context" (before the GL context), "shown" (before the first
-// window is first shown), "frame" (the first Present), "loss" (the first broken connection).
+// window is first shown), "frame" (the first Present), "running" (the program has just begun
+// to run), "loss" (the first broken connection).
 // With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.
 void HoldForTestAt(const char* step);
 // A test switch for what a test cannot bring about for real (as root, every folder can be

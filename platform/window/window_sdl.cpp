@@ -122,6 +122,11 @@ WindowImpl* Live(WindowHandle window) {
   return nullptr;
 }
 
+// A live window the display still holds: once the display took a window or its connection
+// broke, every change asked of a window would be a request on a dead connection, and SDL
+// waits for the answer to some of them (a hide waits to see the window unmapped).
+WindowImpl* Reachable(WindowHandle window) { return DisplayLostAWindow() ? nullptr : Live(window); }
+
 void Translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // SIGTERM, SIGINT, or the last window closed
@@ -234,7 +239,7 @@ bool Pump() {
   // Once the display has taken a window or the connection broke, Xlib hands SDL's pump
   // events it never read, on which SDL has been seen to fault; what is left to do, the
   // close, comes from our own queue.
-  if (!SDL_WasInit(SDL_INIT_EVENTS) || DisplayLostAWindow()) {
+  if (!SDL_WasInit(SDL_INIT_EVENTS) || NoticeDisplayLoss()) {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
   }
@@ -327,6 +332,16 @@ std::string NoDisplayWords(const char* reason) {
   return std::string("No display could be opened (DISPLAY is \"") + display + "\")";
 }
 
+// Asked for no driver, SDL takes the next one it has when the display cannot be opened (it
+// went as the program started, say), down to drivers that show nothing: the program would
+// then run on unseen, holding its lock, and no new start could take its place.
+bool FellBackToNoScreen() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && asked[0]) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 // --- Window classes and windows ----------------------------------------------
@@ -352,6 +367,12 @@ bool EnsureSdlVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     NoDisplay() = NoDisplayWords(SDL_GetError());
     SetLastError(ENODEV);  // no video device to show a window on
+    return false;
+  }
+  if (FellBackToNoScreen()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    NoDisplay() = NoDisplayWords(nullptr);
+    SetLastError(ENODEV);
     return false;
   }
   NoDisplay().clear();
@@ -428,7 +449,7 @@ void DestroyAppWindow(WindowHandle window) {
 // --- Placement -----------------------------------------------------------------
 
 void SetWindowStyle(WindowHandle window, WindowStyle style) {
-  if (!Live(window)) return;
+  if (!Reachable(window)) return;
   window->style = style;
   SDL_SetWindowBordered(window->sdl, style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
 }
@@ -449,7 +470,7 @@ void FollowWindowManager(WindowHandle window, bool fullScreen) {
 }  // namespace
 
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
-  if (!Live(window)) return;
+  if (!Reachable(window)) return;
   if (fullScreen) {
     // Cover the display before asking for full screen: only a window manager acts on
     // that request, and without one the window would keep its size. SDL takes sizes
@@ -474,7 +495,7 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
 }
 
 void ShowAppWindow(WindowHandle window, bool show) {
-  if (!Live(window)) return;
+  if (!Reachable(window)) return;
   if (show) HoldForTestAt("shown");
   if (show) SDL_ShowWindow(window->sdl);
   else SDL_HideWindow(window->sdl);
@@ -488,7 +509,7 @@ void UpdateAppWindow(WindowHandle window) {
 void SetWindowCaption(WindowHandle window, const std::u16string& caption) {
   if (!Live(window)) return;
   window->caption = caption;
-  SDL_SetWindowTitle(window->sdl, ToUtf8(caption).c_str());
+  if (Reachable(window)) SDL_SetWindowTitle(window->sdl, ToUtf8(caption).c_str());
 }
 
 std::u16string GetWindowCaption(WindowHandle window) {
@@ -703,11 +724,13 @@ void EndByCaughtTerminationSignal() {
   if (signal != 0) EndBySignal(signal);
 }
 
-void EndIfAudioLeftRunning(int status) {
-  if (!IsAudioLeftToExit()) return;
-  QuitVideoAtExit();
+void EndNowIfLeftToExit(int status) {
+  const bool displayLost = DisplayLostAWindow();
+  if (!displayLost && !IsAudioLeftToExit()) return;
+  // Over a display that went, SDL's video is not shut down either.
+  if (!displayLost) QuitVideoAtExit();
   std::fflush(nullptr);
-  _exit(status);
+  ExitProcessNow(status);
 }
 
 void PostQuitMessage(int exitCode) {

@@ -253,6 +253,8 @@ void WatchX11DisplayBeforeOpening() {
 }
 
 void WatchX11Display() {
+  // Those of an earlier video of this process are closed by now, their numbers free again.
+  for (std::atomic<int>& connection : gConnections) connection = -1;
   if (!OnX11()) return;
   FindX11Connections();
   auto setErrorHandler = reinterpret_cast<SetErrorHandlerFunction>(X11Function("XSetErrorHandler"));
@@ -266,6 +268,16 @@ void WatchX11Display() {
 
 bool DisplayLostAWindow() { return gWindowLost.load(); }
 
+void SetTestDisplayLost(bool lost) { gWindowLost = lost; }
+
+bool NoticeDisplayLoss() {
+  if (gWindowLost) return true;
+  if (!X11ConnectionGone()) return false;
+  if (gEndStartOnLoss && !gRunning) EndTheStart();
+  LoseWindows("The connection to the X display broke; closing\n");
+  return true;
+}
+
 void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
   gStartLossStatus = status;
   gStartLossReport = report;
@@ -276,6 +288,7 @@ void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
 void MarkProgramRunning() {
   gRunning = true;
   SetCrashDiversion(nullptr);
+  HoldForTestAt("running");
 }
 
 void RememberX11Window(SDL_Window* window) {

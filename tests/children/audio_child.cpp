@@ -13,6 +13,6 @@ int main() {
   while (platform::CallsHeldByStalledServer() == 0) platform::SleepMs(1);
   output->Release();
   if (!platform::IsAudioLeftToExit()) return 3;
-  platform::EndIfAudioLeftRunning(0);
+  platform::EndNowIfLeftToExit(0);
   return 4;
 }

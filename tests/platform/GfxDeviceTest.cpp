@@ -211,6 +211,26 @@ TEST_F(GfxDevice, AfterItsWindowIsDestroyedTheDeviceTouchesNoGl) {
   ReleaseQuad();
 }
 
+// Once the display is gone, the driver would meet the dead connection on its next call and
+// fault: the device then leaves GL alone, and what it drew before stays as it was.
+TEST_F(GfxDevice, AfterTheDisplayIsLostTheDeviceTouchesNoGl) {
+  constexpr std::uint32_t kRed = 0xFFFF0000u;
+  PixelProjection();
+  BindQuad(0, 0, kWidth, kHeight);
+  ASSERT_EQ(mDevice->Clear(D3DCLEAR_TARGET, kRed, 1.0f, 0), kGfxOk);
+  SetTestDisplayLost(true);
+  EXPECT_EQ(mDevice->BeginScene(), kGfxOk);
+  EXPECT_EQ(mDevice->Clear(D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0), kGfxInvalidCall);
+  mDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF0000FFu);
+  EXPECT_EQ(mDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), kGfxInvalidCall);
+  EXPECT_EQ(mDevice->EndScene(), kGfxOk);
+  EXPECT_EQ(mDevice->Present(), kGfxInvalidCall);
+  SetTestDisplayLost(false);
+  const std::vector<std::uint32_t> pixels = Read();
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kRed), static_cast<std::ptrdiff_t>(pixels.size()));
+  ReleaseQuad();
+}
+
 // What the device keeps from draw to draw (the per-draw values, the camera, the program
 // chosen for an identity texture matrix) follows every change made between two draws: the
 // second draw of a quad over a red | green texture shows the change.

@@ -124,6 +124,32 @@ INSTANTIATE_TEST_SUITE_P(Display, GameDisplayLossTest,
                          ::testing::Values(DisplayLoss::WindowDestroyed, DisplayLoss::ServerGone),
                          [](const ::testing::TestParamInfo<DisplayLoss>& info) { return NameOf(info.param); });
 
+// The display goes the moment the game has begun to run, with the start's own ending no
+// longer there: the close after the loss must meet neither GL nor Xlib on the dead
+// connection, and it saves and ends as a close does.
+TEST_F(GameProgramTest, ADisplayLostAsTheGameBeginsToRunEndsItAsAClose) {
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  errorOutput_ = work_.File("errors.txt");
+  const std::string hold = work_.File("held");
+  pid_t pid = StartAt(kData,
+                      {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", "VELMORA_HOLD_AT=running",
+                       "VELMORA_HOLD_FILE=" + hold},
+                      {"-load"});
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never began to run: " << ReadFileText(errorOutput_);
+  server.Stop();
+  std::remove(hold.c_str());
+  EXPECT_EQ(WaitFor(pid), 0) << ReadFileText(errorOutput_);
+  EXPECT_NE(ReadFileText(errorOutput_).find("The connection to the X display broke; closing"), std::string::npos);
+  EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data_.Path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.find("_crash") == std::string::npos && name.find(".dmp") == std::string::npos) << name;
+  }
+}
+
 // SDL keeps a second connection to the display, over which it wakes a thread waiting in
 // SDL for events when another thread posts one; a loss first met there would end the
 // program in Xlib, unsaved. A window pumped as the inactive game pumps, with a thread

@@ -237,18 +237,23 @@ std::string UnservedDisplay() {
 TEST_P(NoDisplayTest, SaysWhichDisplayCouldNotBeOpened) {
   const StartProgram& program = ProgramNamed(GetParam().program);
   const std::string unserved = UnservedDisplay();
+  // Asked for no driver, SDL would go on to one that shows nothing, and the program would run
+  // unseen for ever.
   const struct {
     std::string display;  // empty: none is set
+    std::string driver;   // empty: none is asked for
     std::string words;
   } cases[] = {
-      {unserved, "No display could be opened (DISPLAY is \"" + unserved + "\")"},
-      {"", "No display could be opened (DISPLAY is not set)"},
+      {unserved, "x11", "No display could be opened (DISPLAY is \"" + unserved + "\")"},
+      {"", "x11", "No display could be opened (DISPLAY is not set)"},
+      {unserved, "", "No display could be opened (DISPLAY is \"" + unserved + "\")"},
+      {"", "", "No display could be opened (DISPLAY is not set)"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.display);
+    SCOPED_TRACE(c.display + " " + c.driver);
     errorOutput_ = work_.File("errors.txt");
-    EXPECT_EQ(WaitFor(StartAt(work_.Path(), {"DISPLAY=" + c.display, "SDL_VIDEODRIVER=x11"}, program.arguments)),
-              program.status);
+    const std::vector<std::string> environment{"DISPLAY=" + c.display, "SDL_VIDEODRIVER=" + c.driver};
+    EXPECT_EQ(WaitFor(StartAt(work_.Path(), environment, program.arguments)), program.status);
     const std::string errors = ReadFileText(errorOutput_);
     EXPECT_NE(errors.find(c.words), std::string::npos) << errors;
     EXPECT_EQ(errors.find("not available"), std::string::npos) << errors;
