@@ -628,7 +628,9 @@ TEST_P(InstallMessage, EveryLineStandsClearOfOk) {
   EXPECT_GT(LowestGlyph(visual), box->FindDescendantByMarker("ok")->GetWorldBounds().max.y) << WideToUtf8String(shown);
   shown.erase(std::remove(shown.begin(), shown.end(), u'\n'), shown.end());
   EXPECT_EQ(shown.find(u"...") != std::u16string::npos, GetParam().shortened) << WideToUtf8String(shown);
-  if (GetParam().shortened) EXPECT_NE(shown.find(u"/.../"), std::u16string::npos) << "whole names left out";
+  if (GetParam().shortened) {
+    EXPECT_NE(shown.find(u"/.../"), std::u16string::npos) << "whole names left out";
+  }
   const std::string home = GetParam().home;
   EXPECT_NE(shown.find(Utf8ToWideString(home.substr(home.rfind('/')) + "/")), std::u16string::npos)
       << "the user's own folder: " << WideToUtf8String(shown);

@@ -50,8 +50,9 @@ TEST_P(StandardStreamsTest, ClosedStandardStreamsGetTheNullDeviceAndATermination
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
   // A lock file must not have taken a stream (a locked folder takes none).
-  if (std::filesystem::is_regular_file(LockPath()))
+  if (std::filesystem::is_regular_file(LockPath())) {
     EXPECT_EQ(ReadFileText(LockPath()), "") << "the lock file took a stream";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StandardStreamsTest, ::testing::ValuesIn(kCases),
