@@ -70,9 +70,7 @@ void ClickThroughDialogue(GameSession& session, int lines) {
 void BeginTheStory(GameSession& session, int& shownFrame, int& runFrame) {
   session.NameFirstProfile(u"Tester");
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 120);
-  session.Frames(2);
-  session.ClickObject("window_difficulty\\ok");
+  session.ChooseTheDifficulty();
   session.WaitUntil("the loading screen", []() { return gGame->GetLoadingScreen()->IsOpen(); }, 120);
   session.Do([&]() { shownFrame = session.FramesRun(); });
   session.WaitForLog("shore: run", 600);
@@ -85,17 +83,7 @@ void PlayTheRound(GameSession& session, std::vector<std::string>& entries) {
   session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 300);
   session.WaitUntil("the list", []() { return GameSession::IsWorking(GameSession::Panel()) && GameSession::Ispy() && GameSession::Ispy()->IsListActive(); }, 120);
   session.Do([&]() { entries = EntryTexts(); });
-  for (const char* item : {"shell_a", "starfish", "shell_b", "bottle", "feather"}) {
-    session.WaitUntil(std::string("no penalty before ") + item, []() {
-      return !GameSession::Ispy()->GetWrongWindow() || !GameSession::Ispy()->GetWrongWindow()->IsOpen();
-    }, 120);
-    session.ClickObject(std::string("demo_shore\\") + item);
-    session.WaitUntil(std::string("the find of ") + item, [item]() {
-      for (cGameObject* left : GameSession::Ispy()->GetClickables())
-        if (left->GetName() == cNameId(item)) return false;
-      return true;
-    }, 10);
-  }
+  session.FindInTheRound("demo_shore", {"shell_a", "starfish", "shell_b", "bottle", "feather"});
   // The key comes through the items-found window.
   session.WaitUntil("the items-found window", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 300);
   session.ClickObject("demo_shore\\item_found\\ok");

@@ -114,9 +114,7 @@ TEST(ExtrasSession, TheBonusChaptersEndUnlocksTheOtherPages) {
   OpenTheExtrasAfterTheStory(session);
   session.ClickObject("menu_extra\\menu_back\\tab_extra_game");
   session.ClickObject("menu_extra\\menu_back\\extra_game\\play");
-  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
-  session.Frames(2);
-  session.ClickObject("window_difficulty\\ok");
+  session.ChooseTheDifficulty();
   session.WaitForLog("shore: run", 900);
   // The story's end, as its last comic page calls it.
   session.Do([]() { gGame->GetMainScript()->Call("on_end_story"); });
@@ -161,9 +159,7 @@ class FinishedStory : public ::testing::TestWithParam<StoryCase> {};
 void PlayAgainAtTheLighthouse(GameSession& session, const StoryCase& c, std::function<void()> left = nullptr) {
   session.NameFirstProfile(u"Tester");
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
-  session.Frames(2);
-  session.ClickObject("window_difficulty\\ok");
+  session.ChooseTheDifficulty();
   session.WaitForLog("shore: run", 900);
   session.Do([c]() {
     cGameProfile* record = cGameProfile::Current();

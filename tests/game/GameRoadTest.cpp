@@ -24,9 +24,7 @@ TEST(GameRoad, NoProfileToTheShoreThroughTheMenusAndTheLoadingScreen) {
   session.WaitUntil("the profile", []() { return cGameProfile::Current() && cGameProfile::Current()->GetName() == u"Tester"; },
                     1);
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 120);
-  session.Frames(2);
-  session.ClickObject("window_difficulty\\ok");
+  session.ChooseTheDifficulty();
   double shown = 0;
   session.WaitUntil("the loading screen", [&]() { return gGame->GetLoadingScreen()->IsOpen(); }, 120);
   session.Do([&]() { shown = session.GameSeconds(); });

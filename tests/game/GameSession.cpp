@@ -304,6 +304,26 @@ void GameSession::NameFirstProfile(const std::u16string& name) {
   WaitUntil("the working menu", []() { return IsOpenWindow("main_menu") && !IsMessageBoxShown(); }, 180);
 }
 
+void GameSession::ChooseTheDifficulty() {
+  WaitUntil("the difficulty window", []() { return IsOpenWindow("window_difficulty"); }, 300);
+  Frames(2);
+  ClickObject("window_difficulty\\ok");
+}
+
+void GameSession::FindInTheRound(const std::string& location, const std::vector<std::string>& things) {
+  for (const std::string& thing : things) {
+    WaitUntil("no penalty before " + thing, []() {
+      return !Ispy()->GetWrongWindow() || !Ispy()->GetWrongWindow()->IsOpen();
+    }, 120);
+    ClickObject(location + "\\" + thing);
+    WaitUntil("the find of " + thing, [thing]() {
+      for (cGameObject* left : Ispy()->GetClickables())
+        if (left->GetName() == cNameId(thing.c_str())) return false;
+      return true;
+    }, 10);
+  }
+}
+
 cGameObject* GameSession::Find(const std::string& path) {
   if (!cGameScene::IsCreated()) return nullptr;
   return cGameScene::Instance()->GetRoot()->FindByPath(path);

@@ -78,6 +78,11 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   void Do(std::function<void()> action);
   // The first start: waits for the name box, types the name, Enter, waits for the menu.
   void NameFirstProfile(const std::u16string& name);
+  // Waits for the difficulty window, lets it settle, and takes the difficulty it offers.
+  void ChooseTheDifficulty();
+  // Clicks each of the round's hidden things in the location, in order, each once no
+  // penalty window is open, and waits for each to be found.
+  void FindInTheRound(const std::string& location, const std::vector<std::string>& things);
   // "exit" on the main menu and Enter on its question: the program ends in that frame,
   // so the steps after it are left.
   void QuitFromTheMainMenu();

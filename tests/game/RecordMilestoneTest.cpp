@@ -11,6 +11,7 @@
 
 #include "GameSession.h"
 #include "MinigameSolutions.h"
+#include "RecordBytes.h"
 #include "basic/source/cMemoryStream.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "minigames/cMinigame.h"
@@ -61,9 +62,7 @@ bool ShoreRuns() { return GameSession::IsCurrent("demo_shore"); }
 
 // From the difficulty window to the shore at work.
 void ChooseAndReachTheShore(GameSession& session) {
-  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
-  session.Frames(2);
-  session.ClickObject("window_difficulty\\ok");
+  session.ChooseTheDifficulty();
   session.WaitUntil("the shore", ShoreRuns, 900);
 }
 
@@ -185,9 +184,7 @@ TEST(RecordSession, ANewGameIsInTheSlotFileOnceItsDifficultyIsChosen) {
   GameSession session;
   session.NameFirstProfile(kPlayer);
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
-  session.Frames(2);
-  session.ClickObject("window_difficulty\\ok");
+  session.ChooseTheDifficulty();
   int difficulty = -2;
   std::string toRun = "unread", story = "unread";
   session.WaitUntil("the difficulty chosen", [&]() {
@@ -266,16 +263,6 @@ struct BonusCase {
 void PrintTo(const BonusCase& c, std::ostream* out) { *out << c.name; }
 
 class BonusGame : public ::testing::TestWithParam<BonusCase> {};
-
-// The record's bytes but for its best skulls level, which goes into `best`.
-std::string BytesButTheSkulls(cGameProfile& record, int& best) {
-  best = record.mSkullsBonusLevel;
-  record.mSkullsBonusLevel = 0;
-  cMemoryStream stream;
-  record.Write(stream);
-  record.mSkullsBonusLevel = best;
-  return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.Size());
-}
 
 TEST_P(BonusGame, LeavesTheStorysRecordAsItWasButForItsBest) {
   const BonusCase& c = GetParam();

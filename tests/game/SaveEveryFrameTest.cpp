@@ -18,6 +18,7 @@
 
 #include "GameSession.h"
 #include "MinigameSolutions.h"
+#include "RecordBytes.h"
 #include "basic/source/cCheckedMemoryStream.h"
 #include "basic/source/cMemoryStream.h"
 #include "game_scene/source/cPopupWindow.h"
@@ -319,16 +320,6 @@ INSTANTIATE_TEST_SUITE_P(Record, SlotAtEveryFrame,
                          [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
 
 
-// The record's bytes but for its best skulls level, which goes into `best`.
-std::string BytesButTheSkulls(cGameProfile& record, int& best) {
-  best = record.mSkullsBonusLevel;
-  record.mSkullsBonusLevel = 0;
-  cMemoryStream stream;
-  record.Write(stream);
-  record.mSkullsBonusLevel = best;
-  return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.Size());
-}
-
 // The slot's bytes read as the next start reads them; false when they are not a record.
 bool ReadSlot(cGameProfile& record, const std::string& bytes) {
   cCheckedMemoryStream stream;
@@ -358,9 +349,7 @@ TEST(SlotAtEveryFrameOfALevelledGame, KeepsTheStoryWholeAndTheBestReached) {
     });
     session.NameFirstProfile(kPlayer);
     session.ClickObject("main_menu\\start");
-    session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
-    session.Frames(2);
-    session.ClickObject("window_difficulty\\ok");
+    session.ChooseTheDifficulty();
     session.WaitUntil("the shore", []() { return GameSession::IsCurrent("demo_shore"); }, 900);
     session.Do([]() {
       cGameProfile* record = cGameProfile::Current();
@@ -442,21 +431,9 @@ TEST(SlotFileOfAPlaceLeft, KeepsTheItemStillFlying) {
   GameSession session;
   session.NameFirstProfile(kPlayer);
   session.ClickObject("main_menu\\start");
-  session.WaitUntil("the difficulty window", []() { return GameSession::IsOpenWindow("window_difficulty"); }, 300);
-  session.Frames(2);
-  session.ClickObject("window_difficulty\\ok");
+  session.ChooseTheDifficulty();
   session.WaitUntil("the round", []() { return At("demo_shore") && RoundRuns(); }, 900);
-  for (const char* item : {"shell_a", "starfish", "shell_b", "bottle", "feather"}) {
-    session.WaitUntil(std::string("no penalty before ") + item, []() {
-      return !GameSession::Ispy()->GetWrongWindow() || !GameSession::Ispy()->GetWrongWindow()->IsOpen();
-    }, 120);
-    session.ClickObject(std::string("demo_shore\\") + item);
-    session.WaitUntil(std::string("the find of ") + item, [item]() {
-      for (cGameObject* left : GameSession::Ispy()->GetClickables())
-        if (left->GetName() == cNameId(item)) return false;
-      return true;
-    }, 10);
-  }
+  session.FindInTheRound("demo_shore", {"shell_a", "starfish", "shell_b", "bottle", "feather"});
   session.WaitUntil("the key found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 300);
   session.ClickObject("demo_shore\\item_found\\ok");
   // The path's own handler, in the first frame the key flies (the shore takes no click
