@@ -19,6 +19,20 @@ namespace {
 
 using namespace platform;
 
+// A stereo 16-bit buffer of one second at the mixing rate.
+SoundBuffer* StereoSecond(SoundOutput* output) {
+  WaveFormat format;
+  format.formatTag = kWaveFormatPcm;
+  format.channels = 2;
+  format.samplesPerSec = kMixRate;
+  format.bitsPerSample = 16;
+  format.blockAlign = 4;
+  BufferDesc desc;
+  desc.bufferBytes = kMixRate * 4;
+  desc.format = &format;
+  return output->CreateSoundBuffer(desc);
+}
+
 class AudioMixer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -194,16 +208,7 @@ TEST(AudioOutput, TheAudioCallbackAdvancesThePlayCursor) {
   SetAudioMode(AudioMode::Device);
   SoundOutput* output = SoundOutput::Create();
   if (!output) GTEST_SKIP() << "no audio driver";
-  WaveFormat format;
-  format.formatTag = kWaveFormatPcm;
-  format.channels = 2;
-  format.samplesPerSec = kMixRate;
-  format.bitsPerSample = 16;
-  format.blockAlign = 4;
-  BufferDesc desc;
-  desc.bufferBytes = kMixRate * 4;
-  desc.format = &format;
-  SoundBuffer* buffer = output->CreateSoundBuffer(desc);
+  SoundBuffer* buffer = StereoSecond(output);
   ASSERT_NE(buffer, nullptr);
   buffer->Play(kPlayLooping);
   std::uint32_t play = 0;
@@ -213,7 +218,7 @@ TEST(AudioOutput, TheAudioCallbackAdvancesThePlayCursor) {
   }, std::chrono::milliseconds(20));
   EXPECT_GT(play, 0u);
   output->Release();  // the buffer outlives the output, as a COM reference would
-  EXPECT_EQ(buffer->GetBufferBytes(), desc.bufferBytes);
+  EXPECT_EQ(buffer->GetBufferBytes(), static_cast<std::uint32_t>(kMixRate * 4));
   buffer->Release();
 }
 
@@ -262,16 +267,7 @@ class DeviceFaults : public ::testing::Test {
   }
   // A loud stereo 16-bit buffer of a second, playing in a loop.
   SoundBuffer* LoudLoop() {
-    WaveFormat format;
-    format.formatTag = kWaveFormatPcm;
-    format.channels = 2;
-    format.samplesPerSec = kMixRate;
-    format.bitsPerSample = 16;
-    format.blockAlign = 4;
-    BufferDesc desc;
-    desc.bufferBytes = kMixRate * 4;
-    desc.format = &format;
-    SoundBuffer* buffer = mOutput->CreateSoundBuffer(desc);
+    SoundBuffer* buffer = StereoSecond(mOutput);
     void* region = nullptr;
     std::uint32_t bytes = 0;
     EXPECT_TRUE(buffer->Lock(0, 0, &region, &bytes, nullptr, nullptr));
