@@ -86,11 +86,12 @@ TEST(ItemsFoundSession, AnOlderWindowStillHoldingItsItemKeepsTheRecordUnsettled)
   session.WaitUntil("the newer window", [&]() { return GameSession::IsWorking(newer); }, 60);
   session.Do([&]() { newer->Close(); });
   session.WaitUntil("the oil in the bar, its window gone", [&]() {
-    return InBar("oil") && gGame->GetGamePanel()->GetItemTrails().empty() && cItemsFoundWindow::Current() == older;
+    return InBar("oil") && gGame->GetGamePanel()->GetItemTrails().empty() && cItemsFoundWindow::Current() != newer;
   }, 300);
   session.Do([&]() {
     ASSERT_EQ(older->GetItemNames(), std::vector<std::string>{"key"});
     EXPECT_FALSE(gGame->IsRecordSettled()) << "the key is still in its window";
+    EXPECT_EQ(cItemsFoundWindow::Current(), older) << "the older window is the one on screen now";
     older->Close();
   });
   session.WaitUntil("the key in the bar", []() { return InBar("key") && gGame->GetGamePanel()->GetItemTrails().empty(); }, 300);
