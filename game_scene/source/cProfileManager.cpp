@@ -204,7 +204,9 @@ void cProfileManager::ListInIndex(const cProfile& profile) {
   cMemoryStream content;
   ProfileMap disk;
   std::u16string current;
-  switch (ReadIndexFile(content, disk, current)) {
+  const cIndexFile state = ReadIndexFile(content, disk, current);
+  const std::uint32_t error = state == cIndexFile::kUnreadable ? platform::GetLastError() : 0;
+  switch (state) {
     case cIndexFile::kRead:
       break;
     case cIndexFile::kMissing:
@@ -214,7 +216,9 @@ void cProfileManager::ListInIndex(const cProfile& profile) {
       return;
     case cIndexFile::kDamaged:
     case cIndexFile::kUnreadable:
-      LOG(kLogError, "The profile index in the player's folder cannot be used; it is left as it is\n");
+      // The next start sets a damaged one aside, and leaves one out of reach alone.
+      LOG(kLogError, "The profile index '%s' cannot be used; this save leaves it as it is%s\n",
+          PathForEntry(GetFolder() + kIndexName).c_str(), ErrorReason(error).c_str());
       return;
   }
   auto listed = disk.find(name);
