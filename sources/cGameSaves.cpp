@@ -20,9 +20,9 @@ void cGame::SaveWhenSettled() {
 bool cGame::IsRecordSettled() const {
   // A loader thread writes into the record while it builds a location.
   if (mLocationLoadPending) return false;
-  // Found items are given as the window goes, then flown into the bar.
-  cItemsFoundWindow* found = cItemsFoundWindow::Current();
-  if (found && !found->GetItemNames().empty()) return false;
+  // Found items are given as their window goes, then flown into the bar; an older
+  // window may still hold its own under the newest.
+  if (cItemsFoundWindow::AnyHoldsItems()) return false;
   // A trail gives its item as it lands; a hidden object's ends the round.
   return !mGamePanel || mGamePanel->GetItemTrails().empty();
 }

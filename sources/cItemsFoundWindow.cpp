@@ -1,5 +1,6 @@
 #include "sources/cItemsFoundWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "basic/source/win32/cLog.h"
@@ -42,7 +43,12 @@ cItemTrailHost* TrailHost() { return dynamic_cast<cItemTrailHost*>(PanelWindow()
 
 }  // namespace
 
-cItemsFoundWindow* cItemsFoundWindow::sCurrent = nullptr;
+std::vector<cItemsFoundWindow*> cItemsFoundWindow::sWindows;
+
+bool cItemsFoundWindow::AnyHoldsItems() {
+  return std::any_of(sWindows.begin(), sWindows.end(),
+                     [](const cItemsFoundWindow* window) { return !window->mItemNames.empty(); });
+}
 
 cItemsFoundWindow::cItemsFoundWindow(cNameId name, cGameObject* parent) : cModalWindow(name, parent) {
   ApplySceneResource(this, cNameId("window_found"));
@@ -54,13 +60,13 @@ cItemsFoundWindow::cItemsFoundWindow(cNameId name, cGameObject* parent) : cModal
   // The window draws the items itself, with or without a visual of its own.
   SetFlags(kAlwaysDrawn, true);
   ConnectChild(cNameId("ok"), cNameId("on_click"), MakeDelegate(this, &cItemsFoundWindow::Close));
-  sCurrent = this;
+  sWindows.push_back(this);
   GetOpenSound().SetByName("excellent");
   SetDeleteWhenHidden(true);
 }
 
 cItemsFoundWindow::~cItemsFoundWindow() {
-  if (sCurrent == this) sCurrent = nullptr;
+  sWindows.erase(std::remove(sWindows.begin(), sWindows.end(), this), sWindows.end());
   mLabels.clear();
   // Closed with its location before the player closed it: the items are not lost.
   if (!mItemNames.empty()) {

@@ -21,8 +21,10 @@ class cItemsFoundWindow : public cModalWindow {
   cItemsFoundWindow(cNameId name, cGameObject* parent);
   ~cItemsFoundWindow() override;
 
-  // The window while one exists (the location holds its input meanwhile).
-  static cItemsFoundWindow* Current() { return sCurrent; }
+  // The newest window while one exists (the location holds its input meanwhile).
+  static cItemsFoundWindow* Current() { return sWindows.empty() ? nullptr : sWindows.back(); }
+  // Some window, the newest or an older one, still lists items not yet sent off.
+  static bool AnyHoldsItems();
 
   void AddItem(const std::string& name);
   bool OnInput() override;
@@ -53,7 +55,7 @@ class cItemsFoundWindow : public cModalWindow {
   bool mClosed = false;
   bool mWaitingToShow = false;
 
-  static cItemsFoundWindow* sCurrent;
+  static std::vector<cItemsFoundWindow*> sWindows;  // in the order they were made
 };
 
 // game_items_found(name, ...): shows the window with those items under the current

@@ -19,7 +19,7 @@ std::string cProfile::GetSlotPath() const {
 
 bool cProfile::Save() {
   mWasReset = false;
-  const std::string path = GetSlotPath();
+  std::string path = GetSlotPath();
   if (mSlotProtected) {
     LOG(kLogError, "The profile is not saved: '%s' holds bytes that could not be read%s\n", PathForEntry(path).c_str(),
         ErrorReason(mProtectedError).c_str());
@@ -41,6 +41,10 @@ bool cProfile::Save() {
     LOG(kLogError, "Unable to save the profile to '': it has no slot file\n");
     return false;
   }
+  // The index first: a kill between the two leaves a player the next start finds. The
+  // folder may have been replaced meanwhile, and the slot with it.
+  manager->ListInIndex(*this);
+  path = GetSlotPath();
   if (CreateDirectoryRecursive(manager->GetFolder()) && SaveFileLocked(path, &mLock, record))
     return true;
   LOG(kLogError, "Unable to save the profile to '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());

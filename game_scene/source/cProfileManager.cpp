@@ -20,6 +20,10 @@ namespace {
 const char kIndexName[] = "profile_desc.info";
 const std::uint32_t kNoVersion = 0xFFFFFFFFu;
 
+std::string BytesOf(const cMemoryStream& stream) {
+  return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.Size());
+}
+
 }  // namespace
 
 // --- Set-up -------------------------------------------------------------------------------
@@ -71,15 +75,13 @@ bool cProfileManager::IsOwnSaveTarget(const std::string& name) { return name == 
 
 // --- The index ----------------------------------------------------------------------------
 
-bool cProfileManager::ReadIndex(cStream& stream) {
-  std::u16string current;
+bool cProfileManager::ReadIndex(cStream& stream, ProfileMap& profiles, std::u16string& current) const {
   if (!ReadWideString(stream, current)) return false;
   std::uint32_t count = 0;
   if (!ReadValue(stream, count)) return false;
   // Each entry takes at least its two lengths.
   if (count > stream.GetBytesLeft() / 8) return false;
-  mProfiles.clear();
-  std::vector<std::string> slots;
+  profiles.clear();
   for (std::uint32_t i = 0; i < count; ++i) {
     std::u16string name;
     std::string slot;
@@ -90,47 +92,48 @@ bool cProfileManager::ReadIndex(cStream& stream) {
     }
     // Two profiles never share one slot file: the first keeps it.
     bool taken = false;
-    for (const auto& entry : mProfiles) taken = taken || entry.second == slot;
-    if (!taken) mProfiles.emplace(name, slot);
+    for (const auto& entry : profiles) taken = taken || entry.second == slot;
+    if (!taken) profiles.emplace(name, slot);
   }
-  if (mListener) mListener->ReadData(stream);
-  if (current.empty() && !mProfiles.empty()) current = mProfiles.begin()->first;
-  mStoredCurrent = current;
+  if (current.empty() && !profiles.empty()) current = profiles.begin()->first;
   return true;
+}
+
+cProfileManager::cIndexFile cProfileManager::ReadIndexFile(cMemoryStream& content, ProfileMap& profiles,
+                                                           std::u16string& current) const {
+  const cFileLoad load = LoadFileChecked(GetFolder() + kIndexName, nullptr, content);
+  if (load == cFileLoad::kUnreadable) return cIndexFile::kUnreadable;
+  if (load == cFileLoad::kMissing || content.GetSize() == 0) return cIndexFile::kMissing;
+  // Damage is judged by the bytes read alone; another version is as unusable.
+  std::uint64_t checksum = 0;
+  std::uint32_t version = kNoVersion;
+  if (!ReadValue(content, checksum) || checksum != StreamChecksum(content)) return cIndexFile::kDamaged;
+  if (!ReadValue(content, version) || version != mVersion) return cIndexFile::kDamaged;
+  return ReadIndex(content, profiles, current) ? cIndexFile::kRead : cIndexFile::kDamaged;
 }
 
 void cProfileManager::LoadDescription() {
   mCorrupted = false;
-  std::uint32_t version = kNoVersion;
-  const std::string path = GetFolder() + kIndexName;
   cMemoryStream content;
-  const cFileLoad load = LoadFileChecked(path, nullptr, content);
-  if (load == cFileLoad::kUnreadable) {
+  ProfileMap profiles;
+  std::u16string current;
+  const cIndexFile state = ReadIndexFile(content, profiles, current);
+  if (state == cIndexFile::kUnreadable) {
     // Not damaged, only out of reach: nothing is set aside and nothing written over it.
     mIndexProtected = true;
     mProtectedError = platform::GetLastError();
     LOG(kLogError, "The profile index '%s' cannot be read; it is left as it is and not saved over%s\n",
-        PathForEntry(path).c_str(), ErrorReason(mProtectedError).c_str());
+        PathForEntry(GetFolder() + kIndexName).c_str(), ErrorReason(mProtectedError).c_str());
     mProfiles.clear();
     mStoredCurrent.clear();
     mUnreadableUntold = true;
     return;
   }
-  // Damage is judged by the bytes read alone.
-  bool present = load == cFileLoad::kLoaded && content.GetSize() != 0;
-  bool damaged = false;
-  if (present) {
-    std::uint64_t checksum = 0;
-    if (!ReadValue(content, checksum) || checksum != StreamChecksum(content)) {
-      damaged = true;
-    } else if (ReadValue(content, version) && version == mVersion) {
-      damaged = !ReadIndex(content);
-    }
-  }
-  if (damaged || version != mVersion) {
+  if (state != cIndexFile::kRead) {
     // The player's files stay on disk beside the fresh index; only a missing index with
     // nothing to set aside is an ordinary first start.
-    bool setAside = present || HasFiles(GetFolder() + "*.slot");
+    const bool present = state == cIndexFile::kDamaged;
+    const bool setAside = present || HasFiles(GetFolder() + "*.slot");
     mProfiles.clear();
     mStoredCurrent.clear();
     if (setAside) SetAsideOldFiles(present);
@@ -138,6 +141,10 @@ void cProfileManager::LoadDescription() {
     mCorrupted = setAside;
     return;
   }
+  mIndexOnDisk = BytesOf(content);
+  mProfiles = std::move(profiles);
+  if (mListener) mListener->ReadData(content);
+  mStoredCurrent = current;
   Select(mStoredCurrent);
 }
 
@@ -182,9 +189,58 @@ bool cProfileManager::SaveDescription() {
   WriteValue(file, checksum);
   file.CopyFrom(content, cStream::kAll);
   const std::string path = GetFolder() + kIndexName;
-  if (CreateDirectoryRecursive(GetFolder()) && SaveFileLocked(path, nullptr, file)) return true;
+  if (CreateDirectoryRecursive(GetFolder()) && SaveFileLocked(path, nullptr, file)) {
+    mIndexOnDisk = BytesOf(file);
+    return true;
+  }
   LOG(kLogError, "Unable to save the profile index '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
   return false;
+}
+
+void cProfileManager::ListInIndex(const cProfile& profile) {
+  const std::u16string& name = profile.GetName();
+  auto own = mProfiles.find(name);
+  if (mIndexProtected || own == mProfiles.end()) return;
+  cMemoryStream content;
+  ProfileMap disk;
+  std::u16string current;
+  const cIndexFile state = ReadIndexFile(content, disk, current);
+  const std::uint32_t error = state == cIndexFile::kUnreadable ? platform::GetLastError() : 0;
+  switch (state) {
+    case cIndexFile::kRead:
+      break;
+    case cIndexFile::kMissing:
+      // The folder was made anew (moved away or deleted under the running game).
+      LOG(kLogPlain, "The player's folder has no profile index; it is written anew\n");
+      SaveDescription();
+      return;
+    case cIndexFile::kDamaged:
+    case cIndexFile::kUnreadable:
+      // The next start sets a damaged one aside, and leaves one out of reach alone.
+      LOG(kLogError, "The profile index '%s' cannot be used; this save leaves it as it is%s\n",
+          PathForEntry(GetFolder() + kIndexName).c_str(), ErrorReason(error).c_str());
+      return;
+  }
+  auto listed = disk.find(name);
+  const bool ownSlot = listed != disk.end() && listed->second == own->second;
+  if (ownSlot && (mCurrent != &profile || current == name)) return;
+  // As this run left it: only a change of this run is not written yet.
+  if (BytesOf(content) == mIndexOnDisk) {
+    SaveDescription();
+    return;
+  }
+  // Another's index: its players and their slots stay as they are. The players this run
+  // knew beside it are not in this folder.
+  std::string slot = own->second;
+  disk.erase(name);
+  bool taken = !ownSlot && HasFiles(GetFolder() + slot);
+  for (const auto& entry : disk) taken = taken || entry.second == slot;
+  if (taken) slot = FreeSlotFileName(disk);
+  LOG(kLogPlain, "The player's folder holds a profile index this game did not write; the player joins its players "
+                 "as '%s'\n", slot.c_str());
+  disk.emplace(name, slot);
+  mProfiles = std::move(disk);
+  SaveDescription();
 }
 
 // --- Selection and the map ---------------------------------------------------------------
@@ -217,17 +273,19 @@ void cProfileManager::Select(const std::u16string& name) {
 bool cProfileManager::Create(const std::u16string& name) {
   std::u16string trimmed = TrimmedWideString(name);
   if (trimmed.empty() || mProfiles.count(trimmed) != 0) return false;
-  // Free in the index and on disk, so a new player never inherits a leftover file.
-  unsigned number = 0;
-  for (;; ++number) {
-    std::string slot = SlotFileName(number);
-    bool used = HasFiles(GetFolder() + slot);
-    for (const auto& entry : mProfiles) used = used || entry.second == slot;
-    if (!used) break;
-  }
-  mProfiles.emplace(trimmed, SlotFileName(number));
+  mProfiles.emplace(trimmed, FreeSlotFileName(mProfiles));
   Select(trimmed);
   return true;
+}
+
+std::string cProfileManager::FreeSlotFileName(const ProfileMap& profiles) const {
+  // Free in the index and on disk, so a player never inherits a leftover file.
+  for (unsigned number = 0;; ++number) {
+    std::string slot = SlotFileName(number);
+    bool used = HasFiles(GetFolder() + slot);
+    for (const auto& entry : profiles) used = used || entry.second == slot;
+    if (!used) return slot;
+  }
 }
 
 bool cProfileManager::Rename(const std::u16string& oldName, const std::u16string& newName) {

@@ -11,6 +11,7 @@
 
 #include "basic/source/win32/cService.h"
 
+class cMemoryStream;
 class cProfile;
 class cStream;
 
@@ -47,6 +48,12 @@ class cProfileManager : public cSingleton<cProfileManager> {
   bool Delete(const std::u16string& name);
   // False, logged, when the index could not be written.
   bool SaveDescription();
+  // Before the profile's slot is written: the index on disk names it (as the current
+  // player, when it is), so that the next start finds it. Written anew where the folder
+  // has none; one this run did not write (the folder replaced meanwhile) keeps its own
+  // players, and the profile joins them on a slot no other uses. A damaged or unreadable
+  // index is left as it is.
+  void ListInIndex(const cProfile& profile);
   void LoadDescription();
   void SetCheatMode(bool request);
 
@@ -72,9 +79,15 @@ class cProfileManager : public cSingleton<cProfileManager> {
   static bool IsOwnSaveTarget(const std::string& name);
 
  private:
+  enum class cIndexFile { kRead, kMissing, kDamaged, kUnreadable };
+  // The index file's entries and its current name (the first entry when none is stored);
+  // read, the stream stands at the listener's data.
+  cIndexFile ReadIndexFile(cMemoryStream& content, ProfileMap& profiles, std::u16string& current) const;
   // False when the content is damaged (a length or count past the end, a bad slot name).
-  bool ReadIndex(cStream& stream);
+  bool ReadIndex(cStream& stream, ProfileMap& profiles, std::u16string& current) const;
   void WriteIndex(cStream& stream);
+  // The smallest slot file name free in the map and on disk.
+  std::string FreeSlotFileName(const ProfileMap& profiles) const;
   // Moves every slot file and the index aside: none of them is used again.
   void SetAsideOldFiles(bool indexToo);
   void UpdateCheat();
@@ -85,6 +98,7 @@ class cProfileManager : public cSingleton<cProfileManager> {
   std::uint32_t mVersion = 0;
   cProfile* mCurrent = nullptr;  // owned
   std::u16string mStoredCurrent;  // the current name the last index read gave
+  std::string mIndexOnDisk;       // the index's bytes as this run last read or wrote them
   std::string mProduct;
   std::string mDeveloper;
   bool mCheat = false;

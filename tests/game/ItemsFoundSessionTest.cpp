@@ -64,4 +64,40 @@ TEST(ItemsFoundSession, FoundItemsFlyIntoTheBarAndTheMenuLeavesForTheMainMenu) {
   EXPECT_EQ(session.Failure(), "") << session.LogText();
 }
 
+// Two windows: the newer closed and its item landed while the older still holds its own.
+// Until the older's item is in the record too, no save counts it as settled.
+TEST(ItemsFoundSession, AnOlderWindowStillHoldingItsItemKeepsTheRecordUnsettled) {
+  GameSession session;
+  session.WaitForLog("test_location: run", 600);
+  session.WaitUntil("the panel", []() { return GameSession::IsWorking(gGame->GetGamePanel()); }, 120);
+  cItemsFoundWindow* older = nullptr;
+  cItemsFoundWindow* newer = nullptr;
+  session.Do([&]() {
+    cResourcePtr<cScriptResource> debug;
+    debug.SetByName("debug");
+    ASSERT_TRUE(debug && debug->GetState());
+    for (const char* item : {"key", "oil"}) {
+      debug->GetState()->QueueStringArg(item);
+      debug->GetState()->Call("game_items_found");
+      (older ? newer : older) = cItemsFoundWindow::Current();
+    }
+    ASSERT_NE(older, newer);
+  });
+  session.WaitUntil("the newer window", [&]() { return GameSession::IsWorking(newer); }, 60);
+  session.Do([&]() { newer->Close(); });
+  session.WaitUntil("the oil in the bar, its window gone", [&]() {
+    return InBar("oil") && gGame->GetGamePanel()->GetItemTrails().empty() && cItemsFoundWindow::Current() != newer;
+  }, 300);
+  session.Do([&]() {
+    ASSERT_EQ(older->GetItemNames(), std::vector<std::string>{"key"});
+    EXPECT_FALSE(gGame->IsRecordSettled()) << "the key is still in its window";
+    EXPECT_EQ(cItemsFoundWindow::Current(), older) << "the older window is the one on screen now";
+    older->Close();
+  });
+  session.WaitUntil("the key in the bar", []() { return InBar("key") && gGame->GetGamePanel()->GetItemTrails().empty(); }, 300);
+  session.Do([]() { EXPECT_TRUE(gGame->IsRecordSettled()); });
+  EXPECT_EQ(session.Run("-location test_location", 3000), 0);
+  EXPECT_EQ(session.Failure(), "") << session.LogText();
+}
+
 }  // namespace

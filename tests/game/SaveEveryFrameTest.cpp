@@ -425,23 +425,50 @@ bool KeyFlying() {
   return false;
 }
 
+// The state of the object of that name below the location, in a record's snapshot of it.
+const cObjectState* StateIn(const cGameProfile& record, const char* location, const std::string& name) {
+  auto found = record.mLocationSnapshots.find(cNameId(location));
+  if (found == record.mLocationSnapshots.end()) return nullptr;
+  const std::string tail = "\\" + name;
+  for (const auto& entry : found->second) {
+    const std::string& path = entry.first;
+    if (path == name || (path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0))
+      return &entry.second;
+  }
+  return nullptr;
+}
+
 // The path taken while the round's key still flies to the bar: the save of the place left
-// waits for the key, so that the disk never holds the round won and the key nowhere.
+// waits for the key, so that the disk never holds the round won and the key nowhere, and
+// every slot written from the leave on holds the shore as it was left, its finds gone.
+// (The saves after the shore's end hold it so anyway: it is looked at as it goes.)
 TEST(SlotFileOfAPlaceLeft, KeepsTheItemStillFlying) {
+  const std::vector<std::string> finds = {"shell_a", "starfish", "shell_b", "bottle", "feather"};
   GameSession session;
   session.NameFirstProfile(kPlayer);
   session.ClickObject("main_menu\\start");
   session.ChooseTheDifficulty();
   session.WaitUntil("the round", []() { return At("demo_shore") && RoundRuns(); }, 900);
-  session.FindInTheRound("demo_shore", {"shell_a", "starfish", "shell_b", "bottle", "feather"});
+  session.FindInTheRound("demo_shore", finds);
   session.WaitUntil("the key found", []() { return GameSession::IsWorking(cItemsFoundWindow::Current()); }, 300);
   session.ClickObject("demo_shore\\item_found\\ok");
+  // The slot files written from the leave on, as a kill would find them after each frame.
+  std::vector<std::string> written;
+  session.WatchFrames([&written]() {
+    if (written.empty()) return;
+    const std::string bytes = ReadFile(fs::path(PlayerFolder()) / kSlot);
+    if (bytes != written.back()) written.push_back(bytes);
+  });
   // The path's own handler, in the first frame the key flies (the shore takes no click
   // while the window fades out).
   bool flying = false;
-  session.WaitUntil("the key in the air", [&flying]() {
+  std::vector<std::string> hidden;  // the finds the shore no longer showed as it was left
+  session.WaitUntil("the key in the air", [&]() {
     if (!KeyFlying()) return false;
     cGameLocation* shore = GameSession::Current();
+    for (const std::string& find : finds)
+      if (cGameObject* object = shore->FindObject(find); object && !object->IsVisible()) hidden.push_back(find);
+    written.push_back(ReadFile(fs::path(PlayerFolder()) / kSlot));
     cScriptState* script = shore->GetScript();
     script->QueueNumberArg(static_cast<int>(shore->GetHandle()));
     script->QueueStringArg("path");
@@ -463,6 +490,18 @@ TEST(SlotFileOfAPlaceLeft, KeepsTheItemStillFlying) {
   ASSERT_TRUE(flying) << "the place was not left with the key in the air";
   EXPECT_EQ(key, 1);
   EXPECT_EQ(toRun, "demo_lighthouse");
+  EXPECT_EQ(hidden, finds) << "the finds were still shown as the shore was left";
+  ASSERT_GE(written.size(), 2u) << "no save after the leave";
+  for (std::size_t i = 1; i < written.size(); ++i) {
+    SCOPED_TRACE("slot " + std::to_string(i) + " of " + std::to_string(written.size() - 1) + " after the leave");
+    cGameProfile slot;
+    ASSERT_TRUE(ReadSlot(slot, written[i]));
+    for (const std::string& find : hidden) {
+      const cObjectState* state = StateIn(slot, "demo_shore", find);
+      ASSERT_NE(state, nullptr) << find;
+      EXPECT_FALSE(state->visible) << find << " is shown again on the shore saved";
+    }
+  }
 }
 
 }  // namespace

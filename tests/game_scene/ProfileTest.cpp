@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,93 @@ TEST_F(Profiles, RenameKeepsTheSlotAndRefusesTakenNames) {
   EXPECT_TRUE(manager->Rename(u"B", u" Bee"));
   EXPECT_EQ(manager->GetSlotFileName(u" Bee"), slot) << "not trimmed";
   EXPECT_EQ(CurrentName(), u" Bee");
+}
+
+// The player's folder replaced under the running game before its next save: that save
+// leaves an index by which the next start finds the player and continues its game, and
+// every file the new folder held that was not the player's keeps its bytes.
+TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* what;
+    Files folder;  // what the folder holds once replaced
+    std::vector<std::u16string> names;
+    const char* slot;  // the player's slot after the save
+  } cases[] = {
+      // Without an index of its own the folder is this run's: its players stay known.
+      {"deleted", {}, {u"Ann", u"Tester"}, "slot0.slot"},
+      {"its index deleted", {{"slot0.slot", SlotBytes(5)}, {"slot1.slot", SlotBytes(6)}}, {u"Ann", u"Tester"},
+       "slot0.slot"},
+      // The players of an index of its own and this one; the others this run knew are not
+      // in this folder.
+      {"another's, the player's slot free",
+       {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot1.slot", SlotBytes(1)}},
+       {u"Bob", u"Tester"}, "slot0.slot"},
+      {"another's, the player's slot taken",
+       {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}})},
+        {"slot0.slot", SlotBytes(1)}, {"slot2.slot", SlotBytes(2)}},
+       {u"Bob", u"Cy", u"Tester"}, "slot1.slot"},
+      {"another's, a file nobody lists on the player's slot",
+       {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot0.slot", SlotBytes(7)}},
+       {u"Bob", u"Tester"}, "slot2.slot"},
+      {"another's, the player on a slot of its own",
+       {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Tester", "slot3.slot"}})},
+        {"slot0.slot", SlotBytes(1)}, {"slot3.slot", SlotBytes(3)}},
+       {u"Bob", u"Tester"}, "slot1.slot"},
+      {"another's naming the player, another current",
+       {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}})},
+        {"slot0.slot", SlotBytes(4)}, {"slot1.slot", SlotBytes(1)}},
+       {u"Bob", u"Tester"}, "slot0.slot"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code error;
+    std::filesystem::remove_all(Folder(), error);
+    CreateDirectoryRecursive(Folder() + "/");
+    cProfileManager* manager = Start();
+    ASSERT_TRUE(manager->Create(u"Tester"));
+    ASSERT_TRUE(manager->Create(u"Ann"));
+    manager->Select(u"Tester");
+    std::filesystem::remove_all(Folder(), error);
+    if (!c.folder.empty()) CreateDirectoryRecursive(Folder() + "/");
+    for (const auto& file : c.folder) WriteFileText(File(file.first), file.second);
+    Current()->score = 9;
+    EXPECT_TRUE(Current()->Save());
+
+    manager = Start();
+    EXPECT_EQ(Names(), c.names);
+    EXPECT_EQ(CurrentName(), u"Tester");
+    EXPECT_EQ(manager->GetSlotFileName(u"Tester"), c.slot);
+    EXPECT_EQ(Current()->score, 9);
+    EXPECT_FALSE(manager->IsCorrupted());
+    for (const auto& file : c.folder) {
+      if (file.first == c.slot || file.first == "profile_desc.info") continue;
+      EXPECT_EQ(ReadFileText(File(file.first)), file.second) << file.first;
+    }
+  }
+}
+
+// A change this run made and has not written yet is its own: the save writes it as it is.
+TEST_F(Profiles, ASaveAfterARenameKeepsTheSlot) {
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Tester"));
+  ASSERT_TRUE(manager->Rename(u"Tester", u"Tess"));
+  Current()->score = 9;
+  EXPECT_TRUE(Current()->Save());
+  manager = Start();
+  EXPECT_EQ(Names(), std::vector<std::u16string>{u"Tess"});
+  EXPECT_EQ(manager->GetSlotFileName(u"Tess"), "slot0.slot");
+  EXPECT_EQ(Current()->score, 9);
+}
+
+// An index that cannot be used is the next start's to set aside: a save never writes over it.
+TEST_F(Profiles, ASaveLeavesADamagedIndexAsItIs) {
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Tester"));
+  const std::string damaged = IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}}).substr(0, 20);
+  WriteFileText(File("profile_desc.info"), damaged);
+  EXPECT_TRUE(Current()->Save());
+  EXPECT_EQ(ReadFileText(File("profile_desc.info")), damaged);
 }
 
 TEST_F(Profiles, CheatModeFollowsTheProfileUnlessRequested) {
