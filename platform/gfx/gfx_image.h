@@ -27,12 +27,14 @@ struct ImageInfo {
 
 // Decodes the bytes and makes a texture of `levels` (1 here) with the image in its top-left
 // corner; format D3DFMT_UNKNOWN keeps the file's own format. kGfxInvalidData when the
-// bytes are no image this reads. Callable on any thread.
+// bytes are no image this reads (a damaged one among them), and then `refusal`, when
+// given, says why in a phrase that follows "is not shown: ". Callable on any thread.
 GfxResult CreateTextureFromFileInMemory(Device* device, const void* data, std::size_t size,
                                         std::uint32_t width, std::uint32_t height,
                                         std::uint32_t levels, std::uint32_t usage, Format format,
                                         Pool pool, std::uint32_t filter, std::uint32_t mipFilter,
-                                        std::uint32_t colorKey, ImageInfo* info, Texture** texture);
+                                        std::uint32_t colorKey, ImageInfo* info, Texture** texture,
+                                        std::string* refusal = nullptr);
 
 // Writes 0xAARRGGBB pixels (rows top-down) as an RGBA PNG file; false on failure.
 bool WritePng(const std::string& path, const std::uint32_t* pixels, std::uint32_t width,

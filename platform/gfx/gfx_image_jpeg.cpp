@@ -1,0 +1,81 @@
+// JPEG through TurboJPEG, straight into the texture where it fits.
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/gfx_image_decode.h"
+
+namespace platform {
+namespace image {
+
+namespace {
+
+// One handle per thread.
+class JpegDecoder {
+ public:
+  ~JpegDecoder() { Drop(); }
+  tjhandle Get() {
+    if (!mHandle) mHandle = tjInitDecompress();
+    return mHandle;
+  }
+  // Notes the reader's own words after `what`.
+  GfxResult Fail(Target* t, const char* what) {
+    std::string why = what;
+    if (mHandle) why += std::string(" (") + tjGetErrorStr2(mHandle) + ")";
+    return Refuse(t, why);
+  }
+
+ private:
+  void Drop() {
+    if (mHandle) tjDestroy(mHandle);
+    mHandle = nullptr;
+  }
+  tjhandle mHandle = nullptr;
+};
+
+}  // namespace
+
+GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
+  thread_local JpegDecoder decoder;
+  if (size > 0xFFFFFFFFu) return Refuse(t, "its file is larger than 4 GiB");
+  tjhandle handle = decoder.Get();
+  if (!handle) return Refuse(t, "the JPEG reader could not start");
+  const auto length = static_cast<unsigned long>(size);
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(handle, data, length, &width, &height, &subsampling, &colorspace) != 0)
+    return decoder.Fail(t, "its JPEG header is damaged");
+  // Every 8 x 8 block of the first scan takes at least one bit.
+  if (width <= 0 || height <= 0 || !Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 512)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "its size, %d x %d, is more than its %zu bytes can hold", width, height, size);
+    return Refuse(t, text);
+  }
+  info->width = static_cast<std::uint32_t>(width);
+  info->height = static_cast<std::uint32_t>(height);
+  info->format = D3DFMT_X8R8G8B8;
+  info->fileKind = ImageFileKind::Jpg;
+  GfxResult result = MakeTexture(t, info->width, info->height, D3DFMT_X8R8G8B8);
+  if (Failed(result)) return result;
+  std::uint8_t* bits = static_cast<std::uint8_t*>(t->locked.bits);
+  int rows = static_cast<int>(std::min(t->textureHeight, info->height));
+  int columns = static_cast<int>(std::min(t->textureWidth, info->width));
+  if (columns == width && rows == height) {
+    if (tjDecompress2(handle, data, length, bits, width, t->locked.pitch, height, TJPF_BGRA, 0) != 0)
+      return decoder.Fail(t, "its JPEG data is damaged");
+    return kGfxOk;
+  }
+  // A texture smaller or larger than the image: decode aside, copy the top-left part.
+  std::vector<std::uint8_t> whole(static_cast<size_t>(width) * height * 4);
+  if (tjDecompress2(handle, data, length, whole.data(), width, width * 4, height, TJPF_BGRA, 0) != 0)
+    return decoder.Fail(t, "its JPEG data is damaged");
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(bits + static_cast<size_t>(t->locked.pitch) * y, &whole[static_cast<size_t>(y) * width * 4],
+                static_cast<size_t>(columns) * 4);
+  return kGfxOk;
+}
+
+}  // namespace image
+}  // namespace platform
