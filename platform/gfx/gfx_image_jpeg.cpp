@@ -13,7 +13,8 @@ namespace image {
 
 namespace {
 
-// One handle per thread.
+// One handle per thread, made anew after any error: a handle that failed inside a marker
+// refuses every later file.
 class JpegDecoder {
  public:
   ~JpegDecoder() { Drop(); }
@@ -21,10 +22,11 @@ class JpegDecoder {
     if (!mHandle) mHandle = tjInitDecompress();
     return mHandle;
   }
-  // Notes the reader's own words after `what`.
+  // Notes the reader's own words after `what` and drops the handle.
   GfxResult Fail(Target* t, const char* what) {
     std::string why = what;
     if (mHandle) why += std::string(" (") + tjGetErrorStr2(mHandle) + ")";
+    Drop();
     return Refuse(t, why);
   }
 

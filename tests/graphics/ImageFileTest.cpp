@@ -24,6 +24,21 @@ std::string JpegWithBogusHuffmanTable() {
   return bytes;
 }
 
+TEST_F(GraphicsTest, ADamagedJpegSpoilsNoJpegAfterIt) {
+  ASSERT_TRUE(CreateDevice());
+  const std::string bogus = JpegWithBogusHuffmanTable();
+  ASSERT_FALSE(bogus.empty());
+  LogCapture log;
+  for (int round = 0; round < 2; ++round) {
+    cDirectGraphicsTexture damaged, good;
+    EXPECT_FALSE(LoadTexture(damaged, bogus));
+    ASSERT_TRUE(LoadTexture(good, Fixture("colour.jpg"))) << log.Text();
+    EXPECT_EQ(good.GetImageWidth(), 24u);
+  }
+  EXPECT_NE(log.Text().find("its JPEG header is damaged (Bogus Huffman table definition)"), std::string::npos)
+      << log.Text();
+}
+
 TEST_F(GraphicsTest, ARefusedImageIsNamedOnceWithItsFileAndReason) {
   ASSERT_TRUE(CreateDevice());
   TempFolder folder;
