@@ -1,5 +1,6 @@
-// Textures from image file bytes: PNG through libspng, BMP and TGA through stb_image,
-// JPEG in gfx_image_jpeg.cpp, DDS through our own reader; PNG writing for screenshots.
+// Textures from image file bytes: PNG through libspng, BMP and TGA through stb_image
+// (the run-length TGAs' packets checked in gfx_image_runs.cpp), JPEG in gfx_image_jpeg.cpp,
+// DDS through our own reader; PNG writing for screenshots.
 // Sections: helpers, decoders, DDS, block decoding, texture creation, PNG writing.
 #include <spng.h>
 
@@ -236,6 +237,9 @@ GfxResult DecodeWithStb(const std::uint8_t* data, std::size_t size, ImageFileKin
   if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0)
     return Refuse(t, kind == ImageFileKind::Bmp ? "its BMP header is one this game does not read"
                                                 : "its bytes are no image this game reads");
+  // stb_image reads a run-length TGA without a look at whether its runs fill the picture.
+  if (kind == ImageFileKind::Tga && data[2] >= 9 && data[2] <= 11 && !TgaRunsFill(data, size, &t->refusal))
+    return kGfxInvalidData;
   // Uncompressed files must hold every pixel they declare; run-length and other encodings
   // hold at least one byte for every 4096 pixels (a TGA run: 129 bytes for 128 pixels).
   std::uint64_t needed = 0;

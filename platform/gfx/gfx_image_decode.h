@@ -58,5 +58,9 @@ GfxResult StoreRgba(const RgbaImage& image, ImageFileKind kind, Target* t, Image
 
 GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info);
 
+// Whether the packets of a run-length TGA (types 9, 10, 11) fill the picture its header
+// declares before the data ends; false with the reason when not.
+bool TgaRunsFill(const std::uint8_t* data, std::size_t size, std::string* refusal);
+
 }  // namespace image
 }  // namespace platform
