@@ -1,6 +1,6 @@
 // Textures from image file bytes: PNG through libspng, BMP and TGA through stb_image
-// (the run-length TGAs' packets checked in gfx_image_runs.cpp), JPEG in gfx_image_jpeg.cpp,
-// DDS through our own reader; PNG writing for screenshots.
+// (their run-length forms through gfx_image_runs.cpp), JPEG in gfx_image_jpeg.cpp, DDS
+// through our own reader; PNG writing for screenshots.
 // Sections: helpers, decoders, DDS, block decoding, texture creation, PNG writing.
 #include <spng.h>
 
@@ -232,6 +232,11 @@ GfxResult DecodeWithStb(const std::uint8_t* data, std::size_t size, ImageFileKin
                         ImageInfo* info) {
   if (size > 0x7FFFFFFF) return Refuse(t, "its file is larger than 2 GiB");
   RgbaImage image;
+  // Run-length BMPs stb_image does not read.
+  if (kind == ImageFileKind::Bmp && size >= 54 && (ReadU32(data + 30) == 1 || ReadU32(data + 30) == 2)) {
+    if (!DecodeBmpRuns(data, size, &image, &t->refusal)) return kGfxInvalidData;
+    return StoreRgba(image, kind, t, info);
+  }
   int width = 0, height = 0, channels = 0;
   int length = static_cast<int>(size);
   if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0)

@@ -58,6 +58,8 @@ GfxResult StoreRgba(const RgbaImage& image, ImageFileKind kind, Target* t, Image
 
 GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info);
 
+// A BMP of BI_RLE8 or BI_RLE4; false with the reason when its runs are damaged.
+bool DecodeBmpRuns(const std::uint8_t* data, std::size_t size, RgbaImage* out, std::string* refusal);
 // Whether the packets of a run-length TGA (types 9, 10, 11) fill the picture its header
 // declares before the data ends; false with the reason when not.
 bool TgaRunsFill(const std::uint8_t* data, std::size_t size, std::string* refusal);

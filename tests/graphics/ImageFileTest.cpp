@@ -1,5 +1,5 @@
-// Image files as content authors bring them: run-length TGAs, and damaged files, which
-// are refused one by one and named once in the log.
+// Image files as content authors bring them: run-length BMPs and TGAs, and damaged files,
+// which are refused one by one and named once in the log.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,11 +12,46 @@
 
 namespace {
 
+void Append16(std::string& out, std::uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void Append32(std::string& out, std::uint32_t v) {
+  Append16(out, v & 0xFFFF);
+  Append16(out, v >> 16);
+}
+
+// A BMP of `bits` 8 (BI_RLE8) or 4 (BI_RLE4) per pixel, `height` negative for top-down
+// rows, with 0xRRGGBB palette entries and `runs` as its pixel data.
+std::string RunBmp(int bits, std::int32_t width, std::int32_t height, const std::vector<std::uint32_t>& palette,
+                   const std::string& runs) {
+  const std::uint32_t dataAt = 14 + 40 + 4 * static_cast<std::uint32_t>(palette.size());
+  std::string out = "BM";
+  Append32(out, dataAt + static_cast<std::uint32_t>(runs.size()));
+  Append32(out, 0);
+  Append32(out, dataAt);
+  Append32(out, 40);
+  Append32(out, static_cast<std::uint32_t>(width));
+  Append32(out, static_cast<std::uint32_t>(height));
+  Append16(out, 1);
+  Append16(out, static_cast<std::uint32_t>(bits));
+  Append32(out, bits == 8 ? 1 : 2);
+  Append32(out, static_cast<std::uint32_t>(runs.size()));
+  Append32(out, 2835);
+  Append32(out, 2835);
+  Append32(out, static_cast<std::uint32_t>(palette.size()));
+  Append32(out, 0);
+  for (std::uint32_t rgb : palette) Append32(out, rgb);  // blue, green, red, unused
+  return out + runs;
+}
+
 std::string Bytes(std::initializer_list<int> values) {
   std::string out;
   for (int v : values) out += static_cast<char>(v);
   return out;
 }
+
+const std::vector<std::uint32_t> kPalette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x808080};
 
 // A 24 x 24 top-left TGA of type 10: each row a run of 12 pixels and 12 raw ones, then
 // the TGA 2 footer.
@@ -56,6 +91,87 @@ std::string JpegWithBogusHuffmanTable() {
   if (dht == std::string::npos || dht + 5 + 16 > bytes.size()) return "";
   for (std::size_t i = 0; i < 16; ++i) bytes[dht + 5 + i] = '\xFF';
   return bytes;
+}
+
+TEST_F(GraphicsTest, RunLengthBmpsAreReadInBothRowOrders) {
+  ASSERT_TRUE(CreateDevice());
+  // Four by three: a run, an absolute run of odd length (with its pad byte), an end of
+  // line, a move, and an end of picture that leaves the rest at palette entry 0.
+  const std::string rle8 = Bytes({4, 1, 0, 0,                    // file row 0: four of red
+                                  0, 3, 2, 3, 1, 0, 1, 2, 0, 0,  // row 1: green, blue, red, then green
+                                  2, 3, 0, 2, 1, 0,              // row 2: two blue, move right 1
+                                  0, 1});
+  // Five by two in four bits: a run alternating two nibbles, an absolute run of five
+  // nibbles padded to a whole word.
+  const std::string rle4 = Bytes({5, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1});
+  const std::uint32_t K = 0xFF000000u, R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu;
+  const std::uint32_t Y = 0xFFFFFF00u, C = 0xFF00FFFFu, M = 0xFFFF00FFu, E = 0xFF808080u;
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::uint32_t width, height;
+    std::vector<std::uint32_t> fileRows;  // in the order the file stores them
+  } cases[] = {
+      {"RLE8", RunBmp(8, 4, 3, kPalette, rle8), 4, 3, {R, R, R, R, G, B, R, G, B, B, K, K}},
+      {"RLE8 top-down", RunBmp(8, 4, -3, kPalette, rle8), 4, 3, {R, R, R, R, G, B, R, G, B, B, K, K}},
+      {"RLE4", RunBmp(4, 5, 2, kPalette, rle4), 5, 2, {R, G, R, G, R, B, Y, C, M, E}},
+      {"RLE4 top-down", RunBmp(4, 5, -2, kPalette, rle4), 5, 2, {R, G, R, G, R, B, Y, C, M, E}},
+      // Writers run whole stored rows, padded to 32 bits: what lies past the width is dropped.
+      {"RLE8 run into the row's padding", RunBmp(8, 3, 1, kPalette, Bytes({4, 1, 0, 1})), 3, 1, {R, R, R}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cDirectGraphicsTexture texture;
+    ASSERT_TRUE(LoadTexture(texture, c.bytes));
+    EXPECT_EQ(texture.GetImageWidth(), c.width);
+    EXPECT_EQ(texture.GetImageHeight(), c.height);
+    EXPECT_EQ(texture.GetDesc().format, platform::D3DFMT_X8R8G8B8);
+    const bool topDown = std::strstr(c.what, "top-down") != nullptr;
+    for (std::uint32_t row = 0; row < c.height; ++row) {
+      const std::uint32_t y = topDown ? row : c.height - 1 - row;
+      for (std::uint32_t x = 0; x < c.width; ++x)
+        EXPECT_EQ(Texel(texture, x, y), c.fileRows[row * c.width + x]) << "file row " << row << ", x " << x;
+    }
+  }
+  // The move of RLE8 lands at (3, 2) of the file's rows, the picture's last: a pixel there.
+  const std::string moved = Bytes({4, 1, 0, 0, 0, 0, 0, 2, 3, 0, 1, 3, 0, 1});
+  cDirectGraphicsTexture texture;
+  ASSERT_TRUE(LoadTexture(texture, RunBmp(8, 4, 3, kPalette, moved)));
+  EXPECT_EQ(Texel(texture, 3, 0), B);
+  EXPECT_EQ(Texel(texture, 2, 0), K);
+}
+
+TEST_F(GraphicsTest, DamagedRunLengthBmpsAreRefusedWithTheirFault) {
+  ASSERT_TRUE(CreateDevice());
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"run past its row", RunBmp(8, 4, 2, kPalette, Bytes({5, 1, 0, 1})), "past the end of its row"},
+      {"absolute run past its row", RunBmp(8, 4, 2, kPalette, Bytes({0, 5, 1, 1, 1, 1, 1, 0, 0, 1})),
+       "past the end of its row"},
+      {"RLE4 run past its stored row", RunBmp(4, 3, 1, kPalette, Bytes({9, 0x11, 0, 1})), "past the end of its row"},
+      {"run past the picture", RunBmp(8, 4, 1, kPalette, Bytes({4, 1, 0, 0, 2, 1, 0, 1})),
+       "past the end of the picture"},
+      {"move past the picture", RunBmp(8, 4, 2, kPalette, Bytes({0, 2, 0, 2, 0, 1})), "move"},
+      {"data ending before the picture is filled", RunBmp(8, 4, 3, kPalette, Bytes({4, 1, 0, 0, 4, 2})),
+       "ends before the picture is filled"},
+      {"absolute run cut short", RunBmp(8, 4, 1, kPalette, Bytes({0, 4, 1, 2})), "ends inside a run"},
+      {"move cut short", RunBmp(8, 4, 2, kPalette, Bytes({0, 2, 1})), "ends inside a move"},
+      {"RLE4 with 8 bits per pixel", RunBmp(8, 4, 1, kPalette, Bytes({0, 1})).replace(30, 1, 1, '\x02'),
+       "does not match"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    cDirectGraphicsTexture texture;
+    EXPECT_FALSE(LoadTexture(texture, c.bytes));
+    EXPECT_EQ(texture.GetD3DTexture(), nullptr);
+    const std::string text = log.Text();
+    EXPECT_EQ(CountOf(text, "Loading image failed: 0x88760b59: "), 1) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+  }
 }
 
 TEST_F(GraphicsTest, RunLengthTgasCutShortOrWithAFlippedSizeBitAreRefused) {
@@ -118,6 +234,7 @@ TEST_F(GraphicsTest, ARefusedImageIsNamedOnceWithItsFileAndReason) {
       {"cut.png", cutPng, "its PNG data is damaged ("},
       {"bogus.jpg", JpegWithBogusHuffmanTable(), "its JPEG header is damaged (Bogus Huffman table definition)"},
       {"cut.tga", RunTga().substr(0, 500), "its run-length data ends after "},
+      {"runs.bmp", RunBmp(8, 4, 2, kPalette, Bytes({5, 1, 0, 1})), "a run of its run-length data goes past the end of its row"},
       {"text.png", "no picture at all", "its bytes are no image this game reads"},
       {"gone.png", "", "its file is empty or cannot be read"},
   };
@@ -139,8 +256,8 @@ TEST_F(GraphicsTest, ARefusedImageIsNamedOnceWithItsFileAndReason) {
     EXPECT_EQ(CountOf(text, line), 1) << text;
     EXPECT_EQ(CountOf(text, name.GetString()), 1) << text;
   }
-  EXPECT_EQ(CountOf(log.Text(), "Loading image failed"), 5) << log.Text();
-  EXPECT_EQ(CountOf(log.Text(), "..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture.cpp("), 5) << log.Text();
+  EXPECT_EQ(CountOf(log.Text(), "Loading image failed"), 6) << log.Text();
+  EXPECT_EQ(CountOf(log.Text(), "..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture.cpp("), 6) << log.Text();
 }
 
 }  // namespace
