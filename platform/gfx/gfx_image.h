@@ -1,7 +1,7 @@
 // Beside the graphics device, in the shape of D3DX 9: texture creation from image file
-// bytes in memory (JPEG, PNG, BMP with its run-length forms, TGA, DDS with DXT1/3/5 and
-// uncompressed formats; the kind is found from the bytes, never from a file name), and
-// writing a PNG.
+// bytes in memory (JPEG with CMYK and YCCK ones, PNG, BMP with its run-length forms, TGA,
+// DDS with DXT1/3/5 and uncompressed formats; the kind is found from the bytes, never from
+// a file name), and writing a PNG.
 // Not here: effects, meshes, fonts, saving textures, palettes, colour keys, mip chains.
 #pragma once
 

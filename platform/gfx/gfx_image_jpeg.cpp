@@ -1,4 +1,5 @@
-// JPEG through TurboJPEG, straight into the texture where it fits.
+// JPEG through TurboJPEG: colour and grey pictures straight into the texture, CMYK and
+// YCCK ones (print work) through CMYK pixels converted here.
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -38,6 +39,24 @@ class JpegDecoder {
   tjhandle mHandle = nullptr;
 };
 
+// CMYK pixels to BGRX in place of the texture's rows: each colour is what is left of
+// white under its ink and the black. The inks are stored inverted (255: none), as
+// Adobe's programs write them and as other readers take every CMYK JPEG, with or without
+// Adobe's marker.
+void CmykToBgra(const std::uint8_t* cmyk, int width, int rows, int columns, Target* t) {
+  for (int y = 0; y < rows; ++y) {
+    const std::uint8_t* from = cmyk + static_cast<std::size_t>(y) * width * 4;
+    std::uint8_t* to = RowOf(t, static_cast<std::uint32_t>(y));
+    for (int x = 0; x < columns; ++x, from += 4, to += 4) {
+      const std::uint32_t c = from[0], m = from[1], yellow = from[2], k = from[3];
+      to[0] = static_cast<std::uint8_t>((yellow * k + 127) / 255);
+      to[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+      to[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+      to[3] = 0xFF;
+    }
+  }
+}
+
 }  // namespace
 
 GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
@@ -64,15 +83,21 @@ GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, Imag
   std::uint8_t* bits = static_cast<std::uint8_t*>(t->locked.bits);
   int rows = static_cast<int>(std::min(t->textureHeight, info->height));
   int columns = static_cast<int>(std::min(t->textureWidth, info->width));
-  if (columns == width && rows == height) {
+  const bool inks = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+  if (!inks && columns == width && rows == height) {
     if (tjDecompress2(handle, data, length, bits, width, t->locked.pitch, height, TJPF_BGRA, 0) != 0)
       return decoder.Fail(t, "its JPEG data is damaged");
     return kGfxOk;
   }
-  // A texture smaller or larger than the image: decode aside, copy the top-left part.
+  // Inks, or a texture smaller or larger than the image: decode aside, then copy or
+  // convert the top-left part.
   std::vector<std::uint8_t> whole(static_cast<size_t>(width) * height * 4);
-  if (tjDecompress2(handle, data, length, whole.data(), width, width * 4, height, TJPF_BGRA, 0) != 0)
+  if (tjDecompress2(handle, data, length, whole.data(), width, width * 4, height, inks ? TJPF_CMYK : TJPF_BGRA, 0) != 0)
     return decoder.Fail(t, "its JPEG data is damaged");
+  if (inks) {
+    CmykToBgra(whole.data(), width, rows, columns, t);
+    return kGfxOk;
+  }
   for (int y = 0; y < rows; ++y)
     std::memcpy(bits + static_cast<size_t>(t->locked.pitch) * y, &whole[static_cast<size_t>(y) * width * 4],
                 static_cast<size_t>(columns) * 4);

@@ -1,7 +1,8 @@
-// Image files as content authors bring them: run-length BMPs and TGAs, and damaged files,
-// which are refused one by one and named once in the log.
+// Image files as content authors bring them: run-length BMPs and TGAs, CMYK JPEGs, and
+// damaged files, which are refused one by one and named once in the log.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -203,6 +204,29 @@ TEST_F(GraphicsTest, RunLengthTgasCutShortOrWithAFlippedSizeBitAreRefused) {
     EXPECT_FALSE(LoadTexture(texture, c.second));
     EXPECT_EQ(texture.GetD3DTexture(), nullptr);
     EXPECT_NE(log.Text().find("its run-length data ends after "), std::string::npos) << log.Text();
+  }
+}
+
+TEST_F(GraphicsTest, CmykJpegsShowTheColoursOfTheStandardReader) {
+  ASSERT_TRUE(CreateDevice());
+  // 16 x 16 inks of our own, written with libjpeg as CMYK, as YCCK and as CMYK without
+  // Adobe's marker; each ".rgb.png" is ImageMagick's reading of it ("convert x.jpg x.rgb.png").
+  for (const char* name : {"cmyk", "ycck", "cmyk_no_adobe"}) {
+    SCOPED_TRACE(name);
+    cDirectGraphicsTexture jpeg, expected;
+    ASSERT_TRUE(LoadTexture(jpeg, Fixture(std::string(name) + ".jpg")));
+    ASSERT_TRUE(LoadTexture(expected, Fixture(std::string(name) + ".rgb.png")));
+    ASSERT_EQ(jpeg.GetImageWidth(), 16u);
+    ASSERT_EQ(jpeg.GetImageHeight(), 16u);
+    int worst = 0;
+    for (std::uint32_t y = 0; y < 16; ++y) {
+      for (std::uint32_t x = 0; x < 16; ++x) {
+        const std::uint32_t a = Texel(jpeg, x, y), b = Texel(expected, x, y);
+        for (int shift = 0; shift < 24; shift += 8)
+          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      }
+    }
+    EXPECT_LE(worst, 2);
   }
 }
 
