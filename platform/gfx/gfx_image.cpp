@@ -39,6 +39,19 @@ bool Plausible(std::uint64_t width, std::uint64_t height, std::size_t size, std:
   return pixels <= kMaxImagePixels && pixels <= static_cast<std::uint64_t>(size) * pixelsPerByte;
 }
 
+std::string SizeRefusal(std::uint64_t width, std::uint64_t height, std::size_t size) {
+  char text[200];
+  const auto w = static_cast<unsigned long long>(width), h = static_cast<unsigned long long>(height);
+  if (width == 0 || height == 0)
+    std::snprintf(text, sizeof text, "its size, %llu x %llu, holds no pixel", w, h);
+  else if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
+    std::snprintf(text, sizeof text, "its size, %llu x %llu, is more than the %u pixels a side and %llu in all read here",
+                  w, h, kMaxImageSide, static_cast<unsigned long long>(kMaxImagePixels));
+  else
+    std::snprintf(text, sizeof text, "its size, %llu x %llu, is more than its %zu bytes can hold", w, h, size);
+  return text;
+}
+
 GfxResult Refuse(Target* t, std::string why) {
   t->refusal = std::move(why);
   return kGfxInvalidData;
@@ -128,13 +141,6 @@ GfxResult StoreRgba(const RgbaImage& image, ImageFileKind kind, Target* t, Image
 namespace {
 
 using namespace image;
-
-std::string SizeRefusal(std::uint64_t width, std::uint64_t height, std::size_t size) {
-  char text[160];
-  std::snprintf(text, sizeof text, "its size, %llu x %llu, is more than its %zu bytes can hold",
-                static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), size);
-  return text;
-}
 
 // The bytes an uncompressed BMP or TGA needs for what its header declares; false when the
 // header is one whose size is not fixed (compressed) or cannot be read.

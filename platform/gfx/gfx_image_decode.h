@@ -21,6 +21,8 @@ constexpr std::uint64_t kMaxImagePixels = 1u << 25;  // 128 MiB of 32-bit pixels
 // the cap of pixels, and at least the bytes its encoding needs at its densest
 // (`pixelsPerByte` pixels for each byte of the file).
 bool Plausible(std::uint64_t width, std::uint64_t height, std::size_t size, std::uint64_t pixelsPerByte);
+// The refusal of a size that fails Plausible.
+std::string SizeRefusal(std::uint64_t width, std::uint64_t height, std::size_t size);
 
 inline std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 inline std::uint32_t ReadU32(const std::uint8_t* p) {

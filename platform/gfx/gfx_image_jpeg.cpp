@@ -3,7 +3,6 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -69,11 +68,8 @@ GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, Imag
   if (tjDecompressHeader3(handle, data, length, &width, &height, &subsampling, &colorspace) != 0)
     return decoder.Fail(t, "its JPEG header is damaged");
   // Every 8 x 8 block of the first scan takes at least one bit.
-  if (width <= 0 || height <= 0 || !Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 512)) {
-    char text[160];
-    std::snprintf(text, sizeof text, "its size, %d x %d, is more than its %zu bytes can hold", width, height, size);
-    return Refuse(t, text);
-  }
+  if (width <= 0 || height <= 0 || !Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 512))
+    return Refuse(t, SizeRefusal(static_cast<std::uint32_t>(std::max(width, 0)), static_cast<std::uint32_t>(std::max(height, 0)), size));
   info->width = static_cast<std::uint32_t>(width);
   info->height = static_cast<std::uint32_t>(height);
   info->format = D3DFMT_X8R8G8B8;

@@ -130,10 +130,8 @@ bool DecodeBmpRuns(const std::uint8_t* data, std::size_t size, RgbaImage* out, s
   // Two bytes of runs can skip a row of 255 pixels, four a block of 255 rows: a file of
   // real pictures holds far more than a byte for every 4096 pixels.
   if (!Plausible(w, h, size, 4096)) {
-    char text[160];
-    std::snprintf(text, sizeof text, "its size, %lld x %lld, is more than its %zu bytes can hold",
-                  static_cast<long long>(width), static_cast<long long>(height), size);
-    return Say(refusal, text);
+    *refusal = SizeRefusal(w, h, size);
+    return false;
   }
   std::uint32_t colours = ReadU32(data + 46);
   if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
