@@ -94,7 +94,21 @@ std::string JpegWithBogusHuffmanTable() {
   return bytes;
 }
 
-TEST_F(GraphicsTest, RunLengthBmpsAreReadInBothRowOrders) {
+class ImageFileTest : public GraphicsTest {
+ protected:
+  // The bytes are refused, leaving no texture, with one log line that gives the reason.
+  void ExpectRefused(const std::string& bytes, const std::string& reason) {
+    LogCapture log;
+    cDirectGraphicsTexture texture;
+    EXPECT_FALSE(LoadTexture(texture, bytes));
+    EXPECT_EQ(texture.GetD3DTexture(), nullptr);
+    const std::string text = log.Text();
+    EXPECT_EQ(CountOf(text, "Loading image failed: 0x88760b59: "), 1) << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+  }
+};
+
+TEST_F(ImageFileTest, RunLengthBmpsAreReadInBothRowOrders) {
   ASSERT_TRUE(CreateDevice());
   // Four by three: a run, an absolute run of odd length (with its pad byte), an end of
   // line, a move, and an end of picture that leaves the rest at palette entry 0.
@@ -142,7 +156,7 @@ TEST_F(GraphicsTest, RunLengthBmpsAreReadInBothRowOrders) {
   EXPECT_EQ(Texel(texture, 2, 0), K);
 }
 
-TEST_F(GraphicsTest, DamagedRunLengthBmpsAreRefusedWithTheirFault) {
+TEST_F(ImageFileTest, DamagedRunLengthBmpsAreRefusedWithTheirFault) {
   ASSERT_TRUE(CreateDevice());
   const struct {
     const char* what;
@@ -165,17 +179,11 @@ TEST_F(GraphicsTest, DamagedRunLengthBmpsAreRefusedWithTheirFault) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    LogCapture log;
-    cDirectGraphicsTexture texture;
-    EXPECT_FALSE(LoadTexture(texture, c.bytes));
-    EXPECT_EQ(texture.GetD3DTexture(), nullptr);
-    const std::string text = log.Text();
-    EXPECT_EQ(CountOf(text, "Loading image failed: 0x88760b59: "), 1) << text;
-    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    ExpectRefused(c.bytes, c.reason);
   }
 }
 
-TEST_F(GraphicsTest, RunLengthTgasCutShortOrWithAFlippedSizeBitAreRefused) {
+TEST_F(ImageFileTest, RunLengthTgasCutShortOrWithAFlippedSizeBitAreRefused) {
   ASSERT_TRUE(CreateDevice());
   const std::string whole = RunTga();
   {
@@ -199,15 +207,11 @@ TEST_F(GraphicsTest, RunLengthTgasCutShortOrWithAFlippedSizeBitAreRefused) {
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    LogCapture log;
-    cDirectGraphicsTexture texture;
-    EXPECT_FALSE(LoadTexture(texture, c.second));
-    EXPECT_EQ(texture.GetD3DTexture(), nullptr);
-    EXPECT_NE(log.Text().find("its run-length data ends after "), std::string::npos) << log.Text();
+    ExpectRefused(c.second, "its run-length data ends after ");
   }
 }
 
-TEST_F(GraphicsTest, CmykJpegsShowTheColoursOfTheStandardReader) {
+TEST_F(ImageFileTest, CmykJpegsShowTheColoursOfTheStandardReader) {
   ASSERT_TRUE(CreateDevice());
   // 16 x 16 inks of our own, written with libjpeg as CMYK, as YCCK and as CMYK without
   // Adobe's marker; each ".rgb.png" is ImageMagick's reading of it ("convert x.jpg x.rgb.png").
@@ -230,7 +234,7 @@ TEST_F(GraphicsTest, CmykJpegsShowTheColoursOfTheStandardReader) {
   }
 }
 
-TEST_F(GraphicsTest, ADamagedJpegSpoilsNoJpegAfterIt) {
+TEST_F(ImageFileTest, ADamagedJpegSpoilsNoJpegAfterIt) {
   ASSERT_TRUE(CreateDevice());
   const std::string bogus = JpegWithBogusHuffmanTable();
   ASSERT_FALSE(bogus.empty());
@@ -245,7 +249,7 @@ TEST_F(GraphicsTest, ADamagedJpegSpoilsNoJpegAfterIt) {
       << log.Text();
 }
 
-TEST_F(GraphicsTest, ARefusedImageIsNamedOnceWithItsFileAndReason) {
+TEST_F(ImageFileTest, ARefusedImageIsNamedOnceWithItsFileAndReason) {
   ASSERT_TRUE(CreateDevice());
   TempFolder folder;
   std::string cutPng = PngBytes(std::vector<std::uint32_t>(64, 0xFF808080u), 8, 8);
