@@ -23,7 +23,7 @@ seeds() {
     fuzz_xml) echo data/game_pack/*.xml tests/basic/fixtures/*.xml data/lang_pack/*.resource ;;
     fuzz_streams) echo tests/basic/fixtures/*.bin ;;
     fuzz_gscene) echo data/game_pack/models/*.gscene ;;
-    fuzz_images) echo data/game_pack/models/*.png data/game_pack/effects/*.png ;;
+    fuzz_images) echo data/game_pack/models/*.png data/game_pack/effects/*.png tests/graphics/fixtures/images/*.jpg tests/graphics/fixtures/fuzz/*.bmp tests/graphics/fixtures/fuzz/*.tga ;;
     fuzz_wav) echo data/audio_pack/*.wav ;;
     fuzz_ogg) echo data/audio_pack/*.ogg ;;
     fuzz_lua) echo data/scripts/*.lua ;;

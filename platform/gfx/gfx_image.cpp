@@ -1,16 +1,18 @@
-// Textures from image file bytes: JPEG through TurboJPEG, PNG through libspng, BMP and
-// TGA through stb_image, DDS through our own reader; PNG writing for screenshots.
+// Textures from image file bytes: PNG through libspng, BMP and TGA through stb_image
+// (their run-length forms through gfx_image_runs.cpp), JPEG in gfx_image_jpeg.cpp, DDS
+// through our own reader; PNG writing for screenshots.
 // Sections: helpers, decoders, DDS, block decoding, texture creation, PNG writing.
 #include <spng.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/gfx/gfx_image.h"
+#include "platform/gfx/gfx_image_decode.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -29,28 +31,80 @@
 
 namespace platform {
 
-namespace {
+namespace image {
 
-// Larger images are refused before anything is allocated for them.
-constexpr std::uint32_t kMaxImageSide = 16384;
-constexpr std::uint64_t kMaxImagePixels = 1u << 25;  // 128 MiB of 32-bit pixels
-
-// Whether a file of `size` bytes can hold the image the header declares: no more than
-// the cap of pixels, and at least the bytes its encoding needs at its densest
-// (`pixelsPerByte` pixels for each byte of the file).
 bool Plausible(std::uint64_t width, std::uint64_t height, std::size_t size, std::uint64_t pixelsPerByte) {
   if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
   const std::uint64_t pixels = width * height;
   return pixels <= kMaxImagePixels && pixels <= static_cast<std::uint64_t>(size) * pixelsPerByte;
 }
 
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::string SizeRefusal(std::uint64_t width, std::uint64_t height, std::size_t size) {
+  char text[200];
+  const auto w = static_cast<unsigned long long>(width), h = static_cast<unsigned long long>(height);
+  if (width == 0 || height == 0)
+    std::snprintf(text, sizeof text, "its size, %llu x %llu, holds no pixel", w, h);
+  else if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
+    std::snprintf(text, sizeof text, "its size, %llu x %llu, is more than the %u pixels a side and %llu in all read here",
+                  w, h, kMaxImageSide, static_cast<unsigned long long>(kMaxImagePixels));
+  else
+    std::snprintf(text, sizeof text, "its size, %llu x %llu, is more than its %zu bytes can hold", w, h, size);
+  return text;
+}
+
+GfxResult Refuse(Target* t, std::string why) {
+  t->refusal = std::move(why);
+  return kGfxInvalidData;
+}
+
+namespace {
 
 std::uint32_t NextPow2(std::uint32_t v) {
   std::uint32_t p = 1;
   while (p < v && p < (1u << 30)) p <<= 1;
   return p;
 }
+
+}  // namespace
+
+GfxResult MakeTexture(Target* t, std::uint32_t imageWidth, std::uint32_t imageHeight, Format format) {
+  DeviceCaps caps;
+  t->device->GetDeviceCaps(&caps);
+  std::uint32_t w = t->width, h = t->height;
+  bool pow2 = !caps.nonPow2Textures;
+  if (w == kDefaultSizeNonPow2 || w == 0) w = imageWidth;
+  else if (w == kDefaultSize) w = imageWidth, pow2 = true;
+  if (h == kDefaultSizeNonPow2 || h == 0) h = imageHeight;
+  else if (h == kDefaultSize) h = imageHeight, pow2 = true;
+  if (pow2) {
+    w = NextPow2(w);
+    h = NextPow2(h);
+  }
+  GfxResult result = t->device->CreateTexture(w, h, 1, t->usage, format, t->pool, &t->texture);
+  if (Failed(result)) {
+    char text[120];
+    std::snprintf(text, sizeof text, "no texture of %u x %u could be made (0x%x)", w, h, result);
+    t->refusal = text;
+    return result;
+  }
+  result = t->texture->LockRect(0, &t->locked, 0);
+  if (Failed(result)) {
+    t->texture->Release();
+    t->texture = nullptr;
+    t->refusal = "its texture could not be locked";
+    return result;
+  }
+  t->textureWidth = w;
+  t->textureHeight = h;
+  return kGfxOk;
+}
+
+std::uint8_t* RowOf(Target* t, std::uint32_t y) {
+  if (y >= FormatRows(D3DFMT_A8R8G8B8, t->textureHeight)) return nullptr;
+  return static_cast<std::uint8_t*>(t->locked.bits) + static_cast<size_t>(t->locked.pitch) * y;
+}
+
+namespace {
 
 // Whole little-endian pixels, red and blue exchanged: a form the compiler vectorises,
 // where swapping single bytes costs several instructions a pixel.
@@ -63,10 +117,30 @@ void SwizzleRgbaToBgra(std::uint8_t* row, std::uint32_t pixels) {
   }
 }
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}  // namespace
+
+GfxResult StoreRgba(const RgbaImage& image, ImageFileKind kind, Target* t, ImageInfo* info) {
+  info->width = image.width;
+  info->height = image.height;
+  info->format = image.alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  info->fileKind = kind;
+  GfxResult result = MakeTexture(t, info->width, info->height, info->format);
+  if (Failed(result)) return result;
+  std::uint32_t rows = std::min(t->textureHeight, info->height);
+  std::uint32_t columns = std::min(t->textureWidth, info->width);
+  for (std::uint32_t y = 0; y < rows; ++y) {
+    std::uint8_t* row = RowOf(t, y);
+    std::memcpy(row, image.rgba.data() + static_cast<size_t>(y) * image.width * 4, static_cast<size_t>(columns) * 4);
+    SwizzleRgbaToBgra(row, columns);
+  }
+  return kGfxOk;
 }
+
+}  // namespace image
+
+namespace {
+
+using namespace image;
 
 // The bytes an uncompressed BMP or TGA needs for what its header declares; false when the
 // header is one whose size is not fixed (compressed) or cannot be read.
@@ -92,93 +166,10 @@ bool UncompressedImageBytes(const std::uint8_t* data, std::size_t size, ImageFil
   return true;
 }
 
-// A decoded image waiting for its texture: either plain BGRA rows written straight into
-// the texture, or the bytes of a DDS level in its own format.
-struct Target {
-  Device* device = nullptr;
-  std::uint32_t width = 0, height = 0;  // requested, or the defaults
-  Pool pool = D3DPOOL_MANAGED;
-  std::uint32_t usage = 0;
-  Texture* texture = nullptr;
-  LockedRect locked;
-  std::uint32_t textureWidth = 0, textureHeight = 0;
-};
-
-GfxResult MakeTexture(Target* t, std::uint32_t imageWidth, std::uint32_t imageHeight, Format format) {
-  DeviceCaps caps;
-  t->device->GetDeviceCaps(&caps);
-  std::uint32_t w = t->width, h = t->height;
-  bool pow2 = !caps.nonPow2Textures;
-  if (w == kDefaultSizeNonPow2 || w == 0) w = imageWidth;
-  else if (w == kDefaultSize) w = imageWidth, pow2 = true;
-  if (h == kDefaultSizeNonPow2 || h == 0) h = imageHeight;
-  else if (h == kDefaultSize) h = imageHeight, pow2 = true;
-  if (pow2) {
-    w = NextPow2(w);
-    h = NextPow2(h);
-  }
-  GfxResult result = t->device->CreateTexture(w, h, 1, t->usage, format, t->pool, &t->texture);
-  if (Failed(result)) return result;
-  result = t->texture->LockRect(0, &t->locked, 0);
-  if (Failed(result)) {
-    t->texture->Release();
-    t->texture = nullptr;
-    return result;
-  }
-  t->textureWidth = w;
-  t->textureHeight = h;
-  return kGfxOk;
-}
-
-// The destination of image row y, or null when the texture is smaller than the image.
-std::uint8_t* RowOf(Target* t, std::uint32_t y) {
-  if (y >= FormatRows(D3DFMT_A8R8G8B8, t->textureHeight)) return nullptr;
-  return static_cast<std::uint8_t*>(t->locked.bits) + static_cast<size_t>(t->locked.pitch) * y;
-}
-
 // --- Decoders -------------------------------------------------------------------------------------
 
-struct JpegDecoder {
-  tjhandle handle = tjInitDecompress();
-  ~JpegDecoder() {
-    if (handle) tjDestroy(handle);
-  }
-};
-
-GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
-  thread_local JpegDecoder decoder;
-  if (!decoder.handle || size > 0xFFFFFFFFu) return kGfxInvalidData;
-  int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(decoder.handle, data, static_cast<unsigned long>(size), &width, &height,
-                          &subsampling, &colorspace) != 0)
-    return kGfxInvalidData;
-  // Every 8 x 8 block of the first scan takes at least one bit.
-  if (width <= 0 || height <= 0 || !Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 512))
-    return kGfxInvalidData;
-  info->width = static_cast<std::uint32_t>(width);
-  info->height = static_cast<std::uint32_t>(height);
-  info->format = D3DFMT_X8R8G8B8;
-  info->fileKind = ImageFileKind::Jpg;
-  GfxResult result = MakeTexture(t, info->width, info->height, D3DFMT_X8R8G8B8);
-  if (Failed(result)) return result;
-  std::uint8_t* bits = static_cast<std::uint8_t*>(t->locked.bits);
-  int rows = static_cast<int>(std::min(t->textureHeight, info->height));
-  int columns = static_cast<int>(std::min(t->textureWidth, info->width));
-  if (columns == width && rows == height) {
-    if (tjDecompress2(decoder.handle, data, static_cast<unsigned long>(size), bits, width, t->locked.pitch,
-                      height, TJPF_BGRA, 0) != 0)
-      return kGfxInvalidData;
-    return kGfxOk;
-  }
-  // A texture smaller or larger than the image: decode aside, copy the top-left part.
-  std::vector<std::uint8_t> whole(static_cast<size_t>(width) * height * 4);
-  if (tjDecompress2(decoder.handle, data, static_cast<unsigned long>(size), whole.data(), width, width * 4,
-                    height, TJPF_BGRA, 0) != 0)
-    return kGfxInvalidData;
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(bits + static_cast<size_t>(t->locked.pitch) * y, &whole[static_cast<size_t>(y) * width * 4],
-                static_cast<size_t>(columns) * 4);
-  return kGfxOk;
+GfxResult PngFailed(Target* t, const char* what, int error) {
+  return Refuse(t, std::string(what) + " (" + spng_strerror(error) + ")");
 }
 
 GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
@@ -186,9 +177,11 @@ GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, Image
   if (!ctx) return kGfxOutOfMemory;
   spng_set_image_limits(ctx.get(), kMaxImageSide, kMaxImageSide);
   spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
-  if (spng_set_png_buffer(ctx.get(), data, size) != 0) return kGfxInvalidData;
+  int error = spng_set_png_buffer(ctx.get(), data, size);
+  if (error != 0) return PngFailed(t, "its PNG data cannot be read", error);
   spng_ihdr ihdr;
-  if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return kGfxInvalidData;
+  error = spng_get_ihdr(ctx.get(), &ihdr);
+  if (error != 0) return PngFailed(t, "its PNG header is damaged", error);
   spng_trns trns;
   bool alpha = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
                ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA || spng_get_trns(ctx.get(), &trns) == 0;
@@ -197,7 +190,8 @@ GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, Image
   info->format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   info->fileKind = ImageFileKind::Png;
   size_t imageSize = 0;
-  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &imageSize) != 0) return kGfxInvalidData;
+  error = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &imageSize);
+  if (error != 0) return PngFailed(t, "its PNG header is damaged", error);
   // Deflate packs at most about 1032 bytes into one: the file must hold at least that
   // share of the filtered rows it declares.
   std::uint32_t channels = 1;
@@ -210,26 +204,26 @@ GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, Image
   const std::uint64_t rawBytes =
       static_cast<std::uint64_t>(ihdr.height) * (1 + (static_cast<std::uint64_t>(ihdr.width) * channels * ihdr.bit_depth + 7) / 8);
   if (!Plausible(ihdr.width, ihdr.height, size, kMaxImagePixels) || rawBytes > static_cast<std::uint64_t>(size) * 1032)
-    return kGfxInvalidData;
+    return Refuse(t, SizeRefusal(ihdr.width, ihdr.height, size));
   GfxResult result = MakeTexture(t, info->width, info->height, info->format);
   if (Failed(result)) return result;
   size_t rowBytes = static_cast<size_t>(ihdr.width) * 4;
   bool fits = t->textureWidth == ihdr.width && t->textureHeight >= ihdr.height;
   if (ihdr.interlace_method == 0 && fits) {
     // Row by row into the texture, each row swizzled while it is still in the cache.
-    if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0)
-      return kGfxInvalidData;
+    error = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    if (error != 0) return PngFailed(t, "its PNG data is damaged", error);
     for (std::uint32_t y = 0; y < ihdr.height; ++y) {
       std::uint8_t* row = RowOf(t, y);
-      int error = spng_decode_row(ctx.get(), row, rowBytes);
-      if (error != 0 && !(error == SPNG_EOI && y + 1 == ihdr.height)) return kGfxInvalidData;
+      error = spng_decode_row(ctx.get(), row, rowBytes);
+      if (error != 0 && !(error == SPNG_EOI && y + 1 == ihdr.height)) return PngFailed(t, "its PNG data is damaged", error);
       SwizzleRgbaToBgra(row, ihdr.width);
     }
     return kGfxOk;
   }
   std::vector<std::uint8_t> whole(imageSize);
-  if (spng_decode_image(ctx.get(), whole.data(), whole.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
-    return kGfxInvalidData;
+  error = spng_decode_image(ctx.get(), whole.data(), whole.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  if (error != 0) return PngFailed(t, "its PNG data is damaged", error);
   std::uint32_t rows = std::min(t->textureHeight, ihdr.height);
   std::uint32_t columns = std::min(t->textureWidth, ihdr.width);
   for (std::uint32_t y = 0; y < rows; ++y) {
@@ -242,34 +236,35 @@ GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, Image
 
 GfxResult DecodeWithStb(const std::uint8_t* data, std::size_t size, ImageFileKind kind, Target* t,
                         ImageInfo* info) {
-  if (size > 0x7FFFFFFF) return kGfxInvalidData;
+  if (size > 0x7FFFFFFF) return Refuse(t, "its file is larger than 2 GiB");
+  RgbaImage image;
+  // Run-length BMPs stb_image does not read.
+  if (kind == ImageFileKind::Bmp && size >= 54 && (ReadU32(data + 30) == 1 || ReadU32(data + 30) == 2)) {
+    if (!DecodeBmpRuns(data, size, &image, &t->refusal)) return kGfxInvalidData;
+    return StoreRgba(image, kind, t, info);
+  }
   int width = 0, height = 0, channels = 0;
   int length = static_cast<int>(size);
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return kGfxInvalidData;
-  if (width <= 0 || height <= 0) return kGfxInvalidData;
+  if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0)
+    return Refuse(t, kind == ImageFileKind::Bmp ? "its BMP header is one this game does not read"
+                                                : "its bytes are no image this game reads");
+  // stb_image reads a run-length TGA without a look at whether its runs fill the picture.
+  if (kind == ImageFileKind::Tga && data[2] >= 9 && data[2] <= 11 && !TgaRunsFill(data, size, &t->refusal))
+    return kGfxInvalidData;
   // Uncompressed files must hold every pixel they declare; run-length and other encodings
   // hold at least one byte for every 4096 pixels (a TGA run: 129 bytes for 128 pixels).
   std::uint64_t needed = 0;
-  if (UncompressedImageBytes(data, size, kind, &needed) && needed > size) return kGfxInvalidData;
-  if (!Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 4096))
-    return kGfxInvalidData;
+  if ((UncompressedImageBytes(data, size, kind, &needed) && needed > size) ||
+      !Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 4096))
+    return Refuse(t, SizeRefusal(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size));
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 4),
                                                    stbi_image_free);
-  if (!pixels) return kGfxInvalidData;
-  info->width = static_cast<std::uint32_t>(width);
-  info->height = static_cast<std::uint32_t>(height);
-  info->format = (channels == 2 || channels == 4) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-  info->fileKind = kind;
-  GfxResult result = MakeTexture(t, info->width, info->height, info->format);
-  if (Failed(result)) return result;
-  std::uint32_t rows = std::min(t->textureHeight, info->height);
-  std::uint32_t columns = std::min(t->textureWidth, info->width);
-  for (std::uint32_t y = 0; y < rows; ++y) {
-    std::uint8_t* row = RowOf(t, y);
-    std::memcpy(row, pixels.get() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(columns) * 4);
-    SwizzleRgbaToBgra(row, columns);
-  }
-  return kGfxOk;
+  if (!pixels) return Refuse(t, std::string("its pixel data cannot be read (") + stbi_failure_reason() + ")");
+  image.width = static_cast<std::uint32_t>(width);
+  image.height = static_cast<std::uint32_t>(height);
+  image.alpha = channels == 2 || channels == 4;
+  image.rgba.assign(pixels.get(), pixels.get() + static_cast<size_t>(width) * height * 4);
+  return StoreRgba(image, kind, t, info);
 }
 
 // --- DDS --------------------------------------------------------------------------------------------
@@ -318,28 +313,29 @@ std::uint64_t LevelBytes(Format format, std::uint32_t width, std::uint32_t heigh
 }
 
 GfxResult DecodeDds(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
-  if (size < 4 + kDdsHeaderSize) return kGfxInvalidData;
+  if (size < 4 + kDdsHeaderSize) return Refuse(t, "its DDS header is cut short");
   const std::uint8_t* h = data + 4;
-  if (ReadU32(h) != kDdsHeaderSize || ReadU32(h + 72) != 32) return kGfxInvalidData;
+  if (ReadU32(h) != kDdsHeaderSize || ReadU32(h + 72) != 32) return Refuse(t, "its DDS header is damaged");
   std::uint32_t height = ReadU32(h + 8), width = ReadU32(h + 12);
   std::uint32_t mipCount = ReadU32(h + 24);
   std::uint32_t pfFlags = ReadU32(h + 76), fourCc = ReadU32(h + 80);
   Masks masks = {ReadU32(h + 84), ReadU32(h + 88), ReadU32(h + 92), ReadU32(h + 96), ReadU32(h + 100)};
   std::uint32_t caps2 = ReadU32(h + 108);
-  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return kGfxInvalidData;
-  if (caps2 & (0x200 | 0x200000)) return kGfxInvalidData;  // cube maps and volumes are not read here
+  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
+    return Refuse(t, SizeRefusal(width, height, size));
+  if (caps2 & (0x200 | 0x200000)) return Refuse(t, "it is a cube map or a volume, which are not read here");
   Format format = DdsFormat(pfFlags, fourCc, masks);
-  if (format == D3DFMT_UNKNOWN) return kGfxInvalidData;
+  if (format == D3DFMT_UNKNOWN) return Refuse(t, "its DDS pixel format is one this game does not read");
   // The header must match the bytes: every level it announces has to be there.
   std::uint32_t maxLevels = 1;
   for (std::uint32_t s = std::max(width, height); s > 1; s >>= 1) ++maxLevels;
   if (mipCount == 0) mipCount = 1;
-  if (mipCount > maxLevels) return kGfxInvalidData;
+  if (mipCount > maxLevels) return Refuse(t, "its DDS header announces more levels than its size has");
   std::uint64_t needed = 0;
   for (std::uint32_t level = 0; level < mipCount; ++level)
     needed += LevelBytes(format, std::max(1u, width >> level), std::max(1u, height >> level));
   std::uint64_t available = size - 4 - kDdsHeaderSize;
-  if (needed > available) return kGfxInvalidData;
+  if (needed > available) return Refuse(t, "its pixel data ends before the levels its header announces");
 
   info->width = width;
   info->height = height;
@@ -440,10 +436,14 @@ void DecodeBlocks(Format format, const std::uint8_t* blocks, std::uint32_t width
 GfxResult CreateTextureFromFileInMemory(Device* device, const void* data, std::size_t size, std::uint32_t width,
                                         std::uint32_t height, std::uint32_t, std::uint32_t usage, Format format,
                                         Pool pool, std::uint32_t, std::uint32_t, std::uint32_t, ImageInfo* info,
-                                        Texture** texture) {
+                                        Texture** texture, std::string* refusal) {
   if (!texture) return kGfxInvalidCall;
   *texture = nullptr;
-  if (!device || !data || size == 0) return kGfxInvalidCall;
+  if (refusal) refusal->clear();
+  if (!device || !data || size == 0) {
+    if (refusal) *refusal = !device ? "there is no graphics device" : "its file is empty";
+    return kGfxInvalidCall;
+  }
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   ImageInfo scratch;
   ImageInfo* out = info ? info : &scratch;
@@ -472,6 +472,7 @@ GfxResult CreateTextureFromFileInMemory(Device* device, const void* data, std::s
   }
   if (Failed(result)) {
     *out = ImageInfo();
+    if (refusal) *refusal = target.refusal.empty() ? "its bytes cannot be read" : target.refusal;
     return result;
   }
   *texture = target.texture;

@@ -1,13 +1,25 @@
 #include "resource_man/source/cResource.h"
 
+#include <algorithm>
+
 #include "basic/source/cMemoryStream.h"
 #include "resource_man/source/cDataSource.h"
+#include "resource_man/source/cFileSource.h"
 #include "resource_man/source/cResourceManager.h"
 
 cResource::cResource(const cNameId* name, cDataSource* source)
     : mDataSource(source), mName(name ? *name : cNameId()) {}
 
 cResource::~cResource() { delete mDataSource; }
+
+std::string cResource::Describe() const {
+  auto* file = dynamic_cast<cFileSource*>(mDataSource);
+  // The container joins folder and file with a backslash; the log shows the path as the
+  // system writes it.
+  std::string where = file ? file->GetPath() : "in an archive";
+  if (file) std::replace(where.begin(), where.end(), '\\', '/');
+  return mName.GetString() + " (" + where + ")";
+}
 
 void cResource::Configure(const cXmlNode* /*element*/) {}
 

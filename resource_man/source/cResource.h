@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "basic/source/win32/cNameId.h"
@@ -42,6 +43,9 @@ class cResource {
   int ReleaseRef();
 
   cNameId GetName() const { return mName; }
+  // The resource as a log entry names it: "name (file)", the file as the system writes
+  // its path, or "in an archive".
+  std::string Describe() const;
   cDataSource* GetDataSource() const { return mDataSource; }
   int GetRefCount() const { return mRefCount; }
   // True once its container has closed while it was still referenced.

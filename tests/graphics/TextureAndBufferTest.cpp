@@ -120,8 +120,8 @@ TEST_F(GraphicsTest, UndecodableBytesLogTheResultAndLeaveNoTexture) {
     EXPECT_EQ(texture.GetD3DTexture(), nullptr);
   }
   std::string text = log.Text();
-  size_t first = text.find("Loading image failed: 0x88760b59\n");
-  ASSERT_NE(first, std::string::npos) << text;
+  // The result as the log has always given it, then the reader's reason, for each.
+  EXPECT_EQ(CountOf(text, "Loading image failed: 0x88760b59: "), 3) << text;
   EXPECT_NE(text.find("..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture.cpp("), std::string::npos) << text;
 }
 

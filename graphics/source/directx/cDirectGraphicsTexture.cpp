@@ -68,7 +68,28 @@ void cDirectGraphicsTexture::ReadDesc() {
   if (mTexture) mTexture->GetLevelDesc(0, &mDesc);
 }
 
+void cDirectGraphicsTexture::LogRefusal(platform::GfxResult result, const std::string& reason,
+                                        const std::string* file, bool* reported) {
+  if (reported && *reported) return;
+  if (reported) *reported = true;
+  // The result first, as the log has always given it; then what an author needs to mend.
+  if (file)
+    LOG(kLogError, "Loading image failed: 0x%x: image %s is not shown: %s.\n", result, file->c_str(), reason.c_str());
+  else
+    LOG(kLogError, "Loading image failed: 0x%x: %s.\n", result, reason.c_str());
+}
+
 bool cDirectGraphicsTexture::Load(cMemoryStream& stream, int code, platform::Pool pool) {
+  return Decode(stream, code, pool, nullptr, nullptr);
+}
+
+bool cDirectGraphicsTexture::Load(cMemoryStream& stream, int code, platform::Pool pool, const std::string& file,
+                                  bool* reported) {
+  return Decode(stream, code, pool, &file, reported);
+}
+
+bool cDirectGraphicsTexture::Decode(cMemoryStream& stream, int code, platform::Pool pool, const std::string* file,
+                                    bool* reported) {
   if (code == 0) code = DefaultTextureFormat;
   Release();
   mImageWidth = mImageHeight = 0;
@@ -79,17 +100,18 @@ bool cDirectGraphicsTexture::Load(cMemoryStream& stream, int code, platform::Poo
   std::uint64_t count = size > position ? size - position : 0;
   platform::ImageInfo info;
   platform::GfxResult result = platform::kGfxInvalidData;
+  std::string refusal = "there is no graphics device";
   if (platform::Device* device = GetD3DDevice()) {
     result = platform::CreateTextureFromFileInMemory(
         device, bytes, static_cast<std::size_t>(count), platform::kDefaultSizeNonPow2, platform::kDefaultSizeNonPow2,
-        1, 0, ToD3DFormat(code), pool, platform::kFilterNone, platform::kFilterNone, 0, &info, &mTexture);
+        1, 0, ToD3DFormat(code), pool, platform::kFilterNone, platform::kFilterNone, 0, &info, &mTexture, &refusal);
   } else {
     result = platform::kGfxInvalidCall;
   }
   if (platform::Failed(result)) {
     mTexture = nullptr;
     if (!(count > 0 && gFallbackReader && gFallbackReader(bytes, count, *this))) {
-      LOG(kLogError, "Loading image failed: 0x%x\n", result);
+      LogRefusal(result, refusal, file, reported);
       return false;
     }
   } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/source/directx/cMatrix.h"
 #include "platform/gfx/gfx.h"
@@ -22,9 +23,15 @@ class cDirectGraphicsTexture {
   cDirectGraphicsTexture(const cDirectGraphicsTexture&) = delete;
   cDirectGraphicsTexture& operator=(const cDirectGraphicsTexture&) = delete;
 
-  // Decodes the stream's bytes from its position to its end; false (logged) when no
-  // reader takes them, leaving no device texture.
+  // Decodes the stream's bytes from its position to its end; false (logged with the
+  // reader's reason) when no reader takes them, leaving no device texture.
   bool Load(cMemoryStream& stream, int formatCode, platform::Pool pool);
+  // As Load, for the bytes of `file` (a resource as cResource::Describe names it): the
+  // refusal names it, and is logged only while *reported is false, which it then sets.
+  bool Load(cMemoryStream& stream, int formatCode, platform::Pool pool, const std::string& file, bool* reported);
+  // The one log line of a refused image, in the same form.
+  static void LogRefusal(platform::GfxResult result, const std::string& reason, const std::string* file,
+                         bool* reported);
   bool Create(std::uint32_t width, std::uint32_t height, int formatCode, platform::Pool pool, bool renderTarget);
   bool CreateEx(std::uint32_t width, std::uint32_t height, int formatCode, std::uint32_t levels,
                 std::uint32_t usage, platform::Pool pool);
@@ -56,6 +63,7 @@ class cDirectGraphicsTexture {
  private:
   void Release();
   void ReadDesc();
+  bool Decode(cMemoryStream& stream, int formatCode, platform::Pool pool, const std::string* file, bool* reported);
 
   platform::Texture* mTexture = nullptr;
   platform::SurfaceDesc mDesc;

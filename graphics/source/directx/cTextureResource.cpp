@@ -1,5 +1,7 @@
 #include "graphics/source/directx/cTextureResource.h"
 
+#include <string>
+
 #include "basic/source/cMemoryStream.h"
 #include "resource_man/source/cDataSource.h"
 #include "resource_man/source/cResourceManager.h"
@@ -10,15 +12,20 @@ cResource* CreateTexture(const cNameId* name, cDataSource* source) {
   return new cTextureResource(name, source, Type());
 }
 
-cDirectGraphicsTexture* LoadFrom(cDataSource* source) {
+}  // namespace
+
+cDirectGraphicsTexture* cTextureResource::LoadFrom() {
   cMemoryStream bytes;
-  if (!source || !source->ReadAll(bytes)) return nullptr;
+  const std::string file = Describe();
+  if (!mDataSource || !mDataSource->ReadAll(bytes)) {
+    cDirectGraphicsTexture::LogRefusal(platform::kGfxInvalidCall, "its file is empty or cannot be read", &file, &mReported);
+    return nullptr;
+  }
   auto* texture = new cDirectGraphicsTexture;
   bytes.Seek(0, cStream::kBegin);
-  texture->Load(bytes, 0, platform::D3DPOOL_MANAGED);
+  texture->Load(bytes, 0, platform::D3DPOOL_MANAGED, file, &mReported);
   return texture;
 }
-}  // namespace
 
 cNameId cTextureResource::TextureTypeId() {
   static const cNameId id("texture");
@@ -49,7 +56,7 @@ cTextureResource::cTextureResource(const cNameId* name, cDataSource* source, cNa
 cTextureResource::~cTextureResource() { delete mTexture; }
 
 bool cTextureResource::Load() {
-  cDirectGraphicsTexture* loaded = LoadFrom(mDataSource);
+  cDirectGraphicsTexture* loaded = LoadFrom();
   if (loaded) {
     delete mTexture;
     mTexture = loaded;
@@ -65,7 +72,7 @@ bool cTextureResource::Unload() {
 
 void cTextureResource::Reload() {
   if (!mTexture) return;
-  cDirectGraphicsTexture* fresh = LoadFrom(mDataSource);
+  cDirectGraphicsTexture* fresh = LoadFrom();
   if (!fresh) return;
   mTexture->Swap(*fresh);
   delete fresh;

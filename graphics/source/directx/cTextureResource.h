@@ -26,6 +26,10 @@ class cTextureResource : public cRegisteredResource<&GetTextureRegistry> {
   static void Register();
 
  private:
+  // A texture of the bytes, or null when they cannot be read; a refusal is logged once.
+  cDirectGraphicsTexture* LoadFrom();
+
   cNameId mTypeId;
   cDirectGraphicsTexture* mTexture = nullptr;
+  bool mReported = false;  // a refusal is logged once, not at every load
 };

@@ -7,7 +7,6 @@
 #include "basic/source/cStream.h"
 #include "basic/source/win32/cLog.h"
 #include "resource_man/source/cDataSource.h"
-#include "resource_man/source/cFileSource.h"
 #include "resource_man/source/cResourceRegistry.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundDecoder.h"
@@ -31,15 +30,6 @@ cSoundResource::~cSoundResource() {
 }
 
 cNameId cSoundResource::GetTypeId() const { return GetSoundTypeId(); }
-
-std::string cSoundResource::Describe() const {
-  auto* file = dynamic_cast<cFileSource*>(mDataSource);
-  // The container joins folder and file with a backslash; the log shows the path as the
-  // system writes it.
-  std::string where = file ? file->GetPath() : "in an archive";
-  if (file) std::replace(where.begin(), where.end(), '\\', '/');
-  return mName.GetString() + " (" + where + ")";
-}
 
 bool cSoundResource::Load() {
   cSoundDecoder* decoder = nullptr;

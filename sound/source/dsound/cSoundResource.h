@@ -22,9 +22,6 @@ class cSoundResource : public cResource {
   cSoundDecoder* GetDecoder() const { return mDecoder; }
   // The registry that holders look names up in.
   static cResourceRegistry& GetRegistry() { return GetSoundRegistry(); }
-  // The sound as a log entry names it: "name (file)", the file as the system writes
-  // its path, or "in an archive".
-  std::string Describe() const;
 
  protected:
   cSoundDecoder* mDecoder = nullptr;  // owned

@@ -1,0 +1,291 @@
+// Image files as content authors bring them: run-length BMPs and TGAs, CMYK JPEGs, and
+// damaged files, which are refused one by one and named once in the log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GraphicsTestSupport.h"
+#include "graphics/source/directx/cTextureResource.h"
+#include "resource_man/source/cFileSource.h"
+
+namespace {
+
+void Append16(std::string& out, std::uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void Append32(std::string& out, std::uint32_t v) {
+  Append16(out, v & 0xFFFF);
+  Append16(out, v >> 16);
+}
+
+// A BMP of `bits` 8 (BI_RLE8) or 4 (BI_RLE4) per pixel, `height` negative for top-down
+// rows, with 0xRRGGBB palette entries and `runs` as its pixel data.
+std::string RunBmp(int bits, std::int32_t width, std::int32_t height, const std::vector<std::uint32_t>& palette,
+                   const std::string& runs) {
+  const std::uint32_t dataAt = 14 + 40 + 4 * static_cast<std::uint32_t>(palette.size());
+  std::string out = "BM";
+  Append32(out, dataAt + static_cast<std::uint32_t>(runs.size()));
+  Append32(out, 0);
+  Append32(out, dataAt);
+  Append32(out, 40);
+  Append32(out, static_cast<std::uint32_t>(width));
+  Append32(out, static_cast<std::uint32_t>(height));
+  Append16(out, 1);
+  Append16(out, static_cast<std::uint32_t>(bits));
+  Append32(out, bits == 8 ? 1 : 2);
+  Append32(out, static_cast<std::uint32_t>(runs.size()));
+  Append32(out, 2835);
+  Append32(out, 2835);
+  Append32(out, static_cast<std::uint32_t>(palette.size()));
+  Append32(out, 0);
+  for (std::uint32_t rgb : palette) Append32(out, rgb);  // blue, green, red, unused
+  return out + runs;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
+
+const std::vector<std::uint32_t> kPalette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x808080};
+
+// A 24 x 24 top-left TGA of type 10: each row a run of 12 pixels and 12 raw ones, then
+// the TGA 2 footer.
+std::string RunTga() {
+  std::string out(18, '\0');
+  out[2] = 10;
+  out[12] = 24;
+  out[14] = 24;
+  out[16] = 24;
+  out[17] = 0x20;
+  for (int y = 0; y < 24; ++y) {
+    out += static_cast<char>(0x80 | 11);
+    out += Bytes({0x30, 0x20, static_cast<char>(0x10 + y)});  // blue, green, red
+    out += static_cast<char>(11);
+    for (int x = 12; x < 24; ++x) out += Bytes({x * 8, y * 8, 0x80});
+  }
+  return out + std::string(8, '\0') + "TRUEVISION-XFILE." + std::string(1, '\0');
+}
+constexpr std::size_t kRunTgaDataEnd = 18 + 24 * (4 + 1 + 36);
+
+std::uint32_t Texel(cDirectGraphicsTexture& texture, std::uint32_t x, std::uint32_t y) {
+  cTextureLock lock;
+  if (!texture.Lock(&lock, 0, false)) return 0;
+  std::uint32_t value;
+  std::memcpy(&value, static_cast<std::uint8_t*>(lock.bits) + static_cast<std::size_t>(lock.pitch) * y + 4 * x, 4);
+  texture.Unlock(0);
+  return value | 0xFF000000u;
+}
+
+std::string Fixture(const std::string& name) { return ReadFileText(VELMORA_FIXTURES "/images/" + name); }
+
+// The colour JPEG fixture with the counts of its first Huffman table made impossible:
+// the reader fails inside the table's marker.
+std::string JpegWithBogusHuffmanTable() {
+  std::string bytes = Fixture("colour.jpg");
+  const std::size_t dht = bytes.find("\xFF\xC4");
+  if (dht == std::string::npos || dht + 5 + 16 > bytes.size()) return "";
+  for (std::size_t i = 0; i < 16; ++i) bytes[dht + 5 + i] = '\xFF';
+  return bytes;
+}
+
+class ImageFileTest : public GraphicsTest {
+ protected:
+  // The bytes are refused, leaving no texture, with one log line that gives the reason.
+  void ExpectRefused(const std::string& bytes, const std::string& reason) {
+    LogCapture log;
+    cDirectGraphicsTexture texture;
+    EXPECT_FALSE(LoadTexture(texture, bytes));
+    EXPECT_EQ(texture.GetD3DTexture(), nullptr);
+    const std::string text = log.Text();
+    EXPECT_EQ(CountOf(text, "Loading image failed: 0x88760b59: "), 1) << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+  }
+};
+
+TEST_F(ImageFileTest, RunLengthBmpsAreReadInBothRowOrders) {
+  ASSERT_TRUE(CreateDevice());
+  // Four by three: a run, an absolute run of odd length (with its pad byte), an end of
+  // line, a move, and an end of picture that leaves the rest at palette entry 0.
+  const std::string rle8 = Bytes({4, 1, 0, 0,                    // file row 0: four of red
+                                  0, 3, 2, 3, 1, 0, 1, 2, 0, 0,  // row 1: green, blue, red, then green
+                                  2, 3, 0, 2, 1, 0,              // row 2: two blue, move right 1
+                                  0, 1});
+  // Five by two in four bits: a run alternating two nibbles, an absolute run of five
+  // nibbles padded to a whole word.
+  const std::string rle4 = Bytes({5, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1});
+  const std::uint32_t K = 0xFF000000u, R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu;
+  const std::uint32_t Y = 0xFFFFFF00u, C = 0xFF00FFFFu, M = 0xFFFF00FFu, E = 0xFF808080u;
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::uint32_t width, height;
+    std::vector<std::uint32_t> fileRows;  // in the order the file stores them
+  } cases[] = {
+      {"RLE8", RunBmp(8, 4, 3, kPalette, rle8), 4, 3, {R, R, R, R, G, B, R, G, B, B, K, K}},
+      {"RLE8 top-down", RunBmp(8, 4, -3, kPalette, rle8), 4, 3, {R, R, R, R, G, B, R, G, B, B, K, K}},
+      {"RLE4", RunBmp(4, 5, 2, kPalette, rle4), 5, 2, {R, G, R, G, R, B, Y, C, M, E}},
+      {"RLE4 top-down", RunBmp(4, 5, -2, kPalette, rle4), 5, 2, {R, G, R, G, R, B, Y, C, M, E}},
+      // Writers run whole stored rows, padded to 32 bits: what lies past the width is dropped.
+      {"RLE8 run into the row's padding", RunBmp(8, 3, 1, kPalette, Bytes({4, 1, 0, 1})), 3, 1, {R, R, R}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cDirectGraphicsTexture texture;
+    ASSERT_TRUE(LoadTexture(texture, c.bytes));
+    EXPECT_EQ(texture.GetImageWidth(), c.width);
+    EXPECT_EQ(texture.GetImageHeight(), c.height);
+    EXPECT_EQ(texture.GetDesc().format, platform::D3DFMT_X8R8G8B8);
+    const bool topDown = std::strstr(c.what, "top-down") != nullptr;
+    for (std::uint32_t row = 0; row < c.height; ++row) {
+      const std::uint32_t y = topDown ? row : c.height - 1 - row;
+      for (std::uint32_t x = 0; x < c.width; ++x)
+        EXPECT_EQ(Texel(texture, x, y), c.fileRows[row * c.width + x]) << "file row " << row << ", x " << x;
+    }
+  }
+  // The move of RLE8 lands at (3, 2) of the file's rows, the picture's last: a pixel there.
+  const std::string moved = Bytes({4, 1, 0, 0, 0, 0, 0, 2, 3, 0, 1, 3, 0, 1});
+  cDirectGraphicsTexture texture;
+  ASSERT_TRUE(LoadTexture(texture, RunBmp(8, 4, 3, kPalette, moved)));
+  EXPECT_EQ(Texel(texture, 3, 0), B);
+  EXPECT_EQ(Texel(texture, 2, 0), K);
+}
+
+TEST_F(ImageFileTest, DamagedRunLengthBmpsAreRefusedWithTheirFault) {
+  ASSERT_TRUE(CreateDevice());
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"run past its row", RunBmp(8, 4, 2, kPalette, Bytes({5, 1, 0, 1})), "past the end of its row"},
+      {"absolute run past its row", RunBmp(8, 4, 2, kPalette, Bytes({0, 5, 1, 1, 1, 1, 1, 0, 0, 1})),
+       "past the end of its row"},
+      {"RLE4 run past its stored row", RunBmp(4, 3, 1, kPalette, Bytes({9, 0x11, 0, 1})), "past the end of its row"},
+      {"run past the picture", RunBmp(8, 4, 1, kPalette, Bytes({4, 1, 0, 0, 2, 1, 0, 1})),
+       "past the end of the picture"},
+      {"move past the picture", RunBmp(8, 4, 2, kPalette, Bytes({0, 2, 0, 2, 0, 1})), "move"},
+      {"data ending before the picture is filled", RunBmp(8, 4, 3, kPalette, Bytes({4, 1, 0, 0, 4, 2})),
+       "ends before the picture is filled"},
+      {"absolute run cut short", RunBmp(8, 4, 1, kPalette, Bytes({0, 4, 1, 2})), "ends inside a run"},
+      {"move cut short", RunBmp(8, 4, 2, kPalette, Bytes({0, 2, 1})), "ends inside a move"},
+      {"RLE4 with 8 bits per pixel", RunBmp(8, 4, 1, kPalette, Bytes({0, 1})).replace(30, 1, 1, '\x02'),
+       "does not match"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(c.bytes, c.reason);
+  }
+}
+
+TEST_F(ImageFileTest, RunLengthTgasCutShortOrWithAFlippedSizeBitAreRefused) {
+  ASSERT_TRUE(CreateDevice());
+  const std::string whole = RunTga();
+  {
+    cDirectGraphicsTexture texture;
+    ASSERT_TRUE(LoadTexture(texture, whole));
+    EXPECT_EQ(texture.GetImageWidth(), 24u);
+    EXPECT_EQ(texture.GetImageHeight(), 24u);
+    EXPECT_EQ(Texel(texture, 0, 5), 0xFF152030u);
+    EXPECT_EQ(Texel(texture, 13, 2), 0xFF801068u);
+  }
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (std::size_t cut = 19; cut < kRunTgaDataEnd; cut += 37)
+    cases.emplace_back("cut at " + std::to_string(cut), whole.substr(0, cut));
+  cases.emplace_back("cut before the last pixel", whole.substr(0, kRunTgaDataEnd - 1));
+  for (int bit : {0, 5, 10, 13}) {  // each makes the side larger
+    for (std::size_t at : {12u, 14u}) {
+      std::string flipped = whole;
+      flipped[at + bit / 8] = static_cast<char>(flipped[at + bit / 8] ^ (1 << (bit % 8)));
+      cases.emplace_back((at == 12 ? "width" : "height") + std::string(" bit ") + std::to_string(bit), flipped);
+    }
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    ExpectRefused(c.second, "its run-length data ends after ");
+  }
+}
+
+TEST_F(ImageFileTest, CmykJpegsShowTheColoursOfTheStandardReader) {
+  ASSERT_TRUE(CreateDevice());
+  // 16 x 16 inks of our own, written with libjpeg as CMYK, as YCCK and as CMYK without
+  // Adobe's marker; each ".rgb.png" is ImageMagick's reading of it ("convert x.jpg x.rgb.png").
+  for (const char* name : {"cmyk", "ycck", "cmyk_no_adobe"}) {
+    SCOPED_TRACE(name);
+    cDirectGraphicsTexture jpeg, expected;
+    ASSERT_TRUE(LoadTexture(jpeg, Fixture(std::string(name) + ".jpg")));
+    ASSERT_TRUE(LoadTexture(expected, Fixture(std::string(name) + ".rgb.png")));
+    ASSERT_EQ(jpeg.GetImageWidth(), 16u);
+    ASSERT_EQ(jpeg.GetImageHeight(), 16u);
+    int worst = 0;
+    for (std::uint32_t y = 0; y < 16; ++y) {
+      for (std::uint32_t x = 0; x < 16; ++x) {
+        const std::uint32_t a = Texel(jpeg, x, y), b = Texel(expected, x, y);
+        for (int shift = 0; shift < 24; shift += 8)
+          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      }
+    }
+    EXPECT_LE(worst, 2);
+  }
+}
+
+TEST_F(ImageFileTest, ADamagedJpegSpoilsNoJpegAfterIt) {
+  ASSERT_TRUE(CreateDevice());
+  const std::string bogus = JpegWithBogusHuffmanTable();
+  ASSERT_FALSE(bogus.empty());
+  LogCapture log;
+  for (int round = 0; round < 2; ++round) {
+    cDirectGraphicsTexture damaged, good;
+    EXPECT_FALSE(LoadTexture(damaged, bogus));
+    ASSERT_TRUE(LoadTexture(good, Fixture("colour.jpg"))) << log.Text();
+    EXPECT_EQ(good.GetImageWidth(), 24u);
+  }
+  EXPECT_NE(log.Text().find("its JPEG header is damaged (Bogus Huffman table definition)"), std::string::npos)
+      << log.Text();
+}
+
+TEST_F(ImageFileTest, ARefusedImageIsNamedOnceWithItsFileAndReason) {
+  ASSERT_TRUE(CreateDevice());
+  TempFolder folder;
+  std::string cutPng = PngBytes(std::vector<std::uint32_t>(64, 0xFF808080u), 8, 8);
+  cutPng.resize(cutPng.size() - 20);
+  const struct {
+    const char* file;
+    std::string bytes;  // empty: an empty file, which its source cannot read
+    const char* reason;
+  } cases[] = {
+      {"cut.png", cutPng, "its PNG data is damaged ("},
+      {"bogus.jpg", JpegWithBogusHuffmanTable(), "its JPEG header is damaged (Bogus Huffman table definition)"},
+      {"cut.tga", RunTga().substr(0, 500), "its run-length data ends after "},
+      {"runs.bmp", RunBmp(8, 4, 2, kPalette, Bytes({5, 1, 0, 1})), "a run of its run-length data goes past the end of its row"},
+      {"text.png", "no picture at all", "its bytes are no image this game reads"},
+      {"gone.png", "", "its file is empty or cannot be read"},
+  };
+  LogCapture log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFileText(folder.File(c.file), c.bytes);
+    const cNameId name(std::string("image-file-test-") + c.file);
+    cTextureResource resource(&name, new cFileSource(folder.File(c.file)), cTextureResource::TextureTypeId());
+    // Loaded, unloaded, loaded and reloaded: the game does each of these to a texture.
+    for (int i = 0; i < 2; ++i) {
+      resource.Load();
+      resource.Reload();
+      resource.Unload();
+    }
+    const std::string line = "Loading image failed: 0x" + std::string(c.bytes.empty() ? "8876086c" : "88760b59") +
+                             ": image " + name.GetString() + " (" + folder.File(c.file) + ") is not shown: " + c.reason;
+    const std::string text = log.Text();
+    EXPECT_EQ(CountOf(text, line), 1) << text;
+    EXPECT_EQ(CountOf(text, name.GetString()), 1) << text;
+  }
+  EXPECT_EQ(CountOf(log.Text(), "Loading image failed"), 6) << log.Text();
+  EXPECT_EQ(CountOf(log.Text(), "..\\..\\graphics\\source\\directx\\cDirectGraphicsTexture.cpp("), 6) << log.Text();
+}
+
+}  // namespace
