@@ -451,8 +451,12 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhateverBefallsTheFolderOrTheFirstC
       EXPECT_EQ(TreeOf(home.Path()), before) << "the second copy wrote";
     }
     if (c.after) c.after(player, elsewhere);
-    EXPECT_FALSE(fs::exists(player + "/" + fs::path(player).filename().string() + ".bak"))
-        << "the saves ended up inside themselves";
+    // Nothing made the folder anew while it was away (a running copy's own saves may: they
+    // go where the player's folder is named).
+    if (c.first != F::kRunning) {
+      EXPECT_FALSE(fs::exists(player + "/" + fs::path(player).filename().string() + ".bak"))
+          << "the saves ended up inside themselves";
+    }
     if (c.first == F::kStopped) kill(first, SIGCONT);
     if (c.first == F::kStarting) std::remove(hold.c_str());
     EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
