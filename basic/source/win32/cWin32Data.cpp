@@ -78,8 +78,10 @@ bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className,
 bool cWin32Data::TakeInstanceGuard(const char* className, const std::string& ownFolder) {
   using platform::InstanceLock;
   platform::SetLastError(0);
-  // Named once, from the data home as it is now, whatever later befalls its folders.
-  const std::string home = platform::AppDataFolder();
+  // Named once, from the data home as it is now, whatever later befalls its folders: the one
+  // the program entry gave its saves, else the user's.
+  std::string home = GetAppDataPath();
+  if (home.empty()) home = platform::AppDataFolder();
   const std::string name = ownFolder.empty() ? InstanceLock::NameForClass(home, className)
                                              : InstanceLock::NameForFolder(home, ownFolder);
   const InstanceLock::Result lock = mInstanceLock.Acquire(name);
@@ -92,12 +94,14 @@ bool cWin32Data::TakeInstanceGuard(const char* className, const std::string& own
     LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
     return true;
   }
-  std::string folder = ownFolder;
+  std::string folder = home;
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';
+  folder += ownFolder;
   while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   LOG(kLogPlain,
       "A second copy cannot be kept from starting beside this one: the guard of its folder %s cannot be taken "
       "(%s). Two copies at once would write over each other's saves.\n",
-      PathForEntry(home.empty() ? folder : home + "/" + folder).c_str(), LastErrorText().c_str());
+      PathForEntry(folder).c_str(), LastErrorText().c_str());
   return true;
 }
 
