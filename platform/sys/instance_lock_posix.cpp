@@ -96,7 +96,7 @@ std::string InstanceLock::NameForFolder(const std::string& dataHome, const std::
   const std::vector<std::string> parts = PartsOf(ToSystemPath(folder));
   if (home.empty() || parts.empty()) return std::string();
   // Below the data home the path is taken as written: what is there may change meanwhile.
-  return NameOf(home + Joined(parts, parts.size()));
+  return NameOf((home == "/" ? std::string() : home) + Joined(parts, parts.size()));
 }
 
 std::string InstanceLock::NameForClass(const std::string& dataHome, const std::string& className) {

@@ -50,6 +50,7 @@ TEST(InstanceLockName, IsTheDataHomeResolvedThenTheFolderAsWritten) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.name == mine, c.same) << c.name;
   }
+  EXPECT_EQ(InstanceLock::NameForFolder("/", "Nimbrel/Game"), std::string(kPrefix) + "/Nimbrel/Game");
   EXPECT_EQ(InstanceLock::NameForFolder("", "Nimbrel/Game"), "");
   EXPECT_EQ(InstanceLock::NameForFolder("relative/share", "Nimbrel/Game"), "");
   EXPECT_EQ(InstanceLock::NameForFolder(data.Path(), ""), "");
