@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cAppInterface.h"
 #include "platform/sys/sys.h"
@@ -262,18 +263,6 @@ TEST(Win32DataInstance, ALaterWindowServiceInTheProcessDoesNotInheritTheQuit) {
   DestroyServices();
 }
 
-TEST(Win32DataInstance, SecondInstanceIsRefusedSilently) {
-  platform::InstanceLock other;
-  ASSERT_EQ(other.Acquire(platform::InstanceLock::NameForClass(platform::AppDataFolder(), "VelmoraLockTest")),
-            platform::InstanceLock::Result::kAcquired);
-  EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
-  EXPECT_EQ(cWin32Data::Instance()->GetWindow(), nullptr);
-  DestroyServices();
-  other.Release();
-  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
-  DestroyServices();
-}
-
 // Each file and folder under the folder, by path.
 std::string TreeOf(const std::string& folder) {
   std::string tree;
@@ -282,14 +271,17 @@ std::string TreeOf(const std::string& folder) {
   return tree;
 }
 
-// Points the guard's folders somewhere else for one test.
+// Points the guard's folders somewhere else for one test: the user's and the data root the
+// program entry sets, which an earlier test in the process may have left set.
 class LockFolders {
  public:
-  LockFolders(const char* runtime, const std::string& data) {
+  LockFolders(const char* runtime, const std::string& data) : mAppData(GetAppDataPath()) {
     Keep("XDG_RUNTIME_DIR", runtime);
     Keep("XDG_DATA_HOME", data.c_str());
+    SetAppDataPath(data + "\\");
   }
   ~LockFolders() {
+    SetAppDataPath(mAppData);
     for (auto& [name, value] : mSaved) {
       if (value.first)
         setenv(name.c_str(), value.second.c_str(), 1);
@@ -307,8 +299,24 @@ class LockFolders {
     else
       unsetenv(name);
   }
+  std::string mAppData;
   std::vector<std::pair<std::string, std::pair<bool, std::string>>> mSaved;
 };
+
+TEST(Win32DataInstance, SecondInstanceIsRefusedSilently) {
+  TempFolder data;
+  LockFolders folders(std::getenv("XDG_RUNTIME_DIR"), data.Path());
+  platform::InstanceLock other;
+  ASSERT_EQ(other.Acquire(platform::InstanceLock::NameForClass(data.Path(), "VelmoraLockTest")),
+            platform::InstanceLock::Result::kAcquired);
+  EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
+  EXPECT_EQ(cWin32Data::Instance()->GetWindow(), nullptr);
+  DestroyServices();
+  other.Release();
+  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
+  DestroyServices();
+}
+
 
 // Whatever the session's runtime folder (one, none, or one that is gone, as after su or
 // sudo), the guard is named after the user's data home and keeps a second copy out; it
