@@ -62,8 +62,9 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
   // here at once, writes no log at all, and no start writes one in its working folder.
   ResetLog();
   platform::EndStartOnDisplayLoss(kExitNoWindow, &LogDisplayLoss);
-  // The player's folder is the lock: the engine's class name is every program's on it.
-  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true, GetPlayerFolder())) {
+  // The guard is named after the player's folder: the engine's class name is every program's on it.
+  if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true,
+                                      std::string(kDeveloper) + "\\" + GetProductFolderName())) {
     if (cWin32Data::Instance()->IsOtherInstanceRunning()) return 0;
     LogIntoTheSettingsFolder();
     return kExitNoWindow;

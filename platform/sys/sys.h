@@ -49,18 +49,24 @@ std::int64_t CounterNow();
 // Test switch: the counter reads from this function instead of the clock (null restores).
 void SetCounterSource(std::int64_t (*source)());
 
-// Single-instance lock of the current user, released by the kernel when the process dies.
-// A program with a folder of its own in the data home locks that folder itself: nothing
-// can delete or replace the lock under a running copy without its saves going too, and no
-// other program shares it. A lock by name is a file "<name>.lock" in the data home's root,
-// for programs that keep no folder there; it is only as strong as that file.
+// The single-instance guard: a name in the kernel's abstract namespace of Unix sockets,
+// bound by a socket of the process and dropped by the kernel at any end of it. No file
+// operation can reach it, and it makes or writes nothing on disk. Its scope is one machine
+// and one network namespace; any local process may bind any such name.
 class InstanceLock {
  public:
   enum class Result {
     kAcquired,
     kHeldByOther,  // another process (or another lock object) holds it
-    kFailed,       // no lock could be taken at all; the last error says why
+    kFailed,       // no guard could be taken at all; the last error says why
   };
+
+  // The name for a program's own folder in the data home ("Nimbrel/Game", with '\' or '/'),
+  // and for a program without one, after its class. The data home is resolved as it is now
+  // (what does not exist yet, by its nearest parent that does); a digest of the path stands
+  // in where the name would not fit a socket's. Empty without a data home.
+  static std::string NameForFolder(const std::string& dataHome, const std::string& folder);
+  static std::string NameForClass(const std::string& dataHome, const std::string& className);
 
   InstanceLock() = default;
   ~InstanceLock();
@@ -68,21 +74,11 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   Result Acquire(const std::string& name);
-  // The folder (made with its missing parents, as on a first start) is the lock.
-  Result AcquireFolder(const std::string& folder);
-  // For a folder held: when its path names another folder now, or none (the player's folder
-  // was moved away or deleted, and the saves will be written to the path), that one is
-  // locked in its place, made when missing. kHeldByOther when another copy took it first;
-  // the old one is then still held. A stat when nothing changed.
-  Result Follow();
   void Release();
   bool IsHeld() const { return mFd >= 0; }
 
  private:
-  Result LockFolderAt(const std::string& path);
-
   int mFd = -1;
-  std::string mFolder;  // the folder's path as the system spells it; empty for a named lock
 };
 
 // Last-error codes of our own, beside the system's, for a path that names something that

@@ -12,7 +12,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -124,128 +123,6 @@ std::int64_t CounterNow() {
 }
 
 void SetCounterSource(std::int64_t (*source)()) { gCounterSource = source; }
-
-// --- Instance lock ---------------------------------------------------------
-
-InstanceLock::~InstanceLock() { Release(); }
-
-namespace {
-// Makes the folder and its missing parents; false with errno set.
-bool MakeOwnFolders(const std::string& folder, mode_t mode = 0700) {
-  for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
-    const std::string level = folder.substr(0, at);
-    if (!level.empty() && mkdir(level.c_str(), mode) != 0 && errno != EEXIST) return false;
-    if (at == std::string::npos) break;
-  }
-  struct stat info;
-  if (stat(folder.c_str(), &info) != 0) return false;
-  if (!S_ISDIR(info.st_mode)) {
-    errno = ENOTDIR;
-    return false;
-  }
-  return true;
-}
-}  // namespace
-
-namespace {
-InstanceLock::Result Failed(int error) {
-  SetLastError(static_cast<std::uint32_t>(error));
-  return InstanceLock::Result::kFailed;
-}
-
-// Locks what the descriptor names; the descriptor is kept only when the lock is taken.
-InstanceLock::Result LockOpened(int file, int* fd) {
-  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    close(file);
-    if (error == EWOULDBLOCK) {
-      SetLastError(static_cast<std::uint32_t>(error));
-      return InstanceLock::Result::kHeldByOther;
-    }
-    return Failed(error);
-  }
-  *fd = file;
-  return InstanceLock::Result::kAcquired;
-}
-
-// Whether the path still names what the descriptor holds (nothing replaced it meanwhile).
-bool StillNames(const std::string& path, int fd) {
-  struct stat named, held;
-  return stat(path.c_str(), &named) == 0 && fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
-         named.st_ino == held.st_ino;
-}
-
-InstanceLock::Result LockFile(const std::string& path, int* fd) {
-  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (file < 0) return Failed(errno);
-  return LockOpened(file, fd);
-}
-}  // namespace
-
-InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
-  Release();
-  HoldForTestAt("lock");
-  std::string fileName;
-  for (char c : name) fileName += (c == '/' || c == '\\') ? '_' : c;
-  fileName += ".lock";
-  // In the data home, so every copy on it meets the lock whatever runtime folder its session
-  // gives it (none after su, sudo, cron or some ssh set-ups, one that is gone, or another's).
-  const std::string folder = AppDataFolder();
-  if (folder.empty()) return Failed(ENOENT);
-  // On a first start the data folder may not exist yet.
-  if (!MakeOwnFolders(folder)) return Failed(errno);
-  return LockFile(folder + "/" + fileName, &mFd);
-}
-
-InstanceLock::Result InstanceLock::AcquireFolder(const std::string& folder) {
-  Release();
-  HoldForTestAt("lock");
-  std::string path = ToSystemPath(folder);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.empty()) return Failed(ENOENT);
-  if (FailForTestAt("lock")) return Failed(EACCES);
-  const Result result = LockFolderAt(path);
-  if (result == Result::kAcquired) mFolder = path;
-  return result;
-}
-
-InstanceLock::Result InstanceLock::Follow() {
-  if (mFd < 0) return Result::kFailed;
-  if (mFolder.empty() || StillNames(mFolder, mFd)) return Result::kAcquired;
-  InstanceLock next;
-  const Result result = next.LockFolderAt(mFolder);
-  if (result != Result::kAcquired) return result;
-  // The new one is held before the old one goes, so there is no moment without a lock.
-  close(mFd);
-  mFd = next.mFd;
-  next.mFd = -1;
-  return result;
-}
-
-InstanceLock::Result InstanceLock::LockFolderAt(const std::string& path) {
-  // A link is followed: the saves go where it leads, and so does the lock.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    // As the settings make it, when the lock comes first.
-    if (!MakeOwnFolders(path, 0755)) return Failed(errno);
-    const int opened = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (opened < 0) return Failed(errno);
-    const Result result = LockOpened(opened, &mFd);
-    if (result != Result::kAcquired) return result;
-    // Replaced between the open and the lock: the folder that is there now is the one.
-    if (StillNames(path, mFd)) return result;
-    close(mFd);
-    mFd = -1;
-  }
-  return Failed(EAGAIN);
-}
-
-void InstanceLock::Release() {
-  if (mFd >= 0) {
-    close(mFd);  // closing drops the flock
-    mFd = -1;
-  }
-  mFolder.clear();
-}
 
 // --- Errors and debugger output ---------------------------------------------
 

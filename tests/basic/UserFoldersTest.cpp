@@ -26,7 +26,9 @@ TEST(UserFolders, AreTheTestProgramsOwn) {
 
 TEST(UserFolders, AGameTheUserRunsDoesNotHoldTheTestsLock) {
   platform::InstanceLock lock;
-  EXPECT_EQ(lock.Acquire("Velmora_applicationId"), platform::InstanceLock::Result::kAcquired);
+  const std::string name =
+      platform::InstanceLock::NameForFolder(platform::AppDataFolder(), "Nimbrel/Kelvarin_OskamereWQ");
+  EXPECT_EQ(lock.Acquire(name), platform::InstanceLock::Result::kAcquired);
 }
 
 }  // namespace

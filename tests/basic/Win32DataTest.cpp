@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cWin32Data.h"
 #include "basic/source/win32/cAppInterface.h"
 #include "platform/sys/sys.h"
@@ -262,25 +263,25 @@ TEST(Win32DataInstance, ALaterWindowServiceInTheProcessDoesNotInheritTheQuit) {
   DestroyServices();
 }
 
-TEST(Win32DataInstance, SecondInstanceIsRefusedSilently) {
-  platform::InstanceLock other;
-  ASSERT_EQ(other.Acquire("VelmoraLockTest_applicationId"), platform::InstanceLock::Result::kAcquired);
-  EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
-  EXPECT_EQ(cWin32Data::Instance()->GetWindow(), nullptr);
-  DestroyServices();
-  other.Release();
-  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
-  DestroyServices();
+// Each file and folder under the folder, by path.
+std::string TreeOf(const std::string& folder) {
+  std::string tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    tree += entry.path().string().substr(folder.size()) + "\n";
+  return tree;
 }
 
-// Points the lock's folders somewhere else for one test.
+// Points the guard's folders somewhere else for one test: the user's and the data root the
+// program entry sets, which an earlier test in the process may have left set.
 class LockFolders {
  public:
-  LockFolders(const char* runtime, const std::string& data) {
+  LockFolders(const char* runtime, const std::string& data) : mAppData(GetAppDataPath()) {
     Keep("XDG_RUNTIME_DIR", runtime);
     Keep("XDG_DATA_HOME", data.c_str());
+    SetAppDataPath(data + "\\");
   }
   ~LockFolders() {
+    SetAppDataPath(mAppData);
     for (auto& [name, value] : mSaved) {
       if (value.first)
         setenv(name.c_str(), value.second.c_str(), 1);
@@ -298,14 +299,30 @@ class LockFolders {
     else
       unsetenv(name);
   }
+  std::string mAppData;
   std::vector<std::pair<std::string, std::pair<bool, std::string>>> mSaved;
 };
 
-TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
+TEST(Win32DataInstance, SecondInstanceIsRefusedSilently) {
+  TempFolder data;
+  LockFolders folders(std::getenv("XDG_RUNTIME_DIR"), data.Path());
+  platform::InstanceLock other;
+  ASSERT_EQ(other.Acquire(platform::InstanceLock::NameForClass(data.Path(), "VelmoraLockTest")),
+            platform::InstanceLock::Result::kAcquired);
+  EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
+  EXPECT_EQ(cWin32Data::Instance()->GetWindow(), nullptr);
+  DestroyServices();
+  other.Release();
+  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
+  DestroyServices();
+}
+
+
+// Whatever the session's runtime folder (one, none, or one that is gone, as after su or
+// sudo), the guard is named after the user's data home and keeps a second copy out; it
+// writes nothing there.
+TEST(Win32DataInstance, TheGuardIsTheDataHomesWhateverTheRuntimeFolderAndWritesNothing) {
   TempFolder data, runtime;
-  // Whatever the session's runtime folder (one, none, or one that is gone, as after su or
-  // sudo), the lock is in the user's application-data folder, beside the saves it guards,
-  // and keeps a second copy out.
   const struct {
     const char* what;
     std::string runtime;  // empty: none
@@ -317,77 +334,55 @@ TEST(Win32DataInstance, LockIsPerUserAndOnlyARunningInstanceStopsTheStart) {
     LockFolders folders(c.runtime.empty() ? nullptr : c.runtime.c_str(), data.Path());
     LogCapture log;
     EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true));
-    EXPECT_TRUE(FileExists(data.File("VelmoraUserLock_applicationId.lock")));
+    EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
     platform::InstanceLock other;
-    EXPECT_EQ(other.Acquire("VelmoraUserLock_applicationId"), platform::InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameForClass(data.Path(), "VelmoraUserLock")),
+              platform::InstanceLock::Result::kHeldByOther);
     DestroyServices();
     EXPECT_EQ(log.Text(), "");
   }
-  {
-    // A lock that can be taken nowhere is logged, and the program starts.
-    TempFolder blocked;
-    ASSERT_TRUE(std::filesystem::create_directory(blocked.File("VelmoraUserLock_applicationId.lock")));
-    LockFolders folders((data.Path() + "/missing").c_str(), blocked.Path());
-    LogCapture log;
-    EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true));
-    EXPECT_NE(cWin32Data::Instance()->GetWindow(), nullptr);
-    EXPECT_NE(log.Text().find("Is a directory\r\n Single instance lock failed"), std::string::npos)
-        << log.Text();
-    DestroyServices();
-  }
 }
 
-// A program with a folder of its own: that folder is its lock, not a file named after the
-// engine's class, which other programs on the engine share. Another program with the same
-// class runs beside it; a second copy of it, by any way to the folder, does not.
-TEST(Win32DataInstance, AProgramsOwnFolderIsItsLockWhateverItsClass) {
+// A program with a folder of its own in the data home: its guard is named after that folder,
+// not after the engine's class, which other programs on the engine share. Another program
+// with the same class runs beside it; a second copy of it, by any spelling, does not. The
+// guard makes no folder: the settings make it when they save.
+TEST(Win32DataInstance, AProgramsOwnFolderNamesItsGuardWhateverItsClass) {
   TempFolder data, elsewhere;
   LockFolders folders(nullptr, data.Path());
-  const std::string mine = data.File("Nimbrel/Game");
   LogCapture log;
-  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraShared", true, mine));
-  EXPECT_TRUE(std::filesystem::is_directory(mine)) << "made as on a first start";
-  EXPECT_FALSE(FileExists(data.File("VelmoraShared_applicationId.lock")));
-  std::filesystem::create_symlink(mine, elsewhere.File("link"));
+  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraShared", true, "Nimbrel\\Game"));
+  EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
+  std::filesystem::create_directory_symlink(data.Path(), elsewhere.File("link"));
+  using platform::InstanceLock;
   const struct {
     const char* what;
-    std::string folder;  // empty: the lock named after the class
-    platform::InstanceLock::Result result;
+    std::string name;
+    InstanceLock::Result result;
   } cases[] = {
-      {"the same folder", mine, platform::InstanceLock::Result::kHeldByOther},
-      {"the same folder by a link", elsewhere.File("link"), platform::InstanceLock::Result::kHeldByOther},
-      {"the same folder spelt with backslashes", data.Path() + "\\Nimbrel\\Game\\",
-       platform::InstanceLock::Result::kHeldByOther},
-      {"another program's folder", data.File("Nimbrel/Other"), platform::InstanceLock::Result::kAcquired},
-      {"the class's name", "", platform::InstanceLock::Result::kAcquired},
+      {"the same folder", InstanceLock::NameForFolder(data.Path(), "Nimbrel/Game"), InstanceLock::Result::kHeldByOther},
+      {"the same folder spelt otherwise", InstanceLock::NameForFolder(data.Path() + "/", "/Nimbrel//Game/"),
+       InstanceLock::Result::kHeldByOther},
+      {"the same data home by a link", InstanceLock::NameForFolder(elsewhere.File("link"), "Nimbrel\\Game"),
+       InstanceLock::Result::kHeldByOther},
+      {"another program's folder", InstanceLock::NameForFolder(data.Path(), "Nimbrel/Other"),
+       InstanceLock::Result::kAcquired},
+      {"another data home", InstanceLock::NameForFolder(elsewhere.Path(), "Nimbrel/Game"),
+       InstanceLock::Result::kAcquired},
+      {"the class's name", InstanceLock::NameForClass(data.Path(), "VelmoraShared"), InstanceLock::Result::kAcquired},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::InstanceLock other;
-    EXPECT_EQ(c.folder.empty() ? other.Acquire("VelmoraShared_applicationId") : other.AcquireFolder(c.folder),
-              c.result);
+    InstanceLock other;
+    EXPECT_EQ(other.Acquire(c.name), c.result);
   }
   DestroyServices();
   EXPECT_EQ(log.Text(), "");
-  {
-    // No folder to be had (a file holds its parent's name): the start goes on, and the log
-    // says in words what that risks.
-    std::filesystem::remove_all(data.File("Nimbrel"));
-    WriteFileText(data.File("Nimbrel"), "");
-    LogCapture failed;
-    EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraShared", true, mine + "\\"));
-    EXPECT_NE(failed.Text().find("A second copy cannot be kept from starting beside this one: its folder " + mine +
-                                 " cannot be locked (Not a directory). Two copies at once would write over each "
-                                 "other's saves.\n"),
-              std::string::npos)
-        << failed.Text();
-    DestroyServices();
-  }
 }
 
-// The folder moved away or deleted while the program runs, and made anew by the next save
-// at its path: the running copy holds the new one from its next pass of the loop on.
-TEST(Win32DataInstance, TheRunningCopyLocksItsFolderMadeAnewUnderIt) {
+// The folder moved away, replaced or deleted while the program runs: the guard is a name,
+// which holds as it was, with nothing re-checked in the loop and no folder made anew.
+TEST(Win32DataInstance, TheGuardHoldsWhateverBefallsTheFolderAndMakesNone) {
   TempFolder data;
   LockFolders folders(nullptr, data.Path());
   const std::string mine = data.File("Nimbrel/Game");
@@ -395,44 +390,33 @@ TEST(Win32DataInstance, TheRunningCopyLocksItsFolderMadeAnewUnderIt) {
     const char* what;
     std::function<void()> befall;
   } cases[] = {
-      {"moved away and made anew",
+      {"moved away", [&]() { std::filesystem::rename(mine, mine + ".old"); }},
+      {"moved away and a copy put back",
        [&]() {
          std::filesystem::rename(mine, mine + ".old");
-         std::filesystem::create_directory(mine);
+         std::filesystem::copy(mine + ".old", mine, std::filesystem::copy_options::recursive);
        }},
-      {"moved away", [&]() { std::filesystem::rename(mine, mine + ".old"); }},
       {"deleted", [&]() { std::filesystem::remove_all(mine); }},
+      {"its parent moved away", [&]() { std::filesystem::rename(data.File("Nimbrel"), data.File("Nimbrel.old")); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(mine + ".old");
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove_all(entry);
+    std::filesystem::create_directories(mine);
+    WriteFileText(mine + "/slot0.slot", "saved");
     LogCapture log;
-    ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraFollow", true, mine));
+    ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraFollow", true, "Nimbrel/Game"));
     c.befall();
+    const std::string left = TreeOf(data.Path());
     cScriptedApplication app;
-    app.onUpdate = [](int frame) { return frame < 1; };
+    app.onUpdate = [](int frame) { return frame < 2; };
     cWin32Data::Instance()->Run(&app);
+    EXPECT_EQ(TreeOf(data.Path()), left) << "the loop made or changed a folder";
     platform::InstanceLock other;
-    EXPECT_EQ(other.AcquireFolder(mine), platform::InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameForFolder(data.Path(), "Nimbrel/Game")),
+              platform::InstanceLock::Result::kHeldByOther);
     DestroyServices();
     EXPECT_EQ(log.Text(), "");
-  }
-  {
-    // Another copy took the folder made anew first: the running one says what that risks.
-    std::filesystem::remove_all(mine + ".old");
-    LogCapture log;
-    ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraFollow", true, mine));
-    std::filesystem::rename(mine, mine + ".old");
-    platform::InstanceLock other;
-    ASSERT_EQ(other.AcquireFolder(mine), platform::InstanceLock::Result::kAcquired);
-    cScriptedApplication app;
-    app.onUpdate = [](int frame) { return frame < 1; };
-    cWin32Data::Instance()->Run(&app);
-    const std::string said = "another copy of the game now runs on the new one: the two would write over each "
-                             "other's saves.\n";
-    EXPECT_NE(log.Text().find(said), std::string::npos) << log.Text();
-    EXPECT_EQ(log.Text().find(said), log.Text().rfind(said)) << "said once";
-    DestroyServices();
   }
 }
 

@@ -7,7 +7,7 @@ const std::string kFolder = std::string(VELMORA_BUILD_DIR) + "/screensaver";
 
 class DimshadeProgramTest : public ProgramTest {
  protected:
-  DimshadeProgramTest() : ProgramTest(kFolder + "/Dimshade", "DimshadeGTCOU_applicationId.lock") {}
+  DimshadeProgramTest() : ProgramTest(kFolder + "/Dimshade", "DimshadeGTCOU") {}
 };
 
 TEST_F(DimshadeProgramTest, ShowsItsPackUntilTerminatedAndEndsByTheSignal) {

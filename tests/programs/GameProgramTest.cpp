@@ -317,75 +317,155 @@ TEST_F(GameProgramTest, ASecondCopyOnOneDataHomeEndsAtOnceWhateverItsRuntimeFold
   }
 }
 
-// Whatever befalls a file in the data home or the player's folder while a copy runs, a second
-// copy on that data home ends at once and writes nothing: the player's folder itself is the
-// lock, and a folder made anew at its path, where the saves will go, is locked in its place.
-TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhateverBefallsTheLockWhileTheFirstRuns) {
+// What a second start meets in the first copy.
+enum class FirstCopy {
+  kRunning,
+  kStopped,   // SIGSTOP, a debugger, a laptop's suspend of one process: no pass of its loop
+  kStarting,  // the guard taken, its window and content not yet
+};
+
+const char* NameOf(FirstCopy first) {
+  switch (first) {
+    case FirstCopy::kRunning: return "running";
+    case FirstCopy::kStopped: return "stopped";
+    case FirstCopy::kStarting: return "still starting";
+  }
+  return "";
+}
+
+// Each file and folder under the folder, with its size, by path.
+std::string TreeOf(const std::string& folder) {
+  std::string tree;
+  std::error_code none;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, none);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(none)) {
+    const auto& entry = *it;
+    tree += entry.path().string().substr(folder.size());
+    if (entry.is_regular_file(none)) tree += " " + std::to_string(entry.file_size(none));
+    tree += "\n";
+  }
+  return tree;
+}
+
+// Whether the process is stopped, as its state in /proc says.
+bool IsStopped(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
+}
+
+// Whatever befalls the player's folder and whatever the first copy is doing, a second copy
+// on that data home ends at once, with 0, and writes nothing: the guard is a name the kernel
+// holds for the first copy, which no file operation reaches. Nor does the guard make a folder
+// behind the player's back.
+TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhateverBefallsTheFolderOrTheFirstCopy) {
   namespace fs = std::filesystem;
-  // The name older starts locked in the data home's root; a file there now guards nothing.
-  const std::string oldLock = "Velmora_applicationId.lock";
+  using Step = std::function<void(const std::string& player, const TempFolder& elsewhere)>;
+  const Step movedAwayAndACopyPutBack = [](const std::string& player, const TempFolder&) {
+    fs::rename(player, player + ".old");
+    fs::copy(player + ".old", player, fs::copy_options::recursive);
+  };
+  const Step movedAway = [](const std::string& player, const TempFolder&) { fs::rename(player, player + ".bak"); };
+  // As mv moves it: into a folder that is at the path by then.
+  const Step movedBack = [](const std::string& player, const TempFolder&) {
+    const fs::path into = fs::path(player) / (fs::path(player).filename().string() + ".bak");
+    fs::rename(player + ".bak", fs::is_directory(player) ? into : fs::path(player));
+  };
+  const Step deleted = [](const std::string& player, const TempFolder&) { fs::remove_all(player); };
+  using F = FirstCopy;
   const struct {
+    FirstCopy first;
     const char* what;
-    std::function<void(const TempFolder& home, const TempFolder& elsewhere)> before, after;
+    Step before;  // before the first start
+    Step fate;    // then, before the second start
+    Step after;   // after the second's end
   } cases[] = {
-      {"the data home's lock file deleted", nullptr,
-       [&](const TempFolder& home, const TempFolder&) { fs::remove(home.File(oldLock)); }},
-      {"the data home's lock file renamed", nullptr,
-       [&](const TempFolder& home, const TempFolder&) {
-         std::error_code none;
-         fs::rename(home.File(oldLock), home.File(oldLock + ".old"), none);
-       }},
-      {"the data home's lock file a folder", nullptr,
-       [&](const TempFolder& home, const TempFolder&) {
-         fs::remove(home.File(oldLock));
-         fs::create_directory(home.File(oldLock));
-       }},
-      {"the data home's lock file a link", nullptr,
-       [&](const TempFolder& home, const TempFolder& elsewhere) {
-         fs::remove(home.File(oldLock));
-         WriteFileText(elsewhere.File("target"), "");
-         fs::create_symlink(elsewhere.File("target"), home.File(oldLock));
-       }},
-      {"the player's folder read-only", nullptr,
-       [&](const TempFolder& home, const TempFolder&) {
-         fs::permissions(home.File(kPlayerFolder), fs::perms(0555));
-       }},
-      {"the player's folder moved away and made anew", nullptr,
-       [&](const TempFolder& home, const TempFolder&) {
-         fs::rename(home.File(kPlayerFolder), home.File(std::string(kPlayerFolder) + ".old"));
-         fs::create_directory(home.File(kPlayerFolder));
-       }},
-      {"the player's folder deleted", nullptr,
-       [&](const TempFolder& home, const TempFolder&) { fs::remove_all(home.File(kPlayerFolder)); }},
-      {"the player's folder reached through a link",
-       [&](const TempFolder& home, const TempFolder& elsewhere) {
-         fs::create_directories(home.File("Nimbrel"));
-         fs::create_symlink(elsewhere.Path(), home.File(kPlayerFolder));
+      {F::kRunning, "read-only", nullptr,
+       [](const std::string& player, const TempFolder&) { fs::permissions(player, fs::perms(0555)); }, nullptr},
+      {F::kRunning, "moved away and made anew", nullptr,
+       [](const std::string& player, const TempFolder&) {
+         fs::rename(player, player + ".old");
+         fs::create_directory(player);
        },
        nullptr},
+      {F::kRunning, "replaced by a file", nullptr,
+       [](const std::string& player, const TempFolder&) {
+         fs::rename(player, player + ".old");
+         WriteFileText(player, "");
+       },
+       nullptr},
+      {F::kRunning, "reached through a link",
+       [](const std::string& player, const TempFolder& elsewhere) {
+         fs::create_directories(fs::path(player).parent_path());
+         fs::create_symlink(elsewhere.Path(), player);
+       },
+       nullptr, nullptr},
+      {F::kRunning, "moved away and a copy put back", nullptr, movedAwayAndACopyPutBack, nullptr},
+      {F::kRunning, "moved away and back", nullptr, movedAway, movedBack},
+      {F::kRunning, "deleted", nullptr, deleted, nullptr},
+      {F::kStopped, "moved away and a copy put back", nullptr, movedAwayAndACopyPutBack, nullptr},
+      {F::kStopped, "moved away and back", nullptr, movedAway, movedBack},
+      {F::kStopped, "deleted", nullptr, deleted, nullptr},
+      {F::kStarting, "moved away and a copy put back", nullptr, movedAwayAndACopyPutBack, nullptr},
+      {F::kStarting, "moved away and back", nullptr, movedAway, movedBack},
+      {F::kStarting, "deleted", nullptr, deleted, nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder home, elsewhere, work, secondWork;
+    SCOPED_TRACE(std::string("the first copy ") + NameOf(c.first) + ", the player's folder " + c.what);
+    TempFolder home, elsewhere, work, secondWork, output;
     dataHome_ = home.Path();
     LinkTheData(work);
-    if (c.before) c.before(home, elsewhere);
-    pid_t first = StartIn(work);
-    ASSERT_TRUE(WaitUntilStarted(first));
     const std::string player = home.File(kPlayerFolder);
-    ASSERT_TRUE(PollUntil([&]() { return ReadAll(player + "/log.txt").find("Build time") != std::string::npos; },
-                          std::chrono::milliseconds(10)));
-    if (c.after) c.after(home, elsewhere);
-    // The first copy holds what is at the path again (from its next frame on).
-    ASSERT_TRUE(PollUntil([&]() { return HoldsLock(first, LockPath()); }, std::chrono::milliseconds(10)));
+    // A player's folder from an earlier start; the one still starting has not written in it yet.
+    fs::create_directories(player);
+    WriteFileText(player + "/notes.txt", "the player's");
+    if (c.before) {
+      fs::remove_all(player);
+      c.before(player, elsewhere);
+    }
+    const std::string hold = output.File("held");
+    pid_t first = c.first == F::kStarting
+                      ? StartIn(work, {"VELMORA_HOLD_AT=locked", "VELMORA_HOLD_FILE=" + hold})
+                      : StartIn(work);
+    if (c.first == F::kStarting) {
+      ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(first, nullptr, WNOHANG) != 0; },
+                            std::chrono::milliseconds(5)));
+      ASSERT_TRUE(FileExists(hold)) << "the first copy never took its guard";
+    } else {
+      ASSERT_TRUE(WaitUntilStarted(first));
+      ASSERT_TRUE(PollUntil([&]() { return ReadAll(player + "/log.txt").find("Build time") != std::string::npos; },
+                            std::chrono::milliseconds(10)));
+    }
+    if (c.first == F::kStopped) {
+      kill(first, SIGSTOP);
+      ASSERT_TRUE(PollUntil([&]() { return IsStopped(first); }));
+    }
+    if (c.fate) c.fate(player, elsewhere);
+    const std::string before = TreeOf(home.Path());
+    EXPECT_TRUE(HoldsName(first, GuardName()));
     EXPECT_EQ(WaitFor(StartIn(secondWork)), 0);
     EXPECT_TRUE(fs::is_empty(secondWork.Path()));
+    // A first copy that makes no pass writes nothing: whatever changed, the second wrote.
+    if (c.first != F::kRunning) {
+      EXPECT_EQ(TreeOf(home.Path()), before) << "the second copy wrote";
+    }
+    if (c.after) c.after(player, elsewhere);
+    // Nothing made the folder anew while it was away (a running copy's own saves may: they
+    // go where the player's folder is named).
+    if (c.first != F::kRunning) {
+      EXPECT_FALSE(fs::exists(player + "/" + fs::path(player).filename().string() + ".bak"))
+          << "the saves ended up inside themselves";
+    }
+    if (c.first == F::kStopped) kill(first, SIGCONT);
+    if (c.first == F::kStarting) std::remove(hold.c_str());
     EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
     kill(first, SIGTERM);
     EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
     const std::string log = ReadAll(player + "/log.txt");
     EXPECT_EQ(log.find("Build time"), log.rfind("Build time")) << "a second copy logged: " << log;
-    fs::permissions(player, fs::perms::owner_all);
+    std::error_code none;
+    fs::permissions(player, fs::perms::owner_all, none);
   }
 }
 
@@ -483,7 +563,7 @@ TEST_F(GameProgramTest, AnEarlyEntryIsLoggedInThePlayersFolderAndNoneInTheWorkin
     const char* entry;
   } cases[] = {
       {"lock", {"XDG_RUNTIME_DIR=" + runtime_.File("gone"), "VELMORA_FAIL_AT=lock"}, nullptr, 5,
-       "cannot be locked (Permission denied). Two copies at once would write over each other's saves."},
+       "cannot be taken (Permission denied). Two copies at once would write over each other's saves."},
       {"settings", {}, "not a settings file", 5, "is damaged; kept as \".bad\""},
       {"window", {"SDL_VIDEODRIVER=dummy"}, nullptr, 2, "Create window failed"},
   };
@@ -541,7 +621,7 @@ TEST_F(GameProgramTest, ACrashBeforeTheSettingsReportsInThePlayersFolderWithTheE
   TempFolder work, home, output;
   dataHome_ = home.Path();
   withRuntimeFolder_ = false;
-  // An entry before the window: no lock can be had.
+  // An entry before the window: no guard can be had.
   errorOutput_ = output.File("errors.txt");
   const std::string hold = output.File("held");
   pid_t pid = StartIn(work, {"XDG_RUNTIME_DIR=" + runtime_.File("gone"), "VELMORA_FAIL_AT=lock", "VELMORA_HOLD_AT=window",
@@ -556,7 +636,7 @@ TEST_F(GameProgramTest, ACrashBeforeTheSettingsReportsInThePlayersFolderWithTheE
   const std::string player = home.File(kPlayerFolder);
   const std::string report = ReadAll(player + "/Kelvarin_OskamereWQ_crash.txt");
   EXPECT_NE(report.find("Kelvarin_OskamereWQ caused an "), std::string::npos) << report;
-  EXPECT_NE(ReadAll(player + "/log.txt").find("cannot be locked"), std::string::npos)
+  EXPECT_NE(ReadAll(player + "/log.txt").find("cannot be taken"), std::string::npos)
       << ReadAll(player + "/log.txt");
   bool dumped = false;
   for (const auto& entry : std::filesystem::directory_iterator(player))

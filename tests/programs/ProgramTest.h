@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sys/sys.h"
 #include "support/HangBound.h"
 #include "support/TempFolder.h"
 
@@ -144,9 +146,10 @@ inline bool OwnDisplayIf(bool wanted, std::unique_ptr<OwnXServer>* server, std::
 
 class ProgramTest : public ::testing::Test {
  protected:
-  // The lock: what the program locks, in its data home (its own folder there, or a file).
-  explicit ProgramTest(std::string program, std::string lockInDataHome)
-      : program_(std::move(program)), lockInDataHome_(std::move(lockInDataHome)) {}
+  // What the program's single-instance guard is named after: its own folder in the data
+  // home ("Nimbrel/Game", with a '/'), or else its class.
+  explicit ProgramTest(std::string program, std::string guardedBy)
+      : program_(std::move(program)), guardedBy_(std::move(guardedBy)) {}
 
   // Starts the program in the work folder with its own data and runtime folders, so
   // its single-instance lock does not meet a program started elsewhere.
@@ -218,33 +221,37 @@ class ProgramTest : public ::testing::Test {
     return -1;
   }
 
-  // Waits until the program holds its single-instance lock: from then on it has its
+  // Waits until the program holds its single-instance guard: from then on it has its
   // termination handling and counts as the running instance, however loaded the machine is.
-  // The lock file exists a moment before it is locked, so only the lock itself counts.
   bool WaitUntilStarted(pid_t pid) {
     bool ended = false;
     return PollUntil([&]() {
-      if (HoldsLock(pid, LockPath())) return true;
+      if (HoldsName(pid, GuardName())) return true;
       ended = waitpid(pid, nullptr, WNOHANG) == pid;
       return ended;
     }, std::chrono::milliseconds(20)) && !ended;
   }
 
-  // Whether the process holds a flock on the file or folder, as the kernel's lock table says; taking
-  // the lock to find out would itself turn the program away.
-  static bool HoldsLock(pid_t pid, const std::string& path) {
-    struct stat file;
-    if (stat(path.c_str(), &file) != 0) return false;
-    std::ifstream locks("/proc/locks");
+  // Whether a socket of the process is bound to the abstract name, as the kernel's table of
+  // Unix sockets says; binding it to find out would itself turn the program away.
+  static bool HoldsName(pid_t pid, const std::string& name) {
+    std::ifstream sockets("/proc/net/unix");
     std::string line;
-    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953182 0 EOF"
-    while (std::getline(locks, line)) {
+    std::string inode;
+    // "0000000000000000: 00000002 00000000 00000000 0001 01 123456 @velmora-instance:/..."
+    while (std::getline(sockets, line)) {
       std::istringstream fields(line);
-      std::string number, kind, mode, access, device;
-      long owner = 0;
-      if (!(fields >> number >> kind >> mode >> access >> owner >> device) || kind != "FLOCK") continue;
-      const std::string inode = device.substr(device.rfind(':') + 1);
-      if (owner == pid && inode == std::to_string(file.st_ino)) return true;
+      std::string slot, references, protocol, flags, type, state, number, path;
+      if (!(fields >> slot >> references >> protocol >> flags >> type >> state >> number)) continue;
+      std::getline(fields >> std::ws, path);
+      if (path == "@" + name) inode = number;
+    }
+    if (inode.empty()) return false;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code none;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, none)) {
+      std::error_code gone;
+      if (std::filesystem::read_symlink(entry.path(), gone).string() == "socket:[" + inode + "]") return true;
     }
     return false;
   }
@@ -266,11 +273,15 @@ class ProgramTest : public ::testing::Test {
 
   // The data home the programs get: the data folder unless a test names another.
   std::string DataHome() const { return dataHome_.empty() ? data_.Path() : dataHome_; }
-  // Where the single-instance lock lives: in the data home, whatever the runtime folder.
-  std::string LockPath() const { return DataHome() + "/" + lockInDataHome_; }
+  // The programs' guard, named after the data home, whatever the runtime folder.
+  std::string GuardName() const {
+    using platform::InstanceLock;
+    return guardedBy_.find('/') != std::string::npos ? InstanceLock::NameForFolder(DataHome(), guardedBy_)
+                                                     : InstanceLock::NameForClass(DataHome(), guardedBy_);
+  }
 
   std::string program_;
-  std::string lockInDataHome_;
+  std::string guardedBy_;
   // A machine without XDG_RUNTIME_DIR when false.
   bool withRuntimeFolder_ = true;
   std::string dataHome_;

@@ -4,7 +4,6 @@
 // standard error goes nowhere, and a termination ends it as always.
 #include "ProgramTest.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -13,7 +12,7 @@ const std::string kBuild = VELMORA_BUILD_DIR;
 struct StreamsCase {
   const char* name;
   const char* program;   // under the build folder
-  const char* lockInDataHome;
+  const char* guardedBy;
   const char* folder;    // where it starts: its data
   std::vector<std::string> arguments;
   bool onX;  // on a display of the test's own, whose connection would take a stream
@@ -23,12 +22,12 @@ void PrintTo(const StreamsCase& c, std::ostream* out) { *out << c.name; }
 const StreamsCase kCases[] = {
     {"Game", "/sources/Kelvarin_OskamereWQ", "Nimbrel/Kelvarin_OskamereWQ", VELMORA_SOURCE_DIR "/data", {}, false},
     {"GameOnX", "/sources/Kelvarin_OskamereWQ", "Nimbrel/Kelvarin_OskamereWQ", VELMORA_SOURCE_DIR "/data", {}, true},
-    {"DimshadeOnX", "/screensaver/Dimshade", "DimshadeGTCOU_applicationId.lock", "", {"/s"}, true},
+    {"DimshadeOnX", "/screensaver/Dimshade", "DimshadeGTCOU", "", {"/s"}, true},
 };
 
 class StandardStreamsTest : public ProgramTest, public ::testing::WithParamInterface<StreamsCase> {
  protected:
-  StandardStreamsTest() : ProgramTest(kBuild + GetParam().program, GetParam().lockInDataHome) {}
+  StandardStreamsTest() : ProgramTest(kBuild + GetParam().program, GetParam().guardedBy) {}
 };
 
 std::string Target(pid_t pid, int descriptor) {
@@ -49,10 +48,6 @@ TEST_P(StandardStreamsTest, ClosedStandardStreamsGetTheNullDeviceAndATermination
   for (int stream : {0, 1, 2}) EXPECT_EQ(Target(pid, stream), "/dev/null") << "descriptor " << stream;
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
-  // A lock file must not have taken a stream (a locked folder takes none).
-  if (std::filesystem::is_regular_file(LockPath())) {
-    EXPECT_EQ(ReadFileText(LockPath()), "") << "the lock file took a stream";
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StandardStreamsTest, ::testing::ValuesIn(kCases),

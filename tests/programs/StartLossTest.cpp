@@ -12,7 +12,7 @@ namespace {
 struct StartProgram {
   const char* name;
   std::string path;
-  const char* lockInDataHome;
+  const char* guardedBy;
   std::string folder;  // where it is started for a frame: the game needs its content
   std::vector<std::string> arguments;
   int status;  // how it ends when the display goes before it runs
@@ -22,7 +22,7 @@ const StartProgram& ProgramNamed(const std::string& name) {
   static const std::vector<StartProgram> programs{
       {"Game", std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Nimbrel/Kelvarin_OskamereWQ",
        std::string(VELMORA_SOURCE_DIR) + "/data", {}, 2},
-      {"Dimshade", std::string(VELMORA_BUILD_DIR) + "/screensaver/Dimshade", "DimshadeGTCOU_applicationId.lock", "", {"/s"}, 1},
+      {"Dimshade", std::string(VELMORA_BUILD_DIR) + "/screensaver/Dimshade", "DimshadeGTCOU", "", {"/s"}, 1},
   };
   for (const StartProgram& program : programs)
     if (name == program.name) return program;
@@ -42,7 +42,7 @@ void PrintTo(const StartStep& step, std::ostream* out) {
 class StartLossTest : public ProgramTest, public ::testing::WithParamInterface<StartStep> {
  protected:
   StartLossTest()
-      : ProgramTest(ProgramNamed(GetParam().program).path, ProgramNamed(GetParam().program).lockInDataHome) {}
+      : ProgramTest(ProgramNamed(GetParam().program).path, ProgramNamed(GetParam().program).guardedBy) {}
 };
 
 const char kLine[] = "The X display went while the program started; ending";

@@ -187,7 +187,8 @@ TEST_F(DimshadeTest, WithoutADeviceItDrawsNothingAndEndsCleanly) {
 
 TEST_F(DimshadeTest, ASecondInstanceShowsNothingAndEnds) {
   platform::InstanceLock other;
-  ASSERT_EQ(other.Acquire("DimshadeGTCOU_applicationId"), platform::InstanceLock::Result::kAcquired);
+  ASSERT_EQ(other.Acquire(platform::InstanceLock::NameForClass(platform::AppDataFolder(), "DimshadeGTCOU")),
+            platform::InstanceLock::Result::kAcquired);
   EXPECT_EQ(Run("/s"), 0);
   EXPECT_FALSE(gWatch.sceneSeen);
   EXPECT_LT(gWatch.passesWithWindow, 10);

@@ -41,31 +41,9 @@ cWin32Data::~cWin32Data() {
 }
 
 bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex,
-                        const std::string& lockFolder) {
+                        const std::string& ownFolder) {
   mStartInfo = startInfo;
-  if (takeMutex) {
-    platform::SetLastError(0);
-    using platform::InstanceLock;
-    const InstanceLock::Result lock = lockFolder.empty()
-                                          ? mInstanceLock.Acquire(std::string(className) + "_applicationId")
-                                          : mInstanceLock.AcquireFolder(lockFolder);
-    mOtherInstance = lock == InstanceLock::Result::kHeldByOther;
-    if (mOtherInstance) return false;
-    // Only a running instance stops the start; a lock that cannot be taken at all must
-    // not keep the program from starting, but the player learns what it risks.
-    if (lock == InstanceLock::Result::kFailed) {
-      if (lockFolder.empty()) {
-        LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
-      } else {
-        std::string folder = lockFolder;
-        while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-        LOG(kLogPlain,
-            "A second copy cannot be kept from starting beside this one: its folder %s cannot be "
-            "locked (%s). Two copies at once would write over each other's saves.\n",
-            PathForEntry(folder).c_str(), LastErrorText().c_str());
-      }
-    }
-  }
+  if (takeMutex && !TakeInstanceGuard(className, ownFolder)) return false;
   // From here this copy is the one that runs: an early end may leave its log in the folder.
   ClaimLogFolder();
 
@@ -94,6 +72,36 @@ bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className,
   mTopWindow = mWindow;
   platform::ShowAppWindow(mWindow, false);
   platform::UpdateAppWindow(mWindow);
+  return true;
+}
+
+bool cWin32Data::TakeInstanceGuard(const char* className, const std::string& ownFolder) {
+  using platform::InstanceLock;
+  platform::SetLastError(0);
+  // Named once, from the data home as it is now, whatever later befalls its folders: the one
+  // the program entry gave its saves, else the user's.
+  std::string home = GetAppDataPath();
+  if (home.empty()) home = platform::AppDataFolder();
+  const std::string name = ownFolder.empty() ? InstanceLock::NameForClass(home, className)
+                                             : InstanceLock::NameForFolder(home, ownFolder);
+  const InstanceLock::Result lock = mInstanceLock.Acquire(name);
+  mOtherInstance = lock == InstanceLock::Result::kHeldByOther;
+  if (mOtherInstance) return false;
+  // Only a running instance stops the start; a guard that cannot be taken at all must not
+  // keep the program from starting, but the player learns what it risks.
+  if (lock != InstanceLock::Result::kFailed) return true;
+  if (ownFolder.empty()) {
+    LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
+    return true;
+  }
+  std::string folder = home;
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';
+  folder += ownFolder;
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  LOG(kLogPlain,
+      "A second copy cannot be kept from starting beside this one: the guard of its folder %s cannot be taken "
+      "(%s). Two copies at once would write over each other's saves.\n",
+      PathForEntry(folder).c_str(), LastErrorText().c_str());
   return true;
 }
 
@@ -151,21 +159,6 @@ long double cWin32Data::GetTime() {
 
 void cWin32Data::ResetFrameClock() { mLastFrameTime = GetTime(); }
 
-// The player's folder moved away or deleted under the running copy: its saves go to the
-// folder made anew at the path, so that one is the lock now, before a second copy can take it.
-void cWin32Data::FollowInstanceFolder() {
-  using platform::InstanceLock;
-  const InstanceLock::Result result = mInstanceLock.Follow();
-  if (result == InstanceLock::Result::kAcquired || !mInstanceLock.IsHeld() || mFollowTold) return;
-  mFollowTold = true;
-  if (result == InstanceLock::Result::kHeldByOther)
-    LOG(kLogPlain, "The player's folder was replaced while the game ran, and another copy of the game now runs on "
-                   "the new one: the two would write over each other's saves.\n");
-  else
-    LOG(kLogPlain, "The player's folder was replaced while the game ran, and the new one cannot be locked (%s): "
-                   "a second copy could start beside this one.\n", LastErrorText().c_str());
-}
-
 int cWin32Data::Run(cAppInterface* application) {
   mRunning = true;
   mActive = true;
@@ -192,7 +185,6 @@ int cWin32Data::Run(cAppInterface* application) {
       running = true;
       platform::MarkProgramRunning();
     }
-    FollowInstanceFolder();
     if (mActive) {
       long double now = GetTime();
       long double elapsed = now - mLastFrameTime + carry;

@@ -32,13 +32,13 @@ class cWin32Data : public cSingleton<cWin32Data> {
   ~cWin32Data() override;
   const char* GetTypeName() const override { return "cWin32Data"; }
 
-  // Takes the single-instance lock (when asked), registers the window class and makes
+  // Takes the single-instance guard (when asked), registers the window class and makes
   // the hidden window "Loading...". False, silently, when another instance runs. A program
-  // that keeps its saves in a folder of its own names it: that folder is the lock, so the
-  // lock is the program's and goes with its saves; without one the lock is named after
-  // the class.
+  // that keeps its saves in a folder of its own in the data home names that folder
+  // ("Nimbrel\\Game"): the guard is named after it, so it is the program's and its saves';
+  // without one the guard is named after the class.
   bool Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex,
-              const std::string& lockFolder = std::string());
+              const std::string& ownFolder = std::string());
   // Whether the last Create failed because another instance runs.
   bool IsOtherInstanceRunning() const { return mOtherInstance; }
   // The main loop; returns the exit code of the quit message.
@@ -93,7 +93,8 @@ class cWin32Data : public cSingleton<cWin32Data> {
   static std::intptr_t StaticWindowProc(platform::WindowHandle window, const platform::Message& message);
   std::intptr_t WindowProc(platform::WindowHandle window, const platform::Message& message);
   void SetActive(bool active);
-  void FollowInstanceFolder();
+  // False when another instance holds the guard.
+  bool TakeInstanceGuard(const char* className, const std::string& ownFolder);
 
   cCriticalSection mLock;  // guards the activation listeners
   cWin32StartInfo mStartInfo;
@@ -112,7 +113,6 @@ class cWin32Data : public cSingleton<cWin32Data> {
   platform::WindowHandle mTopWindow = nullptr;
   platform::InstanceLock mInstanceLock;
   bool mOtherInstance = false;
-  bool mFollowTold = false;  // a lost hold on the player's folder was logged
   platform::CursorHandle mCursor = nullptr;
   platform::CursorHandle mArrowCursor = nullptr;
   float mFrameTime = 0;          // seconds, before clamping
