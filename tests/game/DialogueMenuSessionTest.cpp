@@ -11,7 +11,6 @@
 #include "game_scene/source/object/cText.h"
 #include "game_scene/source/object/cTextVisual.h"
 #include "sources/cGame.h"
-#include "sources/cGameMenuWindow.h"
 #include "sources/cGameProfile.h"
 
 namespace {
@@ -40,12 +39,7 @@ TEST(DialogueMenuSession, TheMainMenuShowsNothingOfTheKeeperWhoSpeaksAgainOnTheR
   session.WaitForLog("shore: run", 900);
   session.Do([]() { cGameProfile::Current()->mDialogQueue.push_back({"demo_shore", "found_oil"}); });
   session.WaitUntil("the keeper's first line", []() { return KeeperSays() == u"The oil! The lamp can burn again."; }, 300);
-  session.ClickObject("games_panel\\menu");
-  session.WaitUntil("the in-game menu", []() { return GameSession::IsWorking(cGameMenuWindow::Current()); }, 60);
-  session.ClickObject("window_game_menu\\exit");
-  session.WaitUntil("the main menu", []() {
-    return !gGame->IsInGame() && GameSession::IsWorking(gGame->GetMainMenuHolder().GetWindow());
-  }, 300);
+  session.MainMenuFromTheGame();
   std::vector<std::string> keeperInTheMenu, menuFaults;
   std::size_t queued = 0;
   session.Do([&]() {
