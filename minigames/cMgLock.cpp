@@ -115,7 +115,7 @@ void cMgLock::OnWrongEntry() { StartDemonstration(); }
 
 void cMgLock::OnStageDone() {
   ++mStageLength;
-  if (mStageLength > kStagesToWin) Win();
+  if (mStageLength > WinningStage()) Win();
   else StartDemonstration();
 }
 
@@ -128,6 +128,9 @@ bool cMgLock::OnInput() {
       ++mPosition;
       Play(mLights[i]);
       PlayEffectSound(mSounds[i]);
+      // The last pad of the last stage solves the lock; its lamps are only the show.
+      const bool stageDone = !mWrongClick && mPosition == static_cast<std::int32_t>(mSequence.size());
+      if (stageDone && mStageLength >= WinningStage()) MarkSolved();
       break;
     }
   }

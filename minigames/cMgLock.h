@@ -42,6 +42,8 @@ class cMgLock : public cMinigame {
   virtual void OnWrongEntry();
   // The green lamps of a correct stage have gone out: the stage grows, or the game is won.
   virtual void OnStageDone();
+  // The length of the stage whose correct entry wins.
+  virtual std::int32_t WinningStage() const { return kStagesToWin; }
   bool LightPlays();
   void Play(cGameObject* object);
 

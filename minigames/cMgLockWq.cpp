@@ -16,7 +16,7 @@ void cMgLockWq::OnStageDone() {
   mLevels.ShowLevel(mStageLength);
   mLevels.Raise(mStageLength);
   ++mStageLength;
-  if (mStageLength > kStageLimit) Win();
+  if (mStageLength > WinningStage()) Win();
   else StartDemonstration();
 }
 

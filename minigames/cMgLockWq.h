@@ -21,6 +21,7 @@ class cMgLockWq : public cMgLock {
   // shows once.
   void OnWrongEntry() override;
   void OnStageDone() override;
+  std::int32_t WinningStage() const override { return kStageLimit; }
 
  private:
   cLevelPanel mLevels;

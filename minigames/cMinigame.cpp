@@ -208,6 +208,7 @@ void cMinigame::RestorePanelCursor() {
 void cMinigame::SetState(std::int32_t state) {
   cPopupWindow::SetState(state);
   if (state == kAppearing || state == kDisappearing) mFadeTimer = kFadeTime;
+  if (state == kAppearing) mFadeColor.a = 0.0f;
   if (state == kWorking) {
     // Play then stop: both fills back at their first pose.
     cAnimationController& animation = GetAnimationController();

@@ -133,7 +133,8 @@ class cMinigame : public cPopupWindow {
   std::vector<cRenderItem> mDrawList;
   float mFadeTimer = 0.0f;
   float mWinCountdown = 0.0f;
-  cColor mFadeColor{1.0f, 1.0f, 1.0f, 1.0f};
+  // Nothing drawn until the fade's first step: the "?" takes no press before it.
+  cColor mFadeColor{1.0f, 1.0f, 1.0f, 0.0f};
   bool mHelpShown = false;
   bool mWinPending = false;
   bool mCursorOverExit = false;

@@ -79,8 +79,13 @@ bool cDialogManager::HasDialog(const std::string& group, const std::string& name
 
 bool cDialogManager::IsBlocking() const { return !mWindows.empty() && (mLocked || mLines.size() > 1); }
 
+// A press on a modal window (the in-game menu, a box) is that window's, not a step; a
+// minigame made modal by its level panel still lets its speakers be clicked.
 void cDialogManager::CheckClick() {
-  if (!mWindows.empty() && cWin32Input::Instance()->IsKeyPressed(kLeftButton)) mAdvance = true;
+  if (mWindows.empty() || !cWin32Input::Instance()->IsKeyPressed(kLeftButton)) return;
+  const cGameObject* modal = cGameScene::Instance()->GetModalTop();
+  if (modal && (!gGame || modal != gGame->GetCurrentMinigame())) return;
+  mAdvance = true;
 }
 
 void cDialogManager::StopVoice() {
@@ -90,12 +95,24 @@ void cDialogManager::StopVoice() {
 
 void cDialogManager::Clear() {
   StopVoice();
-  for (auto& entry : mWindows) cGameScene::Instance()->DeleteLater(entry.second);
+  // Windows on their way out have had their entry taken: their end is still to come.
+  if (!mWindows.empty() && mLines.empty() && !mLastLineShown) mEndOwedTo = cGameProfile::Current();
+  for (auto& entry : mWindows) {
+    entry.second->SetVisible(false);
+    cGameScene::Instance()->DeleteLater(entry.second);
+  }
   mWindows.clear();
   mLines.clear();
+  mAdvance = false;
+  mLastLineShown = false;
 }
 
 void cDialogManager::Update(float) {
+  if (mEndOwedTo && mWindows.empty()) {
+    const bool same = mEndOwedTo == cGameProfile::Current();
+    mEndOwedTo = nullptr;
+    if (same) OnDialogEnd();
+  }
   if (!mWindows.empty() && mAdvance) StepDialog();
   // The next speaker waits for the found items to be taken, for a minigame's fade, for the
   // location's own start and for a script's message box, asked or shown: one thing on the

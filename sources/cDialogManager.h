@@ -11,6 +11,7 @@
 #include "basic/source/win32/cNameIdPair.h"
 #include "sound/source/dsound/cSoundResource.h"
 
+class cGameProfile;
 class cPopupWindow;
 
 struct cDialogLine {
@@ -27,10 +28,12 @@ class cDialogManager {
   cDialogManager();
   ~cDialogManager();
 
-  // A left click that went down this frame asks for the next step while windows are open.
+  // A left click that went down this frame asks for the next step while windows are open
+  // and no modal window takes it.
   void CheckClick();
   void Update(float dt);
-  // Removes the windows at once; the queue in the record stays.
+  // Removes the windows at once; the queue in the record stays, so the dialogue plays
+  // again from its first line. A dialogue already leaving ends at the next update.
   void Clear();
 
   bool HasDialog(const std::string& group, const std::string& name) const;
@@ -53,6 +56,8 @@ class cDialogManager {
   std::vector<cDialogLine> mLines;
   std::map<cNameId, cPopupWindow*> mWindows;
   cPopupWindow* mPanel = nullptr;
+  // The record whose dialogue a clear cut on its way out; its end fires for it alone.
+  const cGameProfile* mEndOwedTo = nullptr;
   bool mAdvance = false;
   bool mLastLineShown = false;
   bool mLocked = false;

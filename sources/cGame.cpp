@@ -369,7 +369,8 @@ void cGame::ToMainMenu(cGameObject*) {
     location->Hide();
   }
   if (mGamePanel && mGamePanel->GetState() == cPopupWindow::kWorking) mGamePanel->Hide();
-  if (mDialogs->IsBlocking()) mDialogs->Clear();
+  // Nothing of a place's dialogue shows outside it; the queue keeps it for the return.
+  mDialogs->Clear();
   // Modal above everything, it would hide the menu and keep its input.
   mLoadingScreen->Close();
   if (IsLoneStart()) {

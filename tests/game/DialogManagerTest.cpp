@@ -48,8 +48,10 @@ class DialogManager : public GameFixture {
     w.Add(kGSceneMotions, motion);
     WriteFileText(mWork.File("game_pack/models/talk.gscene"), w.Bytes());
     AddScene("dialog_window_crab", "<object name=\"crab\" motion=\"talk.talker\"/>");
+    // Dialogues run in a place, with no main menu to take the clicks.
+    AddScene("form", "<object name=\"part\"/>");
     CreateProfile(u"Ann");
-    StartGame();
+    StartGame({"-form", "form"});
     ASSERT_TRUE(started);
     dialogs = std::make_unique<cDialogManager>();
   }
@@ -218,6 +220,21 @@ TEST_F(DialogManager, ClearRemovesTheWindowsAndKeepsTheQueue) {
   EXPECT_EQ(Record()->mDialogQueue.size(), 1u);
   Step();  // the scene deletes the window; the entry starts again from its first line
   EXPECT_TRUE(dialogs->HasWindows());
+}
+
+// Cut on its way out (the player went to the main menu), a dialogue whose entry has gone
+// still ends, at the next update in a place.
+TEST_F(DialogManager, AClearWhileTheWindowLeavesStillEndsTheDialogue) {
+  BindDialogEnd();
+  Queue("test", "crab");
+  Step();
+  Step();
+  Step(true);  // after the only line: the entry goes, "dialog_stop"
+  ASSERT_TRUE(Record()->mDialogQueue.empty());
+  dialogs->Clear();
+  EXPECT_FALSE(DialogEndFired());
+  Step();
+  EXPECT_TRUE(DialogEndFired());
 }
 
 }  // namespace

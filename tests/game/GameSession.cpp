@@ -29,6 +29,7 @@
 #include "sources/cComicsWindow.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cGamePanel.h"
 #include "sources/cIspyManager.h"
 #include "sources/cLoadingScreen.h"
@@ -291,6 +292,15 @@ void GameSession::QuitFromTheMainMenu() {
   }, 60);
   Do([]() { platform::InjectKey(0x1C, true); });
   Frames(30);
+}
+
+void GameSession::MainMenuFromTheGame() {
+  ClickObject("games_panel\\menu");
+  WaitUntil("the in-game menu", []() { return IsWorking(cGameMenuWindow::Current()); }, 60);
+  ClickObject("window_game_menu\\exit");
+  WaitUntil("the main menu", []() {
+    return !gGame->IsInGame() && IsWorking(gGame->GetMainMenuHolder().GetWindow());
+  }, 300);
 }
 
 void GameSession::NameFirstProfile(const std::u16string& name) {

@@ -83,6 +83,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   // Clicks each of the round's hidden things in the location, in order, each once no
   // penalty window is open, and waits for each to be found.
   void FindInTheRound(const std::string& location, const std::vector<std::string>& things);
+  // The panel's "Menu", then its "Main menu"; waits for the main menu at work.
+  void MainMenuFromTheGame();
   // "exit" on the main menu and Enter on its question: the program ends in that frame,
   // so the steps after it are left.
   void QuitFromTheMainMenu();

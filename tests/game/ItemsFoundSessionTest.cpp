@@ -53,12 +53,7 @@ TEST(ItemsFoundSession, FoundItemsFlyIntoTheBarAndTheMenuLeavesForTheMainMenu) {
     EXPECT_EQ(records[1].itemName, "oil");
   });
 
-  session.ClickObject("games_panel\\menu");
-  session.WaitUntil("the in-game menu", []() { return GameSession::IsWorking(cGameMenuWindow::Current()); }, 60);
-  session.ClickObject("window_game_menu\\exit");
-  session.WaitUntil("the main menu", []() {
-    return !gGame->IsInGame() && GameSession::IsWorking(gGame->GetMainMenuHolder().GetWindow());
-  }, 300);
+  session.MainMenuFromTheGame();
   session.Do([]() { EXPECT_EQ(cGameMenuWindow::Current(), nullptr); });
   EXPECT_EQ(session.Run("-location test_location", 3000), 0);
   EXPECT_EQ(session.Failure(), "") << session.LogText();

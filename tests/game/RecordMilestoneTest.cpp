@@ -1,8 +1,9 @@
 // The record's milestones in the whole program on the sample data: what the slot file
 // holds the moment a chapter ends, a minigame is won or a level beaten (read from the
-// disk as a start after a kill would read it), the bonus chapter played again, a start
-// after one closed in the bonus chapter, and the bonus games of the extras, which leave
-// the story's record as it was but for their best level.
+// disk as a start after a kill would read it), a lock solved as the window closes, the
+// bonus chapter played again, a start after one closed in the bonus chapter, and the
+// bonus games of the extras, which leave the story's record as it was but for their best
+// level.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +14,10 @@
 #include "MinigameSolutions.h"
 #include "RecordBytes.h"
 #include "basic/source/cMemoryStream.h"
+#include "platform/window/window.h"
+#include "basic/source/win32/cWin32Data.h"
 #include "game_scene/source/cPopupWindow.h"
+#include "minigames/cMgLock.h"
 #include "minigames/cMinigame.h"
 #include "script/source/cScriptState.h"
 #include "sources/cExtrasScreen.h"
@@ -204,10 +208,8 @@ TEST(RecordSession, ANewGameIsInTheSlotFileOnceItsDifficultyIsChosen) {
   EXPECT_EQ(story, "begun");
 }
 
-// The lock of the chest's close-up opened: what it gave is on the disk before the close,
-// once the oil it gave is in the bar, and never the chest open without the oil.
-TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
-  GameSession session;
+// A new game up to the lock of the chest's close-up, at work.
+void ToTheChestsLock(GameSession& session) {
   session.NameFirstProfile(kPlayer);
   session.ClickObject("main_menu\\start");
   ChooseAndReachTheShore(session);
@@ -224,6 +226,13 @@ TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
   session.WaitUntil("the lock at work", []() {
     return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
   }, 120);
+}
+
+// The lock of the chest's close-up opened: what it gave is on the disk before the close,
+// once the oil it gave is in the bar, and never the chest open without the oil.
+TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
+  GameSession session;
+  ToTheChestsLock(session);
   FindMinigameSolution("mgame_l02_lock")->steps(session, "mgame_l02_lock");
   session.WaitUntil("the lock gone", []() { return !cMinigame::GetRunning(); }, 200);
   // The oil waits in its window: the disk keeps the chest as it was until the oil is given.
@@ -250,6 +259,48 @@ TEST(RecordSession, AMinigameWonIsInTheSlotFileAtOnce) {
   EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
   EXPECT_EQ(oil, 1);
   EXPECT_EQ(running, "") << "a start after a kill would open the solved lock again";
+}
+
+// The window closed at the lock's last correct pad, its green lamps still to come: the
+// lock is won, and the next start finds the chest open and the lock done with.
+TEST(RecordSession, ALockSolvedAsTheGameClosesIsWon) {
+  GameSession session;
+  ToTheChestsLock(session);
+  // Each stage repeated as shown; the close goes out in the frame of the last pad.
+  static const char* const kClicks[cMgLock::kColours] = {"purple_click", "red_click", "green_click", "yellow_click"};
+  bool closed = false;
+  DriveMinigame(session, "the lock up to its last pad", [&closed](cClickQueue& clicks) {
+    auto* lock = dynamic_cast<cMgLock*>(cMinigame::GetRunning());
+    if (!lock || closed) return closed;
+    const std::int32_t position = lock->GetPosition();
+    const auto size = static_cast<std::int32_t>(lock->GetSequence().size());
+    const bool lastPad = lock->GetStageLength() == cMgLock::kStagesToWin && position == size;
+    if (lastPad && !lock->IsDemonstrating() && !lock->IsWon()) {
+      closed = true;
+      platform::PostMessage(cWin32Data::Instance()->GetWindow(), platform::WindowMessage::Close, 0, 0);
+      return true;
+    }
+    const bool glows = lock->GetAnimationController().IsPlaying(cNameId("light"));
+    if (lock->IsDemonstrating() || glows || position < 0 || position >= size) return false;
+    clicks.push_back(lock->FindChild(kClicks[lock->GetSequence()[static_cast<std::size_t>(position)]]));
+    return false;
+  }, 3000);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  ASSERT_TRUE(closed);
+  std::vector<std::string> diary;
+  std::string running = "unread";
+  session.WaitUntil("the menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 900);
+  session.Do([&]() {
+    std::unique_ptr<cGameProfile> slot = SlotRecord();
+    diary = slot->mDiaryPages;
+    running = slot->mLocationRecords[cNameId("demo_chest")].runningMinigame;
+  });
+  session.QuitFromTheMainMenu();
+  EXPECT_EQ(session.Run("", 3000), 0);
+  EXPECT_EQ(session.Failure(), "steps left when the program ended") << session.LogText();
+  EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
+  EXPECT_EQ(running, "") << "the solved lock would open again";
 }
 
 // The skulls of the bonus page (position 2), levelled: played to two levels and left by a

@@ -164,22 +164,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A press begun before the board was drawn at all was aimed at what lay behind it: let go
 // over the "?" once the board shows, it opens nothing, and the "?" takes the next press.
-class HelpButtonBeforeTheBoardShows : public SampleMinigame {};
+// Begun in the minigame's first frame (no fade step yet) or at the first step (drawn at
+// no brightness).
+struct UnseenPressCase {
+  const char* label;
+  int stepsBefore;
+};
 
-TEST_F(HelpButtonBeforeTheBoardShows, APressBegunUnseenOpensNothing) {
+void PrintTo(const UnseenPressCase& c, std::ostream* out) { *out << c.label; }
+
+class HelpButtonBeforeTheBoardShows : public SampleMinigame, public ::testing::WithParamInterface<UnseenPressCase> {};
+
+TEST_P(HelpButtonBeforeTheBoardShows, APressBegunUnseenOpensNothing) {
   cMinigame* minigame = Start("mgame_l23_spider");
   ASSERT_NE(minigame, nullptr) << LogText();
-  // The fade's first step draws the board at no brightness at all.
-  Frame(0.05f);
-  ASSERT_EQ(minigame->GetFadeColor().a, 0.0f);
+  // What lies behind is at work, as a location is, and lets the input through.
+  auto* behind = dynamic_cast<cPopupWindow*>(RootChild("form"));
+  ASSERT_NE(behind, nullptr);
+  behind->SetState(cPopupWindow::kWorking);
+  for (int i = 0; i < GetParam().stepsBefore; ++i) Frame(0.05f);
+  if (GetParam().stepsBefore > 0) {
+    ASSERT_EQ(minigame->GetFadeColor().a, 0.0f);
+  }
+  // Not yet updated, the board stands where the scene's next pass puts it: the press is
+  // over the "?", as the player's is.
+  minigame->UpdateHierarchy(true, true);
   PointAt(minigame->FindChild("b_info"));
   Press(0.05f);
+  Frame(0.05f);
+  ASSERT_GT(minigame->GetFadeColor().a, 0.0f) << "the board should show before the release";
   Release(0.05f);
   ASSERT_EQ(minigame->GetState(), cPopupWindow::kAppearing);
   EXPECT_FALSE(minigame->IsHelpShown()) << "a press made before the board showed opened the help";
   ClickOn(minigame->FindChild("b_info"));
   EXPECT_TRUE(minigame->IsHelpShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, HelpButtonBeforeTheBoardShows,
+                         ::testing::Values(UnseenPressCase{"BeforeTheFirstFadeStep", 0},
+                                           UnseenPressCase{"AtTheFirstFadeStep", 1}),
+                         [](const ::testing::TestParamInfo<UnseenPressCase>& info) { return std::string(info.param.label); });
 
 cGameObject* Child(cMinigame* minigame, const char* name) { return minigame->FindChild(name); }
 

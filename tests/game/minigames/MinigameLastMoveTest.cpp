@@ -1,7 +1,8 @@
-// Minigames that judge their win when a move's animation ends, with the last move still
-// playing: left through the panel's exit button or on the way to the main menu, they close
-// unsolved and "on_minigame_complete" never fires; deleted as the game's close deletes
-// them, at any frame of the wait, the win counts once.
+// Minigames that judge their win when a move's animation ends, or show their solution
+// before the win (the lock's green lamps), with the last move still playing: left through
+// the panel's exit button or on the way to the main menu, they close unsolved and
+// "on_minigame_complete" never fires; deleted as the game's close deletes them, at any
+// frame of the wait, the win counts once.
 #include <array>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "minigames/cMgHandle.h"
 #include "minigames/cMgJellyfish.h"
 #include "minigames/cMgKeyChest.h"
+#include "minigames/cMgLock.h"
 #include "minigames/cMgMap.h"
 #include "minigames/cMgSpiderWq.h"
 #include "sources/cGameProfile.h"
@@ -161,6 +163,24 @@ class LeftDuringTheLastMove : public SampleMinigame {
     }
     return handle->GetStep() == cMgHandle::kRings;
   }
+
+  // Every stage repeated as shown; the last pad of the sixth lights its green lamps.
+  static bool Lock(LeftDuringTheLastMove& test, cMinigame* minigame) {
+    static const char* const kClicks[cMgLock::kColours] = {"purple_click", "red_click", "green_click", "yellow_click"};
+    auto* lock = dynamic_cast<cMgLock*>(minigame);
+    auto glows = [lock]() { return lock->GetAnimationController().IsPlaying(cNameId("light")); };
+    for (std::int32_t length = 1; length <= cMgLock::kStagesToWin; ++length) {
+      for (int i = 0; i < 400; ++i) {
+        if (lock->GetStageLength() == length && !lock->IsDemonstrating() && lock->GetPosition() == 0 && !glows()) break;
+        test.Frame(0.05f);
+      }
+      for (std::size_t k = 0; k < static_cast<std::size_t>(length); ++k) {
+        for (int i = 0; i < 40 && glows(); ++i) test.Frame(0.05f);
+        test.ClickOn(lock->FindChild(kClicks[lock->GetSequence()[k]]));
+      }
+    }
+    return !lock->IsWon() && lock->GetStageLength() == cMgLock::kStagesToWin && glows();
+  }
 };
 
 struct LastMoveCase {
@@ -190,6 +210,7 @@ const LastMoveCase kCases[] = {
     {"mgame_l22_sunduk", &LeftDuringTheLastMove::KeyChest, nullptr, &OpenChestMark, "1"},
     {"mgame_l16_castle", &LeftDuringTheLastMove::Castle, nullptr},
     {"mgame_l36_handle", &LeftDuringTheLastMove::Handle, nullptr},
+    {"mgame_l02_lock", &LeftDuringTheLastMove::Lock, nullptr},
 };
 
 class LastMoveLeft : public LeftDuringTheLastMove,
