@@ -18,6 +18,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <SDL_thread.h>
+
 #include <atomic>
 #include <new>
 
@@ -62,6 +64,8 @@ void* RunThread(void* raw) {
   // Its own signal stack, so that even this thread's stack overflow is reported.
   PrepareThreadCrashStack();
   start.entry(start.argument);
+  // SDL frees what it keeps per thread (its error text) only for threads it made itself.
+  SDL_TLSCleanup();
   return nullptr;
 }
 
