@@ -395,7 +395,7 @@ const char* KindOfMode(mode_t mode) {
 
 int OpenRegularFile(const char* systemPath, int flags, unsigned mode, const char** kind) {
   if (kind) *kind = nullptr;
-  const int fd = open(systemPath, flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+  const int fd = open(systemPath, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, static_cast<mode_t>(mode));
   struct stat info;
   if (fd < 0) {
     const int error = errno;
