@@ -88,7 +88,9 @@ class StallingPipe {
 };
 
 // An X server of the test's own (Xvfb), for what only a real display does; it goes with
-// the object. Without Xvfb installed it has no display.
+// the object. Without Xvfb installed it has no display. It never resets: a server resets
+// whenever its last client leaves, and a client of the test (xwininfo, xdotool) that leaves
+// while the program connects would take the program's display away under it.
 class OwnXServer {
  public:
   OwnXServer() {
@@ -99,7 +101,8 @@ class OwnXServer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<std::string> words{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -125,6 +128,7 @@ class OwnXServer {
   OwnXServer& operator=(const OwnXServer&) = delete;
   // ":N", empty when the server did not start.
   const std::string& Display() const { return mDisplay; }
+  pid_t Pid() const { return mPid; }
 
  private:
   pid_t mPid = 0;
