@@ -135,6 +135,26 @@ class OwnXServer {
   std::string mDisplay;
 };
 
+// Runs an X tool (words[0]: xwininfo, xprop) on the display, its output into the file;
+// whether it ended with 0, false also without the tool.
+inline bool RunXTool(const std::string& display, std::vector<std::string> words,
+                     const std::string& output = "/dev/null") {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::string variable = "DISPLAY=" + display;
+  std::vector<char*> envp{variable.data(), nullptr};
+  pid_t tool = 0;
+  const bool spawned = posix_spawnp(&tool, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // For a case that may run on a display of its own: when `wanted`, starts the server and
 // gives the environment that puts the programs on it through SDL's X11 driver; false when
 // the server could not start.
