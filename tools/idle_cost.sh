@@ -23,7 +23,7 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; xprop -root >/dev/null 2>&1 && break; sleep 0.1; done

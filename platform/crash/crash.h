@@ -59,8 +59,9 @@ void CrashWriteText(int file, const char* text);
 void CrashCloseFile(int file);
 bool CrashSetCurrentFolder(const char* path);
 // Removes the regular files of the current folder that the test takes, all but the `keep`
-// newest by their last change (at most 16 are kept).
-void CrashRemoveAllButNewest(bool (*takes)(const char* name), int keep);
+// newest by their last change (at most 16 are kept). The file named `spared` (may be null)
+// is one of those kept whatever its date: a clock set back must not take the newest.
+void CrashRemoveAllButNewest(bool (*takes)(const char* name), int keep, const char* spared);
 // Makes the folder and its missing parents, for the user alone; true when it is there.
 bool CrashCreateFolders(const char* path);
 // The full path of the program file.

@@ -374,7 +374,7 @@ bool IsNewer(const timespec& a, const timespec& b) {
 }
 }  // namespace
 
-void CrashRemoveAllButNewest(bool (*takes)(const char* name), int keep) {
+void CrashRemoveAllButNewest(bool (*takes)(const char* name), int keep, const char* spared) {
   constexpr int kMostKept = 16;
   keep = std::max(0, std::min(keep, kMostKept));
   const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -388,10 +388,14 @@ void CrashRemoveAllButNewest(bool (*takes)(const char* name), int keep) {
   auto regular = [folder, takes](const char* name, struct stat* info) {
     return takes(name) && fstatat(folder, name, info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info->st_mode);
   };
+  auto isSpared = [spared](const char* name) { return spared && strcmp(name, spared) == 0; };
+  // The spared file takes one of the places; the others go to the newest of the rest.
+  struct stat sparedInfo;
+  if (keep > 0 && spared && regular(spared, &sparedInfo)) --keep;
   // The newest, newest first.
   ForEachName(folder, [&](const char* name) {
     struct stat info;
-    if (!regular(name, &info)) return;
+    if (isSpared(name) || !regular(name, &info)) return;
     int at = count;
     while (at > 0 && IsNewer(info.st_mtim, kept[at - 1].changed)) --at;
     if (at >= keep) return;
@@ -401,7 +405,7 @@ void CrashRemoveAllButNewest(bool (*takes)(const char* name), int keep) {
   });
   ForEachName(folder, [&](const char* name) {
     struct stat info;
-    if (!regular(name, &info)) return;
+    if (isSpared(name) || !regular(name, &info)) return;
     for (int i = 0; i < count; ++i)
       if (kept[i].inode == static_cast<std::uint64_t>(info.st_ino)) return;
     unlinkat(folder, name, 0);

@@ -17,6 +17,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <SDL_thread.h>
+
 #include <atomic>
 #include <new>
 
@@ -61,6 +63,8 @@ void* RunThread(void* raw) {
   // Its own signal stack, so that even this thread's stack overflow is reported.
   PrepareThreadCrashStack();
   start.entry(start.argument);
+  // SDL frees what it keeps per thread (its error text) only for threads it made itself.
+  SDL_TLSCleanup();
   return nullptr;
 }
 
@@ -268,7 +272,7 @@ const char* KindOfMode(mode_t mode) {
 
 int OpenRegularFile(const char* systemPath, int flags, unsigned mode, const char** kind) {
   if (kind) *kind = nullptr;
-  const int fd = open(systemPath, flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+  const int fd = open(systemPath, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, static_cast<mode_t>(mode));
   struct stat info;
   if (fd < 0) {
     const int error = errno;

@@ -272,8 +272,12 @@ TEST(CrashHandler, BeforeItsLockACopyLeavesTheRunningCopysFilesAndReportsUnderIt
 }
 
 // Copies that crash before their lock, again and again (a launcher that retries), leave
-// only the newest few reports and dumps of that kind; nothing else in the folder goes.
-TEST(CrashHandler, CopiesThatCrashBeforeTheLockLeaveOnlyTheNewestFewReportsAndDumps) {
+// only the newest few reports and dumps of that kind; nothing else in the folder goes. The
+// crash's own report and dump stay even where the older ones are dated ahead of the clock
+// (a clock set back, files copied from another machine).
+class OwnCrashesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(OwnCrashesTest, CopiesThatCrashBeforeTheLockLeaveOnlyTheNewestFewReportsAndDumps) {
   TempFolder folder;
   const std::string player = folder.File("root/player");
   fs::create_directories(player);
@@ -285,7 +289,7 @@ TEST(CrashHandler, CopiesThatCrashBeforeTheLockLeaveOnlyTheNewestFewReportsAndDu
     dumps.push_back("crash_child_crush2026010" + std::to_string(i + 1) + "-120000_" + std::to_string(100 + i) + ".dmp");
     for (const std::string& name : {reports.back(), dumps.back()}) {
       WriteFileText(player + "/" + name, "old");
-      fs::last_write_time(player + "/" + name, now - std::chrono::hours(100 - i));
+      fs::last_write_time(player + "/" + name, now + std::chrono::hours(GetParam() - (6 - i)));
     }
   }
   const std::vector<std::string> others = {"crash_child_crash.txt", "crash_child_crush20260101-120000.dmp",
@@ -298,6 +302,11 @@ TEST(CrashHandler, CopiesThatCrashBeforeTheLockLeaveOnlyTheNewestFewReportsAndDu
   cChildResult result = RunChild(folder, "unclaimed", false);
   EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
   EXPECT_TRUE(fs::exists(player + "/crash_child_crash_" + std::to_string(result.pid) + ".txt"));
+  const std::regex ownDump("crash_child_crush\\d{8}-\\d{6}_" + std::to_string(result.pid) + "\\.dmp");
+  int ownDumps = 0;
+  for (const auto& entry : fs::directory_iterator(player))
+    ownDumps += std::regex_match(entry.path().filename().string(), ownDump);
+  EXPECT_EQ(ownDumps, 1);
   // The new crash and the four newest before it.
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
@@ -306,6 +315,12 @@ TEST(CrashHandler, CopiesThatCrashBeforeTheLockLeaveOnlyTheNewestFewReportsAndDu
   }
   for (const std::string& name : others) EXPECT_EQ(ReadFileText(player + "/" + name), "kept") << name;
 }
+
+// Hours from the clock of the newest older crash, whose elders are an hour apart each.
+INSTANTIATE_TEST_SUITE_P(OlderOnes, OwnCrashesTest, ::testing::Values(-94, 100),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param < 0 ? "BehindTheClock" : "AheadOfTheClock");
+                         });
 
 // A FIFO with the name of a file the handler writes (a player piping the log into a tool
 // that is not reading yet) is neither waited on nor written: the crashed process ends, and

@@ -2,7 +2,7 @@
 // only with a message to take. The wait's own looks are stretched beyond any test's
 // bound, so only its wake-up can end it.
 // wait_child <signal|post>: writes "waiting" into the current folder before its first
-// wait; "post" also starts a thread that posts a close to the window a moment later,
+// wait; "post" also starts a thread that posts a close to the window once it waits,
 // "signal" leaves the close to a termination signal, which another thread takes (the
 // waiting thread blocks it, so the signal cannot break its wait). Ends with 0 once its
 // window closed (by that signal's default action when one came), 4 when a wait ended with
@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/sys/sys.h"
+#include "tests/support/ThreadSleep.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
   std::thread poster;
   if (post)
     poster = std::thread([window] {
-      // Long enough for the main thread to be asleep in its wait by then, mostly.
-      SleepMs(200);
+      // Once the main thread sleeps in its wait.
+      while (!SleepsInPoll(getpid(), getpid())) SleepMs(1);
       PostMessage(window, WindowMessage::Close, 0, 0);
     });
   int code = 3;

@@ -1,7 +1,13 @@
 // The file layer's save path and names: whole-file replacement under faults, moving a file
-// aside, the names of its temporary files and the data folder from the environment.
+// aside, the names of its temporary files, the data folder from the environment, and what
+// an open by path does to something that is no file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -121,6 +127,38 @@ TEST(Files, ARelativeDataHomeIsIgnored) {
     unsetenv("HOME");
   EXPECT_EQ(relative, home.Path() + "/.local/share");
   EXPECT_EQ(absolute, home.File("absolute"));
+}
+
+// A terminal's path where a file was expected is refused, and its open does not make it
+// the controlling terminal of a process that has none (a game started from a desktop):
+// the refusal comes after the open, and a terminal once taken stays taken.
+TEST(Files, ATerminalIsRefusedAndNotTakenAsTheControllingOne) {
+  enum Outcome { kRefused = 0, kNoTerminal, kOpened, kNotRefusedAsDevice, kBecameControlling };
+  const char* const kWhat[] = {"refused", "no terminal", "opened", "refused, but not named a device",
+                               "became the controlling terminal"};
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only calls that take no lock of the parent's threads from here on.
+    if (setsid() < 0) _exit(kNoTerminal);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    char slave[128];
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, slave, sizeof slave) != 0)
+      _exit(kNoTerminal);
+    const char* kind = nullptr;
+    const int fd = platform::OpenRegularFile(slave, O_RDONLY, 0, &kind);
+    if (fd >= 0) _exit(kOpened);
+    if (!kind || std::string(kind) != "a device") _exit(kNotRefusedAsDevice);
+    const int controlling = open("/dev/tty", O_RDWR | O_NOCTTY);
+    _exit(controlling >= 0 ? kBecameControlling : kRefused);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const int outcome = WEXITSTATUS(status);
+  if (outcome == kNoTerminal) GTEST_SKIP() << "no pseudo-terminal to open";
+  ASSERT_LE(outcome, kBecameControlling);
+  EXPECT_STREQ(kWhat[outcome], kWhat[kRefused]);
 }
 
 }  // namespace

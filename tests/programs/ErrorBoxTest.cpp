@@ -55,20 +55,8 @@ bool Ended(const Process& process) {
 // Whether xwininfo finds what it is asked for on the display; false also without it.
 // (xdotool does not read the box's name.)
 bool Xwininfo(const std::string& display, std::vector<std::string> words) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int stream : {1, 2}) posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
   words.insert(words.begin(), "xwininfo");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::string variable = "DISPLAY=" + display;
-  std::vector<char*> envp{variable.data(), nullptr};
-  pid_t tool = 0;
-  const bool spawned = posix_spawnp(&tool, "xwininfo", &actions, nullptr, argv.data(), envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return RunXTool(display, words);
 }
 
 bool ShowsWindowNamed(const std::string& display, const std::string& name) {

@@ -1,6 +1,7 @@
 // Runs the game program itself, headless, as a user would start it.
 #include "ProgramTest.h"
 #include "XRelay.h"
+#include "support/ThreadSleep.h"
 
 #include <filesystem>
 #include <functional>
@@ -209,8 +210,7 @@ TEST_P(WaitChildTest, TheWaitEndsWithTheMessage) {
                         std::chrono::milliseconds(10)));
   ASSERT_TRUE(FileExists(work_.File("waiting")));
   if (c.end == WaitEnd::Signal) {
-    // Long enough for the child to be asleep in its wait by then, mostly.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(PollUntil([&] { return SleepsInPoll(pid, pid); })) << "never waited";
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid), 128 + SIGTERM) << "4: a wait ended with nothing to take";
   } else {

@@ -90,7 +90,9 @@ class StallingPipe {
 };
 
 // An X server of the test's own (Xvfb), for what only a real display does; it goes with
-// the object. Without Xvfb installed it has no display.
+// the object. Without Xvfb installed it has no display. It never resets: a server resets
+// whenever its last client leaves, and a client of the test (xwininfo, xdotool) that leaves
+// while the program connects would take the program's display away under it.
 class OwnXServer {
  public:
   OwnXServer() {
@@ -101,7 +103,8 @@ class OwnXServer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<std::string> words{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -127,11 +130,32 @@ class OwnXServer {
   OwnXServer& operator=(const OwnXServer&) = delete;
   // ":N", empty when the server did not start.
   const std::string& Display() const { return mDisplay; }
+  pid_t Pid() const { return mPid; }
 
  private:
   pid_t mPid = 0;
   std::string mDisplay;
 };
+
+// Runs an X tool (words[0]: xwininfo, xprop) on the display, its output into the file;
+// whether it ended with 0, false also without the tool.
+inline bool RunXTool(const std::string& display, std::vector<std::string> words,
+                     const std::string& output = "/dev/null") {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::string variable = "DISPLAY=" + display;
+  std::vector<char*> envp{variable.data(), nullptr};
+  pid_t tool = 0;
+  const bool spawned = posix_spawnp(&tool, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // For a case that may run on a display of its own: when `wanted`, starts the server and
 // gives the environment that puts the programs on it through SDL's X11 driver; false when

@@ -448,8 +448,9 @@ int CrashHandlerFilter(const platform::CrashContext& context) {
   platform::CrashCloseFile(report);
   if (ownNames && inLogFolder) {
     std::memcpy(gProgramName, name, sizeof gProgramName);
-    platform::CrashRemoveAllButNewest(&IsOwnReportName, kKeptOwnCrashes);
-    platform::CrashRemoveAllButNewest(&IsOwnDumpName, kKeptOwnCrashes);
+    // What this crash just wrote stays, however the older ones are dated.
+    platform::CrashRemoveAllButNewest(&IsOwnReportName, kKeptOwnCrashes, path);
+    platform::CrashRemoveAllButNewest(&IsOwnDumpName, kKeptOwnCrashes, dumpName);
   }
 
   // The companion program of the installed product, only from the program's own folder.
