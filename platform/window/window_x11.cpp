@@ -191,7 +191,7 @@ void EndTheStartOnAFaultOfTheLostDisplay(int) {
 void LoseWindows(const char* what) {
   if (gWindowLost.exchange(true)) return;
   HoldForTestAt("loss");
-  DebugOutput(what);
+  Notice(what);
   RequestCloseFromOutside();
 }
 

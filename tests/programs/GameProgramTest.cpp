@@ -118,6 +118,11 @@ TEST_P(GameDisplayLossTest, EndsAsACloseWithThePlayerAndTheSettingsSaved) {
   EXPECT_EQ(WaitFor(pid), 0);
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
+  // The log says why the game closed.
+  const std::string why = GetParam() == DisplayLoss::ServerGone ? "The connection to the X display broke; closing"
+                                                                : "The display destroyed window 0x";
+  const std::string ended = ReadFileText(FindFile(data_.Path(), "log.txt"));
+  EXPECT_NE(ended.find(why), std::string::npos) << ended;
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, GameDisplayLossTest,
@@ -143,6 +148,8 @@ TEST_F(GameProgramTest, ADisplayLostAsTheGameBeginsToRunEndsItAsAClose) {
   std::remove(hold.c_str());
   EXPECT_EQ(WaitFor(pid), 0) << ReadFileText(errorOutput_);
   EXPECT_NE(ReadFileText(errorOutput_).find("The connection to the X display broke; closing"), std::string::npos);
+  const std::string log = ReadFileText(FindFile(data_.Path(), "log.txt"));
+  EXPECT_NE(log.find("The connection to the X display broke; closing"), std::string::npos) << log;
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(data_.Path())) {
     const std::string name = entry.path().filename().string();
