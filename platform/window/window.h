@@ -74,6 +74,9 @@ void DestroyAppWindow(WindowHandle window);
 void SetWindowStyle(WindowHandle window, WindowStyle style);
 // Places the client area at (x, y) with the given size; full screen covers the display.
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen);
+// A show waits a few seconds at most for the window manager to map the window; past that
+// the program goes on, and the window shows once the window manager maps it (the map is
+// asked again now and then, for one that was killed while it held the request).
 void ShowAppWindow(WindowHandle window, bool show);
 void UpdateAppWindow(WindowHandle window);
 void SetWindowCaption(WindowHandle window, const std::u16string& caption);

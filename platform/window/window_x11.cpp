@@ -417,4 +417,37 @@ void X11AskWindowManagerFullScreen(SDL_Window* window, bool on) {
   flush(target.display);
 }
 
+bool X11AskMap(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return false;
+  using MapFunction = int (*)(Display*, ::Window);
+  static const auto mapRaised = reinterpret_cast<MapFunction>(X11Function("XMapRaised"));
+  static const auto flush = reinterpret_cast<FlushFunction>(X11Function("XFlush"));
+  if (!mapRaised || !flush) return false;
+  mapRaised(target.display, target.window);
+  flush(target.display);
+  return true;
+}
+
+void X11MoveResize(SDL_Window* window, int x, int y, int width, int height) {
+  X11Target target;
+  if (!TargetOf(window, &target) || width <= 0 || height <= 0) return;
+  using MoveResizeFunction = int (*)(Display*, ::Window, int, int, unsigned, unsigned);
+  static const auto moveResize = reinterpret_cast<MoveResizeFunction>(X11Function("XMoveResizeWindow"));
+  static const auto flush = reinterpret_cast<FlushFunction>(X11Function("XFlush"));
+  if (!moveResize || !flush) return;
+  moveResize(target.display, target.window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  flush(target.display);
+}
+
+int X11MapState(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return -1;
+  using AttributesFunction = Status (*)(Display*, ::Window, XWindowAttributes*);
+  static const auto attributes = reinterpret_cast<AttributesFunction>(X11Function("XGetWindowAttributes"));
+  XWindowAttributes now;
+  if (!attributes || !attributes(target.display, target.window, &now) || gWindowLost) return -1;
+  return now.map_state == IsUnmapped ? 0 : 1;
+}
+
 }  // namespace platform
