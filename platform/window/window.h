@@ -121,6 +121,11 @@ void PostQuitMessage(int exitCode);
 // window (delivered once it exists), so the program closes, and saves, as a player's close
 // would; a request during start-up ends the program cleanly.
 void CatchTerminationRequests();
+// For programs, after CatchTerminationRequests: such a signal that comes while the
+// program starts (until MarkProgramRunning) ends the process by that signal when the
+// start has not come to the pump that takes its close within 20 s: it is then held where
+// no close reaches it (an X server that does not answer). Uses SIGALRM while it starts.
+void EndStartOnTerminationRequest();
 // The first of those signals caught; 0 for none.
 int CaughtTerminationSignal();
 // When one was caught, ends the process by that signal (its default action), as it would

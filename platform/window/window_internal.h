@@ -39,6 +39,8 @@ bool X11AskMap(SDL_Window* window);
 int X11MapState(SDL_Window* window);
 // Asks the display to place the window so; the window manager decides, where one runs.
 void X11MoveResize(SDL_Window* window, int x, int y, int width, int height);
+// Whether the program runs (MarkProgramRunning): its start is over. Safe in a signal handler.
+bool ProgramRunning();
 // Whether the display took a window of ours away or its connection broke: the display's
 // remains of our windows are then left to the end of the process.
 bool DisplayLostAWindow();

@@ -240,6 +240,19 @@ void DrainWakePipe(int reader) {
 std::atomic<bool> gCloseRequested{false};
 // The first termination signal caught; the program ends by it once it has saved.
 std::atomic<int> gTerminationSignal{0};
+// Set by EndStartOnTerminationRequest; whether a pump took the close a signal asked for.
+std::atomic<bool> gEndStartOnTermination{false};
+std::atomic<bool> gCloseTaken{false};
+std::atomic<bool> gStartBoundArmed{false};
+// How long a start may take, after a termination signal, to come to the pump that takes the
+// close: far more than a start on a busy machine takes.
+constexpr unsigned kStartCloseBoundSeconds = 20;
+
+// The start did not come to its loop: it is held where no close reaches it.
+extern "C" void OnStartCloseOverdue(int) {
+  if (!gCloseTaken && !ProgramRunning()) EndBySignal(gTerminationSignal.load());
+}
+
 // Only sets flags and wakes the pump: the main loop does the closing and saving, never
 // the handler.
 extern "C" void OnTerminationRequest(int signal) {
@@ -249,6 +262,7 @@ extern "C" void OnTerminationRequest(int signal) {
   StopWaitingOnErrorStream();
   WakeWaiter();
   EndShownBox(signal);
+  if (gEndStartOnTermination && !ProgramRunning() && !gStartBoundArmed.exchange(true)) alarm(kStartCloseBoundSeconds);
 }
 
 // How long the first show waits for the window manager to map the window, and how often a
@@ -273,6 +287,8 @@ bool Pump() {
     if (WindowImpl* window = FirstWindow()) {
       gCloseRequested = false;
       Push({window, WindowMessage::Close, 0, 0});
+      gCloseTaken = true;
+      if (gStartBoundArmed) alarm(0);
     }
   // Once the display has taken a window or the connection broke, Xlib hands SDL's pump
   // events it never read, on which SDL has been seen to fault; what is left to do, the
@@ -784,6 +800,17 @@ void CatchTerminationRequests() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void EndStartOnTerminationRequest() {
+  struct sigaction action {};
+  action.sa_handler = OnStartCloseOverdue;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGALRM, &action, nullptr);
+  gEndStartOnTermination = true;
+  // For one that came before.
+  if (gTerminationSignal.load() != 0 && !gStartBoundArmed.exchange(true)) alarm(kStartCloseBoundSeconds);
 }
 
 void RequestCloseFromOutside() {

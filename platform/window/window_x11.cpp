@@ -285,6 +285,8 @@ void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
   SetCrashDiversion(&EndTheStartOnAFaultOfTheLostDisplay);
 }
 
+bool ProgramRunning() { return gRunning.load(); }
+
 void MarkProgramRunning() {
   gRunning = true;
   SetCrashDiversion(nullptr);

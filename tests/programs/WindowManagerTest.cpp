@@ -1,7 +1,8 @@
 // A window manager that does not answer while a program starts: under one, the first show of
 // the window is only a request to it, which a stopped one holds as long as it stays stopped
 // and a killed one never does. The program runs on all the same, its window shows once the
-// manager goes on or is gone, and a termination signal ends the start.
+// manager goes on or is gone, and a termination signal ends the start, also one held by an X
+// server that does not answer.
 #include "ProgramTest.h"
 
 #include <memory>
@@ -84,6 +85,7 @@ enum class Then {
   ManagerGoesOn,   // it runs; the manager is continued
   ManagerKilled,   // it runs; the manager is killed, its request lost
   Signal,          // SIGTERM as it is about to show its window
+  ServerStopped,   // the X server stops too as it shows its window, then SIGTERM
 };
 
 struct ManagerCase {
@@ -111,7 +113,7 @@ TEST_P(WindowManagerTest, TheStartGoesOnOrEndsAtTheSignal) {
   manager.Pause();
   errorOutput_ = work_.File("errors.txt");
   const std::string hold = work_.File("held");
-  const bool signalled = c.then == Then::Signal;
+  const bool signalled = c.then == Then::Signal || c.then == Then::ServerStopped;
   const std::vector<std::string> environment{"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11",
                                              std::string("VELMORA_HOLD_AT=") + (signalled ? "shown" : "running"),
                                              "VELMORA_HOLD_FILE=" + hold};
@@ -121,9 +123,11 @@ TEST_P(WindowManagerTest, TheStartGoesOnOrEndsAtTheSignal) {
                         std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << ReadFileText(errorOutput_);
   if (signalled) {
+    if (c.then == Then::ServerStopped) server.Pause();
     std::remove(hold.c_str());
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
+    server.Resume();
     return;
   }
   // Running, its window not shown yet.
@@ -145,9 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ManagerCase{"GameManagerGoesOn", true, Then::ManagerGoesOn},
                       ManagerCase{"GameManagerKilled", true, Then::ManagerKilled},
                       ManagerCase{"GameSignal", true, Then::Signal},
+                      ManagerCase{"GameServerStopped", true, Then::ServerStopped},
                       ManagerCase{"DimshadeManagerGoesOn", false, Then::ManagerGoesOn},
                       ManagerCase{"DimshadeManagerKilled", false, Then::ManagerKilled},
-                      ManagerCase{"DimshadeSignal", false, Then::Signal}),
+                      ManagerCase{"DimshadeSignal", false, Then::Signal},
+                      ManagerCase{"DimshadeServerStopped", false, Then::ServerStopped}),
     [](const ::testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
