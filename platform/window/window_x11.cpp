@@ -307,7 +307,10 @@ void RememberX11Window(SDL_Window* window) {
     gWindowsDisplay = info.info.x11.display;
   }
   // Xlib ends the process after the IO error handler unless the display has an exit
-  // handler that returns (libX11 1.7 and later; before, it ends as it always did).
+  // handler that returns (libX11 1.7 and later; before, it ends as it always did). The test
+  // switch VELMORA_TEST_XLIB_EXITS stands for such an older libX11.
+  static const bool olderXlib = std::getenv("VELMORA_TEST_XLIB_EXITS") != nullptr;
+  if (olderXlib) return;
   if (auto setExitHandler = reinterpret_cast<SetIoErrorExitHandlerFunction>(X11Function("XSetIOErrorExitHandler")))
     setExitHandler(info.info.x11.display, OnXConnectionBrokenExit, nullptr);
 }
