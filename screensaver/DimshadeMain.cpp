@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   platform::KeepStandardStreamsOpen();
   platform::IgnoreClosedPipes();
   platform::CatchTerminationRequests();
+  platform::EndStartOnTerminationRequest();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

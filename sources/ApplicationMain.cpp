@@ -13,6 +13,7 @@
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cMoviePlayer.h"
 #include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/sys/sys.h"
 #include "platform/window/window.h"
 #include "resource_man/source/cTextManager.h"
 #include "script/source/cScriptServer.h"
@@ -53,6 +54,13 @@ void LogDisplayLoss(const char* line) {
   LogMessage("%s", line);
 }
 
+// What the platform layer says of the display, the window manager or the sound server
+// (why the game closed, say) belongs in the log, not on standard error alone.
+void LogNotice(const char* line) {
+  SetLogLocation(kLogPlain, kLogSource, __LINE__);
+  LogMessage("%s", line);
+}
+
 }  // namespace
 
 std::string GetPlayerFolder() { return GetAppDataPath() + kDeveloper + "\\" + GetProductFolderName() + "\\"; }
@@ -62,6 +70,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
   // here at once, writes no log at all, and no start writes one in its working folder.
   ResetLog();
   platform::EndStartOnDisplayLoss(kExitNoWindow, &LogDisplayLoss);
+  platform::SetNoticeReport(&LogNotice);
   // The guard is named after the player's folder: the engine's class name is every program's on it.
   if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true,
                                       std::string(kDeveloper) + "\\" + GetProductFolderName())) {

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   platform::KeepStandardStreamsOpen();
   platform::IgnoreClosedPipes();
   platform::CatchTerminationRequests();
+  platform::EndStartOnTerminationRequest();
   std::string root = platform::AppDataFolder();
   if (root.empty()) root = GetCurrentFolder();
   if (root.empty() || root.back() != '\\') root += '\\';

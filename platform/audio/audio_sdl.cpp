@@ -106,7 +106,7 @@ void SoundOutput::Release() {
     if (done) {
       JoinThread(thread);
     } else {
-      DebugOutput("The sound server does not answer: its device is left to the exit.\n");
+      Notice("The sound server does not answer: its device is left to the exit.\n");
       DetachThread(thread);
     }
     impl->deviceThread = 0;

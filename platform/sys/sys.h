@@ -100,6 +100,13 @@ void DebugOutput(const char* text);
 // For a termination request: the ending it asks for must not wait on a reader of standard
 // error that stalls. Safe inside a signal handler.
 void StopWaitingOnErrorStream();
+// A line of the layer's about what the world did to the program (the display's connection
+// broke, the sound server does not answer, the window manager holds the window): it goes
+// to the report that the program set, which puts it into its log, and else to the
+// debugger output. From any thread, never from a signal handler.
+using NoticeReport = void (*)(const char* line);
+void SetNoticeReport(NoticeReport report);
+void Notice(const char* line);
 
 // Folders, returned with '/' separators and no trailing separator.
 std::string CurrentFolder();

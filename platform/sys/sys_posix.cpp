@@ -170,6 +170,17 @@ void WriteWhole(int fd, const char* text, std::size_t size) {
 
 void StopWaitingOnErrorStream() { gErrorStreamHurried = true; }
 
+namespace {
+std::atomic<NoticeReport> gNoticeReport{nullptr};
+}  // namespace
+
+void SetNoticeReport(NoticeReport report) { gNoticeReport = report; }
+
+void Notice(const char* line) {
+  if (NoticeReport report = gNoticeReport.load()) report(line);
+  else DebugOutput(line);
+}
+
 void DebugOutput(const char* text) {
   if (!text) return;
   const std::size_t size = strlen(text);

@@ -74,6 +74,9 @@ void DestroyAppWindow(WindowHandle window);
 void SetWindowStyle(WindowHandle window, WindowStyle style);
 // Places the client area at (x, y) with the given size; full screen covers the display.
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen);
+// A show waits a few seconds at most for the window manager to map the window; past that
+// the program goes on, and the window shows once the window manager maps it (the map is
+// asked again now and then, for one that was killed while it held the request).
 void ShowAppWindow(WindowHandle window, bool show);
 void UpdateAppWindow(WindowHandle window);
 void SetWindowCaption(WindowHandle window, const std::u16string& caption);
@@ -118,6 +121,11 @@ void PostQuitMessage(int exitCode);
 // window (delivered once it exists), so the program closes, and saves, as a player's close
 // would; a request during start-up ends the program cleanly.
 void CatchTerminationRequests();
+// For programs, after CatchTerminationRequests: such a signal that comes while the
+// program starts (until MarkProgramRunning) ends the process by that signal when the
+// start has not come to the pump that takes its close within 20 s: it is then held where
+// no close reaches it (an X server that does not answer). Uses SIGALRM while it starts.
+void EndStartOnTerminationRequest();
 // The first of those signals caught; 0 for none.
 int CaughtTerminationSignal();
 // When one was caught, ends the process by that signal (its default action), as it would

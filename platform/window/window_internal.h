@@ -30,6 +30,17 @@ void RememberX11Window(SDL_Window* window);
 int X11WindowManagerFullScreen(SDL_Window* window);
 // Asks the window manager to put the shown window into full screen or out of it.
 void X11AskWindowManagerFullScreen(SDL_Window* window, bool on);
+// Asks the display to map the window, as SDL's show does, without SDL's wait for the map:
+// under a window manager the map is its to do, and one that is stopped, or killed while it
+// holds the request, never does it. False where SDL's driver is not X11 (or the display
+// went).
+bool X11AskMap(SDL_Window* window);
+// 1 once the window is mapped, 0 while it is not; -1 where no X11 display says.
+int X11MapState(SDL_Window* window);
+// Asks the display to place the window so; the window manager decides, where one runs.
+void X11MoveResize(SDL_Window* window, int x, int y, int width, int height);
+// Whether the program runs (MarkProgramRunning): its start is over. Safe in a signal handler.
+bool ProgramRunning();
 // Whether the display took a window of ours away or its connection broke: the display's
 // remains of our windows are then left to the end of the process.
 bool DisplayLostAWindow();

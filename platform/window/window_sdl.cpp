@@ -33,6 +33,11 @@ struct WindowImpl {
   WindowStyle style = WindowStyle::Windowed;
   std::u16string caption;
   int pictureWidth = 0, pictureHeight = 0;  // of the last Present; under gQueueLock
+  bool showWanted = false;  // as the program last asked
+  // Asked of the window manager, not done by it yet (SDL counts the window hidden until
+  // then); when it was last asked.
+  bool mapPending = false;
+  Uint64 mapAskedAt = 0;
 };
 
 namespace {
@@ -127,6 +132,20 @@ WindowImpl* Live(WindowHandle window) {
 // waits for the answer to some of them (a hide waits to see the window unmapped).
 WindowImpl* Reachable(WindowHandle window) { return DisplayLostAWindow() ? nullptr : Live(window); }
 
+// A map the window manager did late, or that was asked again once none held it: the
+// placements asked meanwhile went the same way, and the window may have been hidden since.
+void ShownLate(WindowImpl* window) {
+  window->mapPending = false;
+  if (!window->showWanted) {
+    SDL_HideWindow(window->sdl);
+    return;
+  }
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(window->sdl, &x, &y);
+  SDL_GetWindowSize(window->sdl, &width, &height);
+  X11MoveResize(window->sdl, x, y, width, height);
+}
+
 void Translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // SIGTERM, SIGINT, or the last window closed
@@ -144,6 +163,9 @@ void Translate(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_CLOSE:
           Push({window, WindowMessage::Close, 0, 0});
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          if (window->mapPending) ShownLate(window);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           Push({window, WindowMessage::Paint, 0, 0});
@@ -218,6 +240,19 @@ void DrainWakePipe(int reader) {
 std::atomic<bool> gCloseRequested{false};
 // The first termination signal caught; the program ends by it once it has saved.
 std::atomic<int> gTerminationSignal{0};
+// Set by EndStartOnTerminationRequest; whether a pump took the close a signal asked for.
+std::atomic<bool> gEndStartOnTermination{false};
+std::atomic<bool> gCloseTaken{false};
+std::atomic<bool> gStartBoundArmed{false};
+// How long a start may take, after a termination signal, to come to the pump that takes the
+// close: far more than a start on a busy machine takes.
+constexpr unsigned kStartCloseBoundSeconds = 20;
+
+// The start did not come to its loop: it is held where no close reaches it.
+extern "C" void OnStartCloseOverdue(int) {
+  if (!gCloseTaken && !ProgramRunning()) EndBySignal(gTerminationSignal.load());
+}
+
 // Only sets flags and wakes the pump: the main loop does the closing and saving, never
 // the handler.
 extern "C" void OnTerminationRequest(int signal) {
@@ -227,6 +262,23 @@ extern "C" void OnTerminationRequest(int signal) {
   StopWaitingOnErrorStream();
   WakeWaiter();
   EndShownBox(signal);
+  if (gEndStartOnTermination && !ProgramRunning() && !gStartBoundArmed.exchange(true)) alarm(kStartCloseBoundSeconds);
+}
+
+// How long the first show waits for the window manager to map the window, and how often a
+// map it has not done is asked again: one killed while it held the request never does it.
+constexpr Uint64 kMapBoundMs = 3000;
+
+// A window whose map is pending is asked again now and then; once no window manager
+// holds the requests, the display maps it at once.
+void AskPendingMapsAgain() {
+  const Uint64 now = SDL_GetTicks64();
+  for (auto& entry : WindowsById()) {
+    WindowImpl* window = entry.second;
+    if (!window->mapPending || !window->showWanted || now - window->mapAskedAt < kMapBoundMs) continue;
+    window->mapAskedAt = now;
+    if (X11MapState(window->sdl) == 0) X11AskMap(window->sdl);
+  }
 }
 
 // Moves every SDL event into the queue; true when the queue then holds a message.
@@ -235,6 +287,8 @@ bool Pump() {
     if (WindowImpl* window = FirstWindow()) {
       gCloseRequested = false;
       Push({window, WindowMessage::Close, 0, 0});
+      gCloseTaken = true;
+      if (gStartBoundArmed) alarm(0);
     }
   // Once the display has taken a window or the connection broke, Xlib hands SDL's pump
   // events it never read, on which SDL has been seen to fault; what is left to do, the
@@ -243,6 +297,7 @@ bool Pump() {
     std::lock_guard<std::mutex> guard(gQueueLock);
     return !gQueue.empty() || gQuitPosted;
   }
+  AskPendingMapsAgain();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
   AnimateShownCursor();
@@ -494,11 +549,47 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
   SDL_SetWindowPosition(window->sdl, x, y);
 }
 
+namespace {
+
+// Maps the window and waits, within the bound, until the display has mapped it: then SDL's
+// show waits for nothing. False when the map is not done by then, or a termination request
+// came: SDL's show would wait for it as long as the window manager holds the request. A
+// window manager that has not done an earlier map yet is not waited for again.
+bool MappedWithinBound(SDL_Window* window) {
+  if (!X11AskMap(window)) return !DisplayLostAWindow();  // SDL's show waits only on X11
+  bool earlierPending = false;
+  for (auto& entry : WindowsById()) earlierPending = earlierPending || entry.second->mapPending;
+  const Uint64 until = SDL_GetTicks64() + (earlierPending ? 0 : kMapBoundMs);
+  for (;;) {
+    const int state = X11MapState(window);
+    if (state != 0) return state == 1;
+    if (CaughtTerminationSignal() != 0 || SDL_GetTicks64() >= until) return false;
+    SleepMs(10);
+  }
+}
+
+}  // namespace
+
 void ShowAppWindow(WindowHandle window, bool show) {
   if (!Reachable(window)) return;
-  if (show) HoldForTestAt("shown");
-  if (show) SDL_ShowWindow(window->sdl);
-  else SDL_HideWindow(window->sdl);
+  window->showWanted = show;
+  if (!show) {
+    SDL_HideWindow(window->sdl);
+    return;
+  }
+  HoldForTestAt("shown");
+  if (window->mapPending || (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN)) return;
+  if (MappedWithinBound(window->sdl)) {
+    SDL_ShowWindow(window->sdl);
+    return;
+  }
+  // SDL learns of the map from the display's event when it comes.
+  window->mapPending = true;
+  window->mapAskedAt = SDL_GetTicks64();
+  static std::atomic<bool> told{false};
+  if (CaughtTerminationSignal() == 0 && !DisplayLostAWindow() && !told.exchange(true))
+    Notice("The window manager has not shown the window within 3 s; the program goes on, and the window shows "
+           "once it is mapped\n");
 }
 
 void UpdateAppWindow(WindowHandle window) {
@@ -709,6 +800,17 @@ void CatchTerminationRequests() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void EndStartOnTerminationRequest() {
+  struct sigaction action {};
+  action.sa_handler = OnStartCloseOverdue;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGALRM, &action, nullptr);
+  gEndStartOnTermination = true;
+  // For one that came before.
+  if (gTerminationSignal.load() != 0 && !gStartBoundArmed.exchange(true)) alarm(kStartCloseBoundSeconds);
 }
 
 void RequestCloseFromOutside() {

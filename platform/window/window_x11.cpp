@@ -191,7 +191,7 @@ void EndTheStartOnAFaultOfTheLostDisplay(int) {
 void LoseWindows(const char* what) {
   if (gWindowLost.exchange(true)) return;
   HoldForTestAt("loss");
-  DebugOutput(what);
+  Notice(what);
   RequestCloseFromOutside();
 }
 
@@ -285,6 +285,8 @@ void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
   SetCrashDiversion(&EndTheStartOnAFaultOfTheLostDisplay);
 }
 
+bool ProgramRunning() { return gRunning.load(); }
+
 void MarkProgramRunning() {
   gRunning = true;
   SetCrashDiversion(nullptr);
@@ -305,7 +307,10 @@ void RememberX11Window(SDL_Window* window) {
     gWindowsDisplay = info.info.x11.display;
   }
   // Xlib ends the process after the IO error handler unless the display has an exit
-  // handler that returns (libX11 1.7 and later; before, it ends as it always did).
+  // handler that returns (libX11 1.7 and later; before, it ends as it always did). The test
+  // switch VELMORA_TEST_XLIB_EXITS stands for such an older libX11.
+  static const bool olderXlib = std::getenv("VELMORA_TEST_XLIB_EXITS") != nullptr;
+  if (olderXlib) return;
   if (auto setExitHandler = reinterpret_cast<SetIoErrorExitHandlerFunction>(X11Function("XSetIOErrorExitHandler")))
     setExitHandler(info.info.x11.display, OnXConnectionBrokenExit, nullptr);
 }
@@ -415,6 +420,39 @@ void X11AskWindowManagerFullScreen(SDL_Window* window, bool on) {
   event.xclient.data.l[3] = 1;  // from an application
   sendEvent(target.display, target.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   flush(target.display);
+}
+
+bool X11AskMap(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return false;
+  using MapFunction = int (*)(Display*, ::Window);
+  static const auto mapRaised = reinterpret_cast<MapFunction>(X11Function("XMapRaised"));
+  static const auto flush = reinterpret_cast<FlushFunction>(X11Function("XFlush"));
+  if (!mapRaised || !flush) return false;
+  mapRaised(target.display, target.window);
+  flush(target.display);
+  return true;
+}
+
+void X11MoveResize(SDL_Window* window, int x, int y, int width, int height) {
+  X11Target target;
+  if (!TargetOf(window, &target) || width <= 0 || height <= 0) return;
+  using MoveResizeFunction = int (*)(Display*, ::Window, int, int, unsigned, unsigned);
+  static const auto moveResize = reinterpret_cast<MoveResizeFunction>(X11Function("XMoveResizeWindow"));
+  static const auto flush = reinterpret_cast<FlushFunction>(X11Function("XFlush"));
+  if (!moveResize || !flush) return;
+  moveResize(target.display, target.window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  flush(target.display);
+}
+
+int X11MapState(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return -1;
+  using AttributesFunction = Status (*)(Display*, ::Window, XWindowAttributes*);
+  static const auto attributes = reinterpret_cast<AttributesFunction>(X11Function("XGetWindowAttributes"));
+  XWindowAttributes now;
+  if (!attributes || !attributes(target.display, target.window, &now) || gWindowLost) return -1;
+  return now.map_state == IsUnmapped ? 0 : 1;
 }
 
 }  // namespace platform

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/sys/sys.h"
 #include "support/AudioSamples.h"
 #include "support/HangBound.h"
 
@@ -311,6 +313,14 @@ TEST_F(DeviceFaults, ALostDeviceIsClosedAndOpenedAgainUntilItOpens) {
 // A sound server that stops answering at each moment the output can meet it: the
 // release comes back, the thread in SDL is left to the exit, and once the server answers
 // again that thread ends and frees what it held.
+// The lines the program's report got (it puts them into its log).
+std::mutex gNoticesLock;
+std::string gNotices;
+void CollectNotice(const char* line) {
+  std::lock_guard<std::mutex> guard(gNoticesLock);
+  gNotices += line;
+}
+
 struct StallCase {
   const char* name;
   bool beforeCreate;  // at the start, while SDL's audio starts
@@ -325,6 +335,11 @@ TEST_F(DeviceFaults, AReleaseNeverWaitsForAStalledServer) {
   };
   for (const StallCase& c : cases) {
     SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> guard(gNoticesLock);
+      gNotices.clear();
+    }
+    SetNoticeReport(&CollectNotice);
     if (c.beforeCreate) SetSoundServerStalled(true);
     SoundOutput* output = SoundOutput::Create();
     ASSERT_NE(output, nullptr);
@@ -347,6 +362,13 @@ TEST_F(DeviceFaults, AReleaseNeverWaitsForAStalledServer) {
     });
     EXPECT_TRUE(PollUntil([&] { return returned.load(); }));
     EXPECT_TRUE(IsAudioLeftToExit());
+    SetNoticeReport(nullptr);
+    {
+      // The log says why the end came without the sound's.
+      std::lock_guard<std::mutex> guard(gNoticesLock);
+      EXPECT_NE(gNotices.find("The sound server does not answer: its device is left to the exit."), std::string::npos)
+          << gNotices;
+    }
     SetSoundServerStalled(false);
     release.join();
     EXPECT_TRUE(PollUntil([] { return !IsAudioLeftToExit(); }));

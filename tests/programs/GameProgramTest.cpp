@@ -119,6 +119,11 @@ TEST_P(GameDisplayLossTest, EndsAsACloseWithThePlayerAndTheSettingsSaved) {
   EXPECT_EQ(WaitFor(pid), 0);
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
+  // The log says why the game closed.
+  const std::string why = GetParam() == DisplayLoss::ServerGone ? "The connection to the X display broke; closing"
+                                                                : "The display destroyed window 0x";
+  const std::string ended = ReadFileText(FindFile(data_.Path(), "log.txt"));
+  EXPECT_NE(ended.find(why), std::string::npos) << ended;
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, GameDisplayLossTest,
@@ -144,6 +149,8 @@ TEST_F(GameProgramTest, ADisplayLostAsTheGameBeginsToRunEndsItAsAClose) {
   std::remove(hold.c_str());
   EXPECT_EQ(WaitFor(pid), 0) << ReadFileText(errorOutput_);
   EXPECT_NE(ReadFileText(errorOutput_).find("The connection to the X display broke; closing"), std::string::npos);
+  const std::string log = ReadFileText(FindFile(data_.Path(), "log.txt"));
+  EXPECT_NE(log.find("The connection to the X display broke; closing"), std::string::npos) << log;
   EXPECT_NE(FindFile(data_.Path(), "config.xml"), "");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(data_.Path())) {
     const std::string name = entry.path().filename().string();
@@ -222,6 +229,26 @@ INSTANTIATE_TEST_SUITE_P(Ends, WaitChildTest,
                          ::testing::Values(WaitCase{WaitEnd::Signal, false}, WaitCase{WaitEnd::Post, false},
                                            WaitCase{WaitEnd::Signal, true}, WaitCase{WaitEnd::Post, true}),
                          [](const ::testing::TestParamInfo<WaitCase>& info) { return NameOf(info.param); });
+
+// The display goes while the inactive program sleeps in its wait: the pump finds the loss
+// on the connection itself before any Xlib call meets it, and the window closes as on any
+// other loss. A libX11 before 1.7 (the test switch stands for one) has no exit handler to
+// return from: the first call of its that met the broken connection would end the process.
+class WaitLossTest : public ProgramTest {
+ protected:
+  WaitLossTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/tests/wait_child", "none") {}
+};
+
+TEST_F(WaitLossTest, TheLossIsFoundBeforeAnXlibCallMeetsIt) {
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  pid_t pid = Start({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", "VELMORA_TEST_XLIB_EXITS=1"}, {"signal"});
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(10)));
+  ASSERT_TRUE(FileExists(work_.File("waiting")));
+  server.Stop();
+  EXPECT_EQ(WaitFor(pid), 0) << "1: Xlib ended the process";
+}
 
 TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
   pid_t first = StartAt(kData);

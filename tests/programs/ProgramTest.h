@@ -122,9 +122,17 @@ class OwnXServer {
   // Ends the server; the connections of its clients break.
   void Stop() {
     if (mPid == 0) return;
+    kill(mPid, SIGCONT);
     kill(mPid, SIGTERM);
     waitpid(mPid, nullptr, 0);
     mPid = 0;
+  }
+  // A server that stops answering (SIGSTOP) and answers again; its clients stay connected.
+  void Pause() {
+    if (mPid != 0) kill(mPid, SIGSTOP);
+  }
+  void Resume() {
+    if (mPid != 0) kill(mPid, SIGCONT);
   }
   OwnXServer(const OwnXServer&) = delete;
   OwnXServer& operator=(const OwnXServer&) = delete;
