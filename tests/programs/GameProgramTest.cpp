@@ -246,6 +246,8 @@ TEST_F(WaitLossTest, TheLossIsFoundBeforeAnXlibCallMeetsIt) {
   ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || waitpid(pid, nullptr, WNOHANG) != 0; },
                         std::chrono::milliseconds(10)));
   ASSERT_TRUE(FileExists(work_.File("waiting")));
+  // Only once it sleeps in the wait: a server gone in the middle of an Xlib call is met there.
+  ASSERT_TRUE(PollUntil([&] { return SleepsInPoll(pid, pid); })) << "never waited";
   server.Stop();
   EXPECT_EQ(WaitFor(pid), 0) << "1: Xlib ended the process";
 }
