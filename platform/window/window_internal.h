@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "platform/window/window.h"
 
@@ -100,5 +102,45 @@ void SetPresentedPictureSize(SDL_Window* window, int width, int height);
 // A point of the window's client area in picture pixels, through the area the next
 // Present fits the picture into at the window's size now (unchanged before any Present).
 void ClientToPicture(WindowHandle window, float* x, float* y);
+
+// --- Inside the window backend: windows (window_sdl.cpp), their show (window_show.cpp),
+// the message queue (window_messages.cpp) and closes from outside (window_signals.cpp).
+
+struct WindowImpl {
+  SDL_Window* sdl = nullptr;
+  WindowProcedure procedure = nullptr;
+  WindowStyle style = WindowStyle::Windowed;
+  std::u16string caption;
+  int pictureWidth = 0, pictureHeight = 0;  // of the last Present; under the windows' lock
+  bool showWanted = false;  // as the program last asked
+  // Asked of the window manager, not done by it yet (SDL counts the window hidden until
+  // then); when it was last asked, in SDL's ticks.
+  bool mapPending = false;
+  std::uint64_t mapAskedAt = 0;
+};
+// The open windows by SDL window id; the main thread's.
+const std::map<std::uint32_t, WindowImpl*>& OpenWindows();
+// The window a close from outside goes to; null while none is open.
+WindowHandle FirstWindow();
+// The window while it is open, else null: handles stay in callers' hands after their
+// window is gone, and such a handle is ignored.
+WindowHandle LiveWindow(WindowHandle window);
+// The open window while the display still holds it, else null.
+WindowHandle ReachableWindow(WindowHandle window);
+// SDL says the window was mapped: a map the window manager did late is followed up.
+void NoticeWindowShown(WindowHandle window);
+// Asks again, now and then, for the maps that no window manager did.
+void AskPendingMapsAgain();
+// Queues a message; one pending SetCursor of a window stands for all of them.
+void PushMessage(const Message& message);
+// Forgets the queued messages of a window, or of every window.
+void DropQueuedMessages(WindowHandle window);
+void DropAllQueuedMessages();
+// The pipe that wakes a pump waiting for messages; opened once, on the first call.
+void OpenWakePipe();
+// Wakes a pump waiting for messages; from any thread and from a signal handler.
+void WakeWaiter();
+// Queues a close asked for from outside for the first window, once there is one.
+void DeliverCloseRequest();
 
 }  // namespace platform

@@ -1,24 +1,18 @@
-// The application window and message queue on SDL2.
-// Sections: window classes and windows, placement, message queue (cursors: cursor_sdl.cpp).
+// The application windows on SDL2 (the show: window_show.cpp; the message queue:
+// window_messages.cpp; closes from outside: window_signals.cpp; cursors: cursor_sdl.cpp).
+// Sections: window classes and windows, placement, presentation.
 #include "platform/window/window_internal.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <link.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
-#include <signal.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
-#include <deque>
 #include <map>
 #include <mutex>
 
@@ -26,19 +20,6 @@
 #include "platform/sys/sys.h"
 
 namespace platform {
-
-struct WindowImpl {
-  SDL_Window* sdl = nullptr;
-  WindowProcedure procedure = nullptr;
-  WindowStyle style = WindowStyle::Windowed;
-  std::u16string caption;
-  int pictureWidth = 0, pictureHeight = 0;  // of the last Present; under gQueueLock
-  bool showWanted = false;  // as the program last asked
-  // Asked of the window manager, not done by it yet (SDL counts the window hidden until
-  // then); when it was last asked.
-  bool mapPending = false;
-  Uint64 mapAskedAt = 0;
-};
 
 namespace {
 
@@ -54,12 +35,10 @@ std::map<Uint32, WindowImpl*>& WindowsById() {
   return *windows;
 }
 
-// Messages not yet taken, in arrival order. Posted messages may come from any thread.
-std::mutex gQueueLock;
-std::deque<Message>& gQueue = *new std::deque<Message>;
-bool gQuitPosted = false;
-int gQuitCode = 0;
-// The screen size a test asked for (0: the display's); under the queue's lock.
+// Guards the picture sizes of the last Presents, which the device sets, and the screen
+// size a test asked for.
+std::mutex gWindowStateLock;
+// The screen size a test asked for (0: the display's); under gWindowStateLock.
 int gTestScreenWidth = 0;
 int gTestWindowManagerFullScreen = -1;
 int gTestScreenHeight = 0;
@@ -105,222 +84,6 @@ std::u16string ToUtf16(const std::string& text) {
   return out;
 }
 
-void Push(const Message& message) {
-  std::lock_guard<std::mutex> guard(gQueueLock);
-  // The pointer moves often; one pending SetCursor stands for all of them.
-  if (message.message == WindowMessage::SetCursor) {
-    for (const Message& queued : gQueue)
-      if (queued.message == WindowMessage::SetCursor && queued.window == message.window) return;
-  }
-  gQueue.push_back(message);
-}
-
-WindowImpl* FirstWindow() {
-  return WindowsById().empty() ? nullptr : WindowsById().begin()->second;
-}
-
-// Handles stay in callers' hands after their window is gone; such a handle is ignored.
-WindowImpl* Live(WindowHandle window) {
-  if (!window) return nullptr;
-  for (auto& entry : WindowsById())
-    if (entry.second == window) return window;
-  return nullptr;
-}
-
-// A live window the display still holds: once the display took a window or its connection
-// broke, every change asked of a window would be a request on a dead connection, and SDL
-// waits for the answer to some of them (a hide waits to see the window unmapped).
-WindowImpl* Reachable(WindowHandle window) { return DisplayLostAWindow() ? nullptr : Live(window); }
-
-// A map the window manager did late, or that was asked again once none held it: the
-// placements asked meanwhile went the same way, and the window may have been hidden since.
-void ShownLate(WindowImpl* window) {
-  window->mapPending = false;
-  if (!window->showWanted) {
-    SDL_HideWindow(window->sdl);
-    return;
-  }
-  int x = 0, y = 0, width = 0, height = 0;
-  SDL_GetWindowPosition(window->sdl, &x, &y);
-  SDL_GetWindowSize(window->sdl, &width, &height);
-  X11MoveResize(window->sdl, x, y, width, height);
-}
-
-void Translate(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT:  // SIGTERM, SIGINT, or the last window closed
-      if (WindowImpl* window = FirstWindow()) Push({window, WindowMessage::Close, 0, 0});
-      break;
-    case SDL_WINDOWEVENT: {
-      WindowImpl* window = WindowOfSdlId(event.window.windowID);
-      if (!window) break;
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          Push({window, WindowMessage::ActivateApp, 1, 0});
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          Push({window, WindowMessage::ActivateApp, 0, 0});
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          Push({window, WindowMessage::Close, 0, 0});
-          break;
-        case SDL_WINDOWEVENT_SHOWN:
-          if (window->mapPending) ShownLate(window);
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          Push({window, WindowMessage::Paint, 0, 0});
-          break;
-        case SDL_WINDOWEVENT_ENTER:
-          Push({window, WindowMessage::SetCursor, 0, 0});
-          break;
-        default:
-          break;
-      }
-      break;
-    }
-    case SDL_MOUSEMOTION:
-      if (WindowImpl* window = WindowOfSdlId(event.motion.windowID))
-        Push({window, WindowMessage::SetCursor, 0, 0});
-      break;
-    case SDL_KEYDOWN: {
-      WindowImpl* window = WindowOfSdlId(event.key.windowID);
-      if (!window) break;
-      SDL_Keycode key = event.key.keysym.sym;
-      bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-      std::uintptr_t vk = 0;
-      if (key == SDLK_F10) vk = kVkF10;
-      else if (key == SDLK_LALT || key == SDLK_RALT) vk = kVkMenu;
-      else if (alt && key >= SDLK_F1 && key <= SDLK_F12) vk = 0x70 + (key - SDLK_F1);
-      else if (alt && key >= SDLK_a && key <= SDLK_z) vk = 'A' + (key - SDLK_a);
-      if (vk != 0) Push({window, WindowMessage::SysKeyDown, vk, 0});
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-// A posted message, a termination signal and a close asked for from outside each write a
-// byte into this pipe, so that a pump waiting on it, beside the display's connection,
-// sleeps until something comes. Opened once and never closed: threads post, and signals
-// come, until the process ends.
-std::atomic<int> gWakeReader{-1};
-std::atomic<int> gWakeWriter{-1};
-
-void OpenWakePipe() {
-  static std::once_flag opened;
-  std::call_once(opened, [] {
-    int ends[2];
-    // Without it, a wait looks at the queue every few milliseconds.
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    gWakeReader = ends[0];
-    gWakeWriter = ends[1];
-  });
-}
-
-// Safe in a signal handler. A full pipe wakes the waiter already.
-void WakeWaiter() {
-  const int writer = gWakeWriter.load();
-  if (writer < 0) return;
-  const int saved = errno;
-  const char byte = 1;
-  const ssize_t written = write(writer, &byte, 1);
-  (void)written;
-  errno = saved;
-}
-
-void DrainWakePipe(int reader) {
-  char bytes[64];
-  while (read(reader, bytes, sizeof bytes) > 0) {
-  }
-}
-
-// A close asked for from outside the window (a signal, the display); the next pump
-// delivers it to the first window.
-std::atomic<bool> gCloseRequested{false};
-// The first termination signal caught; the program ends by it once it has saved.
-std::atomic<int> gTerminationSignal{0};
-// Set by EndStartOnTerminationRequest; whether a pump took the close a signal asked for.
-std::atomic<bool> gEndStartOnTermination{false};
-std::atomic<bool> gCloseTaken{false};
-std::atomic<bool> gStartBoundArmed{false};
-// How long a start may take, after a termination signal, to come to the pump that takes the
-// close: far more than a start on a busy machine takes.
-constexpr unsigned kStartCloseBoundSeconds = 20;
-
-// The start did not come to its loop: it is held where no close reaches it.
-extern "C" void OnStartCloseOverdue(int) {
-  if (!gCloseTaken && !ProgramRunning()) EndBySignal(gTerminationSignal.load());
-}
-
-// Only sets flags and wakes the pump: the main loop does the closing and saving, never
-// the handler.
-extern "C" void OnTerminationRequest(int signal) {
-  int none = 0;
-  gTerminationSignal.compare_exchange_strong(none, signal);
-  gCloseRequested = true;
-  StopWaitingOnErrorStream();
-  WakeWaiter();
-  EndShownBox(signal);
-  if (gEndStartOnTermination && !ProgramRunning() && !gStartBoundArmed.exchange(true)) alarm(kStartCloseBoundSeconds);
-}
-
-// How long the first show waits for the window manager to map the window, and how often a
-// map it has not done is asked again: one killed while it held the request never does it.
-constexpr Uint64 kMapBoundMs = 3000;
-
-// A window whose map is pending is asked again now and then; once no window manager
-// holds the requests, the display maps it at once.
-void AskPendingMapsAgain() {
-  const Uint64 now = SDL_GetTicks64();
-  for (auto& entry : WindowsById()) {
-    WindowImpl* window = entry.second;
-    if (!window->mapPending || !window->showWanted || now - window->mapAskedAt < kMapBoundMs) continue;
-    window->mapAskedAt = now;
-    if (X11MapState(window->sdl) == 0) X11AskMap(window->sdl);
-  }
-}
-
-// Moves every SDL event into the queue; true when the queue then holds a message.
-bool Pump() {
-  if (gCloseRequested)
-    if (WindowImpl* window = FirstWindow()) {
-      gCloseRequested = false;
-      Push({window, WindowMessage::Close, 0, 0});
-      gCloseTaken = true;
-      if (gStartBoundArmed) alarm(0);
-    }
-  // Once the display has taken a window or the connection broke, Xlib hands SDL's pump
-  // events it never read, on which SDL has been seen to fault; what is left to do, the
-  // close, comes from our own queue.
-  if (!SDL_WasInit(SDL_INIT_EVENTS) || NoticeDisplayLoss()) {
-    std::lock_guard<std::mutex> guard(gQueueLock);
-    return !gQueue.empty() || gQuitPosted;
-  }
-  AskPendingMapsAgain();
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) Translate(event);
-  AnimateShownCursor();
-  std::lock_guard<std::mutex> guard(gQueueLock);
-  return !gQueue.empty() || gQuitPosted;
-}
-
-bool TakeQueued(Message* message, bool remove) {
-  std::lock_guard<std::mutex> guard(gQueueLock);
-  if (!gQueue.empty()) {
-    *message = gQueue.front();
-    if (remove) gQueue.pop_front();
-    return true;
-  }
-  // Quit comes only once the queue is empty, as on Win32.
-  if (gQuitPosted) {
-    *message = {nullptr, WindowMessage::Quit, static_cast<std::uintptr_t>(gQuitCode), 0};
-    if (remove) gQuitPosted = false;
-    return true;
-  }
-  return false;
-}
-
 std::atomic<std::uint64_t> gDestroyedWindows{0};
 
 // SDL's shutdown destroys the windows still open, and with them the GL context current on
@@ -328,10 +91,7 @@ std::atomic<std::uint64_t> gDestroyedWindows{0};
 // so the windows are counted as destroyed and forgotten first: from then on the device
 // asks SDL again, and a handle still held is ignored.
 void QuitVideoAtExit() {
-  {
-    std::lock_guard<std::mutex> guard(gQueueLock);
-    gQueue.clear();
-  }
+  DropAllQueuedMessages();
   for (auto& entry : WindowsById()) {
     gDestroyedWindows.fetch_add(1, std::memory_order_relaxed);
     delete entry.second;
@@ -438,7 +198,32 @@ bool EnsureSdlVideo() {
   return true;
 }
 
-SDL_Window* SdlWindowOf(WindowHandle window) { return Live(window) ? window->sdl : nullptr; }
+void EndNowIfLeftToExit(int status) {
+  const bool displayLost = DisplayLostAWindow();
+  if (!displayLost && !IsAudioLeftToExit()) return;
+  // Over a display that went, SDL's video is not shut down either.
+  if (!displayLost) QuitVideoAtExit();
+  std::fflush(nullptr);
+  ExitProcessNow(status);
+}
+
+const std::map<std::uint32_t, WindowImpl*>& OpenWindows() { return WindowsById(); }
+
+WindowHandle FirstWindow() { return WindowsById().empty() ? nullptr : WindowsById().begin()->second; }
+
+WindowHandle LiveWindow(WindowHandle window) {
+  if (!window) return nullptr;
+  for (auto& entry : WindowsById())
+    if (entry.second == window) return window;
+  return nullptr;
+}
+
+// Once the display took a window or its connection broke, every change asked of a window
+// would be a request on a dead connection, and SDL waits for the answer to some of them
+// (a hide waits to see the window unmapped).
+WindowHandle ReachableWindow(WindowHandle window) { return DisplayLostAWindow() ? nullptr : LiveWindow(window); }
+
+SDL_Window* SdlWindowOf(WindowHandle window) { return LiveWindow(window) ? window->sdl : nullptr; }
 
 WindowHandle WindowOfSdlId(unsigned sdlWindowId) {
   auto found = WindowsById().find(sdlWindowId);
@@ -486,15 +271,11 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
 std::uint64_t DestroyedWindowCount() { return gDestroyedWindows.load(std::memory_order_relaxed); }
 
 void DestroyAppWindow(WindowHandle window) {
-  if (!Live(window)) return;
+  if (!LiveWindow(window)) return;
   gDestroyedWindows.fetch_add(1, std::memory_order_relaxed);
   WindowsById().erase(SDL_GetWindowID(window->sdl));
   if (window->procedure) window->procedure(window, {window, WindowMessage::Destroy, 0, 0});
-  {
-    std::lock_guard<std::mutex> guard(gQueueLock);
-    for (auto it = gQueue.begin(); it != gQueue.end();)
-      it = it->window == window ? gQueue.erase(it) : it + 1;
-  }
+  DropQueuedMessages(window);
   // SDL would wait for the display to confirm that the window is hidden, which a window
   // gone from the display never is; what is left of it goes with the process.
   if (!DisplayLostAWindow()) SDL_DestroyWindow(window->sdl);
@@ -504,7 +285,7 @@ void DestroyAppWindow(WindowHandle window) {
 // --- Placement -----------------------------------------------------------------
 
 void SetWindowStyle(WindowHandle window, WindowStyle style) {
-  if (!Reachable(window)) return;
+  if (!ReachableWindow(window)) return;
   window->style = style;
   SDL_SetWindowBordered(window->sdl, style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
 }
@@ -525,7 +306,7 @@ void FollowWindowManager(WindowHandle window, bool fullScreen) {
 }  // namespace
 
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
-  if (!Reachable(window)) return;
+  if (!ReachableWindow(window)) return;
   if (fullScreen) {
     // Cover the display before asking for full screen: only a window manager acts on
     // that request, and without one the window would keep its size. SDL takes sizes
@@ -549,77 +330,34 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
   SDL_SetWindowPosition(window->sdl, x, y);
 }
 
-namespace {
-
-// Maps the window and waits, within the bound, until the display has mapped it: then SDL's
-// show waits for nothing. False when the map is not done by then, or a termination request
-// came: SDL's show would wait for it as long as the window manager holds the request. A
-// window manager that has not done an earlier map yet is not waited for again.
-bool MappedWithinBound(SDL_Window* window) {
-  if (!X11AskMap(window)) return !DisplayLostAWindow();  // SDL's show waits only on X11
-  bool earlierPending = false;
-  for (auto& entry : WindowsById()) earlierPending = earlierPending || entry.second->mapPending;
-  const Uint64 until = SDL_GetTicks64() + (earlierPending ? 0 : kMapBoundMs);
-  for (;;) {
-    const int state = X11MapState(window);
-    if (state != 0) return state == 1;
-    if (CaughtTerminationSignal() != 0 || SDL_GetTicks64() >= until) return false;
-    SleepMs(10);
-  }
-}
-
-}  // namespace
-
-void ShowAppWindow(WindowHandle window, bool show) {
-  if (!Reachable(window)) return;
-  window->showWanted = show;
-  if (!show) {
-    SDL_HideWindow(window->sdl);
-    return;
-  }
-  HoldForTestAt("shown");
-  if (window->mapPending || (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN)) return;
-  if (MappedWithinBound(window->sdl)) {
-    SDL_ShowWindow(window->sdl);
-    return;
-  }
-  // SDL learns of the map from the display's event when it comes.
-  window->mapPending = true;
-  window->mapAskedAt = SDL_GetTicks64();
-  static std::atomic<bool> told{false};
-  if (CaughtTerminationSignal() == 0 && !DisplayLostAWindow() && !told.exchange(true))
-    Notice("The window manager has not shown the window within 3 s; the program goes on, and the window shows "
-           "once it is mapped\n");
-}
-
 void UpdateAppWindow(WindowHandle window) {
-  if (Live(window) && window->procedure)
+  if (LiveWindow(window) && window->procedure)
     window->procedure(window, {window, WindowMessage::Paint, 0, 0});
 }
 
 void SetWindowCaption(WindowHandle window, const std::u16string& caption) {
-  if (!Live(window)) return;
+  if (!LiveWindow(window)) return;
   window->caption = caption;
-  if (Reachable(window)) SDL_SetWindowTitle(window->sdl, ToUtf8(caption).c_str());
+  if (ReachableWindow(window)) SDL_SetWindowTitle(window->sdl, ToUtf8(caption).c_str());
 }
 
 std::u16string GetWindowCaption(WindowHandle window) {
-  return Live(window) ? window->caption : std::u16string();
+  return LiveWindow(window) ? window->caption : std::u16string();
 }
 
 void GetClientSize(WindowHandle window, int* width, int* height) {
   int w = 0, h = 0;
-  if (Live(window)) SDL_GetWindowSize(window->sdl, &w, &h);
+  if (LiveWindow(window)) SDL_GetWindowSize(window->sdl, &w, &h);
   if (width) *width = w;
   if (height) *height = h;
 }
 
 bool IsWindowVisible(WindowHandle window) {
-  return Live(window) && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
+  return LiveWindow(window) && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
 }
 
 bool IsWindowFullScreen(WindowHandle window) {
-  if (!Live(window)) return false;
+  if (!LiveWindow(window)) return false;
   if (gTestWindowManagerFullScreen >= 0) return gTestWindowManagerFullScreen == 1;
   const int managed = X11WindowManagerFullScreen(window->sdl);
   if (managed >= 0) return managed == 1;
@@ -631,14 +369,14 @@ void SetTestWindowManagerFullScreen(int state) { gTestWindowManagerFullScreen = 
 Rect AdjustWindowRect(const Rect& client, WindowStyle) { return client; }
 
 void SetTestScreenSize(int width, int height) {
-  std::lock_guard<std::mutex> guard(gQueueLock);
+  std::lock_guard<std::mutex> guard(gWindowStateLock);
   gTestScreenWidth = width;
   gTestScreenHeight = height;
 }
 
 void GetScreenSize(int* width, int* height) {
   {
-    std::lock_guard<std::mutex> guard(gQueueLock);
+    std::lock_guard<std::mutex> guard(gWindowStateLock);
     if (gTestScreenWidth > 0 && gTestScreenHeight > 0) {
       if (width) *width = gTestScreenWidth;
       if (height) *height = gTestScreenHeight;
@@ -686,16 +424,16 @@ void SetPresentedPictureSize(SDL_Window* window, int width, int height) {
   if (!window) return;
   WindowImpl* impl = WindowOfSdlId(SDL_GetWindowID(window));
   if (!impl) return;
-  std::lock_guard<std::mutex> guard(gQueueLock);
+  std::lock_guard<std::mutex> guard(gWindowStateLock);
   impl->pictureWidth = width;
   impl->pictureHeight = height;
 }
 
 void ClientToPicture(WindowHandle window, float* x, float* y) {
-  if (!Live(window)) return;
+  if (!LiveWindow(window)) return;
   int pictureW = 0, pictureH = 0;
   {
-    std::lock_guard<std::mutex> guard(gQueueLock);
+    std::lock_guard<std::mutex> guard(gWindowStateLock);
     pictureW = window->pictureWidth;
     pictureH = window->pictureHeight;
   }
@@ -711,157 +449,6 @@ void ClientToPicture(WindowHandle window, float* x, float* y) {
   const float toDrawY = windowH > 0 && drawH > 0 ? static_cast<float>(drawH) / static_cast<float>(windowH) : 1.0f;
   if (x) *x = (*x * toDrawX - static_cast<float>(area.x)) * static_cast<float>(area.pictureWidth) / static_cast<float>(area.width);
   if (y) *y = (*y * toDrawY - static_cast<float>(area.y)) * static_cast<float>(area.pictureHeight) / static_cast<float>(area.height);
-}
-
-// --- Message queue ---------------------------------------------------------------
-
-bool PeekMessage(Message* message) {
-  Pump();
-  return TakeQueued(message, false);
-}
-
-void GetMessage(Message* message) {
-  while (!TakeQueued(message, true)) WaitMessage();
-}
-
-void TranslateMessage(const Message&) {}
-
-std::intptr_t DispatchMessage(const Message& message) {
-  WindowHandle window = message.window;
-  if (!Live(window) || !window->procedure) return 0;
-  return window->procedure(window, message);
-}
-
-namespace {
-
-// How long a wait on the display's connection sleeps at most: the connection shows only
-// bytes that arrive, not events that another thread's Xlib call has already read into
-// the queue, so the pump looks now and then all the same.
-constexpr int kConnectionLookMs = 1000;
-// SDL hands some events on only at a later pump (a focus change waits a moment to see
-// whether it stays), so for a while after events came the pump looks more often.
-constexpr int kAfterEventsLookMs = 50;
-constexpr int kAfterEventsMs = 500;
-// Without a connection to wait on (other SDL drivers, a display gone), input shows only
-// to a pump, which must then look often.
-constexpr int kBlindLookMs = 10;
-// What a test makes of every look but an immediate one.
-constexpr int kStretchedLookMs = 3600 * 1000;
-std::atomic<bool> gStretchedLooks{false};
-
-}  // namespace
-
-void SetTestStretchedWaitLooks(bool stretched) { gStretchedLooks = stretched; }
-
-// Never inside SDL's wait: SDL wakes a thread waiting there by a message over a second X
-// connection of its own, and when the display has gone, the first write there ends the
-// process in Xlib (our handler keeps only the window's connection alive). So the wait
-// sleeps in poll() on the windows' connection and on the pipe that posted messages and
-// signals write, and an inactive program costs nothing until one of them comes.
-void WaitMessage() {
-  if (Pump()) return;
-  OpenWakePipe();
-  const int wakeReader = gWakeReader.load();
-  using Clock = std::chrono::steady_clock;
-  auto eventsCame = Clock::now() - std::chrono::milliseconds(kAfterEventsMs);
-  bool connectionHungUp = false;
-  for (;;) {
-    // The descriptor is current only while a window of this SDL video is open.
-    int connection = -1;
-    if (!connectionHungUp && SDL_WasInit(SDL_INIT_VIDEO) && FirstWindow()) connection = X11EventConnection();
-    int lookMs = kBlindLookMs;
-    if (wakeReader < 0) {
-      lookMs = 5;  // posted messages cannot wake it
-    } else if (connection >= 0) {
-      const bool afterEvents = Clock::now() - eventsCame < std::chrono::milliseconds(kAfterEventsMs);
-      lookMs = afterEvents ? kAfterEventsLookMs : kConnectionLookMs;
-      // Events that Xlib holds already never make the connection readable.
-      if (X11EventsQueued()) lookMs = 0;
-    } else if (!SDL_WasInit(SDL_INIT_EVENTS)) {
-      lookMs = kConnectionLookMs;  // only posted messages can come, and they wake it
-    }
-    if (gStretchedLooks && lookMs > 0) lookMs = kStretchedLookMs;
-    pollfd watched[2] = {{wakeReader, POLLIN, 0}, {connection, POLLIN, 0}};  // -1: not watched
-    if (poll(watched, 2, lookMs) > 0) {
-      if (watched[0].revents & POLLIN) DrainWakePipe(wakeReader);
-      if (watched[1].revents & POLLIN) eventsCame = Clock::now();
-      // The pump finds the loss; until it has, the hung-up connection is not slept on.
-      if (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) connectionHungUp = true;
-    }
-    if (Pump()) return;
-  }
-}
-
-// SDL leaves the signals alone once they are caught here.
-void CatchTerminationRequests() {
-  OpenWakePipe();
-  struct sigaction action {};
-  action.sa_handler = OnTerminationRequest;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-}
-
-void EndStartOnTerminationRequest() {
-  struct sigaction action {};
-  action.sa_handler = OnStartCloseOverdue;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGALRM, &action, nullptr);
-  gEndStartOnTermination = true;
-  // For one that came before.
-  if (gTerminationSignal.load() != 0 && !gStartBoundArmed.exchange(true)) alarm(kStartCloseBoundSeconds);
-}
-
-void RequestCloseFromOutside() {
-  gCloseRequested = true;
-  WakeWaiter();
-}
-
-int CaughtTerminationSignal() { return gTerminationSignal.load(); }
-
-void EndByCaughtTerminationSignal() {
-  const int signal = gTerminationSignal.load();
-  // The default action, so that whoever started the program sees how it ended.
-  if (signal != 0) EndBySignal(signal);
-}
-
-void EndNowIfLeftToExit(int status) {
-  const bool displayLost = DisplayLostAWindow();
-  if (!displayLost && !IsAudioLeftToExit()) return;
-  // Over a display that went, SDL's video is not shut down either.
-  if (!displayLost) QuitVideoAtExit();
-  std::fflush(nullptr);
-  ExitProcessNow(status);
-}
-
-void PostQuitMessage(int exitCode) {
-  {
-    std::lock_guard<std::mutex> guard(gQueueLock);
-    gQuitPosted = true;
-    gQuitCode = exitCode;
-  }
-  WakeWaiter();
-}
-
-void PostMessage(WindowHandle window, WindowMessage message, std::uintptr_t wParam,
-                 std::intptr_t lParam) {
-  OpenWakePipe();
-  Push({window, message, wParam, lParam});
-  WakeWaiter();
-}
-
-std::intptr_t DefWindowProc(WindowHandle window, const Message& message) {
-  switch (message.message) {
-    case WindowMessage::Close:
-      DestroyAppWindow(window);
-      return 0;
-    case WindowMessage::SysKeyDown:
-      if (message.wParam == kVkF4) Push({window, WindowMessage::Close, 0, 0});
-      return 0;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace platform
