@@ -10,17 +10,9 @@
 #include "GraphicsTestSupport.h"
 #include "graphics/source/directx/cTextureResource.h"
 #include "resource_man/source/cFileSource.h"
+#include "support/LittleEndian.h"
 
 namespace {
-
-void Append16(std::string& out, std::uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Append32(std::string& out, std::uint32_t v) {
-  Append16(out, v & 0xFFFF);
-  Append16(out, v >> 16);
-}
 
 // A BMP of `bits` 8 (BI_RLE8) or 4 (BI_RLE4) per pixel, `height` negative for top-down
 // rows, with 0xRRGGBB palette entries and `runs` as its pixel data.

@@ -6,21 +6,14 @@
 #include <unistd.h>
 
 #include "platform/gfx/gfx_image.h"
+#include "support/LittleEndian.h"
 
 namespace cursor_writer {
 
 namespace {
-void Put16(std::string& out, std::uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 std::string Chunk(const char* id, const std::string& body) {
   std::string out(id, 4);
-  Put32(out, static_cast<std::uint32_t>(body.size()));
+  Append32(out, static_cast<std::uint32_t>(body.size()));
   out += body;
   if (body.size() & 1) out += '\0';
   return out;
@@ -39,13 +32,13 @@ std::string DibImage(const Pixels& p, int bits) {
     palette.resize(std::size_t{1} << bits, 0);  // more colours than entries are cut off
   }
   std::string out;
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(p.width));
-  Put32(out, static_cast<std::uint32_t>(p.height * 2));
-  Put16(out, 1);
-  Put16(out, static_cast<std::uint32_t>(bits));
-  for (int i = 0; i < 6; ++i) Put32(out, 0);
-  for (std::uint32_t c : palette) Put32(out, c);
+  Append32(out, 40);
+  Append32(out, static_cast<std::uint32_t>(p.width));
+  Append32(out, static_cast<std::uint32_t>(p.height * 2));
+  Append16(out, 1);
+  Append16(out, static_cast<std::uint32_t>(bits));
+  for (int i = 0; i < 6; ++i) Append32(out, 0);
+  for (std::uint32_t c : palette) Append32(out, c);
   const std::size_t stride = (static_cast<std::size_t>(p.width) * bits + 31) / 32 * 4;
   const std::size_t maskStride = (static_cast<std::size_t>(p.width) + 31) / 32 * 4;
   std::string colours, mask;
@@ -90,19 +83,19 @@ std::string PngImage(const Pixels& p) {
 
 std::string CursorFile(const std::vector<Entry>& entries, int type) {
   std::string out;
-  Put16(out, 0);
-  Put16(out, static_cast<std::uint32_t>(type));
-  Put16(out, static_cast<std::uint32_t>(entries.size()));
+  Append16(out, 0);
+  Append16(out, static_cast<std::uint32_t>(type));
+  Append16(out, static_cast<std::uint32_t>(entries.size()));
   std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
   for (const Entry& e : entries) {
     out += static_cast<char>(e.width & 0xFF);
     out += static_cast<char>(e.height & 0xFF);
     out += '\0';
     out += '\0';
-    Put16(out, static_cast<std::uint32_t>(e.hotX));
-    Put16(out, static_cast<std::uint32_t>(e.hotY));
-    Put32(out, static_cast<std::uint32_t>(e.image.size()));
-    Put32(out, offset);
+    Append16(out, static_cast<std::uint32_t>(e.hotX));
+    Append16(out, static_cast<std::uint32_t>(e.hotY));
+    Append32(out, static_cast<std::uint32_t>(e.image.size()));
+    Append32(out, offset);
     offset += static_cast<std::uint32_t>(e.image.size());
   }
   for (const Entry& e : entries) out += e.image;
@@ -113,16 +106,16 @@ std::string AniFile(const Animation& a) {
   const std::uint32_t steps =
       static_cast<std::uint32_t>(a.sequence.empty() ? a.frames.size() : a.sequence.size());
   std::string header;
-  Put32(header, 36);
-  Put32(header, static_cast<std::uint32_t>(a.frames.size()));
-  Put32(header, steps);
-  for (int i = 0; i < 4; ++i) Put32(header, 0);  // size, bits, planes: taken from the frames
-  Put32(header, a.defaultRate);
-  Put32(header, a.flags | (a.sequence.empty() ? 0u : 2u));
+  Append32(header, 36);
+  Append32(header, static_cast<std::uint32_t>(a.frames.size()));
+  Append32(header, steps);
+  for (int i = 0; i < 4; ++i) Append32(header, 0);  // size, bits, planes: taken from the frames
+  Append32(header, a.defaultRate);
+  Append32(header, a.flags | (a.sequence.empty() ? 0u : 2u));
   std::string body = "ACON" + Chunk("anih", header);
   auto list = [](const std::vector<std::uint32_t>& values) {
     std::string out;
-    for (std::uint32_t v : values) Put32(out, v);
+    for (std::uint32_t v : values) Append32(out, v);
     return out;
   };
   if (!a.rates.empty()) body += Chunk("rate", list(a.rates));
