@@ -1,0 +1,82 @@
+// Reads image files as the game loads them and writes what it shows, for comparing the
+// image readers with other tools: for each FILE, FILE.rgba (width and height as two
+// little-endian 32-bit words, then R, G, B, A bytes, rows top-down) or FILE.refused (the
+// reason). Run: image_dump FILE...
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "basic/source/win32/cWin32Data.h"
+#include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/gfx/gfx_image.h"
+
+namespace {
+
+void Put32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraImageDump", false) ||
+      !cDirectGraphics::Instance()->CreateDevice(VideoMode(), cRect(0, 0, 64, 64), RequestedShaderVersions())) {
+    std::fprintf(stderr, "image_dump: no graphics device\n");
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream file(argv[i], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    platform::ImageInfo info;
+    platform::Texture* texture = nullptr;
+    std::string refusal;
+    const platform::GfxResult result = platform::CreateTextureFromFileInMemory(
+        GetD3DDevice(), bytes.data(), bytes.size(), platform::kDefaultSizeNonPow2, platform::kDefaultSizeNonPow2, 1, 0,
+        platform::D3DFMT_UNKNOWN, platform::D3DPOOL_MANAGED, platform::kFilterNone, platform::kFilterNone, 0, &info,
+        &texture, &refusal);
+    const std::string path = argv[i];
+    if (platform::Failed(result) || !texture) {
+      WriteFile(path + ".refused", refusal + "\n");
+      continue;
+    }
+    if (info.format != platform::D3DFMT_A8R8G8B8 && info.format != platform::D3DFMT_X8R8G8B8) {
+      WriteFile(path + ".refused", "(a texture format this tool does not dump)\n");
+      texture->Release();
+      continue;
+    }
+    platform::LockedRect locked;
+    std::string out;
+    Put32(out, info.width);
+    Put32(out, info.height);
+    if (platform::Failed(texture->LockRect(0, &locked, 0))) {
+      WriteFile(path + ".refused", "(its texture could not be locked)\n");
+      texture->Release();
+      continue;
+    }
+    const bool alpha = info.format == platform::D3DFMT_A8R8G8B8;
+    for (std::uint32_t y = 0; y < info.height; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(locked.bits) + static_cast<std::size_t>(locked.pitch) * y;
+      for (std::uint32_t x = 0; x < info.width; ++x, row += 4) {
+        out += static_cast<char>(row[2]);
+        out += static_cast<char>(row[1]);
+        out += static_cast<char>(row[0]);
+        out += static_cast<char>(alpha ? row[3] : 0xFF);
+      }
+    }
+    texture->UnlockRect(0);
+    texture->Release();
+    WriteFile(path + ".rgba", out);
+  }
+  return 0;
+}
