@@ -1,6 +1,6 @@
-// Textures from image file bytes: PNG through libspng, BMP and TGA through stb_image
-// (their run-length forms through gfx_image_runs.cpp), JPEG in gfx_image_jpeg.cpp, DDS
-// through our own reader; PNG writing for screenshots.
+// Textures from image file bytes: PNG through libspng, BMP in gfx_image_bmp.cpp, TGA in
+// gfx_image_tga.cpp, JPEG in gfx_image_jpeg.cpp, DDS through our own reader; PNG writing
+// for screenshots.
 // Sections: helpers, decoders, DDS, block decoding, texture creation, PNG writing.
 #include <spng.h>
 
@@ -13,21 +13,6 @@
 #include <vector>
 
 #include "platform/gfx/gfx_image_decode.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_ONLY_TGA
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace platform {
 
@@ -119,52 +104,11 @@ void SwizzleRgbaToBgra(std::uint8_t* row, std::uint32_t pixels) {
 
 }  // namespace
 
-GfxResult StoreRgba(const RgbaImage& image, ImageFileKind kind, Target* t, ImageInfo* info) {
-  info->width = image.width;
-  info->height = image.height;
-  info->format = image.alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-  info->fileKind = kind;
-  GfxResult result = MakeTexture(t, info->width, info->height, info->format);
-  if (Failed(result)) return result;
-  std::uint32_t rows = std::min(t->textureHeight, info->height);
-  std::uint32_t columns = std::min(t->textureWidth, info->width);
-  for (std::uint32_t y = 0; y < rows; ++y) {
-    std::uint8_t* row = RowOf(t, y);
-    std::memcpy(row, image.rgba.data() + static_cast<size_t>(y) * image.width * 4, static_cast<size_t>(columns) * 4);
-    SwizzleRgbaToBgra(row, columns);
-  }
-  return kGfxOk;
-}
-
 }  // namespace image
 
 namespace {
 
 using namespace image;
-
-// The bytes an uncompressed BMP or TGA needs for what its header declares; false when the
-// header is one whose size is not fixed (compressed) or cannot be read.
-bool UncompressedImageBytes(const std::uint8_t* data, std::size_t size, ImageFileKind kind, std::uint64_t* needed) {
-  if (kind == ImageFileKind::Bmp) {
-    if (size < 54) return false;
-    const std::uint32_t compression = ReadU32(data + 30);
-    if (compression != 0 && compression != 3) return false;  // 3: bit fields, still one value a pixel
-    const std::int32_t width = static_cast<std::int32_t>(ReadU32(data + 18));
-    const std::int32_t height = static_cast<std::int32_t>(ReadU32(data + 22));
-    const std::uint64_t bits = ReadU16(data + 28);
-    const std::uint64_t w = width < 0 ? 0 - static_cast<std::int64_t>(width) : width;
-    const std::uint64_t h = height < 0 ? 0 - static_cast<std::int64_t>(height) : height;
-    *needed = ReadU32(data + 10) + (w * bits + 31) / 32 * 4 * h;
-    return true;
-  }
-  if (size < 18) return false;
-  const std::uint8_t type = data[2];
-  if (type != 1 && type != 2 && type != 3) return false;  // 9-11: run-length encoded
-  const std::uint64_t colorMap = data[1] ? static_cast<std::uint64_t>(ReadU16(data + 5)) * ((data[7] + 7) / 8) : 0;
-  const std::uint64_t pixelBytes = (data[16] + 7) / 8;
-  *needed = 18 + data[0] + colorMap + static_cast<std::uint64_t>(ReadU16(data + 12)) * ReadU16(data + 14) * pixelBytes;
-  return true;
-}
 
 // --- Decoders -------------------------------------------------------------------------------------
 
@@ -232,39 +176,6 @@ GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, Image
     SwizzleRgbaToBgra(row, columns);
   }
   return kGfxOk;
-}
-
-GfxResult DecodeWithStb(const std::uint8_t* data, std::size_t size, ImageFileKind kind, Target* t,
-                        ImageInfo* info) {
-  if (size > 0x7FFFFFFF) return Refuse(t, "its file is larger than 2 GiB");
-  RgbaImage image;
-  // Run-length BMPs stb_image does not read.
-  if (kind == ImageFileKind::Bmp && size >= 54 && (ReadU32(data + 30) == 1 || ReadU32(data + 30) == 2)) {
-    if (!DecodeBmpRuns(data, size, &image, &t->refusal)) return kGfxInvalidData;
-    return StoreRgba(image, kind, t, info);
-  }
-  int width = 0, height = 0, channels = 0;
-  int length = static_cast<int>(size);
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0)
-    return Refuse(t, kind == ImageFileKind::Bmp ? "its BMP header is one this game does not read"
-                                                : "its bytes are no image this game reads");
-  // stb_image reads a run-length TGA without a look at whether its runs fill the picture.
-  if (kind == ImageFileKind::Tga && data[2] >= 9 && data[2] <= 11 && !TgaRunsFill(data, size, &t->refusal))
-    return kGfxInvalidData;
-  // Uncompressed files must hold every pixel they declare; run-length and other encodings
-  // hold at least one byte for every 4096 pixels (a TGA run: 129 bytes for 128 pixels).
-  std::uint64_t needed = 0;
-  if ((UncompressedImageBytes(data, size, kind, &needed) && needed > size) ||
-      !Plausible(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size, 4096))
-    return Refuse(t, SizeRefusal(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), size));
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 4),
-                                                   stbi_image_free);
-  if (!pixels) return Refuse(t, std::string("its pixel data cannot be read (") + stbi_failure_reason() + ")");
-  image.width = static_cast<std::uint32_t>(width);
-  image.height = static_cast<std::uint32_t>(height);
-  image.alpha = channels == 2 || channels == 4;
-  image.rgba.assign(pixels.get(), pixels.get() + static_cast<size_t>(width) * height * 4);
-  return StoreRgba(image, kind, t, info);
 }
 
 // --- DDS --------------------------------------------------------------------------------------------
@@ -461,8 +372,8 @@ GfxResult CreateTextureFromFileInMemory(Device* device, const void* data, std::s
   if (size >= 8 && std::memcmp(bytes, kPng, 8) == 0) result = DecodePng(bytes, size, &target, out);
   else if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) result = DecodeJpeg(bytes, size, &target, out);
   else if (size >= 4 && std::memcmp(bytes, "DDS ", 4) == 0) result = DecodeDds(bytes, size, &target, out);
-  else if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') result = DecodeWithStb(bytes, size, ImageFileKind::Bmp, &target, out);
-  else result = DecodeWithStb(bytes, size, ImageFileKind::Tga, &target, out);
+  else if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') result = DecodeBmp(bytes, size, &target, out);
+  else result = DecodeTga(bytes, size, &target, out);
   if (target.texture) {
     target.texture->UnlockRect(0);
     if (Failed(result)) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/gfx/gfx_image.h"
 
@@ -49,22 +48,14 @@ GfxResult MakeTexture(Target* t, std::uint32_t imageWidth, std::uint32_t imageHe
 // The destination of image row y, or null when the texture is smaller than the image.
 std::uint8_t* RowOf(Target* t, std::uint32_t y);
 
-// Pixels as R, G, B, A bytes, rows top-down.
-struct RgbaImage {
-  std::uint32_t width = 0, height = 0;
-  bool alpha = false;
-  std::vector<std::uint8_t> rgba;
-};
-// Makes the texture and copies the image into it (the part that fits).
-GfxResult StoreRgba(const RgbaImage& image, ImageFileKind kind, Target* t, ImageInfo* info);
-
 GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info);
 
-// A BMP of BI_RLE8 or BI_RLE4; false with the reason when its runs are damaged.
-bool DecodeBmpRuns(const std::uint8_t* data, std::size_t size, RgbaImage* out, std::string* refusal);
-// Whether the packets of a run-length TGA (types 9, 10, 11) fill the picture its header
-// declares before the data ends; false with the reason when not.
-bool TgaRunsFill(const std::uint8_t* data, std::size_t size, std::string* refusal);
+// BMP files; those of BI_RLE8 or BI_RLE4 through DecodeBmpRuns, refused with the reason
+// when their runs are damaged.
+GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info);
+GfxResult DecodeBmpRuns(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info);
+// TGA files, the run-length ones refused when their packets do not fill the picture.
+GfxResult DecodeTga(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info);
 
 }  // namespace image
 }  // namespace platform

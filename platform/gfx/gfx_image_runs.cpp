@@ -1,9 +1,11 @@
-// Run-length pictures: BMP's BI_RLE8 and BI_RLE4, which stb_image does not read, and the
-// walk over a TGA's packets that stb_image does not make (it fills what is missing with
-// zeros). A run that leaves its row or the picture, or data that ends before the picture
-// is filled, refuses the file.
+// Run-length BMPs (BI_RLE8 and BI_RLE4), read by our own code: SDL's reader takes runs
+// that leave their row or the picture and data that ends early, and fills what is missing.
+// A run that leaves its row (past the stored row's padding) or the picture, or data that
+// ends before the picture is filled, refuses the file. The runs are walked once to be sure
+// of them before the texture is made, then again into it.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/gfx/gfx_image_decode.h"
 
@@ -14,21 +16,19 @@ namespace {
 
 constexpr std::uint32_t kBmpRle8 = 1, kBmpRle4 = 2;
 
-bool Say(std::string* refusal, const char* why) {
-  *refusal = why;
-  return false;
-}
-
-// Walks the runs of a BMP into palette indices, rows in file order (bottom-up unless the
-// header says otherwise). Pixels the runs skip keep index 0. A row may be run up to its
-// stored width, padded to whole 32-bit words, as writers encode whole stored rows; what
-// lies past the picture's width is dropped.
+// Walks the runs of a BMP, handing each pixel's palette index with its place (rows in
+// file order: bottom-up unless the header says otherwise) to a sink, when there is one.
+// Pixels the runs skip are not handed on. A row may be run up to its stored width, padded
+// to whole 32-bit words, as writers encode whole stored rows; what lies past the picture's
+// width is dropped.
 class BmpRunReader {
  public:
-  BmpRunReader(const std::uint8_t* data, std::size_t size, std::uint32_t width, std::uint32_t height, bool fourBits)
+  using Sink = void (*)(void* context, std::uint32_t x, std::uint32_t y, std::uint8_t index);
+
+  BmpRunReader(const std::uint8_t* data, std::size_t size, std::uint32_t width, std::uint32_t height, bool fourBits,
+               Sink sink = nullptr, void* context = nullptr)
       : mData(data), mSize(size), mWidth(width), mHeight(height), mFourBits(fourBits),
-        mRowPixels(fourBits ? (width + 7) / 8 * 8 : (width + 3) / 4 * 4),
-        mIndices(static_cast<std::size_t>(width) * height, 0) {}
+        mRowPixels(fourBits ? (width + 7) / 8 * 8 : (width + 3) / 4 * 4), mSink(sink), mContext(context) {}
 
   // False with the reason when the runs do not make a whole picture.
   bool Read(std::size_t at, std::string* refusal) {
@@ -44,8 +44,6 @@ class BmpRunReader {
     if (mY >= mHeight || (mY + 1 == mHeight && mX >= mWidth)) return true;
     return Fail("its run-length data ends before the picture is filled", refusal);
   }
-
-  const std::vector<std::uint8_t>& Indices() const { return mIndices; }
 
  private:
   static constexpr const char* kEnd = "";
@@ -65,7 +63,7 @@ class BmpRunReader {
   }
 
   void Put(std::uint8_t index) {
-    if (mX < mWidth) mIndices[static_cast<std::size_t>(mY) * mWidth + mX] = index;
+    if (mX < mWidth && mSink) mSink(mContext, mX, mY, index);
     ++mX;
   }
 
@@ -109,80 +107,74 @@ class BmpRunReader {
   std::uint32_t mWidth, mHeight;
   bool mFourBits;
   std::uint32_t mRowPixels;  // the stored row's pixels, its padding among them
+  Sink mSink;
+  void* mContext;
   std::uint32_t mX = 0, mY = 0;
-  std::vector<std::uint8_t> mIndices;
 };
+
+// Where the second walk puts its pixels: the texture, through the palette.
+struct BmpRunTarget {
+  Target* t;
+  const std::uint32_t* palette;  // 0xFFRRGGBB
+  std::uint32_t height;
+  bool bottomUp;
+};
+
+void PutRunPixel(void* context, std::uint32_t x, std::uint32_t y, std::uint8_t index) {
+  const auto* to = static_cast<const BmpRunTarget*>(context);
+  if (x >= to->t->textureWidth) return;
+  std::uint8_t* row = RowOf(to->t, to->bottomUp ? to->height - 1 - y : y);
+  if (row) std::memcpy(row + 4 * x, &to->palette[index], 4);
+}
 
 }  // namespace
 
-bool DecodeBmpRuns(const std::uint8_t* data, std::size_t size, RgbaImage* out, std::string* refusal) {
+GfxResult DecodeBmpRuns(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
   // File header, then an information header of at least 40 bytes (the 12-byte one of
   // OS/2 has no compression), then the palette.
   if (size < 54 || ReadU32(data + 14) < 40 || ReadU32(data + 14) > size - 14)
-    return Say(refusal, "its BMP header is cut short");
+    return Refuse(t, "its BMP header is cut short");
   const std::uint32_t headerSize = ReadU32(data + 14), compression = ReadU32(data + 30);
   const std::uint32_t bits = ReadU16(data + 28), dataAt = ReadU32(data + 10);
   const std::int64_t width = static_cast<std::int32_t>(ReadU32(data + 18));
   const std::int64_t height = static_cast<std::int32_t>(ReadU32(data + 22));
   if ((compression == kBmpRle8 && bits != 8) || (compression == kBmpRle4 && bits != 4))
-    return Say(refusal, "its run-length compression does not match its bits per pixel");
+    return Refuse(t, "its run-length compression does not match its bits per pixel");
   const std::uint64_t w = width > 0 ? width : 0, h = height < 0 ? -height : height;
   // Two bytes of runs can skip a row of 255 pixels, four a block of 255 rows: a file of
   // real pictures holds far more than a byte for every 4096 pixels.
-  if (!Plausible(w, h, size, 4096)) {
-    *refusal = SizeRefusal(w, h, size);
-    return false;
-  }
+  if (!Plausible(w, h, size, 4096)) return Refuse(t, SizeRefusal(w, h, size));
   std::uint32_t colours = ReadU32(data + 46);
   if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
   const std::size_t paletteAt = 14 + static_cast<std::size_t>(headerSize);
   if (paletteAt + colours * 4u > size || dataAt > size || dataAt < paletteAt)
-    return Say(refusal, "its palette or its pixel data lies outside the file");
-  BmpRunReader reader(data, size, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), bits == 4);
-  if (!reader.Read(dataAt, refusal)) return false;
-  std::uint8_t palette[256][4] = {};
-  for (std::uint32_t i = 0; i < colours; ++i) {
-    const std::uint8_t* entry = data + paletteAt + 4 * i;  // blue, green, red, unused
-    palette[i][0] = entry[2];
-    palette[i][1] = entry[1];
-    palette[i][2] = entry[0];
-    palette[i][3] = 0xFF;
+    return Refuse(t, "its palette or its pixel data lies outside the file");
+  const auto width32 = static_cast<std::uint32_t>(w), height32 = static_cast<std::uint32_t>(h);
+  {
+    std::string fault;
+    BmpRunReader check(data, size, width32, height32, bits == 4);
+    if (!check.Read(dataAt, &fault)) return Refuse(t, fault);
   }
-  out->width = static_cast<std::uint32_t>(w);
-  out->height = static_cast<std::uint32_t>(h);
-  out->alpha = false;
-  out->rgba.resize(static_cast<std::size_t>(w) * h * 4);
-  const bool bottomUp = height > 0;
-  for (std::uint64_t y = 0; y < h; ++y) {
-    const std::uint8_t* row = reader.Indices().data() + (bottomUp ? h - 1 - y : y) * w;
-    std::uint8_t* to = out->rgba.data() + y * w * 4;
-    for (std::uint64_t x = 0; x < w; ++x, to += 4) std::copy(palette[row[x]], palette[row[x]] + 4, to);
+  std::uint32_t palette[256] = {};
+  for (std::uint32_t i = 0; i < 256; ++i) palette[i] = 0xFF000000u;
+  for (std::uint32_t i = 0; i < colours; ++i) palette[i] = 0xFF000000u | (ReadU32(data + paletteAt + 4 * i) & 0xFFFFFFu);
+  info->width = width32;
+  info->height = height32;
+  info->format = D3DFMT_X8R8G8B8;
+  info->fileKind = ImageFileKind::Bmp;
+  GfxResult result = MakeTexture(t, width32, height32, info->format);
+  if (Failed(result)) return result;
+  // Pixels the runs skip show palette entry 0.
+  const std::uint32_t columns = std::min(t->textureWidth, width32);
+  for (std::uint32_t y = 0; y < height32; ++y) {
+    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(RowOf(t, y));
+    if (row) std::fill(row, row + columns, palette[0]);
   }
-  return true;
-}
-
-bool TgaRunsFill(const std::uint8_t* data, std::size_t size, std::string* refusal) {
-  if (size < 18) return Say(refusal, "its TGA header is cut short");
-  const std::uint64_t pixelBytes = (data[16] + 7u) / 8;
-  const std::uint64_t colourMap = data[1] ? static_cast<std::uint64_t>(ReadU16(data + 5)) * ((data[7] + 7u) / 8) : 0;
-  const std::uint64_t pixels = static_cast<std::uint64_t>(ReadU16(data + 12)) * ReadU16(data + 14);
-  std::uint64_t at = 18 + data[0] + colourMap, filled = 0;
-  if (pixelBytes == 0) return Say(refusal, "its TGA header names no bits per pixel");
-  while (filled < pixels) {
-    if (at >= size) break;
-    const std::uint8_t packet = data[at++];
-    const std::uint64_t count = (packet & 0x7Fu) + 1;
-    const std::uint64_t bytes = packet & 0x80 ? pixelBytes : count * pixelBytes;
-    if (at + bytes > size) break;
-    at += bytes;
-    filled += count;
-  }
-  if (filled >= pixels) return true;
-  char text[160];
-  std::snprintf(text, sizeof text, "its run-length data ends after %llu of the %u x %u pixels its header declares",
-                static_cast<unsigned long long>(filled), ReadU16(data + 12), ReadU16(data + 14));
-  *refusal = text;
-  return false;
+  BmpRunTarget target{t, palette, height32, height > 0};
+  std::string fault;
+  BmpRunReader reader(data, size, width32, height32, bits == 4, &PutRunPixel, &target);
+  reader.Read(dataAt, &fault);
+  return kGfxOk;
 }
 
 }  // namespace image

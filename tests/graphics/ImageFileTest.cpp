@@ -1,7 +1,9 @@
-// Image files as content authors bring them: run-length BMPs and TGAs, CMYK JPEGs, and
-// damaged files, which are refused one by one and named once in the log.
+// Image files as content authors bring them: BMPs of every header and row order, run-length
+// BMPs and TGAs, TGAs of every pixel form and origin, CMYK JPEGs, and damaged files, which
+// are refused one by one, with a true reason, and named once in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -65,6 +67,104 @@ std::string RunTga() {
 }
 constexpr std::size_t kRunTgaDataEnd = 18 + 24 * (4 + 1 + 36);
 
+// A plain BMP of `header` 12 (OS/2), 40 or 124 bytes, `bits` a pixel and `height`
+// negative for top-down rows. `values` are palette indices (1, 4 or 8 bits, with
+// 0xRRGGBB `palette` entries, three bytes each under the OS/2 header), 0xAARRGGBB colours
+// as 5-6-5 bit fields (16), as they are (24) or through a v5 alpha mask (32); rows top-down.
+std::string PlainBmp(int header, int bits, std::int32_t width, std::int32_t height,
+                     const std::vector<std::uint32_t>& palette, const std::vector<std::uint32_t>& values) {
+  const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
+  const std::uint32_t w = static_cast<std::uint32_t>(width);
+  const std::uint32_t stride = (w * static_cast<std::uint32_t>(bits) + 31) / 32 * 4;
+  std::string pixels;
+  for (std::uint32_t n = 0; n < rows; ++n) {
+    const std::uint32_t y = height < 0 ? n : rows - 1 - n;
+    std::string row(stride, '\0');
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::uint32_t v = values[y * w + x];
+      if (bits < 8) {
+        row[x * bits / 8] = static_cast<char>(row[x * bits / 8] | v << (8 - bits - x * bits % 8));
+      } else if (bits == 8) {
+        row[x] = static_cast<char>(v);
+      } else if (bits == 16) {
+        const std::uint32_t c = (v >> 8 & 0xF800) | (v >> 5 & 0x7E0) | (v >> 3 & 0x1F);
+        row[2 * x] = static_cast<char>(c);
+        row[2 * x + 1] = static_cast<char>(c >> 8);
+      } else {
+        for (int i = 0; i < bits / 8; ++i) row[x * bits / 8 + i] = static_cast<char>(v >> (8 * i));
+      }
+    }
+    pixels += row;
+  }
+  std::string info;
+  if (header == 12) {
+    Append32(info, 12);
+    Append16(info, w);
+    Append16(info, static_cast<std::uint32_t>(height));
+    Append16(info, 1);
+    Append16(info, static_cast<std::uint32_t>(bits));
+  } else {
+    Append32(info, static_cast<std::uint32_t>(header));
+    Append32(info, w);
+    Append32(info, static_cast<std::uint32_t>(height));
+    Append16(info, 1);
+    Append16(info, static_cast<std::uint32_t>(bits));
+    Append32(info, bits == 16 || bits == 32 ? 3 : 0);
+    Append32(info, static_cast<std::uint32_t>(pixels.size()));
+    Append32(info, 2835);
+    Append32(info, 2835);
+    Append32(info, static_cast<std::uint32_t>(palette.size()));
+    Append32(info, 0);
+    const std::uint32_t masks[4] = {bits == 16 ? 0xF800u : 0xFF0000u, bits == 16 ? 0x7E0u : 0xFF00u,
+                                    bits == 16 ? 0x1Fu : 0xFFu, bits == 32 ? 0xFF000000u : 0};
+    for (int i = 0; i < (header == 40 ? (bits == 16 || bits == 32 ? 3 : 0) : 4); ++i) Append32(info, masks[i]);
+    if (header > 40) info += "BGRs" + std::string(static_cast<std::size_t>(header) - 40 - 16 - 4, '\0');
+  }
+  for (std::uint32_t rgb : palette) {
+    info += Bytes({static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb >> 16 & 0xFF)});
+    if (header != 12) info += '\0';
+  }
+  const std::uint32_t dataAt = 14 + static_cast<std::uint32_t>(info.size());
+  std::string out = "BM";
+  Append32(out, dataAt + static_cast<std::uint32_t>(pixels.size()));
+  Append32(out, 0);
+  Append32(out, dataAt);
+  return out + info + pixels;
+}
+
+// An uncompressed TGA: `type` 1 (`bits` 8, indices from `first` into `map`, entries of
+// `mapBits`) or 2 (`values` as pixels of `bits`), `descriptor` its origin and attribute
+// bits; `values` in the file's order, 16-bit ones as they are, others 0xAARRGGBB.
+std::string PlainTga(int type, int bits, int descriptor, int width, int height, const std::vector<std::uint32_t>& values,
+                     int first = 0, int mapBits = 0, const std::vector<std::uint32_t>& map = {}) {
+  auto put = [](std::string& out, std::uint32_t v, int size) {
+    if (size == 16) Append16(out, v);
+    else for (int i = 0; i < size / 8; ++i) out += static_cast<char>(v >> (8 * i));
+  };
+  std::string out = Bytes({0, type == 1 ? 1 : 0, type});
+  Append16(out, static_cast<std::uint32_t>(first));
+  Append16(out, static_cast<std::uint32_t>(map.size()));
+  out += static_cast<char>(mapBits);
+  Append32(out, 0);
+  Append16(out, static_cast<std::uint32_t>(width));
+  Append16(out, static_cast<std::uint32_t>(height));
+  out += static_cast<char>(bits);
+  out += static_cast<char>(descriptor);
+  for (std::uint32_t entry : map) put(out, entry, mapBits);
+  for (std::uint32_t v : values) put(out, v, bits);
+  return out;
+}
+
+// The texel as 0xAARRGGBB, its alpha as stored.
+std::uint32_t RawTexel(cDirectGraphicsTexture& texture, std::uint32_t x, std::uint32_t y) {
+  cTextureLock lock;
+  if (!texture.Lock(&lock, 0, false)) return 0;
+  std::uint32_t value;
+  std::memcpy(&value, static_cast<std::uint8_t*>(lock.bits) + static_cast<std::size_t>(lock.pitch) * y + 4 * x, 4);
+  texture.Unlock(0);
+  return value;
+}
+
 std::uint32_t Texel(cDirectGraphicsTexture& texture, std::uint32_t x, std::uint32_t y) {
   cTextureLock lock;
   if (!texture.Lock(&lock, 0, false)) return 0;
@@ -72,6 +172,29 @@ std::uint32_t Texel(cDirectGraphicsTexture& texture, std::uint32_t x, std::uint3
   std::memcpy(&value, static_cast<std::uint8_t*>(lock.bits) + static_cast<std::size_t>(lock.pitch) * y + 4 * x, 4);
   texture.Unlock(0);
   return value | 0xFF000000u;
+}
+
+// Loads the bytes and compares every texel with `expected` (0xAARRGGBB, rows top-down),
+// alpha among them when `alpha`, each channel within `tolerance`.
+void ExpectPixels(const std::string& bytes, std::uint32_t width, std::uint32_t height,
+                  const std::vector<std::uint32_t>& expected, bool alpha, int tolerance = 0) {
+  cDirectGraphicsTexture texture;
+  cMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  stream.Seek(0, cStream::kBegin);
+  ASSERT_TRUE(texture.Load(stream, 0, platform::D3DPOOL_MANAGED));
+  ASSERT_EQ(texture.GetImageWidth(), width);
+  ASSERT_EQ(texture.GetImageHeight(), height);
+  EXPECT_EQ(texture.GetDesc().format, alpha ? platform::D3DFMT_A8R8G8B8 : platform::D3DFMT_X8R8G8B8);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint32_t got = alpha ? RawTexel(texture, x, y) : Texel(texture, x, y), want = expected[y * width + x];
+      int worst = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)));
+      EXPECT_LE(worst, tolerance) << std::hex << "x " << x << ", y " << y << ": 0x" << got << " for 0x" << want;
+    }
+  }
 }
 
 std::string Fixture(const std::string& name) { return ReadFileText(VELMORA_FIXTURES "/images/" + name); }
@@ -201,6 +324,71 @@ TEST_F(ImageFileTest, RunLengthTgasCutShortOrWithAFlippedSizeBitAreRefused) {
     SCOPED_TRACE(c.first);
     ExpectRefused(c.second, "its run-length data ends after ");
   }
+}
+
+TEST_F(ImageFileTest, BmpsOfEveryHeaderAndRowOrderShowTheirPixels) {
+  ASSERT_TRUE(CreateDevice());
+  // Three by two, in colours of kPalette; OS/2 palettes are as long as their bits allow,
+  // as their writers store them.
+  const std::uint32_t K = 0xFF000000u, R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu, Y = 0xFFFFFF00u;
+  const std::vector<std::uint32_t> indices = {1, 0, 1, 0, 1, 1};
+  const std::vector<std::uint32_t> indices8 = {1, 2, 3, 4, 3, 2};
+  std::vector<std::uint32_t> full4 = kPalette, full8 = kPalette;
+  full4.resize(16, 0x654321);
+  full8.resize(256, 0x123456);
+  const std::vector<std::uint32_t> colours = {R, G, B, Y, K, 0xFF80C020u};
+  const std::vector<std::uint32_t> alphas = {0x80FF0000u, 0x0000FF00u, 0xFF0000FFu, 0x40FFFF00u, 0xFF000000u, 0x01102030u};
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::uint32_t> expected;
+    bool alpha;
+    int tolerance = 0;  // 5 and 6 bits widened to 8 may round either way
+  } cases[] = {
+      {"OS/2 1-bit", PlainBmp(12, 1, 3, 2, {0x000000, 0xFF0000}, indices), {R, K, R, K, R, R}, false},
+      {"OS/2 4-bit", PlainBmp(12, 4, 3, 2, full4, indices8), {R, G, B, Y, B, G}, false},
+      {"OS/2 8-bit", PlainBmp(12, 8, 3, 2, full8, indices8), {R, G, B, Y, B, G}, false},
+      {"top-down 1-bit", PlainBmp(40, 1, 3, -2, {0x000000, 0xFF0000}, indices), {R, K, R, K, R, R}, false},
+      {"top-down 8-bit", PlainBmp(40, 8, 3, -2, kPalette, indices8), {R, G, B, Y, B, G}, false},
+      {"top-down 16-bit", PlainBmp(40, 16, 3, -2, {}, colours), {R, G, B, Y, K, 0xFF84C221u}, false, 1},
+      {"top-down 24-bit", PlainBmp(40, 24, 3, -2, {}, colours), colours, false},
+      {"top-down 32-bit v5 alpha", PlainBmp(124, 32, 3, -2, {}, alphas), alphas, true},
+      {"bottom-up 32-bit v5 alpha", PlainBmp(124, 32, 3, 2, {}, alphas), alphas, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectPixels(c.bytes, 3, 2, c.expected, c.alpha, c.tolerance);
+  }
+}
+
+TEST_F(ImageFileTest, TgasKeepTheirAlphaBitColourMapOffsetAndOrigin) {
+  ASSERT_TRUE(CreateDevice());
+  // Two by two. 16-bit pixels: 0x8000 the alpha bit, then five bits each of red, green, blue.
+  const std::vector<std::uint32_t> sixteen = {0xFC00, 0x83E0, 0x001F, 0xFFFF};
+  const std::uint32_t R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu, W = 0xFFFFFFFFu;
+  const std::vector<std::uint32_t> colours = {R, G, B, W};
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::uint32_t> expected;  // rows top-down
+    bool alpha;
+  } cases[] = {
+      // Bottom-left origin: the file's first row is the picture's last.
+      {"16-bit, an attribute bit", PlainTga(2, 16, 0x01, 2, 2, sixteen), {0x000000FFu, W, R, 0xFF00FF00u}, true},
+      {"16-bit, no attribute bit", PlainTga(2, 16, 0x00, 2, 2, sixteen), {B, W, R, G}, false},
+      {"16-bit colour map from entry 3", PlainTga(1, 8, 0x21, 2, 2, {3, 4, 5, 6}, 3, 16, sixteen),
+       {R, 0xFF00FF00u, 0x000000FFu, W}, true},
+      {"24-bit colour map from entry 100", PlainTga(1, 8, 0x20, 2, 2, {103, 102, 101, 100}, 100, 24, colours),
+       {W, B, G, R}, false},
+      {"24-bit right to left", PlainTga(2, 24, 0x10, 2, 2, colours), {W, B, G, R}, false},
+      {"24-bit top-right", PlainTga(2, 24, 0x30, 2, 2, colours), {G, R, W, B}, false},
+      {"32-bit top-left", PlainTga(2, 32, 0x28, 2, 2, {0x80FF0000u, 0, B, W}), {0x80FF0000u, 0, B, W}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectPixels(c.bytes, 2, 2, c.expected, c.alpha);
+  }
+  ExpectRefused(PlainTga(1, 8, 0x20, 2, 1, {100, 102}, 100, 24, {R, G}), "names a colour its colour map does not hold");
 }
 
 TEST_F(ImageFileTest, CmykJpegsShowTheColoursOfTheStandardReader) {

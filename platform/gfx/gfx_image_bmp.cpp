@@ -1,0 +1,87 @@
+// BMP files through SDL's own reader (OS/2 and Windows headers, rows either way up, 1 to
+// 32 bits a pixel, bit fields, alpha in 32-bit pixels and v4/v5 masks), and the
+// run-length ones through gfx_image_runs.cpp: SDL reads top-down runs upside down.
+// The file must hold the rows its header declares before SDL makes room for them.
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/gfx_image_decode.h"
+
+namespace platform {
+namespace image {
+
+namespace {
+
+constexpr std::uint32_t kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields = 3, kBmpAlphaBitFields = 6;
+
+// The colour of pixel x of a row of an indexed surface, as 0xAARRGGBB.
+std::uint32_t IndexedPixel(const SDL_Surface* s, const std::uint8_t* row, std::uint32_t x) {
+  std::uint32_t index = 0;
+  switch (SDL_PIXELTYPE(s->format->format)) {
+    case SDL_PIXELTYPE_INDEX1: index = row[x / 8] >> (7 - x % 8) & 1; break;
+    case SDL_PIXELTYPE_INDEX4: index = row[x / 2] >> (x % 2 ? 0 : 4) & 15; break;
+    default: index = row[x]; break;
+  }
+  const SDL_Palette* palette = s->format->palette;
+  if (!palette || index >= static_cast<std::uint32_t>(palette->ncolors)) return 0xFF000000u;
+  const SDL_Color c = palette->colors[index];
+  return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b;
+}
+
+}  // namespace
+
+GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
+  if (size < 26 || ReadU32(data + 14) < 12 || ReadU32(data + 14) > size - 14)
+    return Refuse(t, "its BMP header is cut short");
+  const std::uint32_t headerSize = ReadU32(data + 14);
+  const bool os2 = headerSize == 12;  // 16-bit sizes, no compression
+  if (!os2 && headerSize < 40) return Refuse(t, "its BMP header is cut short");
+  const std::int64_t width = os2 ? ReadU16(data + 18) : static_cast<std::int32_t>(ReadU32(data + 18));
+  const std::int64_t height = os2 ? ReadU16(data + 20) : static_cast<std::int32_t>(ReadU32(data + 22));
+  const std::uint32_t bits = ReadU16(data + (os2 ? 24 : 28));
+  const std::uint32_t compression = os2 ? kBmpRgb : ReadU32(data + 30);
+  if (compression == kBmpRle8 || compression == kBmpRle4) return DecodeBmpRuns(data, size, t, info);
+  if (compression != kBmpRgb && compression != kBmpBitFields && compression != kBmpAlphaBitFields)
+    return Refuse(t, "its BMP compression is one this game does not read");
+  const std::uint64_t w = width > 0 ? width : 0, h = height < 0 ? -height : height;
+  // Every row is stored, each padded to whole 32-bit words.
+  const std::uint64_t needed = ReadU32(data + 10) + (w * bits + 31) / 32 * 4 * h;
+  if (!Plausible(w, h, size, 8) || needed > size) return Refuse(t, SizeRefusal(w, h, size));
+  if (size > INT_MAX) return Refuse(t, "its file is larger than 2 GiB");
+
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+      SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1), SDL_FreeSurface);
+  if (!surface) return Refuse(t, std::string("its BMP data cannot be read (") + SDL_GetError() + ")");
+  SDL_Surface* s = surface.get();
+  const bool indexed = SDL_ISPIXELFORMAT_INDEXED(s->format->format);
+  info->width = static_cast<std::uint32_t>(s->w);
+  info->height = static_cast<std::uint32_t>(s->h);
+  info->format = !indexed && s->format->Amask ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  info->fileKind = ImageFileKind::Bmp;
+  GfxResult result = MakeTexture(t, info->width, info->height, info->format);
+  if (Failed(result)) return result;
+  const std::uint32_t columns = std::min(t->textureWidth, info->width);
+  for (std::uint32_t y = 0; y < info->height; ++y) {
+    std::uint8_t* to = RowOf(t, y);
+    if (!to) break;
+    const auto* from = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(s->pitch) * y;
+    if (indexed) {
+      for (std::uint32_t x = 0; x < columns; ++x) {
+        const std::uint32_t colour = IndexedPixel(s, from, x);
+        std::memcpy(to + 4 * x, &colour, 4);
+      }
+    } else if (SDL_ConvertPixels(static_cast<int>(columns), 1, s->format->format, from, s->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, to, t->locked.pitch) != 0) {
+      return Refuse(t, std::string("its BMP pixels cannot be converted (") + SDL_GetError() + ")");
+    }
+  }
+  return kGfxOk;
+}
+
+}  // namespace image
+}  // namespace platform
