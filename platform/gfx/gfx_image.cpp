@@ -112,29 +112,20 @@ using namespace image;
 
 // --- Decoders -------------------------------------------------------------------------------------
 
+// The library's words after `what`; a file that ends early says so, whatever the step.
 GfxResult PngFailed(Target* t, const char* what, int error) {
+  if (error == SPNG_IO_EOF) return Refuse(t, "its PNG file ends before its picture does");
   return Refuse(t, std::string(what) + " (" + spng_strerror(error) + ")");
 }
 
 GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
   std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
   if (!ctx) return kGfxOutOfMemory;
-  spng_set_image_limits(ctx.get(), kMaxImageSide, kMaxImageSide);
   spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
   int error = spng_set_png_buffer(ctx.get(), data, size);
   if (error != 0) return PngFailed(t, "its PNG data cannot be read", error);
   spng_ihdr ihdr;
   error = spng_get_ihdr(ctx.get(), &ihdr);
-  if (error != 0) return PngFailed(t, "its PNG header is damaged", error);
-  spng_trns trns;
-  bool alpha = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
-               ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA || spng_get_trns(ctx.get(), &trns) == 0;
-  info->width = ihdr.width;
-  info->height = ihdr.height;
-  info->format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-  info->fileKind = ImageFileKind::Png;
-  size_t imageSize = 0;
-  error = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &imageSize);
   if (error != 0) return PngFailed(t, "its PNG header is damaged", error);
   // Deflate packs at most about 1032 bytes into one: the file must hold at least that
   // share of the filtered rows it declares.
@@ -149,6 +140,18 @@ GfxResult DecodePng(const std::uint8_t* data, std::size_t size, Target* t, Image
       static_cast<std::uint64_t>(ihdr.height) * (1 + (static_cast<std::uint64_t>(ihdr.width) * channels * ihdr.bit_depth + 7) / 8);
   if (!Plausible(ihdr.width, ihdr.height, size, kMaxImagePixels) || rawBytes > static_cast<std::uint64_t>(size) * 1032)
     return Refuse(t, SizeRefusal(ihdr.width, ihdr.height, size));
+  spng_trns trns;
+  error = spng_get_trns(ctx.get(), &trns);
+  if (error != 0 && error != SPNG_ECHUNKAVAIL) return PngFailed(t, "its PNG data is damaged", error);
+  const bool alpha = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
+                     ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA || error == 0;
+  info->width = ihdr.width;
+  info->height = ihdr.height;
+  info->format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  info->fileKind = ImageFileKind::Png;
+  size_t imageSize = 0;
+  error = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &imageSize);
+  if (error != 0) return PngFailed(t, "its PNG header is damaged", error);
   GfxResult result = MakeTexture(t, info->width, info->height, info->format);
   if (Failed(result)) return result;
   size_t rowBytes = static_cast<size_t>(ihdr.width) * 4;

@@ -391,6 +391,35 @@ TEST_F(ImageFileTest, TgasKeepTheirAlphaBitColourMapOffsetAndOrigin) {
   ExpectRefused(PlainTga(1, 8, 0x20, 2, 1, {100, 102}, 100, 24, {R, G}), "names a colour its colour map does not hold");
 }
 
+TEST_F(ImageFileTest, PngsAreRefusedWithTheirTrueFault) {
+  ASSERT_TRUE(CreateDevice());
+  const std::string png = PngBytes(std::vector<std::uint32_t>(64, 0xFF808080u), 8, 8);
+  // The size fields of IHDR (big-endian, at byte 16), its checksum made anew.
+  std::string huge = png;
+  for (int i = 0; i < 8; ++i) huge[16 + i] = static_cast<char>(i % 4 < 2 ? 0 : 0xFF);
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 12; i < 29; ++i) {
+    crc ^= static_cast<std::uint8_t>(huge[i]);
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"cut in its header", png.substr(0, 20), "its PNG file ends before its picture does"},
+      {"cut before its pixels", png.substr(0, 33), "its PNG file ends before its picture does"},
+      {"cut in its pixels", png.substr(0, png.size() - 20), "its PNG file ends before its picture does"},
+      {"65535 x 65535", huge, "its size, 65535 x 65535, is more than the 16384 pixels a side"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(c.bytes, c.reason);
+  }
+}
+
 TEST_F(ImageFileTest, CmykJpegsShowTheColoursOfTheStandardReader) {
   ASSERT_TRUE(CreateDevice());
   // 16 x 16 inks of our own, written with libjpeg as CMYK, as YCCK and as CMYK without
@@ -439,7 +468,7 @@ TEST_F(ImageFileTest, ARefusedImageIsNamedOnceWithItsFileAndReason) {
     std::string bytes;  // empty: an empty file, which its source cannot read
     const char* reason;
   } cases[] = {
-      {"cut.png", cutPng, "its PNG data is damaged ("},
+      {"cut.png", cutPng, "its PNG file ends before its picture does"},
       {"bogus.jpg", JpegWithBogusHuffmanTable(), "its JPEG header is damaged (Bogus Huffman table definition)"},
       {"cut.tga", RunTga().substr(0, 500), "its run-length data ends after "},
       {"runs.bmp", RunBmp(8, 4, 2, kPalette, Bytes({5, 1, 0, 1})), "a run of its run-length data goes past the end of its row"},
