@@ -33,6 +33,49 @@ std::uint32_t IndexedPixel(const SDL_Surface* s, const std::uint8_t* row, std::u
   return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b;
 }
 
+// A channel of `mask` in `value` widened (or narrowed) to 8 bits; `otherwise` without a mask.
+std::uint32_t Channel(std::uint32_t value, std::uint32_t mask, std::uint32_t otherwise) {
+  if (mask == 0) return otherwise;
+  int shift = 0;
+  while (!(mask >> shift & 1)) ++shift;
+  const std::uint64_t top = mask >> shift;
+  return static_cast<std::uint32_t>((((value & mask) >> shift) * 255 + top / 2) / top);
+}
+
+// Bit fields SDL has no pixel format for (channels of 10 bits, say): each channel scaled
+// from its mask's width. The masks follow the 40-byte header, or are the header's own.
+GfxResult DecodeBitFields(const std::uint8_t* data, std::size_t size, std::int64_t height, std::uint32_t bits,
+                          Target* t, ImageInfo* info) {
+  const std::uint32_t headerSize = ReadU32(data + 14), compression = ReadU32(data + 30);
+  const bool alphaMask = headerSize >= 56 || compression == kBmpAlphaBitFields;
+  if ((bits != 16 && bits != 32) || size < (alphaMask ? 70u : 66u))
+    return Refuse(t, "its BMP bit fields are a form this game does not read");
+  const std::uint32_t red = ReadU32(data + 54), green = ReadU32(data + 58), blue = ReadU32(data + 62);
+  const std::uint32_t alpha = alphaMask ? ReadU32(data + 66) : 0;
+  const auto width = static_cast<std::uint32_t>(ReadU32(data + 18));
+  const auto rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
+  const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4, dataAt = ReadU32(data + 10);
+  info->width = width;
+  info->height = rows;
+  info->format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  info->fileKind = ImageFileKind::Bmp;
+  GfxResult result = MakeTexture(t, width, rows, info->format);
+  if (Failed(result)) return result;
+  const std::uint32_t columns = std::min(t->textureWidth, width);
+  for (std::uint32_t y = 0; y < rows; ++y) {
+    std::uint8_t* to = RowOf(t, y);
+    if (!to) break;
+    const std::uint8_t* from = data + dataAt + stride * (height < 0 ? y : rows - 1 - y);
+    for (std::uint32_t x = 0; x < columns; ++x) {
+      const std::uint32_t v = bits == 16 ? ReadU16(from + 2 * x) : ReadU32(from + 4 * x);
+      const std::uint32_t colour = Channel(v, alpha, 255) << 24 | Channel(v, red, 0) << 16 | Channel(v, green, 0) << 8 |
+                                   Channel(v, blue, 0);
+      std::memcpy(to + 4 * x, &colour, 4);
+    }
+  }
+  return kGfxOk;
+}
+
 }  // namespace
 
 GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
@@ -56,6 +99,10 @@ GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, Image
 
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
       SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1), SDL_FreeSurface);
+  if (!surface && compression != kBmpRgb && !os2 && size >= 70 && SDL_MasksToPixelFormatEnum(
+      static_cast<int>(bits), ReadU32(data + 54), ReadU32(data + 58), ReadU32(data + 62),
+      headerSize >= 56 || compression == kBmpAlphaBitFields ? ReadU32(data + 66) : 0) == SDL_PIXELFORMAT_UNKNOWN)
+    return DecodeBitFields(data, size, height, bits, t, info);
   if (!surface) return Refuse(t, std::string("its BMP data cannot be read (") + SDL_GetError() + ")");
   SDL_Surface* s = surface.get();
   const bool indexed = SDL_ISPIXELFORMAT_INDEXED(s->format->format);

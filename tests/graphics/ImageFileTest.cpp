@@ -70,9 +70,11 @@ constexpr std::size_t kRunTgaDataEnd = 18 + 24 * (4 + 1 + 36);
 // A plain BMP of `header` 12 (OS/2), 40 or 124 bytes, `bits` a pixel and `height`
 // negative for top-down rows. `values` are palette indices (1, 4 or 8 bits, with
 // 0xRRGGBB `palette` entries, three bytes each under the OS/2 header), 0xAARRGGBB colours
-// as 5-6-5 bit fields (16), as they are (24) or through a v5 alpha mask (32); rows top-down.
+// as 5-6-5 bit fields (16), as they are (24) or through a v5 alpha mask (32; other
+// `masks` of red, green, blue and alpha are written as given); rows top-down.
 std::string PlainBmp(int header, int bits, std::int32_t width, std::int32_t height,
-                     const std::vector<std::uint32_t>& palette, const std::vector<std::uint32_t>& values) {
+                     const std::vector<std::uint32_t>& palette, const std::vector<std::uint32_t>& values,
+                     std::vector<std::uint32_t> masks = {}) {
   const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
   const std::uint32_t w = static_cast<std::uint32_t>(width);
   const std::uint32_t stride = (w * static_cast<std::uint32_t>(bits) + 31) / 32 * 4;
@@ -115,8 +117,9 @@ std::string PlainBmp(int header, int bits, std::int32_t width, std::int32_t heig
     Append32(info, 2835);
     Append32(info, static_cast<std::uint32_t>(palette.size()));
     Append32(info, 0);
-    const std::uint32_t masks[4] = {bits == 16 ? 0xF800u : 0xFF0000u, bits == 16 ? 0x7E0u : 0xFF00u,
-                                    bits == 16 ? 0x1Fu : 0xFFu, bits == 32 ? 0xFF000000u : 0};
+    if (masks.empty())
+      masks = {bits == 16 ? 0xF800u : 0xFF0000u, bits == 16 ? 0x7E0u : 0xFF00u, bits == 16 ? 0x1Fu : 0xFFu,
+               bits == 32 ? 0xFF000000u : 0};
     for (int i = 0; i < (header == 40 ? (bits == 16 || bits == 32 ? 3 : 0) : 4); ++i) Append32(info, masks[i]);
     if (header > 40) info += "BGRs" + std::string(static_cast<std::size_t>(header) - 40 - 16 - 4, '\0');
   }
@@ -354,6 +357,11 @@ TEST_F(ImageFileTest, BmpsOfEveryHeaderAndRowOrderShowTheirPixels) {
       {"top-down 24-bit", PlainBmp(40, 24, 3, -2, {}, colours), colours, false},
       {"top-down 32-bit v5 alpha", PlainBmp(124, 32, 3, -2, {}, alphas), alphas, true},
       {"bottom-up 32-bit v5 alpha", PlainBmp(124, 32, 3, 2, {}, alphas), alphas, true},
+      // Ten bits a channel, a form SDL has no pixel format for.
+      {"32-bit v5 10-bit fields",
+       PlainBmp(124, 32, 3, 2, {}, {0x3FF00000u, 0xFFC00u, 0x3FFu, 0x3FFFFFFFu, 0, 0x20080200u},
+                {0x3FF00000u, 0xFFC00u, 0x3FFu, 0}),
+       {R, G, B, 0xFFFFFFFFu, K, 0xFF808080u}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
