@@ -1,7 +1,10 @@
 // Reads image files as the game loads them and writes what it shows, for comparing the
 // image readers with other tools: for each FILE, FILE.rgba (width and height as two
 // little-endian 32-bit words, then R, G, B, A bytes, rows top-down) or FILE.refused (the
-// reason). Run: image_dump FILE...
+// reason). Run: image_dump FILE...; image_dump --peak FILE... prints instead, for each
+// file, the process's peak resident memory before and after its load.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -25,6 +28,12 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(file);
 }
 
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,9 +44,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "image_dump: no graphics device\n");
     return 2;
   }
-  for (int i = 1; i < argc; ++i) {
+  const bool peak = argc > 1 && std::strcmp(argv[1], "--peak") == 0;
+  for (int i = peak ? 2 : 1; i < argc; ++i) {
     std::ifstream file(argv[i], std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const long before = PeakKilobytes();
     platform::ImageInfo info;
     platform::Texture* texture = nullptr;
     std::string refusal;
@@ -46,6 +57,12 @@ int main(int argc, char** argv) {
         platform::D3DFMT_UNKNOWN, platform::D3DPOOL_MANAGED, platform::kFilterNone, platform::kFilterNone, 0, &info,
         &texture, &refusal);
     const std::string path = argv[i];
+    if (peak) {
+      std::printf("%s: peak %ld KB before the load, %ld KB after%s\n", argv[i], before, PeakKilobytes(),
+                  platform::Failed(result) ? " (refused)" : "");
+      if (texture) texture->Release();
+      continue;
+    }
     if (platform::Failed(result) || !texture) {
       WriteFile(path + ".refused", refusal + "\n");
       continue;
