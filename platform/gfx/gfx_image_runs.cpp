@@ -1,5 +1,5 @@
-// Run-length BMPs (BI_RLE8 and BI_RLE4), read by our own code: SDL's reader takes runs
-// that leave their row or the picture and data that ends early, and fills what is missing.
+// Run-length BMPs (BI_RLE8 and BI_RLE4), read by our own code: SDL's reader reads
+// top-down runs upside down, and takes runs and moves that leave their row or the picture.
 // A run that leaves its row (past the stored row's padding) or the picture, or data that
 // ends before the picture is filled, refuses the file. The runs are walked once to be sure
 // of them before the texture is made, then again into it.
