@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -79,11 +80,15 @@ GfxResult DecodeBitFields(const std::uint8_t* data, std::size_t size, std::int64
 }  // namespace
 
 GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
-  if (size < 26 || ReadU32(data + 14) < 12 || ReadU32(data + 14) > size - 14)
-    return Refuse(t, "its BMP header is cut short");
+  if (size < 26 || ReadU32(data + 14) > size - 14) return Refuse(t, "its BMP header is cut short");
   const std::uint32_t headerSize = ReadU32(data + 14);
+  if (headerSize < 12) return Refuse(t, "its BMP header is damaged");
   const bool os2 = headerSize == 12;  // 16-bit sizes, no compression
-  if (!os2 && headerSize < 40) return Refuse(t, "its BMP header is cut short");
+  if (!os2 && headerSize < 40) {
+    char text[100];
+    std::snprintf(text, sizeof text, "its BMP header of %u bytes is one this game does not read", headerSize);
+    return Refuse(t, text);
+  }
   const std::int64_t width = os2 ? ReadU16(data + 18) : static_cast<std::int32_t>(ReadU32(data + 18));
   const std::int64_t height = os2 ? ReadU16(data + 20) : static_cast<std::int32_t>(ReadU32(data + 22));
   const std::uint32_t bits = ReadU16(data + (os2 ? 24 : 28));
