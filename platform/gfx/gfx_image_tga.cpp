@@ -80,8 +80,10 @@ GfxResult DecodeTga(const std::uint8_t* data, std::size_t size, Target* t, Image
                        (kind == 2 && (h.bits == 15 || h.bits == 16 || h.bits == 24 || h.bits == 32)) ||
                        (kind == 3 && h.bits == 8));
   if (kind < 1 || kind > 3 || !formOk) {
-    // Not a TGA this game reads; say which when it looks like one.
-    if (h.type != 1 && h.type != 2 && h.type != 3 && h.type != 9 && h.type != 10 && h.type != 11)
+    // Not a TGA this game reads; say which only when the header looks like one (an icon
+    // file, say, would be named a TGA).
+    const bool pixelBits = h.bits == 8 || h.bits == 15 || h.bits == 16 || h.bits == 24 || h.bits == 32;
+    if (kind < 1 || kind > 3 || h.mapType > 1 || !pixelBits || h.width == 0 || h.height == 0)
       return Refuse(t, "its bytes are no image this game reads");
     char text[160];
     std::snprintf(text, sizeof text, "its TGA form (type %u, %u bits a pixel, colour map of %u bits) is one this game does not read",
