@@ -3,9 +3,8 @@
 // little-endian 32-bit words, then R, G, B, A bytes, rows top-down) or FILE.refused (the
 // reason). Run: image_dump FILE...; image_dump --peak FILE... prints instead, for each
 // file, the process's peak resident memory before and after its load.
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -28,10 +27,13 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(file);
 }
 
+// The process's peak resident memory (VmHWM), read from the system's own account of it.
 long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmHWM:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
 }
 
 }  // namespace
