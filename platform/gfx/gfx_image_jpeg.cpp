@@ -19,8 +19,9 @@ namespace image {
 namespace {
 
 // Progressive files take a pass over the whole picture for every scan; ordinary writers
-// use about ten. More is a file made to hold the loading thread.
-constexpr int kMaxScans = 500;
+// use about ten, and ImageMagick's reader stops after as many as this. More is a file made
+// to hold the loading thread.
+constexpr int kMaxScans = 1024;
 
 enum class Outcome { Done, Fault, TooManyScans };
 
@@ -33,6 +34,7 @@ struct JpegSession {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
   bool ranOut = false;  // the file ended before libjpeg was done with it
+  bool rowsDone = false;  // every row decoded: a fault after them spoils no pixel
   char fault[JMSG_LENGTH_MAX] = {};
 };
 
@@ -115,7 +117,7 @@ Outcome DecodeRows(JpegSession* s, const Rows* rows) {
   switch (setjmp(s->escape)) {
     case 0: break;
     case static_cast<int>(Outcome::TooManyScans): return Outcome::TooManyScans;
-    default: return Outcome::Fault;
+    default: return s->rowsDone ? Outcome::Done : Outcome::Fault;
   }
   cinfo->out_color_space = rows->inks ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_start_decompress(cinfo);
@@ -131,6 +133,7 @@ Outcome DecodeRows(JpegSession* s, const Rows* rows) {
     if (rows->inks) InksToBgra(row, rows->columns, to);
     else std::memcpy(to, row, static_cast<std::size_t>(rows->columns) * 4);
   }
+  s->rowsDone = cinfo->output_scanline == cinfo->output_height;
   jpeg_finish_decompress(cinfo);
   return Outcome::Done;
 }

@@ -271,15 +271,26 @@ TEST_F(ImageFileTest, JpegsOfEverySamplingAndCodingShowImageMagicksPixels) {
   }
 }
 
-TEST_F(ImageFileTest, AJpegLackingOnlyItsEndMarkerShowsItsWholePicture) {
+TEST_F(ImageFileTest, AJpegWhosePictureIsWholeShowsItThoughItsEndIsDamaged) {
   ASSERT_TRUE(CreateDevice());
   const std::string whole = Fixture("colour.jpg");
-  cDirectGraphicsTexture cut, expected;
-  ASSERT_TRUE(LoadTexture(cut, whole.substr(0, whole.size() - 2)));
-  ASSERT_TRUE(LoadTexture(expected, whole));
-  ASSERT_EQ(cut.GetImageWidth(), 24u);
-  ASSERT_EQ(cut.GetImageHeight(), 16u);
-  EXPECT_EQ(WorstDifference(cut, expected), 0);
+  ASSERT_EQ(whole.substr(whole.size() - 2), "\xFF\xD9");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"without its end marker", whole.substr(0, whole.size() - 2)},
+      {"with a marker of no known kind after its picture", whole.substr(0, whole.size() - 2) + "\xFF\x76\xFF\xD9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cDirectGraphicsTexture damaged, expected;
+    ASSERT_TRUE(LoadTexture(damaged, c.bytes));
+    ASSERT_TRUE(LoadTexture(expected, whole));
+    ASSERT_EQ(damaged.GetImageWidth(), 24u);
+    ASSERT_EQ(damaged.GetImageHeight(), 16u);
+    EXPECT_EQ(WorstDifference(damaged, expected), 0);
+  }
 }
 
 TEST_F(ImageFileTest, AMostlyFlatArithmeticCodedJpegIsShown) {
@@ -304,9 +315,10 @@ TEST_F(ImageFileTest, AMostlyFlatArithmeticCodedJpegIsShown) {
 TEST_F(ImageFileTest, AJpegOfMoreScansThanTheLimitIsRefused) {
   ASSERT_TRUE(CreateDevice());
   cDirectGraphicsTexture shown;
-  EXPECT_TRUE(LoadTexture(shown, JpegWithRepeatedScan(400)));
+  // The fixture has 10 scans of its own.
+  EXPECT_TRUE(LoadTexture(shown, JpegWithRepeatedScan(1014)));
   EXPECT_EQ(shown.GetImageWidth(), 24u);
-  ExpectRefused(JpegWithRepeatedScan(600), "its JPEG data has more than the 500 scans read here");
+  ExpectRefused(JpegWithRepeatedScan(1015), "its JPEG data has more than the 1024 scans read here");
 }
 
 TEST_F(ImageFileTest, JpegsCutInTheirHeaderSaySo) {
