@@ -111,11 +111,12 @@ def read_pnm(path):
 
 
 def magick(path, out):
-    """ImageMagick's pixels, or None when it refuses."""
+    """ImageMagick's pixels, or None when it refuses: it reports an error (convert still
+    writes what it has then, which is no picture it shows)."""
     if os.path.exists(out):
         os.remove(out)
-    run([CONVERT, path, "-colorspace", "sRGB", "-depth", "8", "ppm:" + out], timeout=600)
-    if not os.path.exists(out) or os.path.getsize(out) == 0:
+    proc = run([CONVERT, path, "-colorspace", "sRGB", "-depth", "8", "ppm:" + out], timeout=600)
+    if b"@ error/" in proc.stderr or not os.path.exists(out) or os.path.getsize(out) == 0:
         return None
     return read_pnm(out)
 
