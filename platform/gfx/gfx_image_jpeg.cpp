@@ -22,8 +22,13 @@ namespace {
 // use about ten, and ImageMagick's reader stops after as many as this. More is a file made
 // to hold the loading thread.
 constexpr int kMaxScans = 1024;
+// Nor may the scans pass over the picture more often than this (a scan of one component
+// counts its share): a thousand passes over a large picture take most of a minute.
+// Small pictures may take up to the scan limit.
+constexpr std::uint64_t kMaxPasses = 40;
+constexpr std::uint64_t kFreeBlocks = 1u << 20;
 
-enum class Outcome { Done, Fault, TooManyScans };
+enum class Outcome { Done, Fault, TooManyScans, TooManyPasses };
 
 struct JpegSession {
   jpeg_decompress_struct cinfo;
@@ -35,6 +40,8 @@ struct JpegSession {
   std::size_t size = 0;
   bool ranOut = false;  // the file ended before libjpeg was done with it
   bool rowsDone = false;  // every row decoded: a fault after them spoils no pixel
+  int scanSeen = 0;
+  std::uint64_t blocksScanned = 0, blockBudget = 0;
   char fault[JMSG_LENGTH_MAX] = {};
 };
 
@@ -50,9 +57,16 @@ void OnError(j_common_ptr cinfo) {
 // show as it is; so does this one, without a word on standard error.
 void OnMessage(j_common_ptr, int) {}
 
+// Called before each step of decoding, so a scan is counted before its data is read.
 void OnProgress(j_common_ptr cinfo) {
   auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (d->input_scan_number > kMaxScans) std::longjmp(SessionOf(cinfo)->escape, static_cast<int>(Outcome::TooManyScans));
+  JpegSession* s = SessionOf(cinfo);
+  if (d->input_scan_number == s->scanSeen) return;
+  s->scanSeen = d->input_scan_number;
+  if (d->input_scan_number > kMaxScans) std::longjmp(s->escape, static_cast<int>(Outcome::TooManyScans));
+  for (int i = 0; i < d->comps_in_scan; ++i)
+    s->blocksScanned += static_cast<std::uint64_t>(d->cur_comp_info[i]->width_in_blocks) * d->cur_comp_info[i]->height_in_blocks;
+  if (s->blocksScanned > s->blockBudget) std::longjmp(s->escape, static_cast<int>(Outcome::TooManyPasses));
 }
 
 void InitSource(j_decompress_ptr) {}
@@ -117,6 +131,7 @@ Outcome DecodeRows(JpegSession* s, const Rows* rows) {
   switch (setjmp(s->escape)) {
     case 0: break;
     case static_cast<int>(Outcome::TooManyScans): return Outcome::TooManyScans;
+    case static_cast<int>(Outcome::TooManyPasses): return Outcome::TooManyPasses;
     default: return s->rowsDone ? Outcome::Done : Outcome::Fault;
   }
   cinfo->out_color_space = rows->inks ? JCS_CMYK : JCS_EXT_BGRA;
@@ -191,6 +206,10 @@ GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, Imag
   const std::uint32_t width = cinfo.image_width, height = cinfo.image_height;
   if (!Plausible(width, height, size, cinfo.arith_code ? kMaxImagePixels : 512))
     return Refuse(t, SizeRefusal(width, height, size));
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < cinfo.num_components; ++i)
+    blocks += static_cast<std::uint64_t>(cinfo.comp_info[i].width_in_blocks) * cinfo.comp_info[i].height_in_blocks;
+  session.blockBudget = std::max(kMaxPasses * blocks, kFreeBlocks);
   info->width = width;
   info->height = height;
   info->format = D3DFMT_X8R8G8B8;
@@ -204,6 +223,12 @@ GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, Imag
     case Outcome::TooManyScans: {
       char text[120];
       std::snprintf(text, sizeof text, "its JPEG data has more than the %d scans read here", kMaxScans);
+      return Refuse(t, text);
+    }
+    case Outcome::TooManyPasses: {
+      char text[120];
+      std::snprintf(text, sizeof text, "its JPEG scans pass over its picture more than the %d times read here",
+                    static_cast<int>(kMaxPasses));
       return Refuse(t, text);
     }
     case Outcome::Fault: break;

@@ -103,8 +103,8 @@ int WorstDifference(cDirectGraphicsTexture& a, cDirectGraphicsTexture& b) {
 
 // A progressive JPEG with its last scan given `extra` more times: each copy is one more
 // pass over the picture.
-std::string JpegWithRepeatedScan(int extra) {
-  const std::string bytes = Fixture("colour_progressive.jpg");
+std::string JpegWithRepeatedScan(const char* fixture, int extra) {
+  const std::string bytes = Fixture(fixture);
   const std::size_t last = bytes.rfind("\xFF\xDA");
   if (last == std::string::npos || bytes.size() < last + 2) return "";
   std::string out = bytes.substr(0, bytes.size() - 2);
@@ -312,13 +312,23 @@ TEST_F(ImageFileTest, AMostlyFlatArithmeticCodedJpegIsShown) {
   }
 }
 
-TEST_F(ImageFileTest, AJpegOfMoreScansThanTheLimitIsRefused) {
+TEST_F(ImageFileTest, AJpegOfMoreScansThanTheLimitsIsRefused) {
   ASSERT_TRUE(CreateDevice());
-  cDirectGraphicsTexture shown;
-  // The fixture has 10 scans of its own.
-  EXPECT_TRUE(LoadTexture(shown, JpegWithRepeatedScan(1014)));
-  EXPECT_EQ(shown.GetImageWidth(), 24u);
-  ExpectRefused(JpegWithRepeatedScan(1015), "its JPEG data has more than the 1024 scans read here");
+  // The colour fixture, 24 x 16 in 10 scans: a small picture may take up to 1024 scans.
+  {
+    cDirectGraphicsTexture shown;
+    EXPECT_TRUE(LoadTexture(shown, JpegWithRepeatedScan("colour_progressive.jpg", 1014)));
+    EXPECT_EQ(shown.GetImageWidth(), 24u);
+  }
+  ExpectRefused(JpegWithRepeatedScan("colour_progressive.jpg", 1015), "its JPEG data has more than the 1024 scans read here");
+  // 2048 x 1024 of grey in 6 scans, each over the whole picture: a large one takes 40 passes.
+  {
+    cDirectGraphicsTexture shown;
+    EXPECT_TRUE(LoadTexture(shown, JpegWithRepeatedScan("flat_progressive.jpg", 34)));
+    EXPECT_EQ(shown.GetImageWidth(), 2048u);
+  }
+  ExpectRefused(JpegWithRepeatedScan("flat_progressive.jpg", 35),
+                "its JPEG scans pass over its picture more than the 40 times read here");
 }
 
 TEST_F(ImageFileTest, JpegsCutInTheirHeaderSaySo) {
