@@ -61,7 +61,7 @@ void OnMessage(j_common_ptr, int) {}
 void OnProgress(j_common_ptr cinfo) {
   auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
   JpegSession* s = SessionOf(cinfo);
-  if (d->input_scan_number == s->scanSeen) return;
+  if (s->blockBudget == 0 || d->input_scan_number == s->scanSeen) return;  // 0: still in the header
   s->scanSeen = d->input_scan_number;
   if (d->input_scan_number > kMaxScans) std::longjmp(s->escape, static_cast<int>(Outcome::TooManyScans));
   for (int i = 0; i < d->comps_in_scan; ++i)
