@@ -343,6 +343,12 @@ TEST_F(ImageFileTest, JpegsCutInTheirHeaderSaySo) {
   }
 }
 
+TEST_F(ImageFileTest, AJpegOfColoursOfNoKnownKindSaysSo) {
+  ASSERT_TRUE(CreateDevice());
+  // 16 x 8 of two components, written with libjpeg as JCS_UNKNOWN; ImageMagick refuses it too.
+  ExpectRefused(Fixture("two_components.jpg"), "its JPEG colours, 2 components of no known kind, are not read here");
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMORA_HEAP_HOOKS 1
 #elif defined(__has_feature)
