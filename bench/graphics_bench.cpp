@@ -13,11 +13,12 @@
 
 #include <SDL.h>
 #include <spng.h>
-#include <turbojpeg.h>
+#include <cstdio>
+
+#include <jpeglib.h>
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -73,15 +74,51 @@ std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba) {
   return out;
 }
 
+// Quality 90, chroma sampled 2 x 2 (libjpeg's default); libjpeg's own error handler ends
+// the program on a fault, which a benchmark may.
 std::vector<std::uint8_t> EncodeJpeg(const std::vector<std::uint8_t>& rgba) {
-  tjhandle handle = tjInitCompress();
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  tjCompress2(handle, rgba.data(), kWidth, kWidth * 4, kHeight, TJPF_RGBA, &jpeg, &size, TJSAMP_420, 90, 0);
+  jpeg_mem_dest(&cinfo, &jpeg, &size);
+  cinfo.image_width = kWidth;
+  cinfo.image_height = kHeight;
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<std::uint8_t*>(&rgba[static_cast<size_t>(cinfo.next_scanline) * kWidth * 4]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
   std::vector<std::uint8_t> out(jpeg, jpeg + size);
-  tjFree(jpeg);
-  tjDestroy(handle);
+  free(jpeg);
   return out;
+}
+
+// The bare decoder: libjpeg's rows into one BGRA picture.
+void DecodeJpegBare(const std::vector<std::uint8_t>& jpeg, std::vector<std::uint8_t>* out) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&cinfo);
+  out->resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 4);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = &(*out)[static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width * 4];
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
 }
 
 // --- The engine's frame ---
@@ -352,10 +389,9 @@ int main() {
     spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     spng_ctx_free(ctx);
   };
-  tjhandle tj = tjInitDecompress();
   auto decodeJpeg = [&]() {
-    std::vector<std::uint8_t> out(static_cast<size_t>(kWidth) * kHeight * 4);
-    tjDecompress2(tj, jpeg.data(), jpeg.size(), out.data(), kWidth, kWidth * 4, kHeight, TJPF_BGRA, 0);
+    std::vector<std::uint8_t> out;
+    DecodeJpegBare(jpeg, &out);
   };
   auto create = [&](const std::vector<std::uint8_t>& bytes) {
     cMemoryStream stream;
@@ -381,7 +417,6 @@ int main() {
     jpegCreate += create(jpeg);
     jpegDecode += timed(decodeJpeg);
   }
-  tjDestroy(tj);
   std::printf("1024x768 PNG: texture %.2f ms, bare decode %.2f ms, ratio %.3f\n", 1000 * pngCreate / repeats,
               1000 * pngDecode / repeats, pngCreate / pngDecode);
   std::printf("1024x768 JPEG: texture %.2f ms, bare decode %.2f ms, ratio %.3f\n", 1000 * jpegCreate / repeats,

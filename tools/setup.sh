@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 packages=(build-essential cmake pkg-config git python3
   libsdl2-dev libepoxy-dev liblua5.1-0-dev libtheora-dev libvorbis-dev libogg-dev
-  libturbojpeg0-dev libspng-dev libgtest-dev libgmock-dev
+  libjpeg62-turbo-dev libspng-dev libgtest-dev libgmock-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils locales)
 if [ "$mode" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 # libxml2 is only the XML bench's yardstick; nothing else links it.

@@ -1,9 +1,11 @@
 // Image files as content authors bring them: BMPs of every header and row order, run-length
-// BMPs and TGAs, TGAs of every pixel form and origin, CMYK JPEGs, and damaged files, which
-// are refused one by one, with a true reason, and named once in the log.
+// BMPs and TGAs, TGAs of every pixel form and origin, JPEGs of every sampling, coding and
+// colour space, and damaged files, which are shown as ImageMagick shows them or refused one
+// by one, with a true reason, and named once in the log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -210,6 +212,31 @@ std::string JpegWithBogusHuffmanTable() {
   if (dht == std::string::npos || dht + 5 + 16 > bytes.size()) return "";
   for (std::size_t i = 0; i < 16; ++i) bytes[dht + 5 + i] = '\xFF';
   return bytes;
+}
+
+// The largest difference of a channel between two textures of the same size.
+int WorstDifference(cDirectGraphicsTexture& a, cDirectGraphicsTexture& b) {
+  int worst = 0;
+  for (std::uint32_t y = 0; y < a.GetImageHeight(); ++y) {
+    for (std::uint32_t x = 0; x < a.GetImageWidth(); ++x) {
+      const std::uint32_t p = Texel(a, x, y), q = Texel(b, x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+    }
+  }
+  return worst;
+}
+
+// A progressive JPEG with its last scan given `extra` more times: each copy is one more
+// pass over the picture.
+std::string JpegWithRepeatedScan(const char* fixture, int extra) {
+  const std::string bytes = Fixture(fixture);
+  const std::size_t last = bytes.rfind("\xFF\xDA");
+  if (last == std::string::npos || bytes.size() < last + 2) return "";
+  std::string out = bytes.substr(0, bytes.size() - 2);
+  const std::string scan = bytes.substr(last, bytes.size() - 2 - last);
+  for (int i = 0; i < extra; ++i) out += scan;
+  return out + "\xFF\xD9";
 }
 
 class ImageFileTest : public GraphicsTest {
@@ -449,6 +476,157 @@ TEST_F(ImageFileTest, CmykJpegsShowTheColoursOfTheStandardReader) {
     }
     EXPECT_LE(worst, 2);
   }
+}
+
+TEST_F(ImageFileTest, JpegsOfEverySamplingAndCodingShowImageMagicksPixels) {
+  ASSERT_TRUE(CreateDevice());
+  // A 40 x 24 picture written by cjpeg ("-sample 4x2", "-arithmetic", ...) and by ImageMagick
+  // (the CMYK ones), and the colour fixture with one byte of its data changed, which
+  // ImageMagick shows with a warning; each ".rgb.png" is ImageMagick's reading of it.
+  for (const char* name : {"colour_4x2", "colour_1x4", "colour_3x1", "colour_2x2_2x1_2x1", "cmyk_2x2",
+                           "cmyk_2x1_progressive", "arith", "arith_progressive", "damaged"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    cDirectGraphicsTexture jpeg, expected;
+    ASSERT_TRUE(LoadTexture(jpeg, Fixture(std::string(name) + ".jpg"))) << log.Text();
+    ASSERT_TRUE(LoadTexture(expected, Fixture(std::string(name) + ".rgb.png")));
+    ASSERT_EQ(jpeg.GetImageWidth(), expected.GetImageWidth());
+    ASSERT_EQ(jpeg.GetImageHeight(), expected.GetImageHeight());
+    EXPECT_LE(WorstDifference(jpeg, expected), 2);
+  }
+}
+
+TEST_F(ImageFileTest, AJpegWhosePictureIsWholeShowsItThoughItsEndIsDamaged) {
+  ASSERT_TRUE(CreateDevice());
+  const std::string whole = Fixture("colour.jpg");
+  ASSERT_EQ(whole.substr(whole.size() - 2), "\xFF\xD9");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"without its end marker", whole.substr(0, whole.size() - 2)},
+      {"with a marker of no known kind after its picture", whole.substr(0, whole.size() - 2) + "\xFF\x76\xFF\xD9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cDirectGraphicsTexture damaged, expected;
+    ASSERT_TRUE(LoadTexture(damaged, c.bytes));
+    ASSERT_TRUE(LoadTexture(expected, whole));
+    ASSERT_EQ(damaged.GetImageWidth(), 24u);
+    ASSERT_EQ(damaged.GetImageHeight(), 16u);
+    EXPECT_EQ(WorstDifference(damaged, expected), 0);
+  }
+}
+
+TEST_F(ImageFileTest, AMostlyFlatArithmeticCodedJpegIsShown) {
+  ASSERT_TRUE(CreateDevice());
+  // 2048 x 2048 of one colour with a red rectangle at (10, 10)-(40, 30), in 643 bytes
+  // ("cjpeg -arithmetic"); the colours are ImageMagick's.
+  cDirectGraphicsTexture texture;
+  ASSERT_TRUE(LoadTexture(texture, Fixture("flat_arith.jpg")));
+  ASSERT_EQ(texture.GetImageWidth(), 2048u);
+  ASSERT_EQ(texture.GetImageHeight(), 2048u);
+  const struct {
+    std::uint32_t x, y, rgb;
+  } points[] = {{20, 20, 0xFE0000}, {1000, 1500, 0x5F809F}, {2047, 2047, 0x5F809F}};
+  for (const auto& p : points) {
+    const std::uint32_t texel = Texel(texture, p.x, p.y);
+    for (int shift = 0; shift < 24; shift += 8)
+      EXPECT_NEAR(static_cast<int>((texel >> shift) & 0xFF), static_cast<int>((p.rgb >> shift) & 0xFF), 2)
+          << p.x << ", " << p.y;
+  }
+}
+
+TEST_F(ImageFileTest, AJpegOfMoreScansThanTheLimitsIsRefused) {
+  ASSERT_TRUE(CreateDevice());
+  // The colour fixture, 24 x 16 in 10 scans: a small picture may take up to 1024 scans.
+  {
+    cDirectGraphicsTexture shown;
+    EXPECT_TRUE(LoadTexture(shown, JpegWithRepeatedScan("colour_progressive.jpg", 1014)));
+    EXPECT_EQ(shown.GetImageWidth(), 24u);
+  }
+  ExpectRefused(JpegWithRepeatedScan("colour_progressive.jpg", 1015), "its JPEG data has more than the 1024 scans read here");
+  // 2048 x 1024 of grey in 6 scans, each over the whole picture: a large one takes 40 passes.
+  {
+    cDirectGraphicsTexture shown;
+    EXPECT_TRUE(LoadTexture(shown, JpegWithRepeatedScan("flat_progressive.jpg", 34)));
+    EXPECT_EQ(shown.GetImageWidth(), 2048u);
+  }
+  ExpectRefused(JpegWithRepeatedScan("flat_progressive.jpg", 35),
+                "its JPEG scans pass over its picture more than the 40 times read here");
+}
+
+TEST_F(ImageFileTest, JpegsCutInTheirHeaderSaySo) {
+  ASSERT_TRUE(CreateDevice());
+  const std::string whole = Fixture("colour.jpg");
+  const std::size_t scan = whole.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  // In the quantisation, frame and Huffman tables, and the scan's own header.
+  for (std::size_t cut = 3; cut < scan + 12; cut += 5) {
+    SCOPED_TRACE(cut);
+    ExpectRefused(whole.substr(0, cut), "its file ends inside its JPEG header");
+  }
+}
+
+TEST_F(ImageFileTest, AJpegOfColoursOfNoKnownKindSaysSo) {
+  ASSERT_TRUE(CreateDevice());
+  // 16 x 8 of two components, written with libjpeg as JCS_UNKNOWN; ImageMagick refuses it too.
+  ExpectRefused(Fixture("two_components.jpg"), "its JPEG colours, 2 components of no known kind, are not read here");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_HEAP_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_HEAP_HOOKS 1
+#endif
+#endif
+
+#ifdef VELMORA_HEAP_HOOKS
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void*);
+
+// The heap's growth while `counting` is set, and its peak: every thread's allocations.
+std::atomic<bool> gCounting{false};
+std::atomic<long long> gHeld{0}, gPeak{0};
+
+void OnMalloc(const volatile void*, std::size_t size) {
+  if (!gCounting.load(std::memory_order_relaxed)) return;
+  const long long held = gHeld.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+  long long peak = gPeak.load();
+  while (held > peak && !gPeak.compare_exchange_weak(peak, held)) {
+  }
+}
+void OnFree(const volatile void* p) {
+  if (gCounting.load(std::memory_order_relaxed) && p) gHeld.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
+}
+#endif
+
+TEST_F(ImageFileTest, ACmykJpegTakesTheMemoryOfOnePicture) {
+#ifndef VELMORA_HEAP_HOOKS
+  GTEST_SKIP() << "the heap is watched through the address sanitizer's hooks";
+#else
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  ASSERT_TRUE(hooked);
+  ASSERT_TRUE(CreateDevice());
+  // 1024 x 1024 of CMYK ("convert -size 1024x1024 gradient:white-navy -colorspace CMYK"):
+  // its texture is 4 MiB.
+  const std::string bytes = Fixture("cmyk_large.jpg");
+  cMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  stream.Seek(0, cStream::kBegin);
+  cDirectGraphicsTexture texture;
+  gHeld = 0;
+  gPeak = 0;
+  gCounting = true;
+  const bool loaded = texture.Load(stream, 0, platform::D3DPOOL_MANAGED);
+  gCounting = false;
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(texture.GetImageWidth(), 1024u);
+  const long long picture = 1024 * 1024 * 4;
+  EXPECT_LT(gPeak.load(), picture + picture / 4) << "peak " << gPeak.load() << " bytes";
+#endif
 }
 
 TEST_F(ImageFileTest, ADamagedJpegSpoilsNoJpegAfterIt) {
