@@ -412,6 +412,7 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
     LOG(kLogError, "The slot file '%s' is kept: its bytes could not be read\n", found->second.c_str());
   else
     RemoveFile(GetFolder() + found->second);
+  ForgetSlotBytes(found->second);
   mProfiles.erase(found);
   return true;
 }

@@ -157,9 +157,10 @@ TEST_F(Profiles, ProgressSurvivesARestart) {
   Current()->score = 7;
   Current()->Save();
   Start();
-  EXPECT_EQ(CurrentName(), u"Bob");
+  ASSERT_EQ(CurrentName(), u"Bob");
   EXPECT_EQ(Current()->score, 7);
   cProfileManager::Instance()->Select(u"Anna");
+  ASSERT_EQ(CurrentName(), u"Anna");
   EXPECT_EQ(Current()->score, 41);
   EXPECT_TRUE(Current()->IsReadOk());
 }
@@ -257,6 +258,7 @@ TEST_F(Profiles, AShortSlotResetsTheGameAndKeepsTheDamagedFile) {
   EXPECT_EQ(ReadFileText(File("slot0.slot.bad")), SlotBytes(77).substr(0, 6));
   // A missing slot file is a new game, neither saved nor reported.
   manager->Select(u"B");
+  ASSERT_EQ(CurrentName(), u"B");
   EXPECT_FALSE(Current()->WasReset());
   EXPECT_FALSE(Current()->IsReadOk());
   EXPECT_FALSE(FileExists(File("slot1.slot")));
@@ -313,7 +315,7 @@ TEST_F(Profiles, AnIndexThatCannotBeReadOrWrittenIsNotDamage) {
       EXPECT_EQ(manager->IsUnreadableUntold(), !c.readable);
       EXPECT_EQ(manager->IsIndexProtected(), !c.readable);
       if (c.readable) {
-        EXPECT_EQ(CurrentName(), u"A");
+        ASSERT_EQ(CurrentName(), u"A");
         EXPECT_EQ(Current()->score, 3);
       } else {
         EXPECT_TRUE(Names().empty());
@@ -370,6 +372,7 @@ TEST_F(Profiles, ARefusedRecordIsKeptAsideBeforeTheFreshGameIsSaved) {
   const std::string wrongMagic = Le(std::uint32_t{1}) + Le(std::int32_t{9});
   WriteFileText(File("slot0.slot"), wrongMagic);
   Start();
+  ASSERT_NE(Current(), nullptr);
   EXPECT_TRUE(Current()->WasReset());
   EXPECT_EQ(ReadFileText(File("slot0.slot.bad")), wrongMagic);
   EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(0));
@@ -501,9 +504,28 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
     // The records the folder lists are the folder's own.
     for (const auto& entry : entries)
       for (const auto& file : c.folder)
-        if (entry.first != u"Tester" && file.first == entry.second)
+        if (entry.first != u"Tester" && file.first == entry.second) {
           EXPECT_EQ(ReadFileText(File(file.first)), file.second) << file.first;
+        }
   }
+}
+
+// An index out of reach mid-run may name any slot: the save writes nothing and a later
+// one, the index back in reach, saves the game.
+TEST_F(Profiles, ASaveWritesNothingWhileTheIndexCannotBeRead) {
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Tester"));
+  ASSERT_NE(Current(), nullptr);
+  const std::string index = ReadFileText(File("profile_desc.info"));
+  Current()->score = 9;
+  {
+    FileFaultScope unreadable(FileOperation::kOpenRead, "profile_desc.info", 0, FileError::kNoAccess);
+    EXPECT_FALSE(Current()->Save());
+  }
+  EXPECT_FALSE(FileExists(File("slot0.slot")));
+  EXPECT_EQ(ReadFileText(File("profile_desc.info")), index);
+  EXPECT_TRUE(Current()->Save());
+  EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(9));
 }
 
 // A change this run made and has not written yet is its own: the save writes it as it is.
@@ -516,6 +538,7 @@ TEST_F(Profiles, ASaveAfterARenameKeepsTheSlot) {
   manager = Start();
   EXPECT_EQ(Names(), std::vector<std::u16string>{u"Tess"});
   EXPECT_EQ(manager->GetSlotFileName(u"Tess"), "slot0.slot");
+  ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->score, 9);
 }
 

@@ -186,13 +186,18 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     for (const auto& file : c.files) WriteFileText(theirs + "/" + file.first, file.second);
     return RunChild(root, "replaced", operation, occurrence, mode, theirs);
   };
-  // What the folder holds once the save stopped, and what a start then finds.
+  // What the folder holds once the save stopped, and what a start then finds; counts the
+  // points where a record was lost and where a player was listed on another's record.
+  int lost = 0, wrong = 0;
   auto check = [&](const TempFolder& root) {
+    bool anyLost = false, anyWrong = false;
     const std::string folder = root.File("Nimbrel/Kelvarin_OskamereWQ/");
     for (const auto& file : c.files) {
       if (file.first == "profile_desc.info" && c.indexKept) continue;
       const bool there = platform::PathExists(folder + file.first) && ReadFileText(folder + file.first) == file.second;
-      EXPECT_TRUE(there || ReadFileText(folder + file.first + ".bak") == file.second) << file.first << " lost";
+      const bool kept = there || ReadFileText(folder + file.first + ".bak") == file.second;
+      EXPECT_TRUE(kept) << file.first << " lost";
+      anyLost = anyLost || !kept;
     }
     const auto players = StartOn(root);
     EXPECT_TRUE(Leftovers(root).empty());
@@ -200,12 +205,16 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     for (const auto& player : players) {
       const bool ours = player.second == fresh;
       EXPECT_TRUE(!ours || player.first == u"A") << "the player's record under another's name";
+      anyWrong = anyWrong || (ours && player.first != u"A");
       found = found || ours;
       if (ours || player.second == "<none>") continue;
       bool theirs = false;
       for (const auto& file : c.files) theirs = theirs || (file.first != "profile_desc.info" && file.second == player.second);
       EXPECT_TRUE(theirs) << "a player listed on a record not its own: " << player.second.substr(0, 20);
+      anyWrong = anyWrong || !theirs;
     }
+    lost += anyLost ? 1 : 0;
+    wrong += anyWrong ? 1 : 0;
     return found;
   };
   {
@@ -213,6 +222,8 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     ASSERT_EQ(run(whole, "none", 0, "fail"), 0);
     EXPECT_TRUE(check(whole)) << "the start finds the player saved";
   }
+  const bool wholeSound = lost == 0 && wrong == 0;
+  lost = wrong = 0;
   int points = 0, found = 0;
   for (FileOperation step : {FileOperation::kOpenWrite, FileOperation::kWrite, FileOperation::kSync,
                              FileOperation::kClose, FileOperation::kRename}) {
@@ -228,7 +239,8 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     }
   }
   EXPECT_GE(points, 2);
-  std::printf("%s: %d kill points, the player found after %d\n", c.name, points, found);
+  std::printf("%s: the whole save %s; %d kill points: the player found after %d, a record lost after %d, a player "
+              "on another's record after %d\n", c.name, wholeSound ? "sound" : "NOT sound", points, found, lost, wrong);
 }
 
 const std::string kBob = "Bob's record";
