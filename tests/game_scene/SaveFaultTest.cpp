@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults,
                                            SaveCase{"settings", "config.xml"}),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.what); });
 
-// The player's folder replaced by another player's before a save, the process killed at
-// each step of that save in turn: every record of the other folder keeps its bytes (at its
+// The player's folder emptied, or replaced by another player's, before a save, the process
+// killed at each step of that save in turn: every record of the other folder keeps its bytes (at its
 // name or kept as ".bak"), and the next start lists no player on a record not its own.
 using Files = std::map<std::string, std::string>;
 
@@ -188,7 +188,7 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
   };
   // What the folder holds once the save stopped, and what a start then finds; counts the
   // points where a record was lost and where a player was listed on another's record.
-  int lost = 0, wrong = 0;
+  int lost = 0, wrong = 0, unsaved = 0;
   auto check = [&](const TempFolder& root) {
     bool anyLost = false, anyWrong = false;
     const std::string folder = root.File("Nimbrel/Kelvarin_OskamereWQ/");
@@ -201,6 +201,11 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     }
     const auto players = StartOn(root);
     EXPECT_TRUE(Leftovers(root).empty());
+    // Listed with no slot, the player would greet a new game and "-load" find nothing.
+    const auto listed = players.find(u"A");
+    const bool noSlot = listed != players.end() && listed->second == "<none>";
+    EXPECT_FALSE(noSlot) << "the player listed with no slot";
+    unsaved += noSlot ? 1 : 0;
     bool found = false;
     for (const auto& player : players) {
       const bool ours = player.second == fresh;
@@ -222,8 +227,8 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     ASSERT_EQ(run(whole, "none", 0, "fail"), 0);
     EXPECT_TRUE(check(whole)) << "the start finds the player saved";
   }
-  const bool wholeSound = lost == 0 && wrong == 0;
-  lost = wrong = 0;
+  const bool wholeSound = lost == 0 && wrong == 0 && unsaved == 0;
+  lost = wrong = unsaved = 0;
   int points = 0, found = 0;
   for (FileOperation step : {FileOperation::kOpenWrite, FileOperation::kWrite, FileOperation::kSync,
                              FileOperation::kClose, FileOperation::kRename}) {
@@ -239,8 +244,9 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     }
   }
   EXPECT_GE(points, 2);
-  std::printf("%s: the whole save %s; %d kill points: the player found after %d, a record lost after %d, a player "
-              "on another's record after %d\n", c.name, wholeSound ? "sound" : "NOT sound", points, found, lost, wrong);
+  std::printf("%s: the whole save %s; %d kill points: the player found after %d, listed with no slot after %d, a "
+              "record lost after %d, a player on another's record after %d\n",
+              c.name, wholeSound ? "sound" : "NOT sound", points, found, unsaved, lost, wrong);
 }
 
 const std::string kBob = "Bob's record";
@@ -249,6 +255,7 @@ const std::string kTheirA = "their A's record";
 INSTANTIATE_TEST_SUITE_P(
     Saves, ReplacedFolder,
     ::testing::Values(
+        ReplacedCase{"Emptied", {}, false},
         ReplacedCase{"DamagedIndex",
                      {{"profile_desc.info", IndexOf(1, {{u"Bob", "slot0.slot"}}).replace(9, 1, "\x7f")},
                       {"slot0.slot", kBob}},
