@@ -419,6 +419,7 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
     index[12] ^= 1;
     return index;
   }();
+  const std::string kRunsIndex = "(the index as this run wrote it)";
   const struct {
     const char* what;
     Files folder;     // what the folder holds once replaced
@@ -428,6 +429,9 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
   } cases[] = {
       // Without an index of its own the folder is this run's: its players stay known.
       {"deleted", {}, {{u"Ann", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
+      // A slot name taken by a file this run did not write gives a free name.
+      {"the player's slot replaced", {{"profile_desc.info", kRunsIndex}, {"slot0.slot", SlotBytes(5)}},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", false},
       // Slots of no index are set aside as a start sets them aside; none is written over.
       {"its index deleted", {{"slot0.slot", SlotBytes(5)}, {"slot1.slot", SlotBytes(6)}},
        {{u"Ann", "slot2.slot"}, {u"Tester", "slot3.slot"}}, "slot3.slot", false},
@@ -477,9 +481,11 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
     ASSERT_TRUE(manager->Create(u"Tester"));
     ASSERT_TRUE(manager->Create(u"Ann"));
     manager->Select(u"Tester");
+    const std::string runsIndex = ReadFileText(File("profile_desc.info"));
     std::filesystem::remove_all(Folder(), error);
     if (!c.folder.empty()) CreateDirectoryRecursive(Folder() + "/");
-    for (const auto& file : c.folder) WriteFileText(File(file.first), file.second);
+    for (const auto& file : c.folder)
+      WriteFileText(File(file.first), file.second == kRunsIndex ? runsIndex : file.second);
     ASSERT_NE(Current(), nullptr);
     Current()->score = 9;
     EXPECT_TRUE(Current()->Save());
