@@ -192,6 +192,7 @@ bool cProfileManager::SaveDescription() {
         ErrorReason(mProtectedError).c_str());
     return false;
   }
+  if (!AdoptIndexOnDisk()) return false;
   const std::string bytes = IndexFileBytes(mProfiles);
   cMemoryStream file;
   file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -202,6 +203,49 @@ bool cProfileManager::SaveDescription() {
   }
   LOG(kLogError, "Unable to save the profile index '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
   return false;
+}
+
+bool cProfileManager::AdoptIndexOnDisk() {
+  cMemoryStream content;
+  ProfileMap disk;
+  std::u16string current;
+  const std::string path = GetFolder() + kIndexName;
+  switch (ReadIndexFile(content, disk, current)) {
+    case cIndexFile::kMissing:
+      return true;
+    case cIndexFile::kUnreadable: {
+      const std::uint32_t error = platform::GetLastError();
+      LOG(kLogError, "The profile index '%s' cannot be read; it is not written over%s\n", PathForEntry(path).c_str(),
+          ErrorReason(error).c_str());
+      return false;
+    }
+    case cIndexFile::kDamaged:
+      if (!MoveFileAside(path, ".bak")) {
+        const std::uint32_t error = platform::GetLastError();
+        LOG(kLogError, "The profile index '%s' cannot be used and could not be moved aside; it is not written "
+                       "over%s\n", PathForEntry(path).c_str(), ErrorReason(error).c_str());
+        return false;
+      }
+      LOG(kLogError, "The profile index '%s' cannot be used; it is kept as \".bak\" and written anew\n",
+          PathForEntry(path).c_str());
+      return true;
+    case cIndexFile::kRead:
+      break;
+  }
+  if (BytesOf(content) == mIndexOnDisk) return true;
+  // Another's index (the folder replaced): every record it lists stays listed, under
+  // another name where this run has a player of that name.
+  for (const auto& entry : disk) {
+    bool listed = false;
+    for (const auto& own : mProfiles) listed = listed || own.second == entry.second;
+    if (listed) continue;
+    const std::u16string name = mProfiles.count(entry.first) ? FreeNameFor(entry.first, mProfiles) : entry.first;
+    LOG(kLogPlain, "The player's folder holds a profile index this game did not write; '%s' on '%s' stays listed%s%s\n",
+        WideToUtf8String(entry.first).c_str(), entry.second.c_str(), name == entry.first ? "" : " as ",
+        name == entry.first ? "" : WideToUtf8String(name).c_str());
+    mProfiles.emplace(name, entry.second);
+  }
+  return true;
 }
 
 // --- Saving one profile into whatever the folder holds -------------------------------------

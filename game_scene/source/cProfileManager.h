@@ -110,6 +110,10 @@ class cProfileManager : public cSingleton<cProfileManager> {
   cSlotFile SlotFileState(const std::string& slot) const;
   // The file's content as SaveDescription writes it, for the given map.
   std::string IndexFileBytes(const ProfileMap& profiles);
+  // Before the index is written: one in the folder that this run did not write is never
+  // written over blind. A damaged one goes aside as ".bak", a readable one's players join
+  // the map; false, logged, when it cannot be read or moved aside.
+  bool AdoptIndexOnDisk();
   // A name for the folder's own record of a player this run also has: free in the map.
   static std::u16string FreeNameFor(const std::u16string& name, const ProfileMap& profiles);
   void UpdateCheat();

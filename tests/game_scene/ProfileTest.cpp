@@ -534,6 +534,40 @@ TEST_F(Profiles, ASaveWritesNothingWhileTheIndexCannotBeRead) {
   EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(9));
 }
 
+// The index written with no player to save (a new player made once the last was deleted):
+// one the folder got from elsewhere meanwhile is not written over blind.
+TEST_F(Profiles, AnIndexThisRunDidNotWriteIsNeverWrittenOverBlind) {
+  using Entries = std::map<std::u16string, std::string>;
+  const std::string theirs = IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Zed", "slot2.slot"}});
+  std::string damaged = theirs;
+  damaged[14] ^= 1;
+  const struct {
+    const char* what;
+    std::string index;
+    Entries entries;
+  } cases[] = {
+      {"another's", theirs, {{u"Bob", "slot0.slot"}, {u"Zed", "slot1.slot"}, {u"Zed (2)", "slot2.slot"}}},
+      {"damaged", damaged, {{u"Zed", "slot1.slot"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code error;
+    std::filesystem::remove_all(Folder(), error);
+    CreateDirectoryRecursive(Folder() + "/");
+    cProfileManager* manager = Start();
+    ASSERT_TRUE(manager->Create(u"Ann"));
+    ASSERT_TRUE(manager->Delete(u"Ann"));
+    ASSERT_EQ(manager->GetCurrent(), nullptr);
+    WriteFileText(File("profile_desc.info"), c.index);
+    WriteFileText(File("slot0.slot"), SlotBytes(1));
+    ASSERT_TRUE(manager->Create(u"Zed"));
+    manager = Start();
+    EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), c.entries);
+    EXPECT_EQ(ReadFileText(File("profile_desc.info.bak")), c.index == damaged ? damaged : std::string());
+    EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(1));
+  }
+}
+
 // A change this run made and has not written yet is its own: the save writes it as it is.
 TEST_F(Profiles, ASaveAfterARenameKeepsTheSlot) {
   cProfileManager* manager = Start();
