@@ -214,7 +214,8 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
       found = found || ours;
       if (ours || player.second == "<none>") continue;
       bool theirs = false;
-      for (const auto& file : c.files) theirs = theirs || (file.first != "profile_desc.info" && file.second == player.second);
+      for (const auto& file : c.files)
+        theirs = theirs || (file.first != "profile_desc.info" && file.second == player.second);
       EXPECT_TRUE(theirs) << "a player listed on a record not its own: " << player.second.substr(0, 20);
       anyWrong = anyWrong || !theirs;
     }
@@ -260,11 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"profile_desc.info", IndexOf(1, {{u"Bob", "slot0.slot"}}).replace(9, 1, "\x7f")},
                       {"slot0.slot", kBob}},
                      false},
-        ReplacedCase{"AnotherVersion", {{"profile_desc.info", IndexOf(2, {{u"Bob", "slot0.slot"}})}, {"slot0.slot", kBob}},
-                     false},
+        ReplacedCase{"AnotherVersion",
+                     {{"profile_desc.info", IndexOf(2, {{u"Bob", "slot0.slot"}})}, {"slot0.slot", kBob}}, false},
         ReplacedCase{"NoIndex", {{"slot0.slot", kBob}}, false},
-        ReplacedCase{"AnothersIndex", {{"profile_desc.info", IndexOf(1, {{u"Bob", "slot0.slot"}})}, {"slot0.slot", kBob}},
-                     true},
+        ReplacedCase{"AnothersIndex",
+                     {{"profile_desc.info", IndexOf(1, {{u"Bob", "slot0.slot"}})}, {"slot0.slot", kBob}}, true},
         ReplacedCase{"AnothersListingThePlayer",
                      {{"profile_desc.info", IndexOf(1, {{u"A", "slot3.slot"}, {u"Bob", "slot0.slot"}})},
                       {"slot0.slot", kBob},
