@@ -96,7 +96,11 @@ void cDialogManager::StopVoice() {
 void cDialogManager::Clear() {
   StopVoice();
   // Windows on their way out have had their entry taken: their end is still to come.
-  if (!mWindows.empty() && mLines.empty() && !mLastLineShown) mEndOwedTo = cGameProfile::Current();
+  if (!mWindows.empty() && mLines.empty() && !mLastLineShown) {
+    const cGameProfile* record = cGameProfile::Current();
+    mEndOwed = record != nullptr;
+    mEndOwedTo = record ? record->GetName() : std::u16string();
+  }
   for (auto& entry : mWindows) {
     entry.second->SetVisible(false);
     cGameScene::Instance()->DeleteLater(entry.second);
@@ -108,10 +112,11 @@ void cDialogManager::Clear() {
 }
 
 void cDialogManager::Update(float) {
-  if (mEndOwedTo && mWindows.empty()) {
-    const bool same = mEndOwedTo == cGameProfile::Current();
-    mEndOwedTo = nullptr;
-    if (same) OnDialogEnd();
+  // Another player's game leaves it owed until that player plays again.
+  const cGameProfile* owner = cGameProfile::Current();
+  if (mEndOwed && mWindows.empty() && owner && owner->GetName() == mEndOwedTo) {
+    mEndOwed = false;
+    OnDialogEnd();
   }
   if (!mWindows.empty() && mAdvance) StepDialog();
   // The next speaker waits for the found items to be taken, for a minigame's fade, for the

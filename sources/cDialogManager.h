@@ -56,8 +56,10 @@ class cDialogManager {
   std::vector<cDialogLine> mLines;
   std::map<cNameId, cPopupWindow*> mWindows;
   cPopupWindow* mPanel = nullptr;
-  // The record whose dialogue a clear cut on its way out; its end fires for it alone.
-  const cGameProfile* mEndOwedTo = nullptr;
+  // The player whose dialogue a clear cut on its way out; its end fires in that player's
+  // game alone. By name: a switch of players may give the next record the same address.
+  bool mEndOwed = false;
+  std::u16string mEndOwedTo;
   bool mAdvance = false;
   bool mLastLineShown = false;
   bool mLocked = false;

@@ -236,12 +236,17 @@ bool cGame::Start(const std::vector<std::string>& tokens) {
     return true;
   }
   if (FindStringIndex(tokens, "-load") >= 0) {
-    // The game flow needs a record; without one the intro plays as without the option.
-    if (cGameProfile::Current()) {
+    // The game flow resumes a place or the comics; a record with neither (a player never
+    // saved, a slot gone) would leave a black screen: the intro plays as without the option.
+    const cGameProfile* record = cGameProfile::Current();
+    if (record && (!record->mLocationToRun.empty() || !record->mComicsQueue.empty())) {
       mInGame = true;
       return true;
     }
-    LOG(kLogPlain, "-load: there is no profile to continue\n");
+    if (record)
+      LOG(kLogPlain, "-load: '%s' has no game to continue\n", WideToUtf8String(record->GetName()).c_str());
+    else
+      LOG(kLogPlain, "-load: there is no profile to continue\n");
   }
   if (option("-movie", &name)) {
     PlayMovie(name);

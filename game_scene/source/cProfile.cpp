@@ -37,18 +37,19 @@ bool cProfile::Save() {
   if (GetBufferSize() != 0) record.SetCapacity(GetBufferSize());
   Write(record);
   record.SetSize(record.GetPosition());
-  if (path.empty()) {
-    LOG(kLogError, "Unable to save the profile to '': it has no slot file\n");
+  // Worked out from the folder as it is now: it may have been replaced meanwhile.
+  cProfileManager::cSavePlan plan;
+  if (!manager->PlanSave(*this, plan)) return false;
+  // The slot before the index: a kill between the two leaves the index as it was and the
+  // record on a name no other file had.
+  path = manager->GetFolder() + plan.slot;
+  if (!CreateDirectoryRecursive(manager->GetFolder()) || !SaveFileLocked(path, &mLock, record)) {
+    LOG(kLogError, "Unable to save the profile to '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
     return false;
   }
-  // The index first: a kill between the two leaves a player the next start finds. The
-  // folder may have been replaced meanwhile, and the slot with it.
-  manager->ListInIndex(*this);
-  path = GetSlotPath();
-  if (CreateDirectoryRecursive(manager->GetFolder()) && SaveFileLocked(path, &mLock, record))
-    return true;
-  LOG(kLogError, "Unable to save the profile to '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
-  return false;
+  manager->NoteSlotBytes(plan.slot, std::string(reinterpret_cast<const char*>(record.GetBuffer()), record.Size()));
+  manager->FinishSave(plan);
+  return true;
 }
 
 void cProfile::Load() {
@@ -57,6 +58,9 @@ void cProfile::Load() {
   switch (LoadFileChecked(path, &mLock, record)) {
     case cFileLoad::kLoaded:
       mFileRead = true;
+      cProfileManager::Instance()->NoteSlotBytes(
+          cProfileManager::Instance()->GetSlotFileName(mName),
+          std::string(reinterpret_cast<const char*>(record.GetBuffer()), record.Size()));
       mReadOk = Read(record);
       break;
     case cFileLoad::kUnreadable:
@@ -88,6 +92,7 @@ bool cProfile::LoadOrReset() {
     Reset();
     // The damaged bytes go aside before anything is written.
     if (MoveFileAside(path, ".bad")) {
+      cProfileManager::Instance()->ForgetSlotBytes(cProfileManager::Instance()->GetSlotFileName(mName));
       LOG(kLogError, "The profile file '%s' is damaged; kept as \".bad\", the game starts anew\n",
           PathForEntry(path).c_str());
       Save();

@@ -36,8 +36,9 @@ class cProfile {
 
   // The profile folder and this profile's slot file name; empty when the name is unknown.
   std::string GetSlotPath() const;
-  // Replaces the slot file safely; false, logged, when it could not be written or when
-  // the slot is protected.
+  // Replaces the slot file safely, never a file this run did not read or write there (the
+  // player then takes a free slot name); false, logged, when it could not be written, when
+  // the slot is protected or when the folder's index cannot be read.
   bool Save();
   // May throw; a slot that exists but cannot be read protects the slot and marks the
   // profile unreadable.

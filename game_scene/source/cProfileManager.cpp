@@ -163,15 +163,26 @@ void cProfileManager::SetAsideOldFiles(bool indexToo) {
   for (const cPath& slot : slots) MoveFileAside(GetFolder() + slot.GetPath(), ".bak");
 }
 
-void cProfileManager::WriteIndex(cStream& stream) {
+void cProfileManager::WriteIndex(cStream& stream, const ProfileMap& profiles) {
   WriteValue(stream, mVersion);
   WriteWideString(stream, mCurrent ? mCurrent->GetName() : std::u16string());
-  WriteValue(stream, static_cast<std::uint32_t>(mProfiles.size()));
-  for (const auto& entry : mProfiles) {
+  WriteValue(stream, static_cast<std::uint32_t>(profiles.size()));
+  for (const auto& entry : profiles) {
     WriteWideString(stream, entry.first);
     WriteString(stream, entry.second);
   }
   if (mListener) mListener->WriteData(stream);
+}
+
+std::string cProfileManager::IndexFileBytes(const ProfileMap& profiles) {
+  cMemoryStream content;
+  WriteIndex(content, profiles);
+  content.Seek(0, cStream::kBegin);
+  std::uint64_t checksum = StreamChecksum(content);
+  cMemoryStream file;
+  WriteValue(file, checksum);
+  file.CopyFrom(content, cStream::kAll);
+  return BytesOf(file);
 }
 
 bool cProfileManager::SaveDescription() {
@@ -181,66 +192,189 @@ bool cProfileManager::SaveDescription() {
         ErrorReason(mProtectedError).c_str());
     return false;
   }
-  cMemoryStream content;
-  WriteIndex(content);
-  content.Seek(0, cStream::kBegin);
-  std::uint64_t checksum = StreamChecksum(content);
+  if (!AdoptIndexOnDisk()) return false;
+  const std::string bytes = IndexFileBytes(mProfiles);
   cMemoryStream file;
-  WriteValue(file, checksum);
-  file.CopyFrom(content, cStream::kAll);
+  file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   const std::string path = GetFolder() + kIndexName;
   if (CreateDirectoryRecursive(GetFolder()) && SaveFileLocked(path, nullptr, file)) {
-    mIndexOnDisk = BytesOf(file);
+    mIndexOnDisk = bytes;
     return true;
   }
   LOG(kLogError, "Unable to save the profile index '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
   return false;
 }
 
-void cProfileManager::ListInIndex(const cProfile& profile) {
+bool cProfileManager::AdoptIndexOnDisk() {
+  cMemoryStream content;
+  ProfileMap disk;
+  std::u16string current;
+  const std::string path = GetFolder() + kIndexName;
+  switch (ReadIndexFile(content, disk, current)) {
+    case cIndexFile::kMissing:
+      return true;
+    case cIndexFile::kUnreadable: {
+      const std::uint32_t error = platform::GetLastError();
+      LOG(kLogError, "The profile index '%s' cannot be read; it is not written over%s\n", PathForEntry(path).c_str(),
+          ErrorReason(error).c_str());
+      return false;
+    }
+    case cIndexFile::kDamaged:
+      if (!MoveFileAside(path, ".bak")) {
+        const std::uint32_t error = platform::GetLastError();
+        LOG(kLogError, "The profile index '%s' cannot be used and could not be moved aside; it is not written "
+                       "over%s\n", PathForEntry(path).c_str(), ErrorReason(error).c_str());
+        return false;
+      }
+      LOG(kLogError, "The profile index '%s' cannot be used; it is kept as \".bak\" and written anew\n",
+          PathForEntry(path).c_str());
+      return true;
+    case cIndexFile::kRead:
+      break;
+  }
+  if (BytesOf(content) == mIndexOnDisk) return true;
+  // Another's index (the folder replaced): every record it lists stays listed, under
+  // another name where this run has a player of that name.
+  for (const auto& entry : disk) {
+    bool listed = false;
+    for (const auto& own : mProfiles) listed = listed || own.second == entry.second;
+    if (listed) continue;
+    const std::u16string name = mProfiles.count(entry.first) ? FreeNameFor(entry.first, mProfiles) : entry.first;
+    LOG(kLogPlain, "The player's folder holds a profile index this game did not write; '%s' on '%s' stays listed%s%s\n",
+        WideToUtf8String(entry.first).c_str(), entry.second.c_str(), name == entry.first ? "" : " as ",
+        name == entry.first ? "" : WideToUtf8String(name).c_str());
+    mProfiles.emplace(name, entry.second);
+  }
+  return true;
+}
+
+// --- Saving one profile into whatever the folder holds -------------------------------------
+
+void cProfileManager::NoteSlotBytes(const std::string& slot, std::string bytes) { mSlotBytes[slot] = std::move(bytes); }
+
+void cProfileManager::ForgetSlotBytes(const std::string& slot) { mSlotBytes.erase(slot); }
+
+cProfileManager::cSlotFile cProfileManager::SlotFileState(const std::string& slot) const {
+  cMemoryStream bytes;
+  switch (LoadFileChecked(GetFolder() + slot, nullptr, bytes)) {
+    case cFileLoad::kMissing:
+      return cSlotFile::kMissing;
+    case cFileLoad::kUnreadable:
+      return cSlotFile::kForeign;
+    case cFileLoad::kLoaded:
+      break;
+  }
+  auto known = mSlotBytes.find(slot);
+  return known != mSlotBytes.end() && known->second == BytesOf(bytes) ? cSlotFile::kOwn : cSlotFile::kForeign;
+}
+
+std::u16string cProfileManager::FreeNameFor(const std::u16string& name, const ProfileMap& profiles) {
+  for (unsigned number = 2;; ++number) {
+    std::u16string candidate = name + u" (";
+    for (char digit : std::to_string(number)) candidate += static_cast<char16_t>(digit);
+    candidate += u")";
+    if (profiles.count(candidate) == 0) return candidate;
+  }
+}
+
+bool cProfileManager::PlanSave(const cProfile& profile, cSavePlan& plan) {
   const std::u16string& name = profile.GetName();
   auto own = mProfiles.find(name);
-  if (mIndexProtected || own == mProfiles.end()) return;
+  if (own == mProfiles.end()) {
+    LOG(kLogError, "Unable to save the profile to '': it has no slot file\n");
+    return false;
+  }
   cMemoryStream content;
   ProfileMap disk;
   std::u16string current;
   const cIndexFile state = ReadIndexFile(content, disk, current);
-  const std::uint32_t error = state == cIndexFile::kUnreadable ? platform::GetLastError() : 0;
-  switch (state) {
-    case cIndexFile::kRead:
-      break;
-    case cIndexFile::kMissing:
-      // The folder was made anew (moved away or deleted under the running game).
-      LOG(kLogPlain, "The player's folder has no profile index; it is written anew\n");
-      SaveDescription();
-      return;
-    case cIndexFile::kDamaged:
-    case cIndexFile::kUnreadable:
-      // The next start sets a damaged one aside, and leaves one out of reach alone.
-      LOG(kLogError, "The profile index '%s' cannot be used; this save leaves it as it is%s\n",
-          PathForEntry(GetFolder() + kIndexName).c_str(), ErrorReason(error).c_str());
-      return;
+  if (state == cIndexFile::kUnreadable) {
+    // Which slots it names is out of reach: any slot written now could be one of them.
+    const std::uint32_t error = platform::GetLastError();
+    LOG(kLogError, "The profile is not saved: the profile index '%s' cannot be read%s\n",
+        PathForEntry(GetFolder() + kIndexName).c_str(), ErrorReason(error).c_str());
+    return false;
   }
-  auto listed = disk.find(name);
-  const bool ownSlot = listed != disk.end() && listed->second == own->second;
-  if (ownSlot && (mCurrent != &profile || current == name)) return;
-  // As this run left it: only a change of this run is not written yet.
-  if (BytesOf(content) == mIndexOnDisk) {
-    SaveDescription();
+  // A slot name is usable when no other entry lists it and the file there, if any, is
+  // one this run read or wrote.
+  auto usable = [this](const ProfileMap& profiles, const std::u16string& player, const std::string& slot) {
+    for (const auto& entry : profiles)
+      if (entry.first != player && entry.second == slot) return false;
+    return SlotFileState(slot) != cSlotFile::kForeign;
+  };
+  if (state == cIndexFile::kRead && BytesOf(content) == mIndexOnDisk) {
+    // This run's index: only the slot may have been replaced.
+    plan.profiles = mProfiles;
+    plan.slot = own->second;
+    if (!usable(plan.profiles, name, plan.slot)) {
+      plan.slot = FreeSlotFileName(plan.profiles);
+      LOG(kLogPlain, "The slot file '%s' holds a record this game did not write; the player's game goes to '%s'\n",
+          own->second.c_str(), plan.slot.c_str());
+      plan.profiles[name] = plan.slot;
+    }
+  } else if (state == cIndexFile::kRead) {
+    // Another's index: its players and their slots stay listed as they are; the players
+    // this run knew beside it are not in this folder.
+    plan.profiles = disk;
+    auto listed = plan.profiles.find(name);
+    const bool same = listed != plan.profiles.end() && listed->second == own->second &&
+                      SlotFileState(own->second) != cSlotFile::kForeign;
+    if (listed != plan.profiles.end() && !same) {
+      const std::u16string kept = FreeNameFor(name, plan.profiles);
+      const std::string keptSlot = listed->second;
+      plan.profiles.erase(listed);
+      plan.profiles.emplace(kept, keptSlot);
+      LOG(kLogPlain, "The player's folder lists another record named '%s' on '%s'; it stays listed as '%s'\n",
+          WideToUtf8String(name).c_str(), keptSlot.c_str(), WideToUtf8String(kept).c_str());
+    }
+    plan.slot = usable(plan.profiles, name, own->second) ? own->second : FreeSlotFileName(plan.profiles);
+    plan.profiles[name] = plan.slot;
+    LOG(kLogPlain, "The player's folder holds a profile index this game did not write; the player joins its players "
+                   "as '%s'\n", plan.slot.c_str());
+  } else {
+    // No index, or one that cannot be used: as a start would, its slot files go aside
+    // (and a damaged index with them); this run's players stay listed, none on a file
+    // this run did not write.
+    plan.indexAside = state == cIndexFile::kDamaged;
+    if (plan.indexAside)
+      LOG(kLogError, "The profile index '%s' cannot be used; it is kept as \".bak\" and written anew\n",
+          PathForEntry(GetFolder() + kIndexName).c_str());
+    else
+      LOG(kLogPlain, "The player's folder has no profile index; it is written anew\n");
+    std::vector<cPath> files;
+    EnumerateFiles(nullptr, &files, GetFolder() + "*.slot", false);
+    for (const cPath& file : files)
+      if (IsSlotFileName(file.GetPath()) && SlotFileState(file.GetPath()) == cSlotFile::kForeign)
+        plan.setAside.push_back(file.GetPath());
+    plan.profiles = mProfiles;
+    for (auto& entry : plan.profiles) {
+      if (SlotFileState(entry.second) != cSlotFile::kForeign) continue;
+      // Free on disk too, so of the files set aside: a kill before they go lists none.
+      const std::string slot = FreeSlotFileName(plan.profiles);
+      LOG(kLogPlain, "The slot file '%s' holds a record this game did not write; '%s' goes to '%s'\n",
+          entry.second.c_str(), WideToUtf8String(entry.first).c_str(), slot.c_str());
+      entry.second = slot;
+    }
+    plan.slot = plan.profiles[name];
+  }
+  plan.writeIndex = plan.indexAside || IndexFileBytes(plan.profiles) != BytesOf(content);
+  return true;
+}
+
+void cProfileManager::FinishSave(const cSavePlan& plan) {
+  mProfiles = plan.profiles;
+  if (plan.indexAside && !MoveFileAside(GetFolder() + kIndexName, ".bak")) {
+    // Left in place the next start sets it aside; this run writes no index over it.
+    mIndexProtected = true;
+    mProtectedError = platform::GetLastError();
+    LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over%s\n",
+        ErrorReason(mProtectedError).c_str());
     return;
   }
-  // Another's index: its players and their slots stay as they are. The players this run
-  // knew beside it are not in this folder.
-  std::string slot = own->second;
-  disk.erase(name);
-  bool taken = !ownSlot && HasFiles(GetFolder() + slot);
-  for (const auto& entry : disk) taken = taken || entry.second == slot;
-  if (taken) slot = FreeSlotFileName(disk);
-  LOG(kLogPlain, "The player's folder holds a profile index this game did not write; the player joins its players "
-                 "as '%s'\n", slot.c_str());
-  disk.emplace(name, slot);
-  mProfiles = std::move(disk);
-  SaveDescription();
+  if (plan.writeIndex) SaveDescription();
+  for (const std::string& slot : plan.setAside)
+    if (!MoveFileAside(GetFolder() + slot, ".bak"))
+      LOG(kLogError, "The slot file '%s' of no profile index could not be moved aside\n", slot.c_str());
 }
 
 // --- Selection and the map ---------------------------------------------------------------
@@ -322,6 +456,7 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
     LOG(kLogError, "The slot file '%s' is kept: its bytes could not be read\n", found->second.c_str());
   else
     RemoveFile(GetFolder() + found->second);
+  ForgetSlotBytes(found->second);
   mProfiles.erase(found);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "basic/source/win32/cService.h"
 
@@ -48,12 +49,26 @@ class cProfileManager : public cSingleton<cProfileManager> {
   bool Delete(const std::u16string& name);
   // False, logged, when the index could not be written.
   bool SaveDescription();
-  // Before the profile's slot is written: the index on disk names it (as the current
-  // player, when it is), so that the next start finds it. Written anew where the folder
-  // has none; one this run did not write (the folder replaced meanwhile) keeps its own
-  // players, and the profile joins them on a slot no other uses. A damaged or unreadable
-  // index is left as it is.
-  void ListInIndex(const cProfile& profile);
+  // What a save of one profile writes, worked out from what the folder holds before
+  // anything is written. The slot goes first, then the index, then what is set aside, so
+  // that a kill between any two steps leaves a folder the next start handles and no
+  // record written over.
+  struct cSavePlan {
+    std::string slot;             // the slot file the record goes to
+    bool writeIndex = false;      // the index is written once the slot is
+    bool indexAside = false;      // the folder's index cannot be used: kept as ".bak" first
+    ProfileMap profiles;          // the players the index lists afterwards
+    std::vector<std::string> setAside;  // slot files of no index, kept as ".bak" last
+  };
+  // False, logged, when the profile must not be saved now (its name is not listed, or the
+  // folder's index cannot be read).
+  bool PlanSave(const cProfile& profile, cSavePlan& plan);
+  // After the slot was written: the index and the files set aside.
+  void FinishSave(const cSavePlan& plan);
+  // The bytes of a slot file as this run last read or wrote them: only such a file is
+  // written over.
+  void NoteSlotBytes(const std::string& slot, std::string bytes);
+  void ForgetSlotBytes(const std::string& slot);
   void LoadDescription();
   void SetCheatMode(bool request);
 
@@ -85,11 +100,22 @@ class cProfileManager : public cSingleton<cProfileManager> {
   cIndexFile ReadIndexFile(cMemoryStream& content, ProfileMap& profiles, std::u16string& current) const;
   // False when the content is damaged (a length or count past the end, a bad slot name).
   bool ReadIndex(cStream& stream, ProfileMap& profiles, std::u16string& current) const;
-  void WriteIndex(cStream& stream);
+  void WriteIndex(cStream& stream, const ProfileMap& profiles);
   // The smallest slot file name free in the map and on disk.
   std::string FreeSlotFileName(const ProfileMap& profiles) const;
   // Moves every slot file and the index aside: none of them is used again.
   void SetAsideOldFiles(bool indexToo);
+  enum class cSlotFile { kMissing, kOwn, kForeign };
+  // kOwn: the file holds the bytes this run last read or wrote under that name.
+  cSlotFile SlotFileState(const std::string& slot) const;
+  // The file's content as SaveDescription writes it, for the given map.
+  std::string IndexFileBytes(const ProfileMap& profiles);
+  // Before the index is written: one in the folder that this run did not write is never
+  // written over blind. A damaged one goes aside as ".bak", a readable one's players join
+  // the map; false, logged, when it cannot be read or moved aside.
+  bool AdoptIndexOnDisk();
+  // A name for the folder's own record of a player this run also has: free in the map.
+  static std::u16string FreeNameFor(const std::u16string& name, const ProfileMap& profiles);
   void UpdateCheat();
 
   ProfileMap mProfiles;
@@ -99,6 +125,7 @@ class cProfileManager : public cSingleton<cProfileManager> {
   cProfile* mCurrent = nullptr;  // owned
   std::u16string mStoredCurrent;  // the current name the last index read gave
   std::string mIndexOnDisk;       // the index's bytes as this run last read or wrote them
+  std::map<std::string, std::string> mSlotBytes;  // slot file -> its bytes as this run last read or wrote them
   std::string mProduct;
   std::string mDeveloper;
   bool mCheat = false;

@@ -1,12 +1,15 @@
 // One save of the profile, the profile index or the settings, with a fault of the file
 // system injected at one step, for the save fault tests.
-// save_child <data root> <slot|index|settings> <operation number|none> <occurrence> <fail|kill|start>
+// save_child <data root> <slot|index|settings|replaced> <operation number|none> <occurrence> <fail|kill|start>
+//            [the folder that replaces the player's, for "replaced"]
 //   fail:  the step fails; exit 0 saved, 1 failed, 2 saved although the step failed.
 //   kill:  the process ends at the step (exit status platform::kFaultExitStatus).
 //   start: no save, only a start on what the folder holds (which tidies up), exit 0.
 // The parent lays out the old files; "none" saves with no fault, giving the new files.
+// "replaced" saves the slot once the player's folder has been replaced by another.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "basic/source/cStream.h"
@@ -73,7 +76,15 @@ int main(int argc, char** argv) {
   auto* current = static_cast<BulkProfile*>(manager->GetCurrent());
   if (!current) return 3;
   if (operation != "none") platform::AddFileFaultForTesting(fault);
-  if (what == "slot") {
+  if (what == "replaced") {
+    if (argc < 7) return 3;
+    const std::string folder = root + "/Nimbrel/Kelvarin_OskamereWQ";
+    std::error_code error;
+    std::filesystem::rename(folder, root + "/ours.away", error);
+    if (!error) std::filesystem::rename(argv[6], folder, error);
+    if (error) return 3;
+  }
+  if (what == "slot" || what == "replaced") {
     current->bytes.assign(150000, 'n');
     Finish(current->Save());
   }

@@ -53,6 +53,7 @@ class DialogManager : public GameFixture {
     CreateProfile(u"Ann");
     StartGame({"-form", "form"});
     ASSERT_TRUE(started);
+    ASSERT_NE(Record(), nullptr);
     dialogs = std::make_unique<cDialogManager>();
   }
   void TearDown() override {
@@ -235,6 +236,41 @@ TEST_F(DialogManager, AClearWhileTheWindowLeavesStillEndsTheDialogue) {
   EXPECT_FALSE(DialogEndFired());
   Step();
   EXPECT_TRUE(DialogEndFired());
+}
+
+// The end a cut dialogue owes is its player's: never fired in another player's game, even
+// one whose record the allocator put at the same address, and fired once its player plays.
+TEST_F(DialogManager, ACutDialoguesEndFiresInItsPlayersGameAlone) {
+  for (bool sameAddress : {true, false}) {
+    SCOPED_TRACE(sameAddress ? "Bo's record where Ann's was" : "Bo's record made by a switch");
+    BindDialogEnd();
+    Queue("test", "crab");
+    Step();
+    Step();
+    Step(true);
+    ASSERT_TRUE(Record()->mDialogQueue.empty());
+    dialogs->Clear();
+    cProfileManager* manager = cProfileManager::Instance();
+    if (sameAddress) {
+      Record()->SetName(u"Bo");
+    } else {
+      ASSERT_TRUE(manager->Create(u"Bo"));
+      ASSERT_EQ(Record()->GetName(), u"Bo");
+      BindDialogEnd();
+    }
+    Step();
+    Step();
+    EXPECT_FALSE(DialogEndFired()) << "Ann's dialogue end fired in Bo's game";
+    if (sameAddress) {
+      Record()->SetName(u"Ann");
+    } else {
+      manager->Select(u"Ann");
+      ASSERT_EQ(Record()->GetName(), u"Ann");
+      EXPECT_FALSE(DialogEndFired()) << "saved with the end still owed";
+    }
+    Step();
+    EXPECT_TRUE(DialogEndFired()) << "Ann plays again: her dialogue ends";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The player's folder taken away under the running game (deleted, or its parent moved
-// away): the next saves make it anew with what a start needs, and the next start on it
+// The player's folder taken away under the running game (deleted, its parent moved away,
+// or replaced by another player's whose index cannot be used): the next saves make it
+// anew with what a start needs, keep the other player's files, and the next start on it
 // finds the player and goes on with the game saved.
 #include <gtest/gtest.h>
 
@@ -41,10 +42,26 @@ int Held(const char* item) {
   return 0;
 }
 
+enum class Gone { kDeleted, kParentMoved, kReplaced };
+
 struct GoneCase {
   const char* name;
-  bool parent;  // the data home's "Nimbrel" moved away; else the player's folder deleted
+  Gone how;  // replaced: by another player's folder whose index has one byte changed
 };
+
+// The other player's files: an index with a byte changed after its checksum, and a slot.
+const std::map<std::string, std::string>& TheirFiles() {
+  static const std::map<std::string, std::string> files = [] {
+    // Version 1, no current name, one entry: "Bob" on slot0.slot.
+    const std::string content("\x01\0\0\0\0\0\0\0\x01\0\0\0\x03\0\0\0B\0o\0b\0\x0a\0\0\0slot0.slot", 36);
+    std::uint64_t sum = 0;
+    for (unsigned char byte : content) sum += byte;
+    std::string index = std::string(reinterpret_cast<const char*>(&sum), 8) + content;
+    index[12] ^= 1;
+    return std::map<std::string, std::string>{{"profile_desc.info", index}, {"slot0.slot", "Bob's record"}};
+  }();
+  return files;
+}
 
 void PrintTo(const GoneCase& c, std::ostream* out) { *out << c.name; }
 
@@ -66,12 +83,16 @@ TEST_P(FolderGone, TheNextStartFindsThePlayerAndGoesOn) {
       const fs::path folder = PlayerFolder();
       below = folder.string().substr(session.DataRoot().size());
       std::error_code error;
-      if (c.parent)
+      if (c.how == Gone::kParentMoved)
         fs::rename(folder.parent_path().parent_path(), session.DataRoot() + "Nimbrel.away", error);
       else
         fs::remove_all(folder, error);
       ASSERT_FALSE(error) << error.message();
       ASSERT_FALSE(fs::exists(folder));
+      if (c.how == Gone::kReplaced) {
+        fs::create_directories(folder);
+        for (const auto& file : TheirFiles()) std::ofstream(folder / file.first, std::ios::binary) << file.second;
+      }
     });
     // The round's key into the bar, then the path to the lighthouse: the shore's save.
     session.FindInTheRound("demo_shore", {"shell_a", "starfish", "shell_b", "bottle", "feather"});
@@ -81,8 +102,9 @@ TEST_P(FolderGone, TheNextStartFindsThePlayerAndGoesOn) {
       return Held("key") == 1 && GameSession::Panel()->GetItemTrails().empty() && !cItemsFoundWindow::Current();
     }, 300);
     session.ClickObject("demo_shore\\path");
-    session.WaitUntil("the lighthouse, saved", []() {
-      return GameSession::IsCurrent("demo_lighthouse") && fs::exists(PlayerFolder() / "slot0.slot");
+    const char* saved = c.how == Gone::kReplaced ? "profile_desc.info.bak" : "slot0.slot";
+    session.WaitUntil("the lighthouse, saved", [saved]() {
+      return GameSession::IsCurrent("demo_lighthouse") && fs::exists(PlayerFolder() / saved);
     }, 900);
     session.Do([&]() {
       std::error_code error;
@@ -92,7 +114,15 @@ TEST_P(FolderGone, TheNextStartFindsThePlayerAndGoesOn) {
     EXPECT_EQ(session.Run("", 6000), 0);
     ASSERT_EQ(session.Failure(), "") << session.LogText();
   }
-  ASSERT_EQ(files.count("slot0.slot"), 1u);
+  if (c.how == Gone::kReplaced) {
+    // Kept as a start keeps what it cannot use, never written over.
+    for (const auto& file : TheirFiles()) {
+      EXPECT_EQ(files[file.first + ".bak"], file.second) << file.first;
+      EXPECT_NE(files[file.first], file.second) << file.first;
+    }
+  } else {
+    ASSERT_EQ(files.count("slot0.slot"), 1u);
+  }
 
   GameSession session;
   for (const auto& file : files) {
@@ -117,7 +147,9 @@ TEST_P(FolderGone, TheNextStartFindsThePlayerAndGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FolderGone,
-                         ::testing::Values(GoneCase{"Deleted", false}, GoneCase{"ItsParentMovedAway", true}),
+                         ::testing::Values(GoneCase{"Deleted", Gone::kDeleted},
+                                           GoneCase{"ItsParentMovedAway", Gone::kParentMoved},
+                                           GoneCase{"ReplacedByAnothersWithADamagedIndex", Gone::kReplaced}),
                          [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

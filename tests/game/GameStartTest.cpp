@@ -198,12 +198,36 @@ TEST_F(GameStart, LoadWithoutAProfileIsLoggedAndPlaysTheIntro) {
   for (int i = 0; i < 3; ++i) Frame();  // the game flow never runs without a record
 }
 
-TEST_F(GameStart, LoadWithAProfileEntersTheGame) {
+// Only a game to continue is entered; a record with nothing to resume (a player listed
+// whose slot is gone, one never saved) plays as without the option, never a black screen.
+struct LoadCase {
+  const char* what;
+  const char* location;
+  const char* comic;
+  bool entered;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.what; }
+
+class LoadStart : public GameStart, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadStart, EntersTheGameOnlyWithSomethingToResume) {
+  const LoadCase& c = GetParam();
   CreateProfile(u"Tester");
+  ASSERT_NE(Record(), nullptr);
+  Record()->mLocationToRun = c.location;
+  if (c.comic) Record()->mComicsQueue.push_back(c.comic);
   StartGame({"-load"});
-  EXPECT_TRUE(game->IsInGame());
-  EXPECT_EQ(Intro(), nullptr);
+  EXPECT_EQ(game->IsInGame(), c.entered);
+  EXPECT_EQ(Intro() == nullptr, c.entered);
+  EXPECT_EQ(LogText().find("-load: 'Tester' has no game to continue") == std::string::npos, c.entered);
 }
+
+INSTANTIATE_TEST_SUITE_P(Game, LoadStart,
+                         ::testing::Values(LoadCase{"a place to go on in", "demo_shore", nullptr, true},
+                                           LoadCase{"comics to show", "", "page_1", true},
+                                           LoadCase{"nothing to resume", "", nullptr, false}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) { return CaseName(info.param.what); });
 
 TEST_F(GameStart, AMoviePlaysInTheMovieWindow) {
   AddScene("movie_player", "<object name=\"player\" marker=\"movie\"/>");

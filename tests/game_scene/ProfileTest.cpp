@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,9 +157,10 @@ TEST_F(Profiles, ProgressSurvivesARestart) {
   Current()->score = 7;
   Current()->Save();
   Start();
-  EXPECT_EQ(CurrentName(), u"Bob");
+  ASSERT_EQ(CurrentName(), u"Bob");
   EXPECT_EQ(Current()->score, 7);
   cProfileManager::Instance()->Select(u"Anna");
+  ASSERT_EQ(CurrentName(), u"Anna");
   EXPECT_EQ(Current()->score, 41);
   EXPECT_TRUE(Current()->IsReadOk());
 }
@@ -256,6 +258,7 @@ TEST_F(Profiles, AShortSlotResetsTheGameAndKeepsTheDamagedFile) {
   EXPECT_EQ(ReadFileText(File("slot0.slot.bad")), SlotBytes(77).substr(0, 6));
   // A missing slot file is a new game, neither saved nor reported.
   manager->Select(u"B");
+  ASSERT_EQ(CurrentName(), u"B");
   EXPECT_FALSE(Current()->WasReset());
   EXPECT_FALSE(Current()->IsReadOk());
   EXPECT_FALSE(FileExists(File("slot1.slot")));
@@ -312,7 +315,7 @@ TEST_F(Profiles, AnIndexThatCannotBeReadOrWrittenIsNotDamage) {
       EXPECT_EQ(manager->IsUnreadableUntold(), !c.readable);
       EXPECT_EQ(manager->IsIndexProtected(), !c.readable);
       if (c.readable) {
-        EXPECT_EQ(CurrentName(), u"A");
+        ASSERT_EQ(CurrentName(), u"A");
         EXPECT_EQ(Current()->score, 3);
       } else {
         EXPECT_TRUE(Names().empty());
@@ -369,6 +372,7 @@ TEST_F(Profiles, ARefusedRecordIsKeptAsideBeforeTheFreshGameIsSaved) {
   const std::string wrongMagic = Le(std::uint32_t{1}) + Le(std::int32_t{9});
   WriteFileText(File("slot0.slot"), wrongMagic);
   Start();
+  ASSERT_NE(Current(), nullptr);
   EXPECT_TRUE(Current()->WasReset());
   EXPECT_EQ(ReadFileText(File("slot0.slot.bad")), wrongMagic);
   EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(0));
@@ -404,40 +408,69 @@ TEST_F(Profiles, RenameKeepsTheSlotAndRefusesTakenNames) {
 }
 
 // The player's folder replaced under the running game before its next save: that save
-// leaves an index by which the next start finds the player and continues its game, and
-// every file the new folder held that was not the player's keeps its bytes.
+// leaves an index by which the next start finds the player and continues its game, writes
+// over no file it did not write, and leaves every record of the folder where a start
+// finds it: listed still, or set aside as ".bak" where the start would set it aside.
 TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
   using Files = std::vector<std::pair<std::string, std::string>>;
+  using Entries = std::map<std::u16string, std::string>;
+  const std::string damaged = [] {
+    std::string index = IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}});
+    index[12] ^= 1;
+    return index;
+  }();
+  const std::string kRunsIndex = "(the index as this run wrote it)";
   const struct {
     const char* what;
-    Files folder;  // what the folder holds once replaced
-    std::vector<std::u16string> names;
+    Files folder;     // what the folder holds once replaced
+    Entries entries;  // what the next start lists
     const char* slot;  // the player's slot after the save
+    bool indexAside;   // the folder's index kept as ".bak"
   } cases[] = {
       // Without an index of its own the folder is this run's: its players stay known.
-      {"deleted", {}, {u"Ann", u"Tester"}, "slot0.slot"},
-      {"its index deleted", {{"slot0.slot", SlotBytes(5)}, {"slot1.slot", SlotBytes(6)}}, {u"Ann", u"Tester"},
-       "slot0.slot"},
+      {"deleted", {}, {{u"Ann", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
+      // A slot name taken by a file this run did not write gives a free name.
+      {"the player's slot replaced", {{"profile_desc.info", kRunsIndex}, {"slot0.slot", SlotBytes(5)}},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", false},
+      // Slots of no index are set aside as a start sets them aside; none is written over.
+      {"its index deleted", {{"slot0.slot", SlotBytes(5)}, {"slot1.slot", SlotBytes(6)}},
+       {{u"Ann", "slot2.slot"}, {u"Tester", "slot3.slot"}}, "slot3.slot", false},
       // The players of an index of its own and this one; the others this run knew are not
       // in this folder.
       {"another's, the player's slot free",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot1.slot", SlotBytes(1)}},
-       {u"Bob", u"Tester"}, "slot0.slot"},
+       {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
       {"another's, the player's slot taken",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}})},
         {"slot0.slot", SlotBytes(1)}, {"slot2.slot", SlotBytes(2)}},
-       {u"Bob", u"Cy", u"Tester"}, "slot1.slot"},
+       {{u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}, {u"Tester", "slot1.slot"}}, "slot1.slot", false},
       {"another's, a file nobody lists on the player's slot",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot0.slot", SlotBytes(7)}},
-       {u"Bob", u"Tester"}, "slot2.slot"},
+       {{u"Bob", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", false},
+      // The folder's own record of the name stays listed, under another name.
       {"another's, the player on a slot of its own",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Tester", "slot3.slot"}})},
         {"slot0.slot", SlotBytes(1)}, {"slot3.slot", SlotBytes(3)}},
-       {u"Bob", u"Tester"}, "slot1.slot"},
-      {"another's naming the player, another current",
+       {{u"Bob", "slot0.slot"}, {u"Tester", "slot1.slot"}, {u"Tester (2)", "slot3.slot"}}, "slot1.slot", false},
+      {"another's naming the player on its slot, another record there",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}})},
         {"slot0.slot", SlotBytes(4)}, {"slot1.slot", SlotBytes(1)}},
-       {u"Bob", u"Tester"}, "slot0.slot"},
+       {{u"Bob", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"Tester (2)", "slot0.slot"}}, "slot2.slot", false},
+      // A copy of this run's record is the player's own: no second entry.
+      {"another's naming the player on its slot, this run's record there",
+       {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}})},
+        {"slot0.slot", SlotBytes(0)}, {"slot1.slot", SlotBytes(1)}},
+       {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
+      // An index that cannot be used goes aside with its slots, as at a start.
+      {"another's, one byte changed", {{"profile_desc.info", damaged}, {"slot0.slot", SlotBytes(1)}},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
+      {"another's, of another version",
+       {{"profile_desc.info", IndexFile(2, u"Bob", {{u"Bob", "slot0.slot"}})}, {"slot0.slot", SlotBytes(1)}},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
+      {"another's, cut short",
+       {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}}).substr(0, 20)},
+        {"slot0.slot", SlotBytes(1)}},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,22 +481,90 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
     ASSERT_TRUE(manager->Create(u"Tester"));
     ASSERT_TRUE(manager->Create(u"Ann"));
     manager->Select(u"Tester");
+    const std::string runsIndex = ReadFileText(File("profile_desc.info"));
     std::filesystem::remove_all(Folder(), error);
     if (!c.folder.empty()) CreateDirectoryRecursive(Folder() + "/");
-    for (const auto& file : c.folder) WriteFileText(File(file.first), file.second);
+    for (const auto& file : c.folder)
+      WriteFileText(File(file.first), file.second == kRunsIndex ? runsIndex : file.second);
+    ASSERT_NE(Current(), nullptr);
     Current()->score = 9;
     EXPECT_TRUE(Current()->Save());
+    EXPECT_EQ(ReadFileText(File(c.slot)), SlotBytes(9));
+    // Every file the folder held keeps its bytes, at its name or set aside beside it.
+    for (const auto& file : c.folder) {
+      // The player's slot is written over only where it holds this run's own record.
+      if ((file.first == "profile_desc.info" && !c.indexAside) || file.first == c.slot) continue;
+      const bool there = FileExists(File(file.first)) && ReadFileText(File(file.first)) == file.second;
+      EXPECT_TRUE(there || ReadFileText(File(file.first + ".bak")) == file.second) << file.first;
+    }
+    EXPECT_EQ(FileExists(File("profile_desc.info.bak")), c.indexAside);
 
     manager = Start();
-    EXPECT_EQ(Names(), c.names);
+    Entries entries(manager->GetProfiles().begin(), manager->GetProfiles().end());
+    EXPECT_EQ(entries, c.entries);
+    ASSERT_NE(Current(), nullptr);
     EXPECT_EQ(CurrentName(), u"Tester");
     EXPECT_EQ(manager->GetSlotFileName(u"Tester"), c.slot);
     EXPECT_EQ(Current()->score, 9);
     EXPECT_FALSE(manager->IsCorrupted());
-    for (const auto& file : c.folder) {
-      if (file.first == c.slot || file.first == "profile_desc.info") continue;
-      EXPECT_EQ(ReadFileText(File(file.first)), file.second) << file.first;
-    }
+    // The records the folder lists are the folder's own.
+    for (const auto& entry : entries)
+      for (const auto& file : c.folder)
+        if (entry.first != u"Tester" && file.first == entry.second) {
+          EXPECT_EQ(ReadFileText(File(file.first)), file.second) << file.first;
+        }
+  }
+}
+
+// An index out of reach mid-run may name any slot: the save writes nothing and a later
+// one, the index back in reach, saves the game.
+TEST_F(Profiles, ASaveWritesNothingWhileTheIndexCannotBeRead) {
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Tester"));
+  ASSERT_NE(Current(), nullptr);
+  const std::string index = ReadFileText(File("profile_desc.info"));
+  Current()->score = 9;
+  {
+    FileFaultScope unreadable(FileOperation::kOpenRead, "profile_desc.info", 0, FileError::kNoAccess);
+    EXPECT_FALSE(Current()->Save());
+  }
+  EXPECT_FALSE(FileExists(File("slot0.slot")));
+  EXPECT_EQ(ReadFileText(File("profile_desc.info")), index);
+  EXPECT_TRUE(Current()->Save());
+  EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(9));
+}
+
+// The index written with no player to save (a new player made once the last was deleted):
+// one the folder got from elsewhere meanwhile is not written over blind.
+TEST_F(Profiles, AnIndexThisRunDidNotWriteIsNeverWrittenOverBlind) {
+  using Entries = std::map<std::u16string, std::string>;
+  const std::string theirs = IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Zed", "slot2.slot"}});
+  std::string damaged = theirs;
+  damaged[14] ^= 1;
+  const struct {
+    const char* what;
+    std::string index;
+    Entries entries;
+  } cases[] = {
+      {"another's", theirs, {{u"Bob", "slot0.slot"}, {u"Zed", "slot1.slot"}, {u"Zed (2)", "slot2.slot"}}},
+      {"damaged", damaged, {{u"Zed", "slot1.slot"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code error;
+    std::filesystem::remove_all(Folder(), error);
+    CreateDirectoryRecursive(Folder() + "/");
+    cProfileManager* manager = Start();
+    ASSERT_TRUE(manager->Create(u"Ann"));
+    ASSERT_TRUE(manager->Delete(u"Ann"));
+    ASSERT_EQ(manager->GetCurrent(), nullptr);
+    WriteFileText(File("profile_desc.info"), c.index);
+    WriteFileText(File("slot0.slot"), SlotBytes(1));
+    ASSERT_TRUE(manager->Create(u"Zed"));
+    manager = Start();
+    EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), c.entries);
+    EXPECT_EQ(ReadFileText(File("profile_desc.info.bak")), c.index == damaged ? damaged : std::string());
+    EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(1));
   }
 }
 
@@ -477,17 +578,8 @@ TEST_F(Profiles, ASaveAfterARenameKeepsTheSlot) {
   manager = Start();
   EXPECT_EQ(Names(), std::vector<std::u16string>{u"Tess"});
   EXPECT_EQ(manager->GetSlotFileName(u"Tess"), "slot0.slot");
+  ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->score, 9);
-}
-
-// An index that cannot be used is the next start's to set aside: a save never writes over it.
-TEST_F(Profiles, ASaveLeavesADamagedIndexAsItIs) {
-  cProfileManager* manager = Start();
-  ASSERT_TRUE(manager->Create(u"Tester"));
-  const std::string damaged = IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}}).substr(0, 20);
-  WriteFileText(File("profile_desc.info"), damaged);
-  EXPECT_TRUE(Current()->Save());
-  EXPECT_EQ(ReadFileText(File("profile_desc.info")), damaged);
 }
 
 TEST_F(Profiles, CheatModeFollowsTheProfileUnlessRequested) {

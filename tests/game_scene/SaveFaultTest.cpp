@@ -6,10 +6,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "basic/source/cStream.h"
+#include "basic/source/win32/Folders.h"
+#include "game_scene/source/cProfile.h"
+#include "game_scene/source/cProfileManager.h"
 #include "platform/sys/files.h"
 #include "support/TempFolder.h"
 
@@ -40,9 +46,10 @@ void LayOut(const TempFolder& root) {
 
 // The child's exit status.
 int RunChild(const TempFolder& root, const std::string& what, const std::string& operation, int occurrence,
-             const std::string& mode) {
+             const std::string& mode, const std::string& replacement = "") {
   std::string program = VELMORA_BUILD_DIR "/tests/save_child";
   std::vector<std::string> words = {program, root.Path(), what, operation, std::to_string(occurrence), mode};
+  if (!replacement.empty()) words.push_back(replacement);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -111,5 +118,159 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults,
                          ::testing::Values(SaveCase{"slot", "slot0.slot"}, SaveCase{"index", "profile_desc.info"},
                                            SaveCase{"settings", "config.xml"}),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.what); });
+
+// The player's folder emptied, or replaced by another player's, before a save, the process
+// killed at each step of that save in turn: every record of the other folder keeps its bytes (at its
+// name or kept as ".bak"), and the next start lists no player on a record not its own.
+using Files = std::map<std::string, std::string>;
+
+std::string IndexOf(std::uint32_t version, const std::vector<std::pair<std::u16string, std::string>>& entries) {
+  std::string content = Le32(version) + Wide(u"") + Le32(static_cast<std::uint32_t>(entries.size()));
+  for (const auto& entry : entries)
+    content += Wide(entry.first) + Le32(static_cast<std::uint32_t>(entry.second.size())) + entry.second;
+  std::uint64_t sum = 0;
+  for (unsigned char c : content) sum += c;
+  return std::string(reinterpret_cast<const char*>(&sum), 8) + content;
+}
+
+class WholeProfile : public cProfile {
+ public:
+  void OnAfterLoad() override {}
+  void OnAfterSave() override {}
+  void Write(cStream& stream) override { stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())); }
+  bool Read(cStream& stream) override {
+    bytes.assign(static_cast<std::size_t>(stream.GetSize()), '\0');
+    return stream.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
+  }
+  std::uint32_t GetBufferSize() const override { return 0; }
+  void Reset() override { bytes.clear(); }
+  std::string bytes;
+};
+
+cProfile* MakeWholeProfile() { return new WholeProfile; }
+
+// A start on the folder, as the game makes one: the players it lists, each with its slot's
+// bytes ("<none>" for no file).
+std::map<std::u16string, std::string> StartOn(const TempFolder& root) {
+  const std::string previous = GetAppDataPath();
+  SetAppDataPath(root.Path() + "/");
+  cProfileManager* manager = cProfileManager::Instance();
+  manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeWholeProfile, nullptr, 1);
+  std::map<std::u16string, std::string> players;
+  for (const auto& entry : manager->GetProfiles()) {
+    const std::string path = root.File("Nimbrel/Kelvarin_OskamereWQ/" + entry.second);
+    players[entry.first] = platform::PathExists(path) ? ReadFileText(path) : "<none>";
+  }
+  delete cProfileManager::Peek();
+  SetAppDataPath(previous);
+  return players;
+}
+
+struct ReplacedCase {
+  const char* name;
+  Files files;  // the other player's folder
+  bool indexKept;  // its index stays at its name (it can be read)
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* out) { *out << c.name; }
+
+class ReplacedFolder : public ::testing::TestWithParam<ReplacedCase> {};
+
+TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
+  const ReplacedCase& c = GetParam();
+  const std::string fresh(150000, 'n');
+  auto run = [&](TempFolder& root, const std::string& operation, int occurrence, const std::string& mode) {
+    LayOut(root);
+    const std::string theirs = root.File("theirs");
+    std::filesystem::create_directories(theirs);
+    for (const auto& file : c.files) WriteFileText(theirs + "/" + file.first, file.second);
+    return RunChild(root, "replaced", operation, occurrence, mode, theirs);
+  };
+  // What the folder holds once the save stopped, and what a start then finds; counts the
+  // points where a record was lost and where a player was listed on another's record.
+  int lost = 0, wrong = 0, unsaved = 0;
+  auto check = [&](const TempFolder& root) {
+    bool anyLost = false, anyWrong = false;
+    const std::string folder = root.File("Nimbrel/Kelvarin_OskamereWQ/");
+    for (const auto& file : c.files) {
+      if (file.first == "profile_desc.info" && c.indexKept) continue;
+      const bool there = platform::PathExists(folder + file.first) && ReadFileText(folder + file.first) == file.second;
+      const bool kept = there || ReadFileText(folder + file.first + ".bak") == file.second;
+      EXPECT_TRUE(kept) << file.first << " lost";
+      anyLost = anyLost || !kept;
+    }
+    const auto players = StartOn(root);
+    EXPECT_TRUE(Leftovers(root).empty());
+    // Listed with no slot, the player would greet a new game and "-load" find nothing.
+    const auto listed = players.find(u"A");
+    const bool noSlot = listed != players.end() && listed->second == "<none>";
+    EXPECT_FALSE(noSlot) << "the player listed with no slot";
+    unsaved += noSlot ? 1 : 0;
+    bool found = false;
+    for (const auto& player : players) {
+      const bool ours = player.second == fresh;
+      EXPECT_TRUE(!ours || player.first == u"A") << "the player's record under another's name";
+      anyWrong = anyWrong || (ours && player.first != u"A");
+      found = found || ours;
+      if (ours || player.second == "<none>") continue;
+      bool theirs = false;
+      for (const auto& file : c.files)
+        theirs = theirs || (file.first != "profile_desc.info" && file.second == player.second);
+      EXPECT_TRUE(theirs) << "a player listed on a record not its own: " << player.second.substr(0, 20);
+      anyWrong = anyWrong || !theirs;
+    }
+    lost += anyLost ? 1 : 0;
+    wrong += anyWrong ? 1 : 0;
+    return found;
+  };
+  {
+    TempFolder whole;
+    ASSERT_EQ(run(whole, "none", 0, "fail"), 0);
+    EXPECT_TRUE(check(whole)) << "the start finds the player saved";
+  }
+  const bool wholeSound = lost == 0 && wrong == 0 && unsaved == 0;
+  lost = wrong = unsaved = 0;
+  int points = 0, found = 0;
+  for (FileOperation step : {FileOperation::kOpenWrite, FileOperation::kWrite, FileOperation::kSync,
+                             FileOperation::kClose, FileOperation::kRename}) {
+    const std::string operation = std::to_string(static_cast<int>(step));
+    for (int occurrence = 1;; ++occurrence) {
+      SCOPED_TRACE("step " + operation + ", occurrence " + std::to_string(occurrence));
+      TempFolder killed;
+      const int status = run(killed, operation, occurrence, "kill");
+      if (status == 0) break;  // no such step left
+      ASSERT_EQ(status, platform::kFaultExitStatus);
+      ++points;
+      found += check(killed) ? 1 : 0;
+    }
+  }
+  EXPECT_GE(points, 2);
+  std::printf("%s: the whole save %s; %d kill points: the player found after %d, listed with no slot after %d, a "
+              "record lost after %d, a player on another's record after %d\n",
+              c.name, wholeSound ? "sound" : "NOT sound", points, found, unsaved, lost, wrong);
+}
+
+const std::string kBob = "Bob's record";
+const std::string kTheirA = "their A's record";
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, ReplacedFolder,
+    ::testing::Values(
+        ReplacedCase{"Emptied", {}, false},
+        ReplacedCase{"DamagedIndex",
+                     {{"profile_desc.info", IndexOf(1, {{u"Bob", "slot0.slot"}}).replace(9, 1, "\x7f")},
+                      {"slot0.slot", kBob}},
+                     false},
+        ReplacedCase{"AnotherVersion",
+                     {{"profile_desc.info", IndexOf(2, {{u"Bob", "slot0.slot"}})}, {"slot0.slot", kBob}}, false},
+        ReplacedCase{"NoIndex", {{"slot0.slot", kBob}}, false},
+        ReplacedCase{"AnothersIndex",
+                     {{"profile_desc.info", IndexOf(1, {{u"Bob", "slot0.slot"}})}, {"slot0.slot", kBob}}, true},
+        ReplacedCase{"AnothersListingThePlayer",
+                     {{"profile_desc.info", IndexOf(1, {{u"A", "slot3.slot"}, {u"Bob", "slot0.slot"}})},
+                      {"slot0.slot", kBob},
+                      {"slot3.slot", kTheirA}},
+                     true}),
+    [](const ::testing::TestParamInfo<ReplacedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
