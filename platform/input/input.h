@@ -2,8 +2,8 @@
 // foreground, non-exclusive devices.
 // Offers: 256 scan-code bytes (DirectInput scan codes from a fixed SDL table, 0x80 when
 // down), the key presses since the last read in the order made, each with what it typed,
-// four mouse buttons, the cursor position in a window's client pixels. Reads fail while
-// the program's window has no focus.
+// four mouse buttons with where each was pressed or let go, the cursor position in a
+// window's client pixels. Reads fail while the program's window has no focus.
 // A press and release that both fall between two reads still read as down once; every
 // press between two reads is in the list, however soon its key went up.
 // Test switches: injected keys, buttons, cursor position, focus and typed characters.
@@ -39,8 +39,16 @@ bool ReadKeyboard(std::uint8_t state[256], std::vector<KeyPress>* presses = null
 
 struct MouseButtons {
   std::uint8_t buttons[4] = {};  // 0x80 when down: primary, secondary, third, fourth
+  // Where the state each button reads began, in the window's client pixels as
+  // GetCursorClientPosition gives them: its first press since the last read when it reads
+  // down, its last release when it reads up. By the read the pointer may have gone on.
+  // Not placed when there was no such press or release over the window (a button held
+  // since before the last read, one pressed over another window).
+  float x[4] = {}, y[4] = {};
+  bool placed[4] = {};
 };
-bool ReadMouse(MouseButtons* buttons);
+// The positions are placed in the window's client pixels.
+bool ReadMouse(MouseButtons* buttons, WindowHandle window = nullptr);
 
 // Whether the system swaps the primary and secondary buttons.
 bool MouseButtonsSwapped();
@@ -64,6 +72,7 @@ std::uint8_t ScanCodeOfSdl(int sdlScancode);
 void InjectKey(std::uint8_t scanCode, bool down, bool repeat = false);
 // The window system's text event, which follows the press it belongs to.
 void InjectTextEvent(const std::string& utf8);
+// Made where the injected cursor is then (not placed without one).
 void InjectMouseButton(int button, bool down);
 // Replaces the real cursor until cleared.
 void InjectCursorPosition(float x, float y);

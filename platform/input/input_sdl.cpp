@@ -21,6 +21,16 @@ std::uint8_t gKeysDown[256] = {};
 std::uint8_t gKeysPressed[256] = {};  // went down since the last read
 std::uint8_t gButtonsDown[4] = {};
 std::uint8_t gButtonsPressed[4] = {};
+// Where a button went down or up: in an SDL window's coordinates, or at the injected
+// cursor, which is in the client pixels of whichever window reads it.
+struct ButtonPlace {
+  bool placed = false;
+  bool injected = false;
+  std::uint32_t window = 0;
+  float x = 0, y = 0;
+};
+ButtonPlace gFirstPress[4];  // since the last read
+ButtonPlace gLastRelease[4];
 std::u16string gTyped[256];
 std::uint8_t gLastKeyDown = 0;
 // Every press since the last read, in order; the last one may still wait for its text.
@@ -118,10 +128,16 @@ void TextEvent(const char* text) {
   gPressAwaitsText = false;
 }
 
-void ButtonEvent(int button, bool down) {
+void ButtonEvent(int button, bool down, const ButtonPlace& place) {
   if (button < 0 || button > 3) return;
   gButtonsDown[button] = down ? 0x80 : 0;
-  if (down) gButtonsPressed[button] = 0x80;
+  if (!down) {
+    gLastRelease[button] = place;
+    return;
+  }
+  // The read reports one press: the first since the read before.
+  if (!gButtonsPressed[button]) gFirstPress[button] = place;
+  gButtonsPressed[button] = 0x80;
 }
 
 int Watch(void*, SDL_Event* event) {
@@ -145,7 +161,14 @@ int Watch(void*, SDL_Event* event) {
         case SDL_BUTTON_X1: button = 3; break;
         default: break;
       }
-      ButtonEvent(button, event->type == SDL_MOUSEBUTTONDOWN);
+      // The pointer as SDL had it when the button moved: every motion before it is
+      // applied, none after.
+      ButtonPlace place;
+      place.placed = true;
+      place.window = event->button.windowID;
+      place.x = static_cast<float>(event->button.x);
+      place.y = static_cast<float>(event->button.y);
+      ButtonEvent(button, event->type == SDL_MOUSEBUTTONDOWN, place);
       break;
     }
     default:
@@ -194,12 +217,28 @@ bool ReadKeyboard(std::uint8_t state[256], std::vector<KeyPress>* presses) {
   return true;
 }
 
-bool ReadMouse(MouseButtons* buttons) {
-  std::lock_guard<std::mutex> guard(gInputLock);
-  if (!buttons || !HasFocus()) return false;
+bool ReadMouse(MouseButtons* buttons, WindowHandle window) {
+  ButtonPlace places[4];
+  {
+    std::lock_guard<std::mutex> guard(gInputLock);
+    if (!buttons || !HasFocus()) return false;
+    for (int i = 0; i < 4; ++i) {
+      buttons->buttons[i] = gButtonsDown[i] | gButtonsPressed[i];
+      if (!buttons->buttons[i]) places[i] = gLastRelease[i];
+      else if (gButtonsPressed[i]) places[i] = gFirstPress[i];
+      gButtonsPressed[i] = 0;
+    }
+  }
+  SDL_Window* sdl = SdlWindowOf(window);
+  const std::uint32_t windowId = sdl ? SDL_GetWindowID(sdl) : 0;
   for (int i = 0; i < 4; ++i) {
-    buttons->buttons[i] = gButtonsDown[i] | gButtonsPressed[i];
-    gButtonsPressed[i] = 0;
+    const ButtonPlace& place = places[i];
+    buttons->placed[i] = place.placed && (place.injected || (windowId != 0 && place.window == windowId));
+    if (!buttons->placed[i]) continue;
+    float x = place.x, y = place.y;
+    ClientToPicture(window, &x, &y);
+    buttons->x[i] = x;
+    buttons->y[i] = y;
   }
   return true;
 }
@@ -295,7 +334,12 @@ void InjectTextEvent(const std::string& utf8) {
 
 void InjectMouseButton(int button, bool down) {
   std::lock_guard<std::mutex> guard(gInputLock);
-  ButtonEvent(button, down);
+  ButtonPlace place;
+  place.placed = gCursorInjected;
+  place.injected = true;
+  place.x = gCursorX;
+  place.y = gCursorY;
+  ButtonEvent(button, down, place);
 }
 
 void InjectCursorPosition(float x, float y) {
@@ -328,7 +372,10 @@ void ResetInputForTests() {
     gKeysDown[i] = gKeysPressed[i] = 0;
     gTyped[i].clear();
   }
-  for (int i = 0; i < 4; ++i) gButtonsDown[i] = gButtonsPressed[i] = 0;
+  for (int i = 0; i < 4; ++i) {
+    gButtonsDown[i] = gButtonsPressed[i] = 0;
+    gFirstPress[i] = gLastRelease[i] = ButtonPlace();
+  }
   gLastKeyDown = 0;
   gPresses.clear();
   gPressAwaitsText = false;

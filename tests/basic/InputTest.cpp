@@ -104,10 +104,64 @@ TEST_F(InputTest, SwappedButtonsMakeTheRightButtonPrimary) {
   DestroyServices();
   platform::SetTestMouseButtonsSwapped(true);
   mInput = cWin32Input::Instance();
+  platform::InjectCursorPosition(20, 30);
   platform::InjectMouseButton(1, true);
+  platform::InjectCursorPosition(200, 300);
   mInput->Update(0.016f);
   EXPECT_TRUE(mInput->IsKeyDown(512));
   EXPECT_FALSE(mInput->IsKeyDown(513));
+  EXPECT_EQ(mInput->GetMousePosition().x, 20.0f) << "read where the primary button went down";
+}
+
+// A press or a release is read where it was made: the pointer may go on before the poll
+// (a quick hand, a busy machine), and a press and its release within one poll may lie apart.
+TEST_F(InputTest, EachPressAndReleaseIsReadWhereItWasMade) {
+  enum Kind { kMove, kDown, kUp, kRightDown };
+  struct Event {
+    Kind kind;
+    float x = 0, y = 0;
+  };
+  struct Read {
+    float x, y;
+    bool down;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::vector<Event>> polls;  // the events before each poll
+    std::vector<Read> reads;                // what each poll reads
+  } cases[] = {
+      {"a jump, the press, on again", {{{kMove, 100, 100}, {kDown}, {kMove, 300, 300}}, {}},
+       {{100, 100, true}, {300, 300, true}}},
+      {"a jump and the press, resting", {{{kMove, 100, 100}, {kDown}}, {}}, {{100, 100, true}, {100, 100, true}}},
+      {"a press and its release apart in one poll",
+       {{{kMove, 10, 20}, {kDown}, {kMove, 30, 40}, {kUp}, {kMove, 50, 60}}, {}, {}},
+       {{10, 20, true}, {30, 40, false}, {50, 60, false}}},
+      {"held over polls, let go elsewhere",
+       {{{kMove, 1, 1}, {kDown}, {kMove, 2, 2}}, {{kMove, 3, 3}}, {{kMove, 4, 4}, {kUp}, {kMove, 5, 5}}, {}},
+       {{1, 1, true}, {3, 3, true}, {4, 4, false}, {5, 5, false}}},
+      {"two presses and releases in one poll: the first press, the last release",
+       {{{kMove, 7, 7}, {kDown}, {kMove, 8, 8}, {kUp}, {kMove, 9, 9}, {kDown}, {kMove, 10, 10}, {kUp}, {kMove, 11, 11}},
+        {}},
+       {{7, 7, true}, {10, 10, false}}},
+      {"the right button", {{{kMove, 40, 50}, {kRightDown}, {kMove, 60, 70}}}, {{40, 50, false}}},
+  };
+  for (const auto& c : cases) {
+    platform::ResetInputForTests();
+    for (int i = 0; i < 3; ++i) mInput->Update(0.016f);  // nothing held from the case before
+    for (std::size_t poll = 0; poll < c.polls.size(); ++poll) {
+      for (const Event& event : c.polls[poll]) {
+        if (event.kind == kMove) platform::InjectCursorPosition(event.x, event.y);
+        else if (event.kind == kRightDown) platform::InjectMouseButton(1, true);
+        else platform::InjectMouseButton(0, event.kind == kDown);
+      }
+      mInput->Update(0.016f);
+      const Read& read = c.reads[poll];
+      EXPECT_EQ(mInput->GetMousePosition().x, read.x) << c.what << ", poll " << poll;
+      EXPECT_EQ(mInput->GetMousePosition().y, read.y) << c.what << ", poll " << poll;
+      EXPECT_EQ(mInput->IsKeyDown(512), read.down) << c.what << ", poll " << poll;
+    }
+    platform::InjectMouseButton(1, false);
+  }
 }
 
 TEST_F(InputTest, CursorPositionAndTypedTextOfEveryPressInOrder) {

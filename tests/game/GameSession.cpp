@@ -160,12 +160,16 @@ void GameSession::ClickAt(float x, float y) {
 
 void GameSession::PointTo(float x, float y) {
   mSteps.push_back([x, y]() {
-    int clientWidth = 0, clientHeight = 0;
-    platform::GetClientSize(cWin32Data::Instance()->GetWindow(), &clientWidth, &clientHeight);
-    const cRect screen = cDirectGraphics::Instance()->GetVirtualScreen();
-    platform::InjectCursorPosition(x * clientWidth / screen.Width(), (screen.Height() - y) * clientHeight / screen.Height());
+    PlacePointer(x, y);
     return true;
   });
+}
+
+void GameSession::PlacePointer(float x, float y) {
+  int clientWidth = 0, clientHeight = 0;
+  platform::GetClientSize(cWin32Data::Instance()->GetWindow(), &clientWidth, &clientHeight);
+  const cRect screen = cDirectGraphics::Instance()->GetVirtualScreen();
+  platform::InjectCursorPosition(x * clientWidth / screen.Width(), (screen.Height() - y) * clientHeight / screen.Height());
 }
 
 void GameSession::PressLeft() {

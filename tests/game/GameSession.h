@@ -69,6 +69,8 @@ class GameSession : public cGameLoopDriver, public cAppInterface {
   // pointer to the centre of the object's world bounds, shown or not (false without
   // bounds), and the left button, both taking effect at this frame's poll.
   static bool AimAt(cGameObject* object);
+  // The pointer to the point (scene units, y up), taking effect at this frame's poll.
+  static void PlacePointer(float x, float y);
   static void SetLeftButton(bool down);
   // Clicks the centre of an object shown or not (a part a minigame hit-tests where it
   // stands, hidden or not); fails only when it is missing or has no bounds.

@@ -385,7 +385,22 @@ TEST_F(GfxDevice, PresentKeepsThePicturesShapeAndThePointerFollowsIt) {
   GetCursorClientPosition(mWindow, &x, &y);
   EXPECT_EQ(x, 0.0f);
   EXPECT_EQ(y, 0.0f);
+
+  // A press is read where it was made, through the bars as the pointer is.
+  SetTestFocus(1);
+  InjectCursorPosition(32.0f, 32.0f);
+  InjectMouseButton(0, true);
+  InjectCursorPosition(0.0f, 16.0f);
+  MouseButtons buttons;
+  const bool read = ReadMouse(&buttons, mWindow);
+  SetTestFocus(-1);
+  ResetInputForTests();
   ClearInjectedCursorPosition();
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(buttons.placed[0]);
+  EXPECT_EQ(buttons.x[0], 8.0f);
+  EXPECT_EQ(buttons.y[0], 4.0f);
+  EXPECT_FALSE(buttons.placed[1]) << "a button that never moved";
 }
 
 // Input is read before the frame presents, so after each step of a resize (a drag,

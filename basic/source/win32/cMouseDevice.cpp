@@ -19,9 +19,10 @@ bool cMouseDevice::Create() {
 }
 
 void cMouseDevice::Poll(float frameTime) {
+  platform::WindowHandle window = cWin32Data::IsCreated() ? cWin32Data::Peek()->GetWindow() : nullptr;
   platform::MouseButtons buttons;
   bool read = false;
-  for (int attempt = 0; mCreated && attempt < 7 && !read; ++attempt) read = platform::ReadMouse(&buttons);
+  for (int attempt = 0; mCreated && attempt < 7 && !read; ++attempt) read = platform::ReadMouse(&buttons, window);
   mState.Swap();
   if (!read) {
     std::memcpy(mState.current, mState.previous, 4);
@@ -34,9 +35,21 @@ void cMouseDevice::Poll(float frameTime) {
   mState.current[4] = 0;
   mState.current[5] = 0;
 
-  platform::WindowHandle window = cWin32Data::IsCreated() ? cWin32Data::Peek()->GetWindow() : nullptr;
   platform::GetCursorClientPosition(window, &mPosition.x, &mPosition.y);
   mPosition.z = 0;
+  // A frame in which a button goes down or up is hit-tested where that happened, the
+  // primary button's first: by the poll the pointer may have gone on, and a press and its
+  // release within one poll may lie apart (the release then reads in the next frame).
+  if (read) {
+    const int buttonOf[4] = {mButton0Entry == 0 ? 0 : 1, mButton0Entry == 0 ? 1 : 0, 2, 3};
+    for (int entry = 0; entry < 4; ++entry) {
+      const int button = buttonOf[entry];
+      if (mState.current[entry] == mState.previous[entry] || !buttons.placed[button]) continue;
+      mPosition.x = buttons.x[button];
+      mPosition.y = buttons.y[button];
+      break;
+    }
+  }
 
   mTimer += frameTime;
   if (mTimer > kDoubleClickTime && mPresses > 0) mPresses = 0;

@@ -1,5 +1,6 @@
 // The mouse: entries 0-3 the primary, secondary, third and fourth button, 5 the double
-// click of the primary button; the cursor in client pixels of the program's window.
+// click of the primary button; the cursor in client pixels of the program's window, in a
+// frame where a button goes down or up the place where it did.
 #pragma once
 
 #include "basic/source/win32/cInputDevice.h"
