@@ -392,9 +392,13 @@ def pil_rgba(path):
 
 
 def ours(path):
+    """What image_dump made of the file: (width, height, RGBA bytes), the reason it was
+    refused, or None when it wrote neither (it ended before this file)."""
     if os.path.exists(path + ".refused"):
         with open(path + ".refused") as f:
             return f.read().strip()
+    if not os.path.exists(path + ".rgba"):
+        return None
     with open(path + ".rgba", "rb") as f:
         data = f.read()
     w, h = struct.unpack("<II", data[:8])
