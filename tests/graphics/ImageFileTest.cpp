@@ -235,6 +235,18 @@ class ImageFileTest : public GraphicsTest {
     }
   }
 
+  // The fixture NAME.jpg shows the pixels of NAME.rgb.png, ImageMagick's reading of it,
+  // each colour channel within 2.
+  void ExpectShownAsItsReading(const std::string& name) {
+    LogCapture log;
+    cDirectGraphicsTexture jpeg, expected;
+    ASSERT_TRUE(LoadTexture(jpeg, Fixture(name + ".jpg"))) << log.Text();
+    ASSERT_TRUE(LoadTexture(expected, Fixture(name + ".rgb.png")));
+    ASSERT_EQ(jpeg.GetImageWidth(), expected.GetImageWidth());
+    ASSERT_EQ(jpeg.GetImageHeight(), expected.GetImageHeight());
+    EXPECT_LE(WorstDifference(jpeg, expected), 2);
+  }
+
   // The bytes are refused, leaving no texture, with one log line that gives the reason.
   void ExpectRefused(const std::string& bytes, const std::string& reason) {
     LogCapture log;
@@ -455,14 +467,7 @@ TEST_F(ImageFileTest, CmykJpegsShowTheColoursOfTheStandardReader) {
   // Adobe's marker; each ".rgb.png" is ImageMagick's reading of it ("convert x.jpg x.rgb.png").
   for (const char* name : {"cmyk", "ycck", "cmyk_no_adobe"}) {
     SCOPED_TRACE(name);
-    cDirectGraphicsTexture jpeg, expected;
-    ASSERT_TRUE(LoadTexture(jpeg, Fixture(std::string(name) + ".jpg")));
-    ASSERT_TRUE(LoadTexture(expected, Fixture(std::string(name) + ".rgb.png")));
-    ASSERT_EQ(jpeg.GetImageWidth(), 16u);
-    ASSERT_EQ(jpeg.GetImageHeight(), 16u);
-    ASSERT_EQ(expected.GetImageWidth(), 16u);
-    ASSERT_EQ(expected.GetImageHeight(), 16u);
-    EXPECT_LE(WorstDifference(jpeg, expected), 2);
+    ExpectShownAsItsReading(name);
   }
 }
 
@@ -474,13 +479,7 @@ TEST_F(ImageFileTest, JpegsOfEverySamplingAndCodingShowImageMagicksPixels) {
   for (const char* name : {"colour_4x2", "colour_1x4", "colour_3x1", "colour_2x2_2x1_2x1", "cmyk_2x2",
                            "cmyk_2x1_progressive", "arith", "arith_progressive", "damaged"}) {
     SCOPED_TRACE(name);
-    LogCapture log;
-    cDirectGraphicsTexture jpeg, expected;
-    ASSERT_TRUE(LoadTexture(jpeg, Fixture(std::string(name) + ".jpg"))) << log.Text();
-    ASSERT_TRUE(LoadTexture(expected, Fixture(std::string(name) + ".rgb.png")));
-    ASSERT_EQ(jpeg.GetImageWidth(), expected.GetImageWidth());
-    ASSERT_EQ(jpeg.GetImageHeight(), expected.GetImageHeight());
-    EXPECT_LE(WorstDifference(jpeg, expected), 2);
+    ExpectShownAsItsReading(name);
   }
 }
 
