@@ -86,22 +86,34 @@ def scale_to(value, mask):
     return ((value * top + 127) // 255) << shift
 
 
+def same_run(values, at, most):
+    """How many values from `at` on are the same, `most` at the most."""
+    run = 1
+    while at + run < len(values) and run < most and values[at + run] == values[at]:
+        run += 1
+    return run
+
+
+def mixed_end(values, at, most):
+    """The end of the values from `at` on that are each unlike the next, `most` at the most."""
+    end = at
+    while end < len(values) and end - at < most and (end + 1 >= len(values) or values[end + 1] != values[end]):
+        end += 1
+    return end
+
+
 def rle8(rows, delta):
     out = bytearray()
     for n, row in enumerate(rows):
         x = 0
         while x < len(row):
-            run = 1
-            while x + run < len(row) and run < 255 and row[x + run] == row[x]:
-                run += 1
+            run = same_run(row, x, 255)
             if delta and row[x] == 0 and run >= 3 and x + run < len(row):
                 out += bytes([0, 2, run, 0])
             elif run >= 2:
                 out += bytes([run, row[x]])
             else:
-                end = x
-                while end < len(row) and end - x < 255 and (end + 1 >= len(row) or row[end + 1] != row[end]):
-                    end += 1
+                end = mixed_end(row, x, 255)
                 count = end - x
                 if count >= 3:
                     out += bytes([0, count]) + bytes(row[x:end]) + (b"\0" if count % 2 else b"")
@@ -119,15 +131,11 @@ def rle4(rows):
     for n, row in enumerate(rows):
         x = 0
         while x < len(row):
-            run = 1
-            while x + run < len(row) and run < 255 and row[x + run] == row[x]:
-                run += 1
+            run = same_run(row, x, 255)
             if run >= 2:
                 out += bytes([run, row[x] << 4 | row[x]])
             else:
-                end = x
-                while end < len(row) and end - x < 16 and (end + 1 >= len(row) or row[end + 1] != row[end]):
-                    end += 1
+                end = mixed_end(row, x, 16)
                 run = end - x
                 if run >= 3:
                     packed = pack_row(row[x:end], 4)[:(run + 1) // 2]
@@ -211,16 +219,12 @@ def tga_runs(values, size):
     out = bytearray()
     i = 0
     while i < len(values):
-        run = 1
-        while i + run < len(values) and run < 128 and values[i + run] == values[i]:
-            run += 1
+        run = same_run(values, i, 128)
         if run >= 2:
             out += bytes([0x80 | (run - 1)]) + values[i]
             i += run
             continue
-        end = i + 1
-        while end < len(values) and end - i < 128 and (end + 1 >= len(values) or values[end + 1] != values[end]):
-            end += 1
+        end = mixed_end(values, i, 128)
         out += bytes([end - i - 1]) + b"".join(values[i:end])
         i = end
     return bytes(out)
@@ -392,9 +396,13 @@ def pil_rgba(path):
 
 
 def ours(path):
+    """What image_dump made of the file: (width, height, RGBA bytes), the reason it was
+    refused, or None when it wrote neither (it ended before this file)."""
     if os.path.exists(path + ".refused"):
         with open(path + ".refused") as f:
             return f.read().strip()
+    if not os.path.exists(path + ".rgba"):
+        return None
     with open(path + ".rgba", "rb") as f:
         data = f.read()
     w, h = struct.unpack("<II", data[:8])

@@ -2,9 +2,9 @@
 """Makes JPEGs of every kind ordinary tools write (and damaged ones) and compares the
 pixels the game's reader shows with ImageMagick's, kind by kind.
 
-  python3 tools/compare_jpeg.py IMAGE_PIXELS [IMAGE_PIXELS_2 ...] [--work DIR] [--keep]
+  python3 tools/compare_jpeg.py IMAGE_DUMP [IMAGE_DUMP_2 ...] [--work DIR] [--keep]
 
-IMAGE_PIXELS is tools/image_pixels of a build; with two or more, one table per build (to
+IMAGE_DUMP is tools/image_dump of a build; with two or more, one table per build (to
 compare before and after a change). Needs /usr/bin/convert (ImageMagick), cjpeg and
 jpegtran (libjpeg-turbo-progs) and cc with libjpeg's headers for the CMYK and YCCK writer.
 A file is "same" when every channel of every pixel is within 2 of ImageMagick's (CMYK
@@ -17,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from compare_images import ours as dumped
 
 CONVERT = "/usr/bin/convert"
 
@@ -82,18 +84,9 @@ def run(args, **kw):
 
 
 def read_pnm(path):
-    """(width, height, rgb bytes) of a P5, P6 or P7 file."""
+    """(width, height, rgb bytes) of a P5 or P6 file."""
     with open(path, "rb") as f:
         data = f.read()
-    if data[:2] == b"P7":
-        header_end = data.index(b"ENDHDR\n") + 7
-        fields = dict(line.split(b" ", 1) for line in data[3:header_end - 7].split(b"\n") if b" " in line)
-        w, h, depth = int(fields[b"WIDTH"]), int(fields[b"HEIGHT"]), int(fields[b"DEPTH"])
-        pixels = data[header_end:]
-        rgb = bytearray()
-        for i in range(0, w * h * depth, depth):
-            rgb += pixels[i:i + 3] if depth >= 3 else pixels[i:i + 1] * 3
-        return w, h, bytes(rgb)
     parts, pos = [], 2
     while len(parts) < 3:
         while data[pos:pos + 1].isspace():
@@ -121,19 +114,28 @@ def magick(path, out):
     return read_pnm(out)
 
 
-def ours(tool, pairs):
+def ours(tool, paths):
     """Our reader's result per file: (width, height, rgb) or the refusal text, and ms."""
-    lines = "".join("%s %s\n" % pair for pair in pairs)
-    proc = subprocess.run([tool, "-t"], input=lines.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    proc = subprocess.run([tool, "-t"] + paths, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    ms = {}
+    for line in proc.stdout.decode(errors="replace").splitlines():
+        path, _, took = line.rpartition(": ")
+        ms[path] = float(took.split()[0])
     results = []
-    for (src, out), line in zip(pairs, proc.stdout.decode(errors="replace").splitlines()):
-        ms = float(line.rsplit(" ", 2)[-2]) if line.endswith(" ms") else 0.0
-        if line.startswith("shown"):
-            results.append((read_pnm(out), ms))
-        else:
-            results.append((line[len("refused: "):].rsplit(" ", 2)[0], ms))
-    while len(results) < len(pairs):
-        results.append(("the reader ended: " + proc.stderr.decode(errors="replace")[-200:], 0.0))
+    for path in paths:
+        result = dumped(path)
+        if result is None:
+            result = "the reader ended: " + proc.stderr.decode(errors="replace")[-200:]
+        elif not isinstance(result, str):
+            w, h, rgba = result
+            rgb = bytearray(w * h * 3)
+            for c in range(3):
+                rgb[c::3] = rgba[c::4]
+            result = w, h, bytes(rgb)
+        for made in (path + ".rgba", path + ".refused"):
+            if os.path.exists(made):
+                os.remove(made)
+        results.append((result, ms.get(path, 0.0)))
     return results
 
 
@@ -258,9 +260,8 @@ def make_files(work):
     return files
 
 
-def compare(tool, files, work, tag):
-    pairs = [(path, os.path.join(work, "%s_%d.pam" % (tag, i))) for i, (_, path) in enumerate(files)]
-    results = ours(tool, pairs)
+def compare(tool, files):
+    results = ours(tool, [path for _, path in files])
     table = {}
     refusals = {}
     for (kind, path), (result, ms) in zip(files, results):
@@ -282,9 +283,6 @@ def compare(tool, files, work, tag):
             row["same" if worst <= 2 else "differ"] += 1
             if worst > 2:
                 refusals.setdefault((kind, "differs (%d)" % worst), []).append(os.path.basename(path))
-        for f in (pairs[files.index((kind, path))][1],):
-            if os.path.exists(f):
-                os.remove(f)
     return table, refusals
 
 
@@ -312,8 +310,8 @@ def main():
         start = time.monotonic()
         MAGICK[path] = magick(path, os.path.join(work, "magick.ppm"))
         magick_ms[kind] = max(magick_ms.get(kind, 0.0), 1000 * (time.monotonic() - start))
-    for n, tool in enumerate(tools):
-        table, notes = compare(tool, files, work, "t%d" % n)
+    for tool in tools:
+        table, notes = compare(tool, files)
         print("## %s" % tool)
         cols = ["files", "same", "both refuse", "we refuse", "we show, IM refuses", "differ", "max ms"]
         print("| kind | " + " | ".join(cols) + " | IM max ms |")

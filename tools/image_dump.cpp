@@ -1,8 +1,10 @@
 // Reads image files as the game loads them and writes what it shows, for comparing the
 // image readers with other tools: for each FILE, FILE.rgba (width and height as two
 // little-endian 32-bit words, then R, G, B, A bytes, rows top-down) or FILE.refused (the
-// reason). Run: image_dump FILE...; image_dump --peak FILE... prints instead, for each
-// file, the process's peak resident memory before and after its load.
+// reason). Run: image_dump [-t] FILE...; -t also prints "FILE: N ms", the milliseconds of
+// each decode. image_dump --peak FILE... prints instead, for each file, the process's peak
+// resident memory before and after its load.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,23 +43,38 @@ long PeakKilobytes() {
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // llvmpipe locks up under the sanitizers' unwinding; a decode draws nothing anyway.
+  setenv("GALLIUM_DRIVER", "softpipe", 0);
+  bool peak = false, timed = false;
+  int first = 1;
+  for (; first < argc && argv[first][0] == '-'; ++first) {
+    if (std::strcmp(argv[first], "--peak") == 0) {
+      peak = true;
+    } else if (std::strcmp(argv[first], "-t") == 0) {
+      timed = true;
+    } else {
+      std::fprintf(stderr, "usage: image_dump [-t | --peak] FILE...\n");
+      return 2;
+    }
+  }
   if (!cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraImageDump", false) ||
       !cDirectGraphics::Instance()->CreateDevice(VideoMode(), cRect(0, 0, 64, 64), RequestedShaderVersions())) {
     std::fprintf(stderr, "image_dump: no graphics device\n");
     return 2;
   }
-  const bool peak = argc > 1 && std::strcmp(argv[1], "--peak") == 0;
-  for (int i = peak ? 2 : 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::ifstream file(argv[i], std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const long before = PeakKilobytes();
     platform::ImageInfo info;
     platform::Texture* texture = nullptr;
     std::string refusal;
+    const auto start = std::chrono::steady_clock::now();
     const platform::GfxResult result = platform::CreateTextureFromFileInMemory(
         GetD3DDevice(), bytes.data(), bytes.size(), platform::kDefaultSizeNonPow2, platform::kDefaultSizeNonPow2, 1, 0,
         platform::D3DFMT_UNKNOWN, platform::D3DPOOL_MANAGED, platform::kFilterNone, platform::kFilterNone, 0, &info,
         &texture, &refusal);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     const std::string path = argv[i];
     if (peak) {
       std::printf("%s: peak %ld KB before the load, %ld KB after%s\n", argv[i], before, PeakKilobytes(),
@@ -65,6 +82,7 @@ int main(int argc, char** argv) {
       if (texture) texture->Release();
       continue;
     }
+    if (timed) std::printf("%s: %.3f ms\n", argv[i], took.count());
     if (platform::Failed(result) || !texture) {
       WriteFile(path + ".refused", refusal + "\n");
       continue;
@@ -78,7 +96,7 @@ int main(int argc, char** argv) {
     std::string out;
     Put32(out, info.width);
     Put32(out, info.height);
-    if (platform::Failed(texture->LockRect(0, &locked, 0))) {
+    if (platform::Failed(texture->LockRect(0, &locked, platform::D3DLOCK_READONLY))) {
       WriteFile(path + ".refused", "(its texture could not be locked)\n");
       texture->Release();
       continue;

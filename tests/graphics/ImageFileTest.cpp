@@ -171,35 +171,15 @@ std::uint32_t RawTexel(cDirectGraphicsTexture& texture, std::uint32_t x, std::ui
 }
 
 std::uint32_t Texel(cDirectGraphicsTexture& texture, std::uint32_t x, std::uint32_t y) {
-  cTextureLock lock;
-  if (!texture.Lock(&lock, 0, false)) return 0;
-  std::uint32_t value;
-  std::memcpy(&value, static_cast<std::uint8_t*>(lock.bits) + static_cast<std::size_t>(lock.pitch) * y + 4 * x, 4);
-  texture.Unlock(0);
-  return value | 0xFF000000u;
+  return RawTexel(texture, x, y) | 0xFF000000u;
 }
 
-// Loads the bytes and compares every texel with `expected` (0xAARRGGBB, rows top-down),
-// alpha among them when `alpha`, each channel within `tolerance`.
-void ExpectPixels(const std::string& bytes, std::uint32_t width, std::uint32_t height,
-                  const std::vector<std::uint32_t>& expected, bool alpha, int tolerance = 0) {
-  cDirectGraphicsTexture texture;
-  cMemoryStream stream;
-  stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  stream.Seek(0, cStream::kBegin);
-  ASSERT_TRUE(texture.Load(stream, 0, platform::D3DPOOL_MANAGED));
-  ASSERT_EQ(texture.GetImageWidth(), width);
-  ASSERT_EQ(texture.GetImageHeight(), height);
-  EXPECT_EQ(texture.GetDesc().format, alpha ? platform::D3DFMT_A8R8G8B8 : platform::D3DFMT_X8R8G8B8);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const std::uint32_t got = alpha ? RawTexel(texture, x, y) : Texel(texture, x, y), want = expected[y * width + x];
-      int worst = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)));
-      EXPECT_LE(worst, tolerance) << std::hex << "x " << x << ", y " << y << ": 0x" << got << " for 0x" << want;
-    }
-  }
+// The largest difference of a channel, alpha among them, between two 0xAARRGGBB colours.
+int WorstChannel(std::uint32_t a, std::uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    worst = std::max(worst, std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)));
+  return worst;
 }
 
 std::string Fixture(const std::string& name) { return ReadFileText(VELMORA_FIXTURES "/images/" + name); }
@@ -214,16 +194,12 @@ std::string JpegWithBogusHuffmanTable() {
   return bytes;
 }
 
-// The largest difference of a channel between two textures of the same size.
+// The largest difference of a colour channel between two textures of the same size.
 int WorstDifference(cDirectGraphicsTexture& a, cDirectGraphicsTexture& b) {
   int worst = 0;
-  for (std::uint32_t y = 0; y < a.GetImageHeight(); ++y) {
-    for (std::uint32_t x = 0; x < a.GetImageWidth(); ++x) {
-      const std::uint32_t p = Texel(a, x, y), q = Texel(b, x, y);
-      for (int shift = 0; shift < 24; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
-    }
-  }
+  for (std::uint32_t y = 0; y < a.GetImageHeight(); ++y)
+    for (std::uint32_t x = 0; x < a.GetImageWidth(); ++x)
+      worst = std::max(worst, WorstChannel(Texel(a, x, y), Texel(b, x, y)));
   return worst;
 }
 
@@ -241,6 +217,36 @@ std::string JpegWithRepeatedScan(const char* fixture, int extra) {
 
 class ImageFileTest : public GraphicsTest {
  protected:
+  // Loads the bytes and compares every texel with `expected` (0xAARRGGBB, rows top-down),
+  // alpha among them when `alpha`, each channel within `tolerance`.
+  void ExpectPixels(const std::string& bytes, std::uint32_t width, std::uint32_t height,
+                    const std::vector<std::uint32_t>& expected, bool alpha, int tolerance = 0) {
+    cDirectGraphicsTexture texture;
+    ASSERT_TRUE(LoadTexture(texture, bytes));
+    ASSERT_EQ(texture.GetImageWidth(), width);
+    ASSERT_EQ(texture.GetImageHeight(), height);
+    EXPECT_EQ(texture.GetDesc().format, alpha ? platform::D3DFMT_A8R8G8B8 : platform::D3DFMT_X8R8G8B8);
+    for (std::uint32_t y = 0; y < height; ++y) {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint32_t got = alpha ? RawTexel(texture, x, y) : Texel(texture, x, y), want = expected[y * width + x];
+        EXPECT_LE(WorstChannel(got, want), tolerance)
+            << std::hex << "x " << x << ", y " << y << ": 0x" << got << " for 0x" << want;
+      }
+    }
+  }
+
+  // The fixture NAME.jpg shows the pixels of NAME.rgb.png, ImageMagick's reading of it,
+  // each colour channel within 2.
+  void ExpectShownAsItsReading(const std::string& name) {
+    LogCapture log;
+    cDirectGraphicsTexture jpeg, expected;
+    ASSERT_TRUE(LoadTexture(jpeg, Fixture(name + ".jpg"))) << log.Text();
+    ASSERT_TRUE(LoadTexture(expected, Fixture(name + ".rgb.png")));
+    ASSERT_EQ(jpeg.GetImageWidth(), expected.GetImageWidth());
+    ASSERT_EQ(jpeg.GetImageHeight(), expected.GetImageHeight());
+    EXPECT_LE(WorstDifference(jpeg, expected), 2);
+  }
+
   // The bytes are refused, leaving no texture, with one log line that gives the reason.
   void ExpectRefused(const std::string& bytes, const std::string& reason) {
     LogCapture log;
@@ -461,20 +467,7 @@ TEST_F(ImageFileTest, CmykJpegsShowTheColoursOfTheStandardReader) {
   // Adobe's marker; each ".rgb.png" is ImageMagick's reading of it ("convert x.jpg x.rgb.png").
   for (const char* name : {"cmyk", "ycck", "cmyk_no_adobe"}) {
     SCOPED_TRACE(name);
-    cDirectGraphicsTexture jpeg, expected;
-    ASSERT_TRUE(LoadTexture(jpeg, Fixture(std::string(name) + ".jpg")));
-    ASSERT_TRUE(LoadTexture(expected, Fixture(std::string(name) + ".rgb.png")));
-    ASSERT_EQ(jpeg.GetImageWidth(), 16u);
-    ASSERT_EQ(jpeg.GetImageHeight(), 16u);
-    int worst = 0;
-    for (std::uint32_t y = 0; y < 16; ++y) {
-      for (std::uint32_t x = 0; x < 16; ++x) {
-        const std::uint32_t a = Texel(jpeg, x, y), b = Texel(expected, x, y);
-        for (int shift = 0; shift < 24; shift += 8)
-          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-      }
-    }
-    EXPECT_LE(worst, 2);
+    ExpectShownAsItsReading(name);
   }
 }
 
@@ -486,13 +479,7 @@ TEST_F(ImageFileTest, JpegsOfEverySamplingAndCodingShowImageMagicksPixels) {
   for (const char* name : {"colour_4x2", "colour_1x4", "colour_3x1", "colour_2x2_2x1_2x1", "cmyk_2x2",
                            "cmyk_2x1_progressive", "arith", "arith_progressive", "damaged"}) {
     SCOPED_TRACE(name);
-    LogCapture log;
-    cDirectGraphicsTexture jpeg, expected;
-    ASSERT_TRUE(LoadTexture(jpeg, Fixture(std::string(name) + ".jpg"))) << log.Text();
-    ASSERT_TRUE(LoadTexture(expected, Fixture(std::string(name) + ".rgb.png")));
-    ASSERT_EQ(jpeg.GetImageWidth(), expected.GetImageWidth());
-    ASSERT_EQ(jpeg.GetImageHeight(), expected.GetImageHeight());
-    EXPECT_LE(WorstDifference(jpeg, expected), 2);
+    ExpectShownAsItsReading(name);
   }
 }
 
@@ -530,10 +517,7 @@ TEST_F(ImageFileTest, AMostlyFlatArithmeticCodedJpegIsShown) {
     std::uint32_t x, y, rgb;
   } points[] = {{20, 20, 0xFE0000}, {1000, 1500, 0x5F809F}, {2047, 2047, 0x5F809F}};
   for (const auto& p : points) {
-    const std::uint32_t texel = Texel(texture, p.x, p.y);
-    for (int shift = 0; shift < 24; shift += 8)
-      EXPECT_NEAR(static_cast<int>((texel >> shift) & 0xFF), static_cast<int>((p.rgb >> shift) & 0xFF), 2)
-          << p.x << ", " << p.y;
+    EXPECT_LE(WorstChannel(Texel(texture, p.x, p.y), 0xFF000000u | p.rgb), 2) << p.x << ", " << p.y;
   }
 }
 
