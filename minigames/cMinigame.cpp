@@ -90,6 +90,7 @@ cMinigame::cMinigame(cNameId name, cGameObject* parent) : cPopupWindow(name, par
   mHelpShown = false;
   mInfoButton = FindDescendantByMarkerId(cNameId("b_info"));
   if (mInfoButton) mInfoButton->Connect(cNameId("on_click"), MakeDelegate(this, &cMinigame::OnInfoClick));
+  Connect(cGame::MinigameLeftEventId(), MakeDelegate(this, &cMinigame::WinOnLeaving));
   if (cPopupWindow* panel = GamePanel()) {
     cObjectDelegatePtr& skip = panel->GetEventEntry(SkipId());
     mPreviousSkip = skip;
@@ -289,6 +290,18 @@ void cMinigame::FinishWin() {
   mWinPending = false;
   // What the win gave is kept as soon as all of it is in the record, not at the close.
   if (gGame) gGame->RequestSave();
+}
+
+void cMinigame::WinOnLeaving(cGameObject*) {
+  if (!WinsWhenDeleted()) return;
+  // The show is cut short with the game: what the record keeps of the win comes now.
+  if (!mWon) {
+    KeepSolution();
+    mWon = true;
+    mWinPending = true;
+    if (gGame) gGame->FireEvent("on_minigame_complete");
+  }
+  FinishWin();
 }
 
 void cMinigame::OnSkip(cGameObject*) {
