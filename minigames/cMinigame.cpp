@@ -354,11 +354,12 @@ bool cMinigame::OnInput() {
   return GetState() != kWorking;
 }
 
-// The "?" takes a click from the board's first visible frame, faded or not: a press made
-// while the fade's first step drew nothing was aimed at what lay behind. The rest of the
-// board waits for the fade-in to end.
+// The "?" takes a press begun over the board drawn, faded or not. The fade's first steps
+// draw it too dark to be told from black (a step may draw nothing at all), and a press
+// begun then was aimed at what the screen showed before: the button never sees it go
+// down, so its release opens nothing. The rest of the board waits for the fade-in to end.
 void cMinigame::PassToInfoButton() {
-  if (!mInfoButton || mFadeColor.a <= 0.0f) return;
+  if (!mInfoButton || mFadeColor.a < kSeenAlpha) return;
   for (cGameObject* part = mInfoButton; part != this; part = part->GetParent())
     if (!part || !part->HasFlags(kVisible | kEnabled)) return;
   mInfoButton->DispatchInput(true);

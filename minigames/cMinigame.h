@@ -21,6 +21,9 @@ class cMinigame : public cPopupWindow {
   static constexpr float kFadeTime = 0.5f;
   // Seconds a win waits at least before the minigame closes.
   static constexpr float kWinDelay = 1.0f;
+  // The fade's brightness from which the board counts as drawn: the "?" takes a press
+  // begun from then on (half the fade-in).
+  static constexpr float kSeenAlpha = 0.5f;
 
   // The name is the one the registry found the factory under; the caller shows it.
   cMinigame(cNameId name, cGameObject* parent);
