@@ -209,6 +209,23 @@ INSTANTIATE_TEST_SUITE_P(Presses, HelpButtonBeforeTheBoardShows,
                                            UnseenPressCase{"AtTheFifthFadeStepOfFastFrames", 5, 1.0f / 144}),
                          [](const ::testing::TestParamInfo<UnseenPressCase>& info) { return std::string(info.param.label); });
 
+// Shown again (a new board laid over the one drawn), a minigame fades in from nothing: a
+// press begun as it comes was aimed at the old board and opens nothing.
+class HelpButtonAsABoardIsShownAgain : public SampleMinigame {};
+
+TEST_F(HelpButtonAsABoardIsShownAgain, APressBegunAtTheNewShowOpensNothing) {
+  cMinigame* minigame = StartWorking("mgame_l23_spider");
+  ASSERT_NE(minigame, nullptr) << LogText();
+  ASSERT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  ASSERT_GT(minigame->GetFadeColor().a, 0.5f);
+  minigame->Show();
+  PointAt(minigame->FindChild("b_info"));
+  Press(0.05f);
+  for (int i = 0; i < 40 && minigame->GetFadeColor().a < 0.6f; ++i) Frame(0.05f);
+  Release(0.05f);
+  EXPECT_FALSE(minigame->IsHelpShown()) << "a press begun as the board was shown again opened the help";
+}
+
 cGameObject* Child(cMinigame* minigame, const char* name) { return minigame->FindChild(name); }
 
 // Two neighbouring tiles: the swap glides them through each other's place.
