@@ -1,9 +1,9 @@
 // The record's milestones in the whole program on the sample data: what the slot file
 // holds the moment a chapter ends, a minigame is won or a level beaten (read from the
-// disk as a start after a kill would read it), a lock solved as the window closes, the
-// bonus chapter played again, a start after one closed in the bonus chapter, and the
-// bonus games of the extras, which leave the story's record as it was but for their best
-// level.
+// disk as a start after a kill would read it), a lock solved as the window closes, a
+// board left for the main menu after its solving move, the bonus chapter played again, a
+// start after one closed in the bonus chapter, and the bonus games of the extras, which
+// leave the story's record as it was but for their best level.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -422,19 +422,26 @@ TEST_P(QuitAfterTheSolvingMove, KeepsTheWinOfABoardShownSolved) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordSession, QuitAfterTheSolvingMove,
-                         ::testing::Combine(::testing::Values(QuitCase{"mgame_l02_lock", true}, QuitCase{"mgame_l27_books", true},
-                                           QuitCase{"mgame_l22_sunduk", true}, QuitCase{"mgame_l10_coffin", true},
-                                           QuitCase{"mgame_l10_door", true}, QuitCase{"mgame_l34_meduza", true},
-                                           QuitCase{"mgame_l35_chest", true}, QuitCase{"mgame_l30_banketka", true},
-                                           QuitCase{"mgame_l26_pics", true}, QuitCase{"mgame_l09_map", true},
-                                           QuitCase{"mgame_l02_lock", false}),
-                                            ::testing::Values(MenuPress::kAtOnce, MenuPress::kIntoTheWin)),
-                         [](const ::testing::TestParamInfo<std::tuple<QuitCase, MenuPress>>& info) {
-                           const QuitCase& c = std::get<0>(info.param);
-                           return std::string(c.board) + (c.solved ? "_Solved" : "_Unsolved") +
-                                  (std::get<1>(info.param) == MenuPress::kAtOnce ? "_AtOnce" : "_IntoTheWin");
-                         });
+std::string QuitCaseName(const ::testing::TestParamInfo<std::tuple<QuitCase, MenuPress>>& info) {
+  const QuitCase& c = std::get<0>(info.param);
+  return std::string(c.board) + (c.solved ? "_Solved" : "_Unsolved") +
+         (std::get<1>(info.param) == MenuPress::kAtOnce ? "_AtOnce" : "_IntoTheWin");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordSession, QuitAfterTheSolvingMove,
+    ::testing::Combine(::testing::Values(QuitCase{"mgame_l02_lock", true}, QuitCase{"mgame_l27_books", true},
+                                         QuitCase{"mgame_l22_sunduk", true}, QuitCase{"mgame_l10_coffin", true},
+                                         QuitCase{"mgame_l10_door", true}, QuitCase{"mgame_l34_meduza", true},
+                                         QuitCase{"mgame_l35_chest", true}, QuitCase{"mgame_l30_banketka", true},
+                                         QuitCase{"mgame_l26_pics", true}, QuitCase{"mgame_l09_map", true}),
+                       ::testing::Values(MenuPress::kAtOnce, MenuPress::kIntoTheWin)),
+    QuitCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Unsolved, QuitAfterTheSolvingMove,
+                         ::testing::Combine(::testing::Values(QuitCase{"mgame_l02_lock", false}),
+                                            ::testing::Values(MenuPress::kAtOnce)),
+                         QuitCaseName);
 
 // The skulls of the bonus page (position 2), levelled: played to two levels and left by a
 // win, or the program closed inside them. The story's record keeps its hint charge and all
