@@ -33,7 +33,7 @@ cMgKeyChest::cMgKeyChest(cNameId name, cGameObject* parent) : cMinigame(name, pa
 
 cMgKeyChest::~cMgKeyChest() {
   // Closed while the last step plays: the base counts the win, and the chest is open.
-  if (WinsWhenDeleted() && !IsWon()) RecordOpen();
+  if (WinsWhenDeleted() && !IsWon()) KeepSolution();
 }
 
 bool cMgKeyChest::AllHome() const {

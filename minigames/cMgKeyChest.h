@@ -20,6 +20,8 @@ class cMgKeyChest : public cMinigame {
   void Show() override;
   // The win show adds "show" over the whole chest.
   void OnWin() override;
+  // The chest open in the record.
+  void KeepSolution() override { RecordOpen(); }
 
   void OnSelectGold(cGameObject* = nullptr);
   void OnSelectSilver(cGameObject* = nullptr);

@@ -13,8 +13,10 @@ cMgSpiderWq::cMgSpiderWq(cNameId name, cGameObject* parent) : cMgSpider(name, pa
 cMgSpiderWq::~cMgSpiderWq() {
   // Closed during the last wave's last attack: the base counts the win, and the wave
   // counts towards the best as every other does.
-  if (WinsWhenDeleted() && !IsWon()) mLevels.Raise(mWavesToWin);
+  if (WinsWhenDeleted() && !IsWon()) KeepSolution();
 }
+
+void cMgSpiderWq::KeepSolution() { mLevels.Raise(mWavesToWin); }
 
 void cMgSpiderWq::OnWrongFly() { mLevels.AskGameOver(MakeDelegate(this, &cMgSpiderWq::Restart)); }
 

@@ -18,6 +18,8 @@ class cMgSpiderWq : public cMgSpider {
  protected:
   void OnWrongFly() override;
   void OnWaveDone() override;
+  // The last wave counts towards the best.
+  void KeepSolution() override;
 
  private:
   cLevelPanel mLevels;

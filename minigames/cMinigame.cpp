@@ -90,6 +90,7 @@ cMinigame::cMinigame(cNameId name, cGameObject* parent) : cPopupWindow(name, par
   mHelpShown = false;
   mInfoButton = FindDescendantByMarkerId(cNameId("b_info"));
   if (mInfoButton) mInfoButton->Connect(cNameId("on_click"), MakeDelegate(this, &cMinigame::OnInfoClick));
+  Connect(cGame::MinigameLeftEventId(), MakeDelegate(this, &cMinigame::WinOnLeaving));
   if (cPopupWindow* panel = GamePanel()) {
     cObjectDelegatePtr& skip = panel->GetEventEntry(SkipId());
     mPreviousSkip = skip;
@@ -291,6 +292,18 @@ void cMinigame::FinishWin() {
   if (gGame) gGame->RequestSave();
 }
 
+void cMinigame::WinOnLeaving(cGameObject*) {
+  if (!WinsWhenDeleted()) return;
+  // The show is cut short with the game: what the record keeps of the win comes now.
+  if (!mWon) {
+    KeepSolution();
+    mWon = true;
+    mWinPending = true;
+    if (gGame) gGame->FireEvent("on_minigame_complete");
+  }
+  FinishWin();
+}
+
 void cMinigame::OnSkip(cGameObject*) {
   if (cGameProfile* record = cGameProfile::Current()) record->mHintCharge = 0.0f;
   Win();
@@ -341,11 +354,12 @@ bool cMinigame::OnInput() {
   return GetState() != kWorking;
 }
 
-// The "?" takes a click from the board's first visible frame, faded or not: a press made
-// while the fade's first step drew nothing was aimed at what lay behind. The rest of the
-// board waits for the fade-in to end.
+// The "?" takes a press begun over the board drawn, faded or not. The fade's first steps
+// draw it too dark to be told from black (a step may draw nothing at all), and a press
+// begun then was aimed at what the screen showed before: the button never sees it go
+// down, so its release opens nothing. The rest of the board waits for the fade-in to end.
 void cMinigame::PassToInfoButton() {
-  if (!mInfoButton || mFadeColor.a <= 0.0f) return;
+  if (!mInfoButton || mFadeColor.a < kSeenAlpha) return;
   for (cGameObject* part = mInfoButton; part != this; part = part->GetParent())
     if (!part || !part->HasFlags(kVisible | kEnabled)) return;
   mInfoButton->DispatchInput(true);

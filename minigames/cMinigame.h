@@ -21,6 +21,9 @@ class cMinigame : public cPopupWindow {
   static constexpr float kFadeTime = 0.5f;
   // Seconds a win waits at least before the minigame closes.
   static constexpr float kWinDelay = 1.0f;
+  // The fade's brightness from which the board counts as drawn: the "?" takes a press
+  // begun from then on (half the fade-in).
+  static constexpr float kSeenAlpha = 0.5f;
 
   // The name is the one the registry found the factory under; the caller shows it.
   cMinigame(cNameId name, cGameObject* parent);
@@ -51,12 +54,18 @@ class cMinigame : public cPopupWindow {
   // closed by the game) is never won, whatever finished in it meanwhile.
   void Win();
   // The solving move is made and the win waits only for its pieces to come to rest (the
-  // minigame calls Win then). Deleted at work meanwhile (the game closing), the minigame
-  // still counts the win; left or closed by the game, it never does.
+  // minigame calls Win then). Deleted at work meanwhile (the game closing) or put away on
+  // the way to the main menu, the minigame still counts the win; left by the exit, it
+  // never does.
   void MarkSolved();
   bool IsMarkedSolved() const { return mSolved; }
   // Deleting it now counts a win: solved or won, and still at work.
   bool WinsWhenDeleted() const { return GetState() == kWorking && (mWinPending || (mSolved && !mWon)); }
+  // The game leaves for the main menu (its event cGame::MinigameLeftEventId): a puzzle
+  // shown solved (marked solved, or won with its show still on) is won now and closes,
+  // as it would count if the game closed; one left unsolved stays to the game, which
+  // keeps it for the return.
+  void WinOnLeaving(cGameObject* = nullptr);
 
   // "b_info": opens the help.
   void OnInfoClick(cGameObject* = nullptr);
@@ -108,6 +117,9 @@ class cMinigame : public cPopupWindow {
  protected:
   // What a minigame adds to the win show, after the base has started it.
   virtual void OnWin() {}
+  // What the record keeps of a solution that a move's end would have given, for a win
+  // counted before that end (the game leaving for the main menu meanwhile).
+  virtual void KeepSolution() {}
   // The minigame's own step, every frame the board runs: the window's states, the
   // children's animations and whatever moves by itself. An override calls this first.
   virtual void UpdateBoard(float dt) { cPopupWindow::Update(dt); }

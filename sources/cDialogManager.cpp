@@ -7,12 +7,14 @@
 #include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "game_scene/source/object/cAnimatable.h"
+#include "game_scene/source/object/cCollisionShape.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "resource_man/source/cResourcePtr.h"
 #include "resource_man/source/cXmlResource.h"
 #include "sound/source/dsound/cSnd.h"
 #include "sound/source/dsound/cSoundGroup.h"
 #include "sources/cGame.h"
+#include "sources/cGamePanel.h"
 #include "sources/cGameLocation.h"
 #include "sources/cItemsFoundWindow.h"
 #include "sources/cGameProfile.h"
@@ -80,11 +82,15 @@ bool cDialogManager::HasDialog(const std::string& group, const std::string& name
 bool cDialogManager::IsBlocking() const { return !mWindows.empty() && (mLocked || mLines.size() > 1); }
 
 // A press on a modal window (the in-game menu, a box) is that window's, not a step; a
-// minigame made modal by its level panel still lets its speakers be clicked.
+// minigame made modal by its level panel still lets its speakers be clicked. A press on
+// the game panel (its menu, diary, guide, bar) is the panel's alone: the window it opens
+// must not find the speaker moved on, nor his last line ended under it.
 void cDialogManager::CheckClick() {
   if (mWindows.empty() || !cWin32Input::Instance()->IsKeyPressed(kLeftButton)) return;
   const cGameObject* modal = cGameScene::Instance()->GetModalTop();
   if (modal && (!gGame || modal != gGame->GetCurrentMinigame())) return;
+  cGamePanel* panel = gGame ? gGame->GetGamePanel() : nullptr;
+  if (panel && panel->IsVisibleInTree() && HitTestObjectTree(panel)) return;
   mAdvance = true;
 }
 

@@ -338,10 +338,17 @@ void cGame::EnterGame(cGameObject*) {
   mLoadingScreen->Show();
 }
 
+cNameId cGame::MinigameLeftEventId() {
+  static const cNameId id("on_game_left");
+  return id;
+}
+
 void cGame::ToMainMenu(cGameObject*) {
   ++mGameNumber;
-  // A game left is not won: hidden, the minigame's pending win never fires. Its location
-  // keeps it as running, so that it opens again when the game continues.
+  // A puzzle shown solved is won however the player leaves it, as it is when the game
+  // closes, and its win hides it. One left unsolved is hidden, and its location keeps it
+  // as running, so that it opens again when the game continues.
+  if (mCurrentMinigame) mCurrentMinigame->FireEvent(MinigameLeftEventId());
   if (mCurrentMinigame) {
     cGameProfile* record = cGameProfile::Current();
     cGameObject* parent = mCurrentMinigame->GetParent();

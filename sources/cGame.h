@@ -46,6 +46,9 @@ class cGame : public cApplication, public cLocationDirectory {
   void StartNewGame(cGameObject* = nullptr);
   void EnterGame(cGameObject* = nullptr);
   void ToMainMenu(cGameObject* = nullptr);
+  // Fired at the running minigame on the way to the main menu, before it is put away: a
+  // puzzle shown solved takes its win then.
+  static cNameId MinigameLeftEventId();
   void CloseAll();
   // The completion of a location load; run again by the loading screen as it closes.
   void OnLocationLoaded(cGameObject* location);

@@ -83,6 +83,14 @@ class DialogManager : public GameFixture {
     return text->GetProperties().Get("text").ToString();
   }
   void Queue(const std::string& group, const std::string& name) { Record()->mDialogQueue.emplace_back(group, name); }
+  // Whether a frame drawn now shows any part of the window.
+  static bool Drawn(const cGameObject* window) {
+    cGameScene::Instance()->Render();
+    for (const cRenderItem& item : cGameScene::Instance()->GetRenderList())
+      for (const cGameObject* part = item.object; part; part = part->GetParent())
+        if (part == window) return true;
+    return false;
+  }
   // Bound to a function the game cannot find: firing only spends it.
   void BindDialogEnd() { Record()->mEvents["on_dialog_end"] = "nowhere.after"; }
   bool DialogEndFired() { return Record()->mEvents["on_dialog_end"].empty(); }
@@ -221,6 +229,20 @@ TEST_F(DialogManager, ClearRemovesTheWindowsAndKeepsTheQueue) {
   EXPECT_EQ(Record()->mDialogQueue.size(), 1u);
   Step();  // the scene deletes the window; the entry starts again from its first line
   EXPECT_TRUE(dialogs->HasWindows());
+}
+
+// Cleared, the windows show nothing, also in a frame drawn before the scene has deleted
+// them: the way to the main menu may come in the scene's own update, after its deletes.
+TEST_F(DialogManager, ClearedWindowsAreNotDrawnBeforeTheSceneDeletesThem) {
+  Queue("demo_shore", "found_oil");
+  Step();
+  Step();
+  cGameObject* window = Window("dialog_window_keeper");
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(Drawn(window));
+  dialogs->Clear();
+  ASSERT_EQ(Window("dialog_window_keeper"), window) << "the scene deletes it at its next update";
+  EXPECT_FALSE(Drawn(window)) << "the keeper drawn after his dialogue was cleared";
 }
 
 // Cut on its way out (the player went to the main menu), a dialogue whose entry has gone

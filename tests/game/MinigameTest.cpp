@@ -2,6 +2,7 @@
 // "win" animation and a help button): the fades, won, skipped and left through the
 // panel's exit button, the game's bookkeeping; and the registry's names and aliases.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -363,21 +364,45 @@ TEST_F(Minigame, ALockedBackStaysLockedAfterTheMinigame) {
   EXPECT_FALSE(back->IsEnabled()) << "not the minigame's to give back";
 }
 
-TEST_F(Minigame, TheMainMenuHidesTheRunningMinigameSoItsWinNeverArrives) {
+// A puzzle shown solved is won however the player leaves it: on the way to the main menu
+// its win arrives at once and its room keeps nothing to open again. One left unsolved is
+// put away, and its room opens it again when the game goes on.
+struct LeftForTheMenuCase {
+  const char* label;
+  void (*play)(cMinigame* minigame);
+  bool won;
+};
+
+void PrintTo(const LeftForTheMenuCase& c, std::ostream* out) { *out << c.label; }
+
+class MainMenuFromAMinigame : public Minigame, public ::testing::WithParamInterface<LeftForTheMenuCase> {};
+
+TEST_P(MainMenuFromAMinigame, WinsItIfShownSolvedAndElseKeepsItForTheReturn) {
+  const LeftForTheMenuCase& c = GetParam();
   AddScene("main_menu", "<object name=\"start\" marker=\"*\"/>");
   Start();
   game->StartMinigame(Room(), "mgame_test");
   cMinigame* minigame = cMinigame::GetRunning();
   Frames(0.6f);
-  minigame->Win();
+  ASSERT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  c.play(minigame);
   game->ToMainMenu();
   EXPECT_EQ(minigame->GetState(), cPopupWindow::kDisappearing);
   EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+  EXPECT_EQ(Record()->mLocationRecords[cNameId("room")].runningMinigame, c.won ? "" : "mgame_test");
   FinishLoads();
   Frames(2.0f);
-  EXPECT_EQ(CountOf(LogText(), "main: complete"), 1);
-  EXPECT_EQ(CountOf(LogText(), "main: won"), 0);
+  EXPECT_EQ(cMinigame::GetRunning(), nullptr);
+  EXPECT_EQ(CountOf(LogText(), "main: complete"), c.won ? 1 : 0);
+  EXPECT_EQ(CountOf(LogText(), "main: won"), c.won ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Minigame, MainMenuFromAMinigame,
+    ::testing::Values(LeftForTheMenuCase{"InItsWinDelay", [](cMinigame* minigame) { minigame->Win(); }, true},
+                      LeftForTheMenuCase{"SolvedWithItsPiecesStillMoving", [](cMinigame* minigame) { minigame->MarkSolved(); }, true},
+                      LeftForTheMenuCase{"Unsolved", [](cMinigame*) {}, false}),
+    [](const ::testing::TestParamInfo<LeftForTheMenuCase>& info) { return std::string(info.param.label); });
 
 TEST_F(Minigame, ItsSubtreeLiesAboveWhatOfItsLocationIsOpen) {
   Start();

@@ -1,21 +1,25 @@
 // The record's milestones in the whole program on the sample data: what the slot file
 // holds the moment a chapter ends, a minigame is won or a level beaten (read from the
-// disk as a start after a kill would read it), a lock solved as the window closes, the
-// bonus chapter played again, a start after one closed in the bonus chapter, and the
-// bonus games of the extras, which leave the story's record as it was but for their best
-// level.
+// disk as a start after a kill would read it), a lock solved as the window closes, a
+// board left for the main menu after its solving move, the bonus chapter played again, a
+// start after one closed in the bonus chapter, and the bonus games of the extras, which
+// leave the story's record as it was but for their best level.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameSession.h"
 #include "MinigameSolutions.h"
 #include "RecordBytes.h"
 #include "basic/source/cMemoryStream.h"
+#include "platform/input/input.h"
 #include "platform/window/window.h"
 #include "basic/source/win32/cWin32Data.h"
+#include "game_scene/source/cGameScene.h"
+#include "game_scene/source/cMessageBox.h"
 #include "game_scene/source/cPopupWindow.h"
 #include "minigames/cMgLock.h"
 #include "minigames/cMinigame.h"
@@ -23,6 +27,7 @@
 #include "sources/cExtrasScreen.h"
 #include "sources/cGame.h"
 #include "sources/cGameLocation.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cGamePanel.h"
 #include "sources/cGameProfile.h"
 #include "sources/cItemsFoundWindow.h"
@@ -208,8 +213,10 @@ TEST(RecordSession, ANewGameIsInTheSlotFileOnceItsDifficultyIsChosen) {
   EXPECT_EQ(story, "begun");
 }
 
-// A new game up to the lock of the chest's close-up, at work.
-void ToTheChestsLock(GameSession& session) {
+// A new game up to a board of the chest's close-up, at work, the key in the bar: the lock,
+// as the key on it starts it, or another board in its place, whose win opens the chest as
+// the lock's does.
+void ToTheChestsBoard(GameSession& session, const std::string& board) {
   session.NameFirstProfile(kPlayer);
   session.ClickObject("main_menu\\start");
   ChooseAndReachTheShore(session);
@@ -218,15 +225,28 @@ void ToTheChestsLock(GameSession& session) {
     cGameLocation* sub = GameSession::Current()->GetOpenSubLocation();
     return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
   }, 120);
-  // What the key on the lock does in the close-up's script.
-  session.Do([]() {
-    cGameProfile::Current()->mEvents["on_minigame_won"] = "demo_chest.opened";
-    gGame->StartMinigame(GameSession::Current()->GetOpenSubLocation(), "mgame_l02_lock");
+  // The key on the lock, as the close-up's script takes it.
+  session.Do([board]() {
+    // The key the shore's round gives, in the bar.
+    GameSession::Panel()->GetInventory().AddItem("key", 1);
+    cGameLocation* chest = GameSession::Current()->GetOpenSubLocation();
+    if (board == "mgame_l02_lock") {
+      cScriptState* script = chest->GetScript();
+      script->QueueNumberArg(static_cast<int>(chest->GetHandle()));
+      script->QueueStringArg("lock");
+      script->QueueStringArg("key");
+      script->Call("use");
+    } else {
+      cGameProfile::Current()->mEvents["on_minigame_won"] = "demo_chest.opened";
+      gGame->StartMinigame(chest, board);
+    }
   });
-  session.WaitUntil("the lock at work", []() {
+  session.WaitUntil("the board at work", []() {
     return cMinigame::GetRunning() && cMinigame::GetRunning()->GetState() == cPopupWindow::kWorking;
   }, 120);
 }
+
+void ToTheChestsLock(GameSession& session) { ToTheChestsBoard(session, "mgame_l02_lock"); }
 
 // The lock of the chest's close-up opened: what it gave is on the disk before the close,
 // once the oil it gave is in the bar, and never the chest open without the oil.
@@ -302,6 +322,126 @@ TEST(RecordSession, ALockSolvedAsTheGameClosesIsWon) {
   EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
   EXPECT_EQ(running, "") << "the solved lock would open again";
 }
+
+// The player's Menu and its "Main menu" in the moment between a board's solving move and
+// its close (the lock's lamps, the win's delay, its show): the board shown solved is won.
+// The record written has the chest's page and no key, and the game goes on in the open
+// chest with no board. A board left unsolved opens again when the game goes on.
+struct QuitCase {
+  const char* board;
+  bool solved;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.board << (c.solved ? " solved" : " unsolved"); }
+
+// The Menu pressed in the frame the board shows itself solved, or a third of a second into
+// its win (the delay, the show).
+enum class MenuPress { kAtOnce, kIntoTheWin };
+
+void PrintTo(MenuPress press, std::ostream* out) { *out << (press == MenuPress::kAtOnce ? "at once" : "into the win"); }
+
+class QuitAfterTheSolvingMove : public ::testing::TestWithParam<std::tuple<QuitCase, MenuPress>> {};
+
+// "exit" on the main menu and Enter on its question, as the run's last steps.
+void QuitAtTheEnd(GameSession& session) {
+  session.ClickObject("main_menu\\exit");
+  session.WaitUntil("the exit question", []() {
+    return GetCurrentMessageBox() == GetMessageBoxYesNo() && GetMessageBoxYesNo()->GetState() == cPopupWindow::kWorking;
+  }, 60);
+  session.Do([]() { platform::InjectKey(0x1C, true); });
+}
+
+TEST_P(QuitAfterTheSolvingMove, KeepsTheWinOfABoardShownSolved) {
+  const QuitCase& c = std::get<0>(GetParam());
+  GameSession session;
+  ToTheChestsBoard(session, c.board);
+  if (c.solved) {
+    // The board's parts from the scene root, as its solution names them.
+    FindMinigameSolution(c.board)->steps(session, std::string("demo_shore\\demo_chest\\") + c.board);
+    session.WaitUntil("the board shown solved", []() {
+      cMinigame* board = cMinigame::GetRunning();
+      return board && (board->IsMarkedSolved() || board->IsWon());
+    }, 3000);
+  }
+  if (c.solved && std::get<1>(GetParam()) == MenuPress::kIntoTheWin) {
+    session.WaitUntil("the win begun", []() { return cMinigame::GetRunning() && cMinigame::GetRunning()->IsWon(); }, 300);
+    session.Frames(10);
+  }
+  bool boardAtWork = false;
+  session.ClickObject("games_panel\\menu");
+  session.WaitUntil("the in-game menu", [&boardAtWork]() {
+    if (!GameSession::IsWorking(cGameMenuWindow::Current())) return false;
+    boardAtWork = GameSession::IsWorking(cMinigame::GetRunning());
+    return true;
+  }, 60);
+  session.ClickObject("window_game_menu\\exit");
+  session.WaitUntil("the main menu", []() { return !gGame->IsInGame() && GameSession::IsOpenWindow("main_menu"); }, 300);
+  QuitAtTheEnd(session);
+  EXPECT_EQ(session.Run("", 9000), 0);
+  ASSERT_EQ(session.Failure(), "") << session.LogText();
+  EXPECT_TRUE(boardAtWork) << "the board had closed before the menu came";
+
+  // The next start goes on with the game.
+  std::vector<std::string> diary = {"unread"};
+  std::string running = "unread";
+  int keys = -1, oil = -1;
+  std::string boardAgain = "unread";
+  session.WaitUntil("the menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 900);
+  session.Do([&]() {
+    std::unique_ptr<cGameProfile> slot = SlotRecord();
+    diary = slot->mDiaryPages;
+    running = slot->mLocationRecords[cNameId("demo_chest")].runningMinigame;
+    keys = oil = 0;
+    for (const cInventoryRecord& entry : slot->mInventory) {
+      if (entry.itemName == "key") keys = entry.count;
+      if (entry.itemName == "oil") oil = entry.count;
+    }
+  });
+  session.ClickObject("main_menu\\start");
+  session.WaitUntil("the chest's close-up again", []() {
+    cGameLocation* sub = GameSession::Current() ? GameSession::Current()->GetOpenSubLocation() : nullptr;
+    return sub && sub->GetName() == cNameId("demo_chest") && sub->GetState() == cPopupWindow::kWorking;
+  }, 900);
+  session.Frames(60);
+  session.Do([&]() { boardAgain = cMinigame::GetRunning() ? cMinigame::GetRunning()->GetName().GetString() : ""; });
+  session.MainMenuFromTheGame();
+  QuitAtTheEnd(session);
+  EXPECT_EQ(session.Run("", 6000), 0);
+  EXPECT_EQ(session.Failure(), "") << session.LogText();
+  if (c.solved) {
+    EXPECT_EQ(diary, std::vector<std::string>{"page_chest"});
+    EXPECT_EQ(keys, 0) << "the key is still in the bar";
+    EXPECT_EQ(oil, 1) << "the oil the chest gave";
+    EXPECT_EQ(running, "");
+    EXPECT_EQ(boardAgain, "") << "the solved board opened again";
+  } else {
+    EXPECT_EQ(diary, std::vector<std::string>{});
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(running, c.board);
+    EXPECT_EQ(boardAgain, c.board) << "the board left unsolved did not open again";
+  }
+}
+
+std::string QuitCaseName(const ::testing::TestParamInfo<std::tuple<QuitCase, MenuPress>>& info) {
+  const QuitCase& c = std::get<0>(info.param);
+  return std::string(c.board) + (c.solved ? "_Solved" : "_Unsolved") +
+         (std::get<1>(info.param) == MenuPress::kAtOnce ? "_AtOnce" : "_IntoTheWin");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordSession, QuitAfterTheSolvingMove,
+    ::testing::Combine(::testing::Values(QuitCase{"mgame_l02_lock", true}, QuitCase{"mgame_l27_books", true},
+                                         QuitCase{"mgame_l22_sunduk", true}, QuitCase{"mgame_l10_coffin", true},
+                                         QuitCase{"mgame_l10_door", true}, QuitCase{"mgame_l34_meduza", true},
+                                         QuitCase{"mgame_l35_chest", true}, QuitCase{"mgame_l30_banketka", true},
+                                         QuitCase{"mgame_l26_pics", true}, QuitCase{"mgame_l09_map", true}),
+                       ::testing::Values(MenuPress::kAtOnce, MenuPress::kIntoTheWin)),
+    QuitCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Unsolved, QuitAfterTheSolvingMove,
+                         ::testing::Combine(::testing::Values(QuitCase{"mgame_l02_lock", false}),
+                                            ::testing::Values(MenuPress::kAtOnce)),
+                         QuitCaseName);
 
 // The skulls of the bonus page (position 2), levelled: played to two levels and left by a
 // win, or the program closed inside them. The story's record keeps its hint charge and all

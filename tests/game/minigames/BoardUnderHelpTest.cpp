@@ -125,9 +125,9 @@ TEST_P(HelpDuringTheFadeIn, OpensAtAPressOnTheFadedButtonAndHoldsTheBoard) {
   const FadeInCase& c = GetParam();
   cMinigame* minigame = Start(c.minigame);
   ASSERT_NE(minigame, nullptr) << LogText();
-  // The fade's first step draws nothing; the second shows the board faded.
-  Frames(0.1f);
-  ASSERT_GT(minigame->GetFadeColor().a, 0.0f);
+  // The board drawn at more than half its brightness, still fading in.
+  Frames(0.35f);
+  ASSERT_GT(minigame->GetFadeColor().a, 0.5f);
   ClickOn(minigame->FindChild("b_info"));
   ASSERT_EQ(minigame->GetState(), cPopupWindow::kAppearing) << "the click came after the fade-in";
   ASSERT_TRUE(minigame->IsHelpShown()) << "the faded help button took no press";
@@ -162,13 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FadeInCase{"TheLevelledDicesFirstThrow", "mgame_l05_dice_wq", &Throw, cMgDice::kStartDelay}),
     [](const ::testing::TestParamInfo<FadeInCase>& info) { return std::string(info.param.label); });
 
-// A press begun before the board was drawn at all was aimed at what lay behind it: let go
-// over the "?" once the board shows, it opens nothing, and the "?" takes the next press.
-// Begun in the minigame's first frame (no fade step yet) or at the first step (drawn at
-// no brightness).
+// A press begun before the board was drawn, or while its fade still drew it too dark to
+// be told from black, was aimed at what the screen showed before: let go over the "?"
+// once the board shows well, it opens nothing, and the "?" takes the next press. Begun
+// in the minigame's first frame (no fade step yet), at the first step (drawn at no
+// brightness), or at the first steps that draw it at all, at the frame rates of a busy
+// machine and of fast screens.
 struct UnseenPressCase {
   const char* label;
   int stepsBefore;
+  float dt;
 };
 
 void PrintTo(const UnseenPressCase& c, std::ostream* out) { *out << c.label; }
@@ -176,34 +179,52 @@ void PrintTo(const UnseenPressCase& c, std::ostream* out) { *out << c.label; }
 class HelpButtonBeforeTheBoardShows : public SampleMinigame, public ::testing::WithParamInterface<UnseenPressCase> {};
 
 TEST_P(HelpButtonBeforeTheBoardShows, APressBegunUnseenOpensNothing) {
+  const UnseenPressCase& c = GetParam();
   cMinigame* minigame = Start("mgame_l23_spider");
   ASSERT_NE(minigame, nullptr) << LogText();
   // What lies behind is at work, as a location is, and lets the input through.
   auto* behind = dynamic_cast<cPopupWindow*>(RootChild("form"));
   ASSERT_NE(behind, nullptr);
   behind->SetState(cPopupWindow::kWorking);
-  for (int i = 0; i < GetParam().stepsBefore; ++i) Frame(0.05f);
-  if (GetParam().stepsBefore > 0) {
-    ASSERT_EQ(minigame->GetFadeColor().a, 0.0f);
-  }
+  for (int i = 0; i < c.stepsBefore; ++i) Frame(c.dt);
+  ASSERT_LT(minigame->GetFadeColor().a, 0.15f) << "the board already shows";
   // Not yet updated, the board stands where the scene's next pass puts it: the press is
   // over the "?", as the player's is.
   minigame->UpdateHierarchy(true, true);
   PointAt(minigame->FindChild("b_info"));
-  Press(0.05f);
-  Frame(0.05f);
-  ASSERT_GT(minigame->GetFadeColor().a, 0.0f) << "the board should show before the release";
-  Release(0.05f);
+  Press(c.dt);
+  for (int i = 0; i < 200 && minigame->GetFadeColor().a < 0.6f; ++i) Frame(c.dt);
+  Release(c.dt);
   ASSERT_EQ(minigame->GetState(), cPopupWindow::kAppearing);
-  EXPECT_FALSE(minigame->IsHelpShown()) << "a press made before the board showed opened the help";
-  ClickOn(minigame->FindChild("b_info"));
+  EXPECT_FALSE(minigame->IsHelpShown()) << "a press begun before the board showed opened the help";
+  ClickOn(minigame->FindChild("b_info"), c.dt);
   EXPECT_TRUE(minigame->IsHelpShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, HelpButtonBeforeTheBoardShows,
-                         ::testing::Values(UnseenPressCase{"BeforeTheFirstFadeStep", 0},
-                                           UnseenPressCase{"AtTheFirstFadeStep", 1}),
+                         ::testing::Values(UnseenPressCase{"BeforeTheFirstFadeStep", 0, 0.05f},
+                                           UnseenPressCase{"AtTheFirstFadeStep", 1, 0.05f},
+                                           UnseenPressCase{"AtTheSecondFadeStep", 2, 0.05f},
+                                           UnseenPressCase{"AtTheThirdFadeStepOfASixtiethOfASecond", 3, 1.0f / 60},
+                                           UnseenPressCase{"AtTheFifthFadeStepOfFastFrames", 5, 1.0f / 144}),
                          [](const ::testing::TestParamInfo<UnseenPressCase>& info) { return std::string(info.param.label); });
+
+// Shown again (a new board laid over the one drawn), a minigame fades in from nothing: a
+// press begun as it comes was aimed at the old board and opens nothing.
+class HelpButtonAsABoardIsShownAgain : public SampleMinigame {};
+
+TEST_F(HelpButtonAsABoardIsShownAgain, APressBegunAtTheNewShowOpensNothing) {
+  cMinigame* minigame = StartWorking("mgame_l23_spider");
+  ASSERT_NE(minigame, nullptr) << LogText();
+  ASSERT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  ASSERT_GT(minigame->GetFadeColor().a, 0.5f);
+  minigame->Show();
+  PointAt(minigame->FindChild("b_info"));
+  Press(0.05f);
+  for (int i = 0; i < 40 && minigame->GetFadeColor().a < 0.6f; ++i) Frame(0.05f);
+  Release(0.05f);
+  EXPECT_FALSE(minigame->IsHelpShown()) << "a press begun as the board was shown again opened the help";
+}
 
 cGameObject* Child(cMinigame* minigame, const char* name) { return minigame->FindChild(name); }
 

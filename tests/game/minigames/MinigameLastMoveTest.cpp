@@ -1,8 +1,8 @@
 // Minigames that judge their win when a move's animation ends, or show their solution
 // before the win (the lock's green lamps), with the last move still playing: left through
-// the panel's exit button or on the way to the main menu, they close unsolved and
-// "on_minigame_complete" never fires; deleted as the game's close deletes them, at any
-// frame of the wait, the win counts once.
+// the panel's exit button they close unsolved and "on_minigame_complete" never fires;
+// deleted as the game's close deletes them, or put away on the way to the main menu, at
+// any frame of the wait or of the win's show, the win counts once.
 #include <array>
 #include <ostream>
 #include <string>
@@ -26,7 +26,6 @@
 
 namespace {
 
-enum class Way { kExit, kMainMenu };
 
 class LeftDuringTheLastMove : public SampleMinigame {
  public:
@@ -197,7 +196,6 @@ std::string OpenChestMark(cGameProfile* record) { return record->GetVariable(cNa
 std::string SpiderBest(cGameProfile* record) { return std::to_string(record->mSpiderBonusLevel); }
 
 void PrintTo(const LastMoveCase& c, std::ostream* out) { *out << c.name; }
-void PrintTo(Way way, std::ostream* out) { *out << (way == Way::kExit ? "by the exit" : "to the main menu"); }
 
 const LastMoveCase kCases[] = {
     {"mgame_l09_map", &LeftDuringTheLastMove::Map, nullptr},
@@ -213,16 +211,13 @@ const LastMoveCase kCases[] = {
     {"mgame_l02_lock", &LeftDuringTheLastMove::Lock, nullptr},
 };
 
-class LastMoveLeft : public LeftDuringTheLastMove,
-                     public ::testing::WithParamInterface<std::tuple<LastMoveCase, Way>> {};
+class LastMoveLeft : public LeftDuringTheLastMove, public ::testing::WithParamInterface<LastMoveCase> {};
 
-TEST_P(LastMoveLeft, ClosesUnsolvedAndIsNeverAnnouncedComplete) {
-  const LastMoveCase& row = std::get<0>(GetParam());
-  const Way way = std::get<1>(GetParam());
+TEST_P(LastMoveLeft, ByTheExitClosesUnsolvedAndIsNeverAnnouncedComplete) {
+  const LastMoveCase& row = GetParam();
   panelObjects =
       "<object name=\"note\" marker=\"*\"/><geometry name=\"exit\" marker=\"*\" model=\"demo.ui_button\" "
       "collision=\"demo.square\" local=\"100 0 0 0 40 0 0 0 1 960 40 0\"/>";
-  AddScene("main_menu", "<object name=\"start\" marker=\"*\"/>");
   AddScript("main", "function complete() log(\"main: complete\\n\") end\n");
   if (row.factory) minigames.push_back({row.name, row.factory});
   cMinigame* minigame = StartWorking(row.name);
@@ -232,12 +227,8 @@ TEST_P(LastMoveLeft, ClosesUnsolvedAndIsNeverAnnouncedComplete) {
 
   ASSERT_TRUE(row.play(*this, minigame)) << "the last move still plays";
   ASSERT_FALSE(minigame->IsWon());
-  if (way == Way::kExit) {
-    PointAt(960, 40);
-    Click();
-  } else {
-    game->ToMainMenu();
-  }
+  PointAt(960, 40);
+  Click();
   EXPECT_EQ(minigame->GetState(), cPopupWindow::kDisappearing);
   for (int i = 0; i < 40 && cMinigame::GetRunning(); ++i) {
     EXPECT_FALSE(cMinigame::GetRunning()->IsWon()) << "frame " << i;
@@ -247,28 +238,29 @@ TEST_P(LastMoveLeft, ClosesUnsolvedAndIsNeverAnnouncedComplete) {
   EXPECT_EQ(CountOf(LogText(), "main: complete"), 0) << LogText();
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<LastMoveCase, Way>>& info) {
-  return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Way::kExit ? "_ByTheExit" : "_ToTheMainMenu");
-}
+INSTANTIATE_TEST_SUITE_P(Minigames, LastMoveLeft, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LastMoveCase>& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Minigames, LastMoveLeft,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(Way::kExit, Way::kMainMenu)),
-                         CaseName);
-
-// When the game's close comes: the frame of the solving move, a few frames into the wait
-// for the pieces, or once the win has begun.
+// When the game's close or the way to the main menu comes: the frame of the solving move,
+// a few frames into the wait for the pieces, or once the win has begun.
 enum class Moment { kAtOnce, kIntoTheWait, kWinBegun };
+// The game closing (which deletes the minigame) or going to the main menu (which puts it
+// away).
+enum class End { kClose, kMainMenu };
 
 void PrintTo(Moment moment, std::ostream* out) {
   *out << (moment == Moment::kAtOnce ? "at once" : moment == Moment::kIntoTheWait ? "into the wait" : "win begun");
 }
+void PrintTo(End end, std::ostream* out) { *out << (end == End::kClose ? "closed" : "to the main menu"); }
 
 class LastMoveClosed : public LeftDuringTheLastMove,
-                       public ::testing::WithParamInterface<std::tuple<LastMoveCase, Moment>> {};
+                       public ::testing::WithParamInterface<std::tuple<LastMoveCase, Moment, End>> {};
 
 TEST_P(LastMoveClosed, CountsTheWinOnce) {
   const LastMoveCase& row = std::get<0>(GetParam());
   const Moment moment = std::get<1>(GetParam());
+  const End end = std::get<2>(GetParam());
+  AddScene("main_menu", "<object name=\"start\" marker=\"*\"/>");
   // Each handler sets itself again: a second announcement would be counted too.
   AddScript("main",
             "function complete() log(\"main: complete\\n\") game_set_event(\"on_minigame_complete\", \"main.complete\") end\n"
@@ -283,11 +275,17 @@ TEST_P(LastMoveClosed, CountsTheWinOnce) {
   ASSERT_TRUE(row.play(*this, minigame)) << "the last move still plays";
   if (moment == Moment::kIntoTheWait) Frames(0.15f);
   for (int i = 0; moment == Moment::kWinBegun && !minigame->IsWon() && i < 400; ++i) Frame(0.05f);
-  ASSERT_EQ(minigame->IsWon(), moment == Moment::kWinBegun) << "the close comes " << ::testing::PrintToString(moment);
+  ASSERT_EQ(minigame->IsWon(), moment == Moment::kWinBegun) << "the end comes " << ::testing::PrintToString(moment);
   ASSERT_EQ(minigame->GetState(), cPopupWindow::kWorking);
   ASSERT_EQ(CountOf(LogText(), "main: won"), 0) << LogText();
 
-  game->CloseAll();
+  if (end == End::kClose) {
+    game->CloseAll();
+  } else {
+    game->ToMainMenu();
+    EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
+    for (int i = 0; i < 40 && cMinigame::GetRunning(); ++i) Frame(0.05f);
+  }
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
   EXPECT_EQ(CountOf(LogText(), "main: complete"), 1) << LogText();
   EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << LogText();
@@ -296,15 +294,17 @@ TEST_P(LastMoveClosed, CountsTheWinOnce) {
   }
 }
 
-std::string ClosedCaseName(const ::testing::TestParamInfo<std::tuple<LastMoveCase, Moment>>& info) {
+std::string ClosedCaseName(const ::testing::TestParamInfo<std::tuple<LastMoveCase, Moment, End>>& info) {
   const Moment moment = std::get<1>(info.param);
   return std::string(std::get<0>(info.param).name) +
-         (moment == Moment::kAtOnce ? "_AtOnce" : moment == Moment::kIntoTheWait ? "_IntoTheWait" : "_WinBegun");
+         (moment == Moment::kAtOnce ? "_AtOnce" : moment == Moment::kIntoTheWait ? "_IntoTheWait" : "_WinBegun") +
+         (std::get<2>(info.param) == End::kClose ? "_Closed" : "_ToTheMainMenu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Minigames, LastMoveClosed,
                          ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun)),
+                                            ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun),
+                                            ::testing::Values(End::kClose, End::kMainMenu)),
                          ClosedCaseName);
 
 // A levelled bonus game has no panel exit to leave by; closed, its last wave counts
@@ -315,7 +315,8 @@ const LastMoveCase kLevelledCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Levelled, LastMoveClosed,
                          ::testing::Combine(::testing::ValuesIn(kLevelledCases),
-                                            ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun)),
+                                            ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun),
+                                            ::testing::Values(End::kClose, End::kMainMenu)),
                          ClosedCaseName);
 
 }  // namespace
