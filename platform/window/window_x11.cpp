@@ -4,7 +4,9 @@
 // destructors then run under live threads and nothing is saved. So, on SDL's X11 driver,
 // an error on one of our windows (destroyed from outside, e.g. `xdotool windowclose`)
 // becomes a close request instead, and the program closes, and saves, as on its close
-// button. Errors on anything else still go to the handler that was there before.
+// button. An error on anything else (a window manager's frame destroyed just before a
+// request on it, say) is no fault of ours: it is named once and the program goes on. The
+// handler that was there before is SDL's, which hands every error on to Xlib's own.
 // A connection that breaks (the server went) is the same to us: Xlib's IO error handler
 // would end the process the same way, so ours and the display's exit handler only ask for
 // the close and return; Xlib then fails every further call on that display at once.
@@ -58,8 +60,6 @@ using IoErrorHandler = int (*)(Display*);
 using SetIoErrorHandlerFunction = IoErrorHandler (*)(IoErrorHandler);
 using IoErrorExitHandler = void (*)(Display*, void*);
 using SetIoErrorExitHandlerFunction = void (*)(Display*, IoErrorExitHandler, void*);
-
-std::atomic<ErrorHandler> gPreviousErrorHandler{nullptr};
 
 // The windows' connection, for a wait on its descriptor; SDL keeps one for all windows.
 std::atomic<Display*> gWindowsDisplay{nullptr};
@@ -199,11 +199,17 @@ void LoseWindows(const char* what) {
 // neither make requests nor end the process. Once a window is gone, SDL and the GL driver
 // still hold ids of its parts (frame, parent, drawables) until the close is done, so every
 // error after that is one of its remains.
-extern "C" int OnXError(Display* display, XErrorEvent* error) {
+extern "C" int OnXError(Display*, XErrorEvent* error) {
   if (gWindowLost) return 0;
   if (!IsOurWindow(error->resourceid)) {
-    ErrorHandler previous = gPreviousErrorHandler.load();
-    return previous ? previous(display, error) : 0;
+    static std::atomic<bool> named{false};
+    if (named.exchange(true)) return 0;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "X error %d of request %d on 0x%lx, not a window of ours; the program goes on\n",
+                  static_cast<int>(error->error_code), static_cast<int>(error->request_code), error->resourceid);
+    Notice(text);
+    return 0;
   }
   char text[128];
   std::snprintf(text, sizeof text, "The display destroyed window 0x%lx (X error %d); closing\n",
@@ -260,8 +266,7 @@ void WatchX11Display() {
   auto setErrorHandler = reinterpret_cast<SetErrorHandlerFunction>(X11Function("XSetErrorHandler"));
   if (!setErrorHandler) return;
   // SDL installs its own each time its driver starts, and puts Xlib's back on quitting.
-  ErrorHandler previous = setErrorHandler(OnXError);
-  if (previous != OnXError) gPreviousErrorHandler = previous;
+  setErrorHandler(OnXError);
   if (auto setIoErrorHandler = reinterpret_cast<SetIoErrorHandlerFunction>(X11Function("XSetIOErrorHandler")))
     setIoErrorHandler(OnXConnectionBroken);
 }

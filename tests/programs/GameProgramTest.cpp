@@ -188,6 +188,23 @@ TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWind
   EXPECT_EQ(WaitFor(pid), 0);
 }
 
+// An X error about a window of another client, as a window manager's frame destroyed just
+// before a request on it, is no fault of the program's: it is named once and the program
+// goes on, never ended by Xlib's own handler (which exits with 1).
+TEST_F(PumpChildTest, AnXErrorOnAnotherClientsWindowIsNamedOnceAndTheProgramGoesOn) {
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  errorOutput_ = work_.File("errors.txt");
+  const pid_t pid = Start({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"}, {"foreign-error"});
+  EXPECT_EQ(WaitFor(pid), 0) << ReadFileText(errorOutput_);
+  EXPECT_TRUE(FileExists(work_.File("survived")));
+  const std::string errors = ReadFileText(errorOutput_);
+  const std::string line = "not a window of ours; the program goes on";
+  const std::size_t first = errors.find(line);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(line, first + 1), std::string::npos) << errors;
+}
+
 // The inactive game sleeps in its wait until a message comes: a thread's posted message
 // or a termination signal ends that wait with the message, never a wait that ends empty,
 // on the display's connection as without one. The child stretches the wait's own looks
