@@ -105,16 +105,8 @@ TEST_P(GameDisplayLossTest, EndsAsACloseWithThePlayerAndTheSettingsSaved) {
     server.Stop();
   } else {
     // The search needs a pattern of its own to pass the window found on to the next command.
-    std::vector<std::string> words{"xdotool", "search", "--sync", "--pid", std::to_string(pid), "--name", ".",
-                                   "windowclose"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp{display.data(), nullptr};
-    pid_t tool = 0;
-    ASSERT_EQ(posix_spawnp(&tool, "xdotool", nullptr, nullptr, argv.data(), envp.data()), 0);
-    started_.push_back(tool);
-    EXPECT_EQ(WaitFor(tool), 0);
+    ASSERT_TRUE(RunXTool(server.Display(),
+                         {"xdotool", "search", "--sync", "--pid", std::to_string(pid), "--name", ".", "windowclose"}));
   }
   EXPECT_EQ(WaitFor(pid), 0);
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
