@@ -450,6 +450,36 @@ void X11MoveResize(SDL_Window* window, int x, int y, int width, int height) {
   flush(target.display);
 }
 
+int X11WindowManagerState(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return -1;
+  const Atom type = AtomNamed(target.display, "WM_STATE");
+  const std::vector<unsigned long> values = PropertyValues(target, target.window, "WM_STATE", type);
+  return values.empty() || gWindowLost ? -1 : static_cast<int>(values[0]);
+}
+
+bool X11ManagerHoldsMaps(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return true;
+  using AttributesFunction = Status (*)(Display*, ::Window, XWindowAttributes*);
+  static const auto attributes = reinterpret_cast<AttributesFunction>(X11Function("XGetWindowAttributes"));
+  XWindowAttributes root;
+  if (!attributes || !attributes(target.display, target.root, &root) || gWindowLost) return true;
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+bool X11WindowSize(SDL_Window* window, int* width, int* height) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return false;
+  using AttributesFunction = Status (*)(Display*, ::Window, XWindowAttributes*);
+  static const auto attributes = reinterpret_cast<AttributesFunction>(X11Function("XGetWindowAttributes"));
+  XWindowAttributes now;
+  if (!attributes || !attributes(target.display, target.window, &now) || gWindowLost) return false;
+  *width = now.width;
+  *height = now.height;
+  return true;
+}
+
 int X11MapState(SDL_Window* window) {
   X11Target target;
   if (!TargetOf(window, &target)) return -1;
