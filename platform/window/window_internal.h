@@ -112,6 +112,18 @@ void SetPresentedPictureSize(SDL_Window* window, int width, int height);
 // Present fits the picture into at the window's size now (unchanged before any Present).
 void ClientToPicture(WindowHandle window, float* x, float* y);
 
+// Bounds on steps of the start, each on a timer of its own, watched by a thread of their
+// own (window_bounds.cpp): the close a termination signal asks for must come within its
+// bound, and so must the report of a display lost while the program starts.
+enum class StartBound { Close, LossReport, Count };
+// Makes the timers and their thread, once; before any bound is armed, never from a signal
+// handler.
+void PrepareStartBounds();
+// Safe in a signal handler. The action runs on the bounds' thread once the time has passed;
+// arming again starts the time anew.
+void ArmStartBound(StartBound bound, unsigned seconds, void (*onExpiry)());
+void DisarmStartBound(StartBound bound);
+
 // --- Inside the window backend: windows (window_sdl.cpp), their show (window_show.cpp),
 // the message queue (window_messages.cpp) and closes from outside (window_signals.cpp).
 

@@ -96,7 +96,7 @@ const char kStartLossLine[] = "The X display went while the program started; end
 // A start whose report hangs (the log is not made for a signal handler, and its copy on
 // standard error waits on the reader): the line goes out as far as it can at once, and
 // the start ends all the same.
-void EndTheStartBare(int) {
+void EndTheStartBare() {
   WriteErrorStreamWithoutWaiting(kStartLossLine, sizeof kStartLossLine - 1);
   _exit(gStartLossStatus.load());
 }
@@ -110,11 +110,7 @@ void EndTheStartBare(int) {
     for (;;) SleepMs(1000);
   // The report may hang: inside a crash signal on a lock the fault left held, and anywhere
   // on a standard error whose reader stalls.
-  struct sigaction bound = {};
-  bound.sa_handler = &EndTheStartBare;
-  sigemptyset(&bound.sa_mask);
-  sigaction(SIGALRM, &bound, nullptr);
-  alarm(3);
+  ArmStartBound(StartBound::LossReport, 3, &EndTheStartBare);
   if (LossReport report = gStartLossReport.load()) report(kStartLossLine);
   else DebugOutput(kStartLossLine);
   ExitProcessNow(gStartLossStatus.load());
@@ -284,6 +280,7 @@ bool NoticeDisplayLoss() {
 }
 
 void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
+  PrepareStartBounds();
   gStartLossStatus = status;
   gStartLossReport = report;
   gEndStartOnLoss = true;
