@@ -142,8 +142,9 @@ struct WindowImpl {
   std::uint64_t managerLookedAt = 0;
   // The map was asked again: whoever does it may never have had the placements asked.
   bool mapAskedAgain = false;
-  // The placement the program last asked for (PlaceWindow); for full screen, the display's
-  // bounds. SDL forgets a size or position that no manager did within its short wait.
+  // The placement the program asked for (PlaceWindow) since the window was last mapped; for
+  // full screen, the display's bounds. SDL forgets a size or position that no manager did
+  // within its short wait.
   bool placementAsked = false;
   int askedX = 0, askedY = 0, askedWidth = 0, askedHeight = 0;
   bool askedFullScreen = false;
@@ -159,9 +160,9 @@ WindowHandle LiveWindow(WindowHandle window);
 WindowHandle ReachableWindow(WindowHandle window);
 // SDL says the window was mapped: a map the window manager did late is followed up.
 void NoticeWindowShown(WindowHandle window);
-// Asks again for the placement the program last asked for, where the window's map was
-// asked again or its size is not the one asked: the manager that maps it may not be the
-// one that had those requests.
+// On the window's map: asks again for the placement the program asked since the last map,
+// where the map was asked again or the size is not the one asked: the manager that maps it
+// may not be the one that had those requests.
 void ApplyAskedPlacement(WindowHandle window);
 // Asks again, now and then, for the maps that no window manager did.
 void AskPendingMapsAgain();

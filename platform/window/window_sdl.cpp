@@ -307,6 +307,8 @@ void FollowWindowManager(WindowHandle window, bool fullScreen) {
 
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
   if (!ReachableWindow(window)) return;
+  // Kept for the window's map; a shown window's manager has the requests at once.
+  const bool unmapped = !(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN);
   window->askedFullScreen = fullScreen;
   if (fullScreen) {
     // Cover the display before asking for full screen: only a window manager acts on
@@ -315,7 +317,7 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
     SDL_Rect bounds{};
     const int display = std::max(SDL_GetWindowDisplayIndex(window->sdl), 0);
     if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-      window->placementAsked = true;
+      window->placementAsked = unmapped;
       window->askedX = bounds.x;
       window->askedY = bounds.y;
       window->askedWidth = bounds.w;
@@ -330,7 +332,7 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
     return;
   }
   if (width > 0 && height > 0) {
-    window->placementAsked = true;
+    window->placementAsked = unmapped;
     window->askedX = x;
     window->askedY = y;
     window->askedWidth = width;
@@ -345,12 +347,16 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
 }
 
 void ApplyAskedPlacement(WindowHandle window) {
-  if (!ReachableWindow(window) || !window->placementAsked) return;
+  if (!ReachableWindow(window)) return;
+  const bool againAsked = window->mapAskedAgain;
+  window->mapAskedAgain = false;
+  // Only once per placement: what the player or the manager made of the window since is theirs.
+  if (!window->placementAsked) return;
+  window->placementAsked = false;
   int width = 0, height = 0;
   const bool sized = X11WindowSize(window->sdl, &width, &height) && width == window->askedWidth &&
                      height == window->askedHeight;
-  if (sized && !window->mapAskedAgain) return;
-  window->mapAskedAgain = false;
+  if (sized && !againAsked) return;
   X11MoveResize(window->sdl, window->askedX, window->askedY, window->askedWidth, window->askedHeight);
   if (window->askedFullScreen) FollowWindowManager(window, true);
 }
