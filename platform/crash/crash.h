@@ -46,6 +46,9 @@ bool SetCrashCallback(CrashCallback callback);
 // caught while a callback or a diversion is set; null takes the diversion away.
 using CrashDiversion = void (*)(int signal);
 void SetCrashDiversion(CrashDiversion diversion);
+// Whether a thread is writing a crash report now, which then ends the process by the
+// crash's signal. Safe in a signal handler.
+bool CrashReportUnderWay();
 // Gives the calling thread an alternate signal stack (freed when the thread ends), so that
 // a stack overflow can still be reported.
 void PrepareThreadCrashStack();

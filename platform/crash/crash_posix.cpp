@@ -268,7 +268,11 @@ void CatchCrashSignals() {
   struct sigaction action = {};
   action.sa_sigaction = &OnCrashSignal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
+  // No other signal's handler (a termination request, a bound) may cut the report; they
+  // stay pending on this thread, which ends by the crash's signal. A fault inside the report
+  // must still reach the handler.
+  sigfillset(&action.sa_mask);
+  for (int signal : kSignals) sigdelset(&action.sa_mask, signal);
   for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &action, &gPrevious[i]);
   gInstalled = true;
 }
@@ -294,6 +298,8 @@ bool SetCrashCallback(CrashCallback callback) {
   CatchCrashSignals();
   return true;
 }
+
+bool CrashReportUnderWay() { return gReportingThread.load() != 0; }
 
 void SetCrashDiversion(CrashDiversion diversion) {
   gDiversion = diversion;

@@ -39,6 +39,14 @@ void X11AskWindowManagerFullScreen(SDL_Window* window, bool on);
 bool X11AskMap(SDL_Window* window);
 // 1 once the window is mapped, 0 while it is not; -1 where no X11 display says.
 int X11MapState(SDL_Window* window);
+// The state a window manager gave the window in its WM_STATE (1 normal, 3 minimised), -1
+// while none has: a manager that has not answered the map has put none there.
+int X11WindowManagerState(SDL_Window* window);
+// Whether a client (a window manager) holds the requests to map and place windows on the
+// root; true also where no X11 display says. While none does, the display does them itself.
+bool X11ManagerHoldsMaps(SDL_Window* window);
+// The window's size as the display has it; false where no X11 display says.
+bool X11WindowSize(SDL_Window* window, int* width, int* height);
 // Asks the display to place the window so; the window manager decides, where one runs.
 void X11MoveResize(SDL_Window* window, int x, int y, int width, int height);
 // Whether the program runs (MarkProgramRunning): its start is over. Safe in a signal handler.
@@ -63,8 +71,9 @@ bool X11EventsQueued();
 // display away at exactly this step. Steps: "lock" (before the single-instance guard is
 // taken), "locked" (just after it is: a copy still starting), "connected" (before the first window),
 // "window" (it was made), "context" (before the GL context), "shown" (before the first
-// window is first shown), "frame" (the first Present), "running" (the program has just begun
-// to run), "loss" (the first broken connection).
+// window is first shown), "asked" (its map was just asked for), "frame" (the first
+// Present), "running" (the program has just begun to run), "loss" (the first broken
+// connection).
 // With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.
 void HoldForTestAt(const char* step);
 // A test switch for what a test cannot bring about for real: with VELMORA_FAIL_AT naming
@@ -103,6 +112,18 @@ void SetPresentedPictureSize(SDL_Window* window, int width, int height);
 // Present fits the picture into at the window's size now (unchanged before any Present).
 void ClientToPicture(WindowHandle window, float* x, float* y);
 
+// Bounds on steps of the start, each on a timer of its own, watched by a thread of their
+// own (window_bounds.cpp): the close a termination signal asks for must come within its
+// bound, and so must the report of a display lost while the program starts.
+enum class StartBound { Close, LossReport, Count };
+// Makes the timers and their thread, once; before any bound is armed, never from a signal
+// handler.
+void PrepareStartBounds();
+// Safe in a signal handler. The action runs on the bounds' thread once the time has passed;
+// arming again starts the time anew.
+void ArmStartBound(StartBound bound, unsigned seconds, void (*onExpiry)());
+void DisarmStartBound(StartBound bound);
+
 // --- Inside the window backend: windows (window_sdl.cpp), their show (window_show.cpp),
 // the message queue (window_messages.cpp) and closes from outside (window_signals.cpp).
 
@@ -114,9 +135,19 @@ struct WindowImpl {
   int pictureWidth = 0, pictureHeight = 0;  // of the last Present; under the windows' lock
   bool showWanted = false;  // as the program last asked
   // Asked of the window manager, not done by it yet (SDL counts the window hidden until
-  // then); when it was last asked, in SDL's ticks.
+  // then); when it was last asked, and when it was last looked whether a manager still holds
+  // the request, in SDL's ticks.
   bool mapPending = false;
   std::uint64_t mapAskedAt = 0;
+  std::uint64_t managerLookedAt = 0;
+  // The map was asked again: whoever does it may never have had the placements asked.
+  bool mapAskedAgain = false;
+  // The placement the program asked for (PlaceWindow) since the window was last mapped; for
+  // full screen, the display's bounds. SDL forgets a size or position that no manager did
+  // within its short wait.
+  bool placementAsked = false;
+  int askedX = 0, askedY = 0, askedWidth = 0, askedHeight = 0;
+  bool askedFullScreen = false;
 };
 // The open windows by SDL window id; the main thread's.
 const std::map<std::uint32_t, WindowImpl*>& OpenWindows();
@@ -129,6 +160,10 @@ WindowHandle LiveWindow(WindowHandle window);
 WindowHandle ReachableWindow(WindowHandle window);
 // SDL says the window was mapped: a map the window manager did late is followed up.
 void NoticeWindowShown(WindowHandle window);
+// On the window's map: asks again for the placement the program asked since the last map,
+// where the map was asked again or the size is not the one asked: the manager that maps it
+// may not be the one that had those requests.
+void ApplyAskedPlacement(WindowHandle window);
 // Asks again, now and then, for the maps that no window manager did.
 void AskPendingMapsAgain();
 // Queues a message; one pending SetCursor of a window stands for all of them.

@@ -307,20 +307,36 @@ void FollowWindowManager(WindowHandle window, bool fullScreen) {
 
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
   if (!ReachableWindow(window)) return;
+  // Kept for the window's map; a shown window's manager has the requests at once.
+  const bool unmapped = !(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN);
+  window->askedFullScreen = fullScreen;
   if (fullScreen) {
     // Cover the display before asking for full screen: only a window manager acts on
     // that request, and without one the window would keep its size. SDL takes sizes
     // only while the window is not full screen yet.
     SDL_Rect bounds{};
     const int display = std::max(SDL_GetWindowDisplayIndex(window->sdl), 0);
-    if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) && SDL_GetDisplayBounds(display, &bounds) == 0 &&
-        bounds.w > 0 && bounds.h > 0) {
-      SDL_SetWindowPosition(window->sdl, bounds.x, bounds.y);
-      SDL_SetWindowSize(window->sdl, bounds.w, bounds.h);
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+      window->placementAsked = unmapped;
+      window->askedX = bounds.x;
+      window->askedY = bounds.y;
+      window->askedWidth = bounds.w;
+      window->askedHeight = bounds.h;
+      if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN)) {
+        SDL_SetWindowPosition(window->sdl, bounds.x, bounds.y);
+        SDL_SetWindowSize(window->sdl, bounds.w, bounds.h);
+      }
     }
     SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
     FollowWindowManager(window, true);
     return;
+  }
+  if (width > 0 && height > 0) {
+    window->placementAsked = unmapped;
+    window->askedX = x;
+    window->askedY = y;
+    window->askedWidth = width;
+    window->askedHeight = height;
   }
   SDL_SetWindowFullscreen(window->sdl, 0);
   FollowWindowManager(window, false);
@@ -328,6 +344,21 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
   SDL_SetWindowBordered(window->sdl, window->style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
   if (width > 0 && height > 0) SDL_SetWindowSize(window->sdl, width, height);
   SDL_SetWindowPosition(window->sdl, x, y);
+}
+
+void ApplyAskedPlacement(WindowHandle window) {
+  if (!ReachableWindow(window)) return;
+  const bool againAsked = window->mapAskedAgain;
+  window->mapAskedAgain = false;
+  // Only once per placement: what the player or the manager made of the window since is theirs.
+  if (!window->placementAsked) return;
+  window->placementAsked = false;
+  int width = 0, height = 0;
+  const bool sized = X11WindowSize(window->sdl, &width, &height) && width == window->askedWidth &&
+                     height == window->askedHeight;
+  if (sized && !againAsked) return;
+  X11MoveResize(window->sdl, window->askedX, window->askedY, window->askedWidth, window->askedHeight);
+  if (window->askedFullScreen) FollowWindowManager(window, true);
 }
 
 void UpdateAppWindow(WindowHandle window) {

@@ -3,11 +3,11 @@
 #include "platform/window/window_internal.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 
+#include "platform/crash/crash.h"
 #include "platform/sys/sys.h"
 
 namespace platform {
@@ -27,9 +27,20 @@ std::atomic<bool> gStartBoundArmed{false};
 // close: far more than a start on a busy machine takes.
 constexpr unsigned kStartCloseBoundSeconds = 20;
 
-// The start did not come to its loop: it is held where no close reaches it.
-extern "C" void OnStartCloseOverdue(int) {
-  if (!gCloseTaken && !ProgramRunning()) EndBySignal(gTerminationSignal.load());
+// How long a crash report under way when the bound passes is given to end the process by
+// the crash's signal itself.
+constexpr unsigned kCrashReportGraceSeconds = 5;
+
+// The start did not come to its loop: it is held where no close reaches it. Runs on the
+// bounds' thread.
+void OnStartCloseOverdue() {
+  if (gCloseTaken || ProgramRunning()) return;
+  static std::atomic<bool> graceGiven{false};
+  if (CrashReportUnderWay() && !graceGiven.exchange(true)) {
+    ArmStartBound(StartBound::Close, kCrashReportGraceSeconds, &OnStartCloseOverdue);
+    return;
+  }
+  EndBySignal(gTerminationSignal.load());
 }
 
 // Only sets flags and wakes the pump: the main loop does the closing and saving, never
@@ -41,7 +52,8 @@ extern "C" void OnTerminationRequest(int signal) {
   StopWaitingOnErrorStream();
   WakeWaiter();
   EndShownBox(signal);
-  if (gEndStartOnTermination && !ProgramRunning() && !gStartBoundArmed.exchange(true)) alarm(kStartCloseBoundSeconds);
+  if (gEndStartOnTermination && !ProgramRunning() && !gStartBoundArmed.exchange(true))
+    ArmStartBound(StartBound::Close, kStartCloseBoundSeconds, &OnStartCloseOverdue);
 }
 
 }  // namespace
@@ -52,7 +64,7 @@ void DeliverCloseRequest() {
       gCloseRequested = false;
       PushMessage({window, WindowMessage::Close, 0, 0});
       gCloseTaken = true;
-      if (gStartBoundArmed) alarm(0);
+      if (gStartBoundArmed) DisarmStartBound(StartBound::Close);
     }
 }
 
@@ -67,14 +79,11 @@ void CatchTerminationRequests() {
 }
 
 void EndStartOnTerminationRequest() {
-  struct sigaction action {};
-  action.sa_handler = OnStartCloseOverdue;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGALRM, &action, nullptr);
+  PrepareStartBounds();
   gEndStartOnTermination = true;
   // For one that came before.
-  if (gTerminationSignal.load() != 0 && !gStartBoundArmed.exchange(true)) alarm(kStartCloseBoundSeconds);
+  if (gTerminationSignal.load() != 0 && !gStartBoundArmed.exchange(true))
+    ArmStartBound(StartBound::Close, kStartCloseBoundSeconds, &OnStartCloseOverdue);
 }
 
 void RequestCloseFromOutside() {

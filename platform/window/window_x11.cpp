@@ -4,7 +4,9 @@
 // destructors then run under live threads and nothing is saved. So, on SDL's X11 driver,
 // an error on one of our windows (destroyed from outside, e.g. `xdotool windowclose`)
 // becomes a close request instead, and the program closes, and saves, as on its close
-// button. Errors on anything else still go to the handler that was there before.
+// button. An error on anything else (a window manager's frame destroyed just before a
+// request on it, say) is no fault of ours: it is named once and the program goes on. The
+// handler that was there before is SDL's, which hands every error on to Xlib's own.
 // A connection that breaks (the server went) is the same to us: Xlib's IO error handler
 // would end the process the same way, so ours and the display's exit handler only ask for
 // the close and return; Xlib then fails every further call on that display at once.
@@ -59,8 +61,6 @@ using SetIoErrorHandlerFunction = IoErrorHandler (*)(IoErrorHandler);
 using IoErrorExitHandler = void (*)(Display*, void*);
 using SetIoErrorExitHandlerFunction = void (*)(Display*, IoErrorExitHandler, void*);
 
-std::atomic<ErrorHandler> gPreviousErrorHandler{nullptr};
-
 // The windows' connection, for a wait on its descriptor; SDL keeps one for all windows.
 std::atomic<Display*> gWindowsDisplay{nullptr};
 std::atomic<int> gWindowsConnection{-1};
@@ -96,7 +96,7 @@ const char kStartLossLine[] = "The X display went while the program started; end
 // A start whose report hangs (the log is not made for a signal handler, and its copy on
 // standard error waits on the reader): the line goes out as far as it can at once, and
 // the start ends all the same.
-void EndTheStartBare(int) {
+void EndTheStartBare() {
   WriteErrorStreamWithoutWaiting(kStartLossLine, sizeof kStartLossLine - 1);
   _exit(gStartLossStatus.load());
 }
@@ -110,11 +110,7 @@ void EndTheStartBare(int) {
     for (;;) SleepMs(1000);
   // The report may hang: inside a crash signal on a lock the fault left held, and anywhere
   // on a standard error whose reader stalls.
-  struct sigaction bound = {};
-  bound.sa_handler = &EndTheStartBare;
-  sigemptyset(&bound.sa_mask);
-  sigaction(SIGALRM, &bound, nullptr);
-  alarm(3);
+  ArmStartBound(StartBound::LossReport, 3, &EndTheStartBare);
   if (LossReport report = gStartLossReport.load()) report(kStartLossLine);
   else DebugOutput(kStartLossLine);
   ExitProcessNow(gStartLossStatus.load());
@@ -199,11 +195,17 @@ void LoseWindows(const char* what) {
 // neither make requests nor end the process. Once a window is gone, SDL and the GL driver
 // still hold ids of its parts (frame, parent, drawables) until the close is done, so every
 // error after that is one of its remains.
-extern "C" int OnXError(Display* display, XErrorEvent* error) {
+extern "C" int OnXError(Display*, XErrorEvent* error) {
   if (gWindowLost) return 0;
   if (!IsOurWindow(error->resourceid)) {
-    ErrorHandler previous = gPreviousErrorHandler.load();
-    return previous ? previous(display, error) : 0;
+    static std::atomic<bool> named{false};
+    if (named.exchange(true)) return 0;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "X error %d of request %d on 0x%lx, not a window of ours; the program goes on\n",
+                  static_cast<int>(error->error_code), static_cast<int>(error->request_code), error->resourceid);
+    Notice(text);
+    return 0;
   }
   char text[128];
   std::snprintf(text, sizeof text, "The display destroyed window 0x%lx (X error %d); closing\n",
@@ -260,8 +262,7 @@ void WatchX11Display() {
   auto setErrorHandler = reinterpret_cast<SetErrorHandlerFunction>(X11Function("XSetErrorHandler"));
   if (!setErrorHandler) return;
   // SDL installs its own each time its driver starts, and puts Xlib's back on quitting.
-  ErrorHandler previous = setErrorHandler(OnXError);
-  if (previous != OnXError) gPreviousErrorHandler = previous;
+  setErrorHandler(OnXError);
   if (auto setIoErrorHandler = reinterpret_cast<SetIoErrorHandlerFunction>(X11Function("XSetIOErrorHandler")))
     setIoErrorHandler(OnXConnectionBroken);
 }
@@ -279,6 +280,7 @@ bool NoticeDisplayLoss() {
 }
 
 void EndStartOnDisplayLoss(int status, void (*report)(const char* line)) {
+  PrepareStartBounds();
   gStartLossStatus = status;
   gStartLossReport = report;
   gEndStartOnLoss = true;
@@ -443,6 +445,36 @@ void X11MoveResize(SDL_Window* window, int x, int y, int width, int height) {
   if (!moveResize || !flush) return;
   moveResize(target.display, target.window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
   flush(target.display);
+}
+
+int X11WindowManagerState(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return -1;
+  const Atom type = AtomNamed(target.display, "WM_STATE");
+  const std::vector<unsigned long> values = PropertyValues(target, target.window, "WM_STATE", type);
+  return values.empty() || gWindowLost ? -1 : static_cast<int>(values[0]);
+}
+
+bool X11ManagerHoldsMaps(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return true;
+  using AttributesFunction = Status (*)(Display*, ::Window, XWindowAttributes*);
+  static const auto attributes = reinterpret_cast<AttributesFunction>(X11Function("XGetWindowAttributes"));
+  XWindowAttributes root;
+  if (!attributes || !attributes(target.display, target.root, &root) || gWindowLost) return true;
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+bool X11WindowSize(SDL_Window* window, int* width, int* height) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return false;
+  using AttributesFunction = Status (*)(Display*, ::Window, XWindowAttributes*);
+  static const auto attributes = reinterpret_cast<AttributesFunction>(X11Function("XGetWindowAttributes"));
+  XWindowAttributes now;
+  if (!attributes || !attributes(target.display, target.window, &now) || gWindowLost) return false;
+  *width = now.width;
+  *height = now.height;
+  return true;
 }
 
 int X11MapState(SDL_Window* window) {

@@ -204,6 +204,17 @@ TEST(CrashHandler, AFaultInsideTheHandlerEndsWithTheCrashSignalAndKeepsTheReport
   EXPECT_EQ(Dumps(folder.File("log")).size(), 1u);
 }
 
+// A termination signal that comes while the report is written waits until it is done:
+// the report is whole and the process ends by the crash's signal.
+TEST(CrashHandler, ASignalDuringTheReportNeitherCutsItNorEndsTheProcess) {
+  TempFolder folder;
+  cChildResult result = RunChild(folder, "terminated", false);
+  EXPECT_EQ(result.signal, SIGSEGV) << result.errors;
+  const std::string report = ReadFileText(folder.File("log/crash_child_crash.txt"));
+  EXPECT_NE(report.find("Stack trace (DBGHELP.dll):\n"), std::string::npos) << report;
+  EXPECT_EQ(Dumps(folder.File("log")).size(), 1u);
+}
+
 // A fault while the log's entries still wait for the player's folder: the folder is made,
 // and the report, the dump and the entries (the first and the latest, with the count left
 // out between) go there; the folder it was started in gets none of them.

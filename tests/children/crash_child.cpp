@@ -5,6 +5,9 @@
 // "masked_thread" faults on a thread that blocks every other signal, as the threads SDL
 // starts block most, with SIGPIPE and SIGHUP ignored.
 // "refault" divides by zero and faults again inside the handler, after the report.
+// "terminated" faults, and its handler is sent a termination signal just before the
+// report, as a close requested then would come; that signal's handler would end the
+// process with 42.
 // "early" faults while the log's entries still wait for its folder, "<root>/player/", which
 // does not exist yet: a first entry, more than the log keeps in memory, and a last entry.
 // "unclaimed" faults the same way before it would have passed the single-instance lock, as
@@ -82,6 +85,12 @@ int FaultAfterReport(const platform::CrashContext& context) {
   return 1;
 }
 
+// A termination signal for this process as the report begins, on the reporting thread.
+int TerminatedBeforeReport(const platform::CrashContext& context) {
+  kill(getpid(), SIGTERM);
+  return CrashHandlerFilter(context);
+}
+
 // Standard error becomes a pipe whose reader never reads, filled up: every write there
 // would wait for ever.
 bool StallTheErrorStream() {
@@ -128,6 +137,11 @@ int main(int argc, char** argv) {
   if (mode == "refault") {
     CrashSetCallback(&FaultAfterReport);
     return Divide();
+  }
+  if (mode == "terminated") {
+    signal(SIGTERM, [](int) { _exit(42); });
+    CrashSetCallback(&TerminatedBeforeReport);
+    WriteNull();
   }
   if (mode == "abort") std::abort();
   if (mode == "recursion") {

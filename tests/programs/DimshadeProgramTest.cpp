@@ -22,6 +22,15 @@ TEST_F(DimshadeProgramTest, ShowsItsPackUntilTerminatedAndEndsByTheSignal) {
   EXPECT_FALSE(FileExists(kFolder + "/log.txt"));
 }
 
+// An alarm signal is none of its own: the program leaves it its default action, and so
+// ends by it as any program does, never with a status of its own in silence.
+TEST_F(DimshadeProgramTest, AStrayAlarmSignalEndsItByThatSignal) {
+  pid_t pid = Start({}, {"/s"});
+  ASSERT_TRUE(WaitUntilStarted(pid));
+  kill(pid, SIGALRM);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGALRM);
+}
+
 // What it has to say goes to standard error; a reader that went must not turn its own
 // ending (here the refusal of an unknown switch) into one by SIGPIPE.
 TEST_F(DimshadeProgramTest, ARefusalIntoAClosedPipeStillEndsWithItsOwnStatus) {

@@ -105,16 +105,8 @@ TEST_P(GameDisplayLossTest, EndsAsACloseWithThePlayerAndTheSettingsSaved) {
     server.Stop();
   } else {
     // The search needs a pattern of its own to pass the window found on to the next command.
-    std::vector<std::string> words{"xdotool", "search", "--sync", "--pid", std::to_string(pid), "--name", ".",
-                                   "windowclose"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp{display.data(), nullptr};
-    pid_t tool = 0;
-    ASSERT_EQ(posix_spawnp(&tool, "xdotool", nullptr, nullptr, argv.data(), envp.data()), 0);
-    started_.push_back(tool);
-    EXPECT_EQ(WaitFor(tool), 0);
+    ASSERT_TRUE(RunXTool(server.Display(),
+                         {"xdotool", "search", "--sync", "--pid", std::to_string(pid), "--name", ".", "windowclose"}));
   }
   EXPECT_EQ(WaitFor(pid), 0);
   EXPECT_NE(FindFile(data_.Path(), "slot0.slot"), "");
@@ -186,6 +178,23 @@ TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWind
   ASSERT_EQ(relay.BytesFrom(1), wakeups) << "a post woke the pump over SDL's second connection";
   server.Stop();
   EXPECT_EQ(WaitFor(pid), 0);
+}
+
+// An X error about a window of another client, as a window manager's frame destroyed just
+// before a request on it, is no fault of the program's: it is named once and the program
+// goes on, never ended by Xlib's own handler (which exits with 1).
+TEST_F(PumpChildTest, AnXErrorOnAnotherClientsWindowIsNamedOnceAndTheProgramGoesOn) {
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  errorOutput_ = work_.File("errors.txt");
+  const pid_t pid = Start({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"}, {"foreign-error"});
+  EXPECT_EQ(WaitFor(pid), 0) << ReadFileText(errorOutput_);
+  EXPECT_TRUE(FileExists(work_.File("survived")));
+  const std::string errors = ReadFileText(errorOutput_);
+  const std::string line = "not a window of ours; the program goes on";
+  const std::size_t first = errors.find(line);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(line, first + 1), std::string::npos) << errors;
 }
 
 // The inactive game sleeps in its wait until a message comes: a thread's posted message

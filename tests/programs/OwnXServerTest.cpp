@@ -19,7 +19,6 @@ int OpenDescriptors(pid_t pid) {
 TEST(OwnXServer, KeepsWhatItsLastClientLeftOnIt) {
   OwnXServer server;
   if (server.Display().empty()) GTEST_SKIP() << "no Xvfb";
-  TempFolder folder;
   const int idle = OpenDescriptors(server.Pid());
   ASSERT_GT(idle, 0);
   if (!RunXTool(server.Display(), {"xprop", "-root", "-f", "VELMORA_MARK", "8s", "-set", "VELMORA_MARK", "kept"}))
@@ -27,8 +26,8 @@ TEST(OwnXServer, KeepsWhatItsLastClientLeftOnIt) {
   // Once the server has closed the client's connection it has done what the last client's
   // end makes it do; only then does the next client connect.
   ASSERT_TRUE(PollUntil([&] { return OpenDescriptors(server.Pid()) <= idle; }));
-  ASSERT_TRUE(RunXTool(server.Display(), {"xprop", "-root", "VELMORA_MARK"}, folder.File("read.txt")));
-  const std::string read = ReadFileText(folder.File("read.txt"));
+  std::string read;
+  ASSERT_TRUE(RunXTool(server.Display(), {"xprop", "-root", "VELMORA_MARK"}, &read));
   EXPECT_NE(read.find("\"kept\""), std::string::npos) << read;
 }
 

@@ -145,13 +145,15 @@ class OwnXServer {
   std::string mDisplay;
 };
 
-// Runs an X tool (words[0]: xwininfo, xprop) on the display, its output into the file;
-// whether it ended with 0, false also without the tool.
-inline bool RunXTool(const std::string& display, std::vector<std::string> words,
-                     const std::string& output = "/dev/null") {
+// Runs an X tool (words[0]: xdotool, xprop, xwininfo) on the display; whether it ended with
+// 0 within the hang bound (it is killed after it), false also without the tool. What it
+// writes goes into `output` when one is given.
+inline bool RunXTool(const std::string& display, std::vector<std::string> words, std::string* output = nullptr) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -161,8 +163,26 @@ inline bool RunXTool(const std::string& display, std::vector<std::string> words,
   pid_t tool = 0;
   const bool spawned = posix_spawnp(&tool, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
   posix_spawn_file_actions_destroy(&actions);
+  close(ends[1]);
+  std::string written;
+  const auto until = std::chrono::steady_clock::now() + kHangBound;
+  bool ended = !spawned;
+  while (!ended) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd look{ends[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&look, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[4096];
+    const ssize_t got = read(ends[0], buffer, sizeof buffer);
+    if (got <= 0) ended = true;
+    else written.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(ends[0]);
+  if (!spawned) return false;
+  if (!ended) kill(tool, SIGKILL);
   int status = 0;
-  return spawned && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool exited = waitpid(tool, &status, 0) == tool && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (output) *output = written;
+  return exited;
 }
 
 // For a case that may run on a display of its own: when `wanted`, starts the server and

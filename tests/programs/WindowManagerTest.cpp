@@ -5,14 +5,18 @@
 // server that does not answer.
 #include "ProgramTest.h"
 
+#include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <thread>
 
 namespace {
 
 // openbox on the display, managing once its start-up command has run; it goes with the object.
 class OwnWindowManager {
  public:
-  OwnWindowManager(const std::string& display, const std::string& readyFile) {
+  // `configuration`: an openbox rc.xml to use instead of the user's, when given.
+  OwnWindowManager(const std::string& display, const std::string& readyFile, const std::string& configuration = "") {
     std::vector<std::string> env{"DISPLAY=" + display};
     for (char** e = environ; *e; ++e)
       if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
@@ -20,6 +24,8 @@ class OwnWindowManager {
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::vector<std::string> words{"openbox", "--startup", "touch " + readyFile};
+    if (!configuration.empty())
+      for (const std::string& word : {std::string("--config-file"), configuration}) words.push_back(word);
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -50,35 +56,23 @@ class OwnWindowManager {
   bool mReady = false;
 };
 
-// Whether a window of the process is mapped and viewable on the display.
-bool ShowsAWindowOf(const std::string& display, pid_t pid) {
-  std::vector<std::string> words{"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::string variable = "DISPLAY=" + display;
-  std::vector<char*> envp{variable.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int stream : {1, 2}) posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
-  pid_t tool = 0;
-  const bool spawned = posix_spawnp(&tool, "xdotool", &actions, nullptr, argv.data(), envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// The windows of the process on the display, those mapped and viewable only when asked.
+std::vector<std::string> WindowsOf(const std::string& display, pid_t pid, bool viewable) {
+  std::vector<std::string> words{"xdotool", "search"};
+  if (viewable) words.push_back("--onlyvisible");
+  for (const std::string& word : {std::string("--pid"), std::to_string(pid)}) words.push_back(word);
+  std::string found;
+  std::vector<std::string> windows;
+  if (!RunXTool(display, words, &found)) return windows;
+  std::istringstream lines(found);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) windows.push_back(line);
+  return windows;
 }
 
-bool HasXdotool() {
-  std::vector<char*> argv{const_cast<char*>("xdotool"), const_cast<char*>("--version"), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int stream : {1, 2}) posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
-  pid_t tool = 0;
-  const bool spawned = posix_spawnp(&tool, "xdotool", &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool ShowsAWindowOf(const std::string& display, pid_t pid) { return !WindowsOf(display, pid, true).empty(); }
+
+bool HasXdotool() { return RunXTool("", {"xdotool", "--version"}); }
 
 // What befalls the start under the stopped manager.
 enum class Then {
@@ -155,5 +149,137 @@ INSTANTIATE_TEST_SUITE_P(
                       ManagerCase{"DimshadeSignal", false, Then::Signal},
                       ManagerCase{"DimshadeServerStopped", false, Then::ServerStopped}),
     [](const ::testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The game in a window of 800 x 600, as a player who chose a window has it.
+class GameUnderAManagerTest : public ProgramTest {
+ protected:
+  GameUnderAManagerTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "") {}
+  pid_t StartWindowed(const std::vector<std::string>& environment) {
+    std::filesystem::create_directories(data_.File("Nimbrel/Kelvarin_OskamereWQ"));
+    WriteFileText(data_.File("Nimbrel/Kelvarin_OskamereWQ/config.xml"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<video.width value=\"800\"/>\n"
+                  "\t<video.height value=\"600\"/>\n\t<video.window value=\"true\"/>\n</config>\n");
+    errorOutput_ = work_.File("errors.txt");
+    return StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", environment);
+  }
+  std::string Log() const { return ReadFileText(data_.File("Nimbrel/Kelvarin_OskamereWQ/log.txt")); }
+  // Where the window is centred on the test's display of 1024 x 768.
+  static constexpr int kAskedX = (1024 - 800) / 2, kAskedY = (768 - 600) / 2;
+};
+
+// The size of the window and where its client area is on the display, as xwininfo says.
+struct Geometry {
+  int x = -1, y = -1, width = 0, height = 0;
+};
+Geometry GeometryOf(const std::string& display, const std::string& window) {
+  Geometry geometry;
+  std::string said;
+  if (!RunXTool(display, {"xwininfo", "-id", window}, &said)) return geometry;
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string name = line.substr(0, colon);
+    const int value = std::atoi(line.c_str() + colon + 1);
+    if (name.find("Absolute upper-left X") != std::string::npos) geometry.x = value;
+    if (name.find("Absolute upper-left Y") != std::string::npos) geometry.y = value;
+    if (name == "  Width") geometry.width = value;
+    if (name == "  Height") geometry.height = value;
+  }
+  return geometry;
+}
+
+// A manager told to start every window minimised has answered the map: the game says so
+// without blaming it, never asks the map again (which would restore the window behind the
+// player's back), and shows once the player restores it.
+TEST_F(GameUnderAManagerTest, AWindowStartedMinimisedStaysSoUntilThePlayerRestoresIt) {
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  if (!HasXdotool()) GTEST_SKIP() << "no xdotool to find the windows";
+  const std::string rules = work_.File("rc.xml");
+  WriteFileText(rules,
+                "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                "<applications><application class=\"*\"><iconic>yes</iconic></application></applications>\n"
+                "</openbox_config>\n");
+  OwnWindowManager manager(server.Display(), work_.File("managing"), rules);
+  if (!manager.Ready()) GTEST_SKIP() << "no openbox to manage the windows";
+  const pid_t pid = StartWindowed({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"});
+  const std::string minimised = "The window manager keeps the window minimised";
+  ASSERT_TRUE(PollUntil([&]() {
+    return Log().find(minimised) != std::string::npos || ShowsAWindowOf(server.Display(), pid) ||
+           waitpid(pid, nullptr, WNOHANG) != 0;
+  }, std::chrono::milliseconds(50)));
+  ASSERT_NE(Log().find(minimised), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("has not shown the window"), std::string::npos) << Log();
+  // Longer than a map no manager answered waits to be asked again.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_FALSE(ShowsAWindowOf(server.Display(), pid));
+  const std::vector<std::string> windows = WindowsOf(server.Display(), pid, false);
+  ASSERT_FALSE(windows.empty());
+  EXPECT_EQ(GeometryOf(server.Display(), windows.front()).width, 800) << "not the game as the player set it";
+  RunXTool(server.Display(), {"xdotool", "windowactivate", windows.front()});
+  EXPECT_TRUE(PollUntil([&]() { return ShowsAWindowOf(server.Display(), pid); }, std::chrono::milliseconds(50)));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
+}
+
+// The manager killed while it holds the map (and the placement asked before it), inside
+// the game's wait for the map or after it, and maybe a new one started: the game asks
+// again as soon as none holds the request, and the window shows where and as large as
+// asked, whoever maps it.
+struct ReplacedCase {
+  const char* name;
+  const char* heldAt;  // the step at which the manager is killed
+  bool newManager;
+};
+void PrintTo(const ReplacedCase& c, std::ostream* out) { *out << c.name; }
+
+class GameManagerReplacedTest : public GameUnderAManagerTest, public ::testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(GameManagerReplacedTest, TheWindowShowsAtOnceWhereAndAsLargeAsAsked) {
+  const ReplacedCase c = GetParam();
+  OwnXServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  if (!HasXdotool()) GTEST_SKIP() << "no xdotool to find the windows";
+  OwnWindowManager manager(server.Display(), work_.File("managing"));
+  if (!manager.Ready()) GTEST_SKIP() << "no openbox to manage the windows";
+  manager.Pause();
+  const std::string hold = work_.File("held");
+  const pid_t pid = StartWindowed({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11",
+                                   std::string("VELMORA_HOLD_AT=") + c.heldAt, "VELMORA_HOLD_FILE=" + hold});
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+                        std::chrono::milliseconds(5)));
+  ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << ReadFileText(errorOutput_);
+  manager.Kill();
+  std::remove(hold.c_str());
+  std::unique_ptr<OwnWindowManager> next;
+  if (c.newManager) next = std::make_unique<OwnWindowManager>(server.Display(), work_.File("managing-again"));
+  Geometry geometry;
+  EXPECT_TRUE(PollUntil([&]() {
+    const std::vector<std::string> shown = WindowsOf(server.Display(), pid, true);
+    if (!shown.empty()) geometry = GeometryOf(server.Display(), shown.front());
+    return geometry.width == 800 && geometry.height == 600;
+  }, std::chrono::milliseconds(50))) << geometry.width << " x " << geometry.height;
+  // Where the manager put its frame, if one maps it, at the place asked.
+  EXPECT_NEAR(geometry.x, kAskedX, 32);
+  EXPECT_NEAR(geometry.y, kAskedY, 32);
+  // Inside the wait, the map asked again at once ends it.
+  if (std::string(c.heldAt) == "asked") {
+    EXPECT_EQ(Log().find("has not shown the window"), std::string::npos) << Log();
+  }
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Killed, GameManagerReplacedTest,
+    ::testing::Values(ReplacedCase{"InTheWait", "asked", false}, ReplacedCase{"InTheWaitANewOneAfter", "asked", true},
+                      ReplacedCase{"AfterTheWait", "running", false},
+                      ReplacedCase{"AfterTheWaitANewOneAfter", "running", true}),
+    [](const ::testing::TestParamInfo<ReplacedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
