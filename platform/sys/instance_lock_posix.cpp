@@ -1,6 +1,6 @@
 // The single-instance guard on POSIX: an abstract Unix socket name (sys.h).
 #include "platform/sys/sys.h"
-#include "platform/window/window_internal.h"
+#include "platform/sys/test_switches.h"
 
 #include <errno.h>
 #include <limits.h>

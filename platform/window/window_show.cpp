@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/sys/sys.h"
+#include "platform/sys/test_switches.h"
 
 namespace platform {
 
