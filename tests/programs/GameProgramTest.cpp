@@ -378,6 +378,11 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder home, work, secondWork, output, otherLogin;
+    // A mount made below the home goes before the home does, however the case ends.
+    struct Unmount {
+      std::string at;
+      ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{home.File("mounted")};
     LinkTheData(work);
     std::string firstHome, secondHome;
     c.arrange(home, &firstHome, &secondHome);
@@ -440,7 +445,9 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
       EXPECT_EQ(WaitFor(secondPid), 0);
       EXPECT_EQ(ReadAll(output.File("errors.txt")),
                 "Kelvarin_OskamereWQ already runs for this user in this login; this start ends.\n");
-      if (!c.relativeHome) EXPECT_TRUE(fs::is_empty(secondWork.Path()));
+      if (!c.relativeHome) {
+        EXPECT_TRUE(fs::is_empty(secondWork.Path()));
+      }
     }
     EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
     kill(first, SIGTERM);
@@ -448,8 +455,6 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
     const std::string log = logOf(firstHome);
     EXPECT_EQ(log.find("Build time"), log.rfind("Build time")) << "a second copy logged: " << log;
     EXPECT_EQ(log.find("single-instance guard"), std::string::npos) << log;
-    if (c.befall && std::string(c.what).find("bind mount") != std::string::npos)
-      umount2(home.File("mounted").c_str(), MNT_DETACH);
   }
 }
 
