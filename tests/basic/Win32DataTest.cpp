@@ -378,7 +378,7 @@ TEST(Win32DataInstance, ANameHeldByNoCopyOfThisUsersLetsTheStartRunAndSaysSo) {
   DestroyServices();
   close(squatter);
   EXPECT_NE(log.Text().find("This copy runs without the single-instance guard: its name is held by a process that "
-                            "does not answer as a copy of the game does"),
+                            "does not answer as a running copy does (Connection refused)"),
             std::string::npos)
       << log.Text();
   EXPECT_NE(log.Text().find("Nimbrel"), std::string::npos) << log.Text();

@@ -109,7 +109,7 @@ bool cWin32Data::TakeInstanceGuard(const char* className, const std::string& own
         mInstanceLock.HolderUserId() >= 0
             ? "a process of another user (user " + std::to_string(mInstanceLock.HolderUserId()) + ", process " +
                   std::to_string(mInstanceLock.HolderProcessId()) + ") holds its name"
-            : "its name is held by a process that does not answer as a copy of the game does (" +
+            : "its name is held by a process that does not answer as a running copy does (" +
                   LastErrorText() + ")";
     LOG(kLogPlain,
         "This copy runs without the single-instance guard: %s. A second copy of this user's would not be kept "
