@@ -39,7 +39,9 @@ FrontEnd gFrontEnd;
 bool StartEngine() {
   cWin32StartInfo start;
   if (!cWin32Data::Instance()->Create(start, kClassName, true)) {
-    LOG(kLogPlain, "Dimshade: the window service could not start (another instance runs?)\n");
+    // A copy that runs was said on standard error already.
+    if (!cWin32Data::Instance()->IsOtherInstanceRunning())
+      LOG(kLogPlain, "Dimshade: the window service could not start\n");
     return false;
   }
   SetCurrentFolder(ModuleFolder());

@@ -71,7 +71,7 @@ int ApplicationMain(const cWin32StartInfo& startInfo, cGameLoopDriver* driver) {
   ResetLog();
   platform::EndStartOnDisplayLoss(kExitNoWindow, &LogDisplayLoss);
   platform::SetNoticeReport(&LogNotice);
-  // The guard is named after the player's folder: the engine's class name is every program's on it.
+  // The guard is the login's; the player's folder is named where it cannot be had.
   if (!cWin32Data::Instance()->Create(startInfo, "Velmora", true,
                                       std::string(kDeveloper) + "\\" + GetProductFolderName())) {
     if (cWin32Data::Instance()->IsOtherInstanceRunning()) return 0;

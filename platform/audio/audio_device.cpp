@@ -126,6 +126,10 @@ void EndAudio(SoundOutput::Impl* output, std::unique_lock<std::mutex>& lock) {
     WaitWhileStalled();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  // SDL frees what it keeps per thread (its error text) only for threads it made itself,
+  // and this thread's last call into SDL is behind it: before the release that waits
+  // goes on, so a program that then ends leaves nothing of it.
+  SDL_TLSCleanup();
   lock.lock();
   output->device = 0;
   output->threadDone = true;

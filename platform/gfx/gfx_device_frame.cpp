@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx_device_impl.h"
+#include "platform/sys/test_switches.h"
 
 namespace platform {
 namespace glgfx {

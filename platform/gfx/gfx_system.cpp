@@ -8,6 +8,7 @@
 
 #include "platform/gfx/gfx_internal.h"
 #include "platform/sys/sys.h"
+#include "platform/sys/test_switches.h"
 #include "platform/window/window_internal.h"
 
 namespace platform {

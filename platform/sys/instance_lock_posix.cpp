@@ -1,6 +1,6 @@
 // The single-instance guard on POSIX: an abstract Unix socket name (sys.h).
 #include "platform/sys/sys.h"
-#include "platform/window/window_internal.h"
+#include "platform/sys/test_switches.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace platform {
 
@@ -22,46 +21,17 @@ namespace {
 const char kPrefix[] = "velmora-instance:";
 // sun_path less the NUL that puts the name in the abstract namespace.
 constexpr std::size_t kNameRoom = sizeof(sockaddr_un::sun_path) - 1;
+// A holder binds its name a moment before it listens on it, and a copy that ends frees
+// it: a start that meets a name it cannot connect to looks again this many times.
+constexpr int kLooks = 100;
+constexpr unsigned kLookPauseMs = 2;
 
-// The path's parts, "." and ".." and empty ones taken out as far as the path itself allows.
-std::vector<std::string> PartsOf(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  while (from <= path.size()) {
-    std::size_t to = path.find('/', from);
-    if (to == std::string::npos) to = path.size();
-    const std::string part = path.substr(from, to - from);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    from = to + 1;
-  }
-  return parts;
-}
-
-std::string Joined(const std::vector<std::string>& parts, std::size_t count) {
-  std::string path;
-  for (std::size_t i = 0; i < count; ++i) path += "/" + parts[i];
-  return path.empty() ? "/" : path;
-}
-
-// The data home as the system names it: links resolved, so every spelling of it meets the
-// same name. On a first start it may not exist yet; its missing levels are no links.
-std::string ResolvedHome(const std::string& dataHome) {
-  const std::string path = ToSystemPath(dataHome);
-  if (path.empty() || path[0] != '/') return std::string();
+// The login's runtime folder as the system names it; empty where the login has none.
+std::string ResolvedRuntimeFolder(const std::string& folder) {
+  if (folder.empty() || folder[0] != '/') return std::string();
   char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved)) return resolved;
-  const std::vector<std::string> parts = PartsOf(path);
-  for (std::size_t kept = parts.size(); kept-- > 0;) {
-    if (!realpath(Joined(parts, kept).c_str(), resolved)) continue;
-    std::string home = strcmp(resolved, "/") == 0 ? std::string() : resolved;
-    for (std::size_t i = kept; i < parts.size(); ++i) home += "/" + parts[i];
-    return home;
-  }
-  return Joined(parts, parts.size());
+  if (!realpath(folder.c_str(), resolved)) return std::string();
+  return resolved;
 }
 
 std::uint64_t Fnv1a64(const std::string& text) {
@@ -89,47 +59,98 @@ InstanceLock::Result Failed(int error) {
   return InstanceLock::Result::kFailed;
 }
 
-}  // namespace
-
-std::string InstanceLock::NameForFolder(const std::string& dataHome, const std::string& folder) {
-  const std::string home = ResolvedHome(dataHome);
-  const std::vector<std::string> parts = PartsOf(ToSystemPath(folder));
-  if (home.empty() || parts.empty()) return std::string();
-  // Below the data home the path is taken as written: what is there may change meanwhile.
-  return NameOf((home == "/" ? std::string() : home) + Joined(parts, parts.size()));
+sockaddr_un AddressOf(const std::string& name, socklen_t* size) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  memcpy(address.sun_path + 1, name.data(), name.size());
+  *size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  return address;
 }
 
-std::string InstanceLock::NameForClass(const std::string& dataHome, const std::string& className) {
-  const std::string home = ResolvedHome(dataHome);
-  if (home.empty() || className.empty()) return std::string();
-  // A path starts with '/', so no folder's name can be a class's.
-  return NameOf("class " + className + " " + home);
+enum class Answer { kCredentials, kNone, kFull, kError };
+
+// Connects to the holder of the name and reads whose it is. The holder never accepts: the
+// connection waits in its queue, which the kernel empties when the holder ends.
+Answer AskHolder(const std::string& name, ucred* holder) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return Answer::kError;
+  socklen_t size = 0;
+  const sockaddr_un address = AddressOf(name, &size);
+  Answer answer = Answer::kCredentials;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+    // Refused: bound and not listening yet, or no holder any more. Again: the queue is full.
+    answer = errno == ECONNREFUSED || errno == ENOENT ? Answer::kNone
+             : errno == EAGAIN                        ? Answer::kFull
+                                                      : Answer::kError;
+  } else {
+    socklen_t length = sizeof *holder;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, holder, &length) != 0) answer = Answer::kError;
+  }
+  close(fd);
+  return answer;
+}
+
+}  // namespace
+
+std::string InstanceLock::NameFor(const std::string& className) {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  return NameFor(static_cast<std::uint32_t>(geteuid()), runtime ? runtime : "", className);
+}
+
+std::string InstanceLock::NameFor(std::uint32_t userId, const std::string& runtimeFolder,
+                                  const std::string& className) {
+  if (className.empty()) return std::string();
+  std::string key = "uid " + std::to_string(userId) + " " + className;
+  const std::string folder = ResolvedRuntimeFolder(runtimeFolder);
+  // A folder starts with '/', so no class name can pass for one.
+  if (!folder.empty()) key += " " + folder;
+  return NameOf(key);
 }
 
 InstanceLock::~InstanceLock() { Release(); }
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   Release();
+  mHolderUserId = mHolderProcessId = -1;
   HoldForTestAt("lock");
   if (name.empty() || name.size() > kNameRoom) return Failed(ENOENT);
   if (FailForTestAt("lock")) return Failed(EACCES);
-  // Not inherited: a program this one starts must not keep the name after it ends.
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return Failed(errno);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  memcpy(address.sun_path + 1, name.data(), name.size());
-  const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+  socklen_t size = 0;
+  const sockaddr_un address = AddressOf(name, &size);
+  for (int look = 0;; ++look) {
+    // Not inherited: a program this one starts must not keep the name after it ends.
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return Failed(errno);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) {
+      // Listening, so that a later start can ask whose the name is.
+      if (listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
+        close(fd);
+        return Failed(error);
+      }
+      mFd = fd;
+      HoldForTestAt("locked");
+      return Result::kAcquired;
+    }
     const int error = errno;
     close(fd);
     if (error != EADDRINUSE) return Failed(error);
-    SetLastError(static_cast<std::uint32_t>(error));
+    ucred holder{};
+    const Answer answer = AskHolder(name, &holder);
+    if (answer == Answer::kCredentials) {
+      mHolderUserId = static_cast<long>(holder.uid);
+      mHolderProcessId = static_cast<long>(holder.pid);
+      SetLastError(static_cast<std::uint32_t>(EADDRINUSE));
+      return holder.uid == geteuid() ? Result::kRunning : Result::kHeldByOther;
+    }
+    if (answer == Answer::kNone && look + 1 < kLooks) {
+      SleepMs(kLookPauseMs);
+      continue;
+    }
+    // A holder that takes no connection is no copy that answers as ours do.
+    SetLastError(static_cast<std::uint32_t>(answer == Answer::kFull ? EAGAIN : ECONNREFUSED));
     return Result::kHeldByOther;
   }
-  mFd = fd;
-  HoldForTestAt("locked");
-  return Result::kAcquired;
 }
 
 void InstanceLock::Release() {

@@ -50,23 +50,28 @@ std::int64_t CounterNow();
 void SetCounterSource(std::int64_t (*source)());
 
 // The single-instance guard: a name in the kernel's abstract namespace of Unix sockets,
-// bound by a socket of the process and dropped by the kernel at any end of it. No file
-// operation can reach it, and it makes or writes nothing on disk. Its scope is one machine
-// and one network namespace; any local process may bind any such name.
+// bound and listened on by a socket of the process and dropped by the kernel at any end of
+// it. No file operation can reach it, and it makes or writes nothing on disk. Its scope is
+// one user's login on one machine and in one network namespace; any local process may bind
+// any such name, so a start that finds it taken asks the holder whose it is.
 class InstanceLock {
  public:
   enum class Result {
     kAcquired,
-    kHeldByOther,  // another process (or another lock object) holds it
+    kRunning,      // a process of this user holds it: the copy that runs
+    kHeldByOther,  // a process of another user holds it, or one that does not answer as a
+                   // holder does: no copy of this user's (HolderUserId says whose, if known)
     kFailed,       // no guard could be taken at all; the last error says why
   };
 
-  // The name for a program's own folder in the data home ("Nimbrel/Game", with '\' or '/'),
-  // and for a program without one, after its class. The data home is resolved as it is now
-  // (what does not exist yet, by its nearest parent that does); a digest of the path stands
-  // in where the name would not fit a socket's. Empty without a data home.
-  static std::string NameForFolder(const std::string& dataHome, const std::string& folder);
-  static std::string NameForClass(const std::string& dataHome, const std::string& className);
+  // The name for a program of the class in this user's login: the user id, the login's
+  // runtime folder (XDG_RUNTIME_DIR, links resolved; a login without one, or whose folder is
+  // gone, names the user alone) and the class, never a folder of the data home, which other
+  // paths may reach. A digest stands in where the name would not fit a socket's. Empty
+  // without a class.
+  static std::string NameFor(const std::string& className);
+  // The same for the user and runtime folder given.
+  static std::string NameFor(std::uint32_t userId, const std::string& runtimeFolder, const std::string& className);
 
   InstanceLock() = default;
   ~InstanceLock();
@@ -76,9 +81,14 @@ class InstanceLock {
   Result Acquire(const std::string& name);
   void Release();
   bool IsHeld() const { return mFd >= 0; }
+  // The holder that the last Acquire met, as the kernel gave it; -1 when none answered.
+  long HolderUserId() const { return mHolderUserId; }
+  long HolderProcessId() const { return mHolderProcessId; }
 
  private:
   int mFd = -1;
+  long mHolderUserId = -1;
+  long mHolderProcessId = -1;
 };
 
 // Last-error codes of our own, beside the system's, for a path that names something that

@@ -1,7 +1,6 @@
 // System services on POSIX.
 #include "platform/sys/sys.h"
 #include "platform/crash/crash.h"
-#include "platform/window/window_internal.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -16,8 +15,6 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <SDL_thread.h>
 
 #include <atomic>
 #include <new>
@@ -63,8 +60,6 @@ void* RunThread(void* raw) {
   // Its own signal stack, so that even this thread's stack overflow is reported.
   PrepareThreadCrashStack();
   start.entry(start.argument);
-  // SDL frees what it keeps per thread (its error text) only for threads it made itself.
-  SDL_TLSCleanup();
   return nullptr;
 }
 

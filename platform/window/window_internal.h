@@ -66,20 +66,6 @@ int X11EventConnection();
 // Whether Xlib already holds events that the pump would take without any new byte on the
 // connection (read there by another call); sends what Xlib holds of our requests first.
 bool X11EventsQueued();
-// A test switch: with VELMORA_HOLD_AT naming this step and VELMORA_HOLD_FILE a file, the
-// first pass here makes that file and waits until it is gone, so that a test can take the
-// display away at exactly this step. Steps: "lock" (before the single-instance guard is
-// taken), "locked" (just after it is: a copy still starting), "connected" (before the first window),
-// "window" (it was made), "context" (before the GL context), "shown" (before the first
-// window is first shown), "asked" (its map was just asked for), "frame" (the first
-// Present), "running" (the program has just begun to run), "loss" (the first broken
-// connection).
-// With VELMORA_HOLD_FAULT set as well, the program faults (SIGSEGV) as the hold ends.
-void HoldForTestAt(const char* step);
-// A test switch for what a test cannot bring about for real: with VELMORA_FAIL_AT naming
-// this step the step fails. Steps: "lock" (the single-instance guard cannot be taken, as
-// where a sandbox refuses the program a socket).
-bool FailForTestAt(const char* step);
 // A termination signal came: a box being shown closes (its child is ended), and none
 // shows from now on; a box shown in this process ends the process by the signal. Safe in
 // a signal handler.

@@ -18,6 +18,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/sys/sys.h"
+#include "platform/sys/test_switches.h"
 
 namespace platform {
 

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "platform/sys/sys.h"
+#include "platform/sys/test_switches.h"
 
 namespace platform {
 

@@ -24,6 +24,7 @@
 // libX11 is SDL's, loaded by SDL itself: its functions are looked up, never linked.
 #include "platform/crash/crash.h"
 #include "platform/sys/sys.h"
+#include "platform/sys/test_switches.h"
 #include "platform/window/window_internal.h"
 
 #include <errno.h>

@@ -26,8 +26,7 @@ TEST(UserFolders, AreTheTestProgramsOwn) {
 
 TEST(UserFolders, AGameTheUserRunsDoesNotHoldTheTestsLock) {
   platform::InstanceLock lock;
-  const std::string name =
-      platform::InstanceLock::NameForFolder(platform::AppDataFolder(), "Nimbrel/Kelvarin_OskamereWQ");
+  const std::string name = platform::InstanceLock::NameFor("Velmora");
   EXPECT_EQ(lock.Acquire(name), platform::InstanceLock::Result::kAcquired);
 }
 

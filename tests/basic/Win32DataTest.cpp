@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stddef.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -303,25 +309,30 @@ class LockFolders {
   std::vector<std::pair<std::string, std::pair<bool, std::string>>> mSaved;
 };
 
-TEST(Win32DataInstance, SecondInstanceIsRefusedSilently) {
-  TempFolder data;
-  LockFolders folders(std::getenv("XDG_RUNTIME_DIR"), data.Path());
+// A copy of this user's holds the guard: the start is refused before any window and writes
+// no log; a start after the holder let go runs.
+TEST(Win32DataInstance, ASecondCopyOfThisUsersIsRefused) {
+  TempFolder data, runtime;
+  LockFolders folders(runtime.Path().c_str(), data.Path());
   platform::InstanceLock other;
-  ASSERT_EQ(other.Acquire(platform::InstanceLock::NameForClass(data.Path(), "VelmoraLockTest")),
+  ASSERT_EQ(other.Acquire(platform::InstanceLock::NameFor("VelmoraLockTest")),
             platform::InstanceLock::Result::kAcquired);
-  EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
+  LogCapture log;
+  EXPECT_FALSE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true, "Nimbrel/Game"));
+  EXPECT_TRUE(cWin32Data::Instance()->IsOtherInstanceRunning());
   EXPECT_EQ(cWin32Data::Instance()->GetWindow(), nullptr);
+  EXPECT_EQ(log.Text(), "");
   DestroyServices();
   other.Release();
-  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true));
+  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraLockTest", true, "Nimbrel/Game"));
+  EXPECT_FALSE(cWin32Data::Instance()->IsOtherInstanceRunning());
   DestroyServices();
+  EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
 }
 
-
-// Whatever the session's runtime folder (one, none, or one that is gone, as after su or
-// sudo), the guard is named after the user's data home and keeps a second copy out; it
-// writes nothing there.
-TEST(Win32DataInstance, TheGuardIsTheDataHomesWhateverTheRuntimeFolderAndWritesNothing) {
+// Whatever the login's runtime folder (one, none, or one that is gone, as after su or
+// sudo), the guard is the user's in that login, and it writes nothing anywhere.
+TEST(Win32DataInstance, TheGuardIsTheLoginsWhateverItsRuntimeFolderAndWritesNothing) {
   TempFolder data, runtime;
   const struct {
     const char* what;
@@ -333,58 +344,51 @@ TEST(Win32DataInstance, TheGuardIsTheDataHomesWhateverTheRuntimeFolderAndWritesN
     SCOPED_TRACE(c.what);
     LockFolders folders(c.runtime.empty() ? nullptr : c.runtime.c_str(), data.Path());
     LogCapture log;
-    EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true));
+    EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true, "Nimbrel/Game"));
     EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(runtime.Path()));
     platform::InstanceLock other;
-    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameForClass(data.Path(), "VelmoraUserLock")),
-              platform::InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameFor(static_cast<std::uint32_t>(geteuid()), c.runtime,
+                                                            "VelmoraUserLock")),
+              platform::InstanceLock::Result::kRunning);
     DestroyServices();
     EXPECT_EQ(log.Text(), "");
   }
 }
 
-// A program with a folder of its own in the data home: its guard is named after that folder,
-// not after the engine's class, which other programs on the engine share. Another program
-// with the same class runs beside it; a second copy of it, by any spelling, does not. The
-// guard makes no folder: the settings make it when they save.
-TEST(Win32DataInstance, AProgramsOwnFolderNamesItsGuardWhateverItsClass) {
-  TempFolder data, elsewhere;
-  LockFolders folders(nullptr, data.Path());
+// A name held by no copy of this user's (here a socket that binds it and takes no
+// connection, as a process of any user may) keeps no start from running: the start goes
+// on without the guard and its log says so, and which saves are at stake.
+TEST(Win32DataInstance, ANameHeldByNoCopyOfThisUsersLetsTheStartRunAndSaysSo) {
+  TempFolder data, runtime;
+  LockFolders folders(runtime.Path().c_str(), data.Path());
+  const std::string name = platform::InstanceLock::NameFor("VelmoraSquatted");
+  const int squatter = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(squatter, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  memcpy(address.sun_path + 1, name.data(), name.size());
+  ASSERT_EQ(bind(squatter, reinterpret_cast<const sockaddr*>(&address),
+                 static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+            0);
   LogCapture log;
-  ASSERT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraShared", true, "Nimbrel\\Game"));
-  EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
-  std::filesystem::create_directory_symlink(data.Path(), elsewhere.File("link"));
-  using platform::InstanceLock;
-  const struct {
-    const char* what;
-    std::string name;
-    InstanceLock::Result result;
-  } cases[] = {
-      {"the same folder", InstanceLock::NameForFolder(data.Path(), "Nimbrel/Game"), InstanceLock::Result::kHeldByOther},
-      {"the same folder spelt otherwise", InstanceLock::NameForFolder(data.Path() + "/", "/Nimbrel//Game/"),
-       InstanceLock::Result::kHeldByOther},
-      {"the same data home by a link", InstanceLock::NameForFolder(elsewhere.File("link"), "Nimbrel\\Game"),
-       InstanceLock::Result::kHeldByOther},
-      {"another program's folder", InstanceLock::NameForFolder(data.Path(), "Nimbrel/Other"),
-       InstanceLock::Result::kAcquired},
-      {"another data home", InstanceLock::NameForFolder(elsewhere.Path(), "Nimbrel/Game"),
-       InstanceLock::Result::kAcquired},
-      {"the class's name", InstanceLock::NameForClass(data.Path(), "VelmoraShared"), InstanceLock::Result::kAcquired},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    InstanceLock other;
-    EXPECT_EQ(other.Acquire(c.name), c.result);
-  }
+  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraSquatted", true, "Nimbrel/Game"));
+  EXPECT_FALSE(cWin32Data::Instance()->IsOtherInstanceRunning());
+  EXPECT_NE(cWin32Data::Instance()->GetWindow(), nullptr);
   DestroyServices();
-  EXPECT_EQ(log.Text(), "");
+  close(squatter);
+  EXPECT_NE(log.Text().find("This copy runs without the single-instance guard: its name is held by a process that "
+                            "does not answer as a running copy does (Connection refused)"),
+            std::string::npos)
+      << log.Text();
+  EXPECT_NE(log.Text().find("Nimbrel"), std::string::npos) << log.Text();
 }
 
 // The folder moved away, replaced or deleted while the program runs: the guard is a name,
 // which holds as it was, with nothing re-checked in the loop and no folder made anew.
 TEST(Win32DataInstance, TheGuardHoldsWhateverBefallsTheFolderAndMakesNone) {
-  TempFolder data;
-  LockFolders folders(nullptr, data.Path());
+  TempFolder data, runtime;
+  LockFolders folders(runtime.Path().c_str(), data.Path());
   const std::string mine = data.File("Nimbrel/Game");
   const struct {
     const char* what;
@@ -413,8 +417,8 @@ TEST(Win32DataInstance, TheGuardHoldsWhateverBefallsTheFolderAndMakesNone) {
     cWin32Data::Instance()->Run(&app);
     EXPECT_EQ(TreeOf(data.Path()), left) << "the loop made or changed a folder";
     platform::InstanceLock other;
-    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameForFolder(data.Path(), "Nimbrel/Game")),
-              platform::InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameFor("VelmoraFollow")),
+              platform::InstanceLock::Result::kRunning);
     DestroyServices();
     EXPECT_EQ(log.Text(), "");
   }

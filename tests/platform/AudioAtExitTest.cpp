@@ -19,6 +19,19 @@ extern char** environ;
 
 namespace {
 
+// Only a build under the address sanitizer has the leak check that finds what is left.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeaksChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeaksChecked = true;
+#else
+constexpr bool kLeaksChecked = false;
+#endif
+#else
+constexpr bool kLeaksChecked = false;
+#endif
+
 struct ChildEnd {
   bool ended = false;
   int status = 0;
@@ -66,6 +79,7 @@ TEST(AudioAtExit, AProgramWithItsAudioLeftToTheExitEndsWithItsStatus) {
 
 // SDL keeps its error text per thread and frees it only for threads of its own.
 TEST(AudioAtExit, AnOutputOpenedAndReleasedLeavesNothingOfTheDeviceThreadBehind) {
+  if (!kLeaksChecked) GTEST_SKIP() << "no leak check in this build: what is left cannot be seen";
   TempFolder folder;
   const ChildEnd end = RunAudioChild(folder, {"released"});
   ASSERT_TRUE(end.ended) << "still running";

@@ -1,16 +1,25 @@
-// The single-instance guard: its name, made from the data home and the program's folder or
-// class, and the name's hold.
+// The single-instance guard: its name, made from the user, the login's runtime folder and
+// the program's class, the name's hold, and what a start learns of whoever holds it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <spawn.h>
+#include <stddef.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/sys/sys.h"
+#include "support/ForeignHolder.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -24,86 +33,80 @@ constexpr std::size_t kRoom = 107;  // a socket's name, less the NUL of the abst
 
 std::string Resolved(const std::string& path) { return std::filesystem::canonical(path).string(); }
 
-// Every spelling of one data home and folder meets one name; another home, folder or class
-// another name.
-TEST(InstanceLockName, IsTheDataHomeResolvedThenTheFolderAsWritten) {
-  TempFolder data, elsewhere;
-  std::filesystem::create_directory_symlink(data.Path(), elsewhere.File("link"));
-  const std::string mine = InstanceLock::NameForFolder(data.Path(), "Nimbrel\\Game");
-  EXPECT_EQ(mine, kPrefix + Resolved(data.Path()) + "/Nimbrel/Game");
+// One user, one login's runtime folder however it is spelt, one class: one name. Another
+// user, login or class: another. A login without a runtime folder names the user alone.
+TEST(InstanceLockName, IsTheUserTheLoginsRuntimeFolderAndTheClass) {
+  TempFolder runtime, elsewhere;
+  std::filesystem::create_directory_symlink(runtime.Path(), elsewhere.File("link"));
+  std::filesystem::create_directory(runtime.File("x"));
+  const std::string mine = InstanceLock::NameFor(1000, runtime.Path(), "Velmora");
+  EXPECT_EQ(mine, kPrefix + std::string("uid 1000 Velmora ") + Resolved(runtime.Path()));
+  const std::string alone = InstanceLock::NameFor(1000, "", "Velmora");
+  EXPECT_EQ(alone, kPrefix + std::string("uid 1000 Velmora"));
   const struct {
     const char* what;
     std::string name;
-    bool same;
+    std::string expected;
   } cases[] = {
-      {"the same again", InstanceLock::NameForFolder(data.Path(), "Nimbrel\\Game"), true},
-      {"the folder with '/' and stray separators", InstanceLock::NameForFolder(data.Path(), "/Nimbrel//Game/"), true},
-      {"the home with a trailing '/', '.' and '..'",
-       InstanceLock::NameForFolder(data.Path() + "/./x/../", "Nimbrel/Game"), true},
-      {"the home by a link", InstanceLock::NameForFolder(elsewhere.File("link"), "Nimbrel/Game"), true},
-      {"another home", InstanceLock::NameForFolder(elsewhere.Path(), "Nimbrel/Game"), false},
-      {"another folder", InstanceLock::NameForFolder(data.Path(), "Nimbrel/Other"), false},
-      {"the folder in other letters", InstanceLock::NameForFolder(data.Path(), "Nimbrel/game"), false},
-      {"the class of that name", InstanceLock::NameForClass(data.Path(), "Nimbrel/Game"), false},
+      {"the same again", InstanceLock::NameFor(1000, runtime.Path(), "Velmora"), mine},
+      {"the folder by a link", InstanceLock::NameFor(1000, elsewhere.File("link"), "Velmora"), mine},
+      {"the folder with '/', '.' and '..'", InstanceLock::NameFor(1000, runtime.Path() + "/./x/../", "Velmora"), mine},
+      {"another login's folder", InstanceLock::NameFor(1000, elsewhere.Path(), "Velmora"),
+       kPrefix + std::string("uid 1000 Velmora ") + Resolved(elsewhere.Path())},
+      {"another user", InstanceLock::NameFor(1001, runtime.Path(), "Velmora"),
+       kPrefix + std::string("uid 1001 Velmora ") + Resolved(runtime.Path())},
+      {"another class", InstanceLock::NameFor(1000, runtime.Path(), "DimshadeGTCOU"),
+       kPrefix + std::string("uid 1000 DimshadeGTCOU ") + Resolved(runtime.Path())},
+      {"a folder that is gone", InstanceLock::NameFor(1000, runtime.File("gone"), "Velmora"), alone},
+      {"a relative folder", InstanceLock::NameFor(1000, "x", "Velmora"), alone},
+      {"no class", InstanceLock::NameFor(1000, runtime.Path(), ""), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.name == mine, c.same) << c.name;
+    EXPECT_EQ(c.name, c.expected);
   }
-  EXPECT_EQ(InstanceLock::NameForFolder("/", "Nimbrel/Game"), std::string(kPrefix) + "/Nimbrel/Game");
-  EXPECT_EQ(InstanceLock::NameForFolder("", "Nimbrel/Game"), "");
-  EXPECT_EQ(InstanceLock::NameForFolder("relative/share", "Nimbrel/Game"), "");
-  EXPECT_EQ(InstanceLock::NameForFolder(data.Path(), ""), "");
 }
 
-// On a first start the data home may not exist yet: it is named by its nearest parent that
-// does, resolved, so the copy that makes it and one started after meet the same name.
-TEST(InstanceLockName, ADataHomeNotMadeYetIsNamedAsItWillBe) {
-  TempFolder data, elsewhere;
-  std::filesystem::create_directory_symlink(data.Path(), elsewhere.File("link"));
-  const std::string byLink = InstanceLock::NameForFolder(elsewhere.File("link/fresh/share"), "Nimbrel/Game");
-  EXPECT_EQ(byLink, kPrefix + Resolved(data.Path()) + "/fresh/share/Nimbrel/Game");
-  std::filesystem::create_directories(data.File("fresh/share"));
-  EXPECT_EQ(InstanceLock::NameForFolder(elsewhere.File("link/fresh/share"), "Nimbrel/Game"), byLink);
-  EXPECT_EQ(InstanceLock::NameForFolder(data.File("fresh/share"), "Nimbrel/Game"), byLink);
+// The name a program takes is its own user's and login's, from the environment it runs in.
+TEST(InstanceLockName, IsTheRunningUsersInItsLogin) {
+  TempFolder runtime;
+  const std::uint32_t user = static_cast<std::uint32_t>(geteuid());
+  ScopedEnvironment environment;
+  environment.Set("XDG_RUNTIME_DIR", runtime.Path().c_str());
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, runtime.Path(), "Velmora"));
+  environment.Set("XDG_RUNTIME_DIR", nullptr);
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, "", "Velmora"));
 }
 
-// A path too long for a socket's name: a digest of it and as much of its end as fits, one
-// name for one path and another for a path that differs only where the name leaves it out.
-TEST(InstanceLockName, ALongPathIsNamedByItsDigest) {
-  TempFolder data;
-  const std::string home = Resolved(data.Path());
+// A runtime folder too long for a socket's name: a digest and as much of its end as fits,
+// one name for one folder and another for a folder that differs only where the name leaves
+// it out.
+TEST(InstanceLockName, ALongRuntimeFolderIsNamedByItsDigest) {
+  TempFolder runtime;
+  const std::string home = Resolved(runtime.Path());
+  const std::string head = std::string(kPrefix) + "uid 7 V ";
   // Whole up to the room there is, a digest from one byte more on.
-  const std::size_t fits = kRoom - (sizeof kPrefix - 1) - home.size() - 1;
-  const std::string longest = std::string(fits, 'g');
-  EXPECT_EQ(InstanceLock::NameForFolder(home, longest), kPrefix + home + "/" + longest);
-  const std::string over = InstanceLock::NameForFolder(home, longest + "g");
+  const std::string longest = home + "/" + std::string(kRoom - head.size() - home.size() - 1, 'g');
+  std::filesystem::create_directories(longest);
+  std::filesystem::create_directories(longest + "g");
+  EXPECT_EQ(InstanceLock::NameFor(7, longest, "V"), head + longest);
+  const std::string over = InstanceLock::NameFor(7, longest + "g", "V");
   EXPECT_EQ(over.size(), kRoom);
   EXPECT_EQ(over.rfind(kPrefix, 0), 0u) << over;
-  EXPECT_EQ(over.find(home), std::string::npos) << "the digest stands for the path: " << over;
-  const std::string tail = "/" + std::string(200, 'x') + "/Nimbrel/Game";
-  const std::string a = InstanceLock::NameForFolder(home + "/a", tail);
-  const std::string b = InstanceLock::NameForFolder(home + "/b", tail);
+  EXPECT_EQ(over.find(home), std::string::npos) << "the digest stands for the key: " << over;
+  const std::string tail = std::string(120, 'x') + "/run";
+  std::filesystem::create_directories(home + "/a/" + tail);
+  std::filesystem::create_directories(home + "/b/" + tail);
+  const std::string a = InstanceLock::NameFor(7, home + "/a/" + tail, "V");
+  const std::string b = InstanceLock::NameFor(7, home + "/b/" + tail, "V");
   EXPECT_EQ(a.size(), kRoom);
-  EXPECT_EQ(a, InstanceLock::NameForFolder(home + "/a", tail));
+  EXPECT_EQ(a, InstanceLock::NameFor(7, home + "/a/" + tail, "V"));
   EXPECT_NE(a, b);
-  EXPECT_EQ(a.substr(a.size() - 12), "Nimbrel/Game") << "its end tells whose it is";
+  EXPECT_EQ(a.substr(a.size() - 4), "/run") << "its end tells whose it is";
   InstanceLock lock, other;
   EXPECT_EQ(lock.Acquire(a), InstanceLock::Result::kAcquired);
-  EXPECT_EQ(other.Acquire(a), InstanceLock::Result::kHeldByOther);
+  EXPECT_EQ(other.Acquire(a), InstanceLock::Result::kRunning);
   EXPECT_EQ(other.Acquire(b), InstanceLock::Result::kAcquired);
-}
-
-// A program without a folder of its own, as the screensaver: its class and the data home.
-TEST(InstanceLockName, AProgramWithoutAFolderIsNamedByItsClassAndTheDataHome) {
-  TempFolder data, elsewhere;
-  const std::string mine = InstanceLock::NameForClass(data.Path(), "DimshadeGTCOU");
-  EXPECT_EQ(mine.rfind(kPrefix, 0), 0u) << mine;
-  EXPECT_EQ(InstanceLock::NameForClass(data.Path() + "/", "DimshadeGTCOU"), mine);
-  EXPECT_NE(InstanceLock::NameForClass(elsewhere.Path(), "DimshadeGTCOU"), mine);
-  EXPECT_NE(InstanceLock::NameForClass(data.Path(), "Velmora"), mine);
-  EXPECT_NE(InstanceLock::NameForFolder(data.Path(), "DimshadeGTCOU"), mine);
-  EXPECT_EQ(InstanceLock::NameForClass("", "DimshadeGTCOU"), "");
 }
 
 bool Listed(const std::string& name) {
@@ -119,15 +122,14 @@ bool Listed(const std::string& name) {
 // keep it after this one lets it go.
 TEST(InstanceLock, HoldsItsNameUntilReleasedAndNoProgramStartedFromItKeepsIt) {
   TempFolder data;
-  const std::string name = InstanceLock::NameForFolder(data.Path(), "Nimbrel/Game");
+  const std::string name = InstanceLock::NameFor("VelmoraHold");
   InstanceLock lock;
   ASSERT_EQ(lock.Acquire(name), InstanceLock::Result::kAcquired);
   EXPECT_TRUE(lock.IsHeld());
   EXPECT_TRUE(Listed(name));
-  EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << "nothing on disk";
   {
     InstanceLock other;
-    EXPECT_EQ(other.Acquire(name), InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(other.Acquire(name), InstanceLock::Result::kRunning);
     EXPECT_FALSE(other.IsHeld());
   }
   // posix_spawn returns once the child runs its program, past the closing of its descriptors.
@@ -143,6 +145,59 @@ TEST(InstanceLock, HoldsItsNameUntilReleasedAndNoProgramStartedFromItKeepsIt) {
   waitpid(child, nullptr, 0);
   again.Release();
   EXPECT_FALSE(Listed(name));
+}
+
+// A socket bound to the name by hand, listening or not, as any process may bind it.
+int BoundSocket(const std::string& name, bool listening) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  memcpy(address.sun_path + 1, name.data(), name.size());
+  const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0 || (listening && listen(fd, 4) != 0)) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whoever holds the name, a start learns whose it is: a process of this user is the copy
+// that runs; one of another user, or one that binds the name and takes no connection, is no
+// copy of this user's.
+TEST(InstanceLock, AStartLearnsWhoseTheNameIs) {
+  const std::string name = InstanceLock::NameFor("VelmoraWhose");
+  {
+    SCOPED_TRACE("this user's, listening");
+    const int fd = BoundSocket(name, true);
+    ASSERT_GE(fd, 0);
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kRunning);
+    EXPECT_EQ(lock.HolderUserId(), static_cast<long>(geteuid()));
+    EXPECT_EQ(lock.HolderProcessId(), static_cast<long>(getpid()));
+    close(fd);
+  }
+  {
+    SCOPED_TRACE("bound and never listening");
+    const int fd = BoundSocket(name, false);
+    ASSERT_GE(fd, 0);
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(lock.HolderUserId(), -1);
+    EXPECT_FALSE(lock.IsHeld());
+    close(fd);
+  }
+  {
+    SCOPED_TRACE("another user's");
+    ForeignHolder holder(name, 65534);
+    if (holder.Pid() == 0) GTEST_SKIP() << "not root: no process of another user can be made here";
+    ASSERT_TRUE(holder.Holds()) << "the other user's process could not bind the name";
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(lock.HolderUserId(), 65534);
+    EXPECT_EQ(lock.HolderProcessId(), static_cast<long>(holder.Pid()));
+    holder.End();
+    EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kAcquired) << "its end freed the name";
+  }
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Runs the game program itself, headless, as a user would start it.
 #include "ProgramTest.h"
 #include "XRelay.h"
+#include "support/ForeignHolder.h"
 #include "support/ThreadSleep.h"
+
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -13,7 +18,7 @@ namespace {
 class GameProgramTest : public ProgramTest {
  protected:
   GameProgramTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ",
-                                     "Nimbrel/Kelvarin_OskamereWQ") {}
+                                     "Velmora") {}
   // Starts the game on the sample shore for a first player; the log once the shore runs.
   std::string StartOnTheShore(pid_t* pid, const std::vector<std::string>& extra = {});
 };
@@ -261,13 +266,17 @@ TEST_F(WaitLossTest, TheLossIsFoundBeforeAnXlibCallMeetsIt) {
   EXPECT_EQ(WaitFor(pid), 0) << "1: Xlib ended the process";
 }
 
-TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZero) {
+// The second start of a player's game in one login ends at once with 0 and says why on
+// standard error, in one line.
+TEST_F(GameProgramTest, SecondStartEndsAtOnceWithZeroAndSaysTheGameRuns) {
   pid_t first = StartAt(kData);
   ASSERT_TRUE(WaitUntilStarted(first));
   // In a folder of its own, so that only its own log could be found there.
-  TempFolder secondWork;
+  TempFolder secondWork, output;
+  errorOutput_ = output.File("errors.txt");
   pid_t second = StartIn(secondWork);
   EXPECT_EQ(WaitFor(second), 0);
+  EXPECT_EQ(ReadFileText(errorOutput_), "Kelvarin_OskamereWQ already runs for this user in this login; this start ends.\n");
   // It wrote no log, in its working folder or anywhere else.
   EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
   EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
@@ -289,69 +298,172 @@ std::string ReadAll(const std::string& path) {
 
 const char kPlayerFolder[] = "Nimbrel/Kelvarin_OskamereWQ";
 
-// The runtime folder a copy's session gives it.
-enum class RuntimeFolder {
-  kSet,      // the session's own
-  kUnset,    // none, as after su, sudo, cron or some ssh set-ups
-  kMissing,  // one that is gone
-  kOther,    // another session's
+// How a second start reaches the player's data home, or what else holds the guard's name.
+struct TwoStarts {
+  const char* what;
+  // The data home of the first start, made or not; of the second, and what befalls the
+  // folders once the first runs. Paths are under `home`; the first start's data home is
+  // relative to its working folder where it does not begin with '/'.
+  std::function<void(const TempFolder& home, std::string* first, std::string* second)> arrange;
+  std::function<bool(const TempFolder& home)> befall;  // false: the case cannot be made here
+  bool secondOwnLogin = false;  // the second start has a runtime folder of its own
+  bool foreignHolder = false;   // a process of another user holds the name first
+  bool relativeHome = false;    // HOME relative and no XDG_DATA_HOME: the data home by HOME
 };
 
-const char* NameOf(RuntimeFolder folder) {
-  switch (folder) {
-    case RuntimeFolder::kSet: return "set";
-    case RuntimeFolder::kUnset: return "unset";
-    case RuntimeFolder::kMissing: return "missing";
-    case RuntimeFolder::kOther: return "other";
-  }
-  return "";
+// Whether this process may mount (root, with a mount namespace of its own to do it in).
+bool RunInOwnMountNamespace() {
+  static const int allowed = [] { return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0; }();
+  return allowed;
 }
 
-// Two copies on one data home whose sessions give them different runtime folders, on a
-// first start (the data home does not exist yet): the second ends at once and writes no
-// log, and the first runs on, so no copy can save over the other's game.
-TEST_F(GameProgramTest, ASecondCopyOnOneDataHomeEndsAtOnceWhateverItsRuntimeFolder) {
-  withRuntimeFolder_ = false;
-  TempFolder anotherSession;
-  auto environment = [&](RuntimeFolder folder) -> std::vector<std::string> {
-    switch (folder) {
-      case RuntimeFolder::kSet: return {"XDG_RUNTIME_DIR=" + runtime_.Path()};
-      case RuntimeFolder::kUnset: return {};
-      case RuntimeFolder::kMissing: return {"XDG_RUNTIME_DIR=" + runtime_.File("gone")};
-      case RuntimeFolder::kOther: return {"XDG_RUNTIME_DIR=" + anotherSession.Path()};
-    }
-    return {};
+// One copy per user and login, whatever path leads to the data home: however the second
+// start reaches the first's data home it ends at once with 0, one line on standard error
+// and nothing written. A copy in another login runs beside it; a name held first by a
+// process of another user keeps no start from running, and its log says it runs without
+// the guard.
+TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
+  namespace fs = std::filesystem;
+  const TwoStarts cases[] = {
+      {"the data home moved and a link put at its old path",
+       [](const TempFolder& home, std::string* first, std::string* second) {
+         fs::create_directories(home.File("share"));
+         *first = *second = home.File("share");
+       },
+       [](const TempFolder& home) {
+         fs::create_directories(home.File("disk"));
+         fs::rename(home.File("share"), home.File("disk/share"));
+         fs::create_directory_symlink(home.File("disk/share"), home.File("share"));
+         return true;
+       }},
+      {"the data home reached through a bind mount",
+       [](const TempFolder& home, std::string* first, std::string* second) {
+         fs::create_directories(home.File("share"));
+         fs::create_directories(home.File("mounted"));
+         *first = home.File("share");
+         *second = home.File("mounted");
+       },
+       [](const TempFolder& home) {
+         return RunInOwnMountNamespace() &&
+                mount(home.File("share").c_str(), home.File("mounted").c_str(), nullptr, MS_BIND, nullptr) == 0;
+       }},
+      {"a data home that is a link, pointed at a copy",
+       [](const TempFolder& home, std::string* first, std::string* second) {
+         fs::create_directories(home.File("a"));
+         fs::create_directory_symlink(home.File("a"), home.File("share"));
+         *first = *second = home.File("share");
+       },
+       [](const TempFolder& home) {
+         fs::copy(home.File("a"), home.File("b"), fs::copy_options::recursive);
+         fs::remove(home.File("share"));
+         fs::create_directory_symlink(home.File("b"), home.File("share"));
+         return true;
+       }},
+      {"a relative HOME",
+       [](const TempFolder&, std::string* first, std::string* second) { *first = *second = "player"; },
+       nullptr, false, false, true},
+      {"a data home not made yet, spelt through a link and '..'",
+       [](const TempFolder& home, std::string* first, std::string* second) {
+         // The system's "link/.." is the link's target's parent, not the folder the link is in.
+         fs::create_directories(home.File("real/x"));
+         fs::create_directory_symlink(home.File("real/x"), home.File("link"));
+         *first = home.File("link/../fresh/share");
+         *second = home.File("real/fresh/share");
+       },
+       nullptr},
+      {"another login beside it",
+       [](const TempFolder& home, std::string* first, std::string* second) {
+         fs::create_directories(home.File("share"));
+         *first = *second = home.File("share");
+       },
+       nullptr, true},
+      {"the name held first by a process of another user",
+       [](const TempFolder& home, std::string* first, std::string* second) {
+         fs::create_directories(home.File("share"));
+         *first = *second = home.File("share");
+       },
+       nullptr, false, true},
   };
-  using R = RuntimeFolder;
-  // Each first copy meets second copies whose folders differ from its own (the same
-  // runtime folder twice is the plain second start, tested on its own).
-  const struct {
-    RuntimeFolder first;
-    std::vector<RuntimeFolder> seconds;
-  } cases[] = {{R::kSet, {R::kUnset, R::kMissing, R::kOther}},
-               {R::kUnset, {R::kSet, R::kMissing, R::kUnset}},
-               {R::kMissing, {R::kSet, R::kUnset, R::kMissing}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("first: ") + NameOf(c.first));
-    TempFolder home, work;
-    dataHome_ = home.File("fresh/share");
+    SCOPED_TRACE(c.what);
+    TempFolder home, work, secondWork, output, otherLogin;
+    // A mount made below the home goes before the home does, however the case ends.
+    struct Unmount {
+      std::string at;
+      ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{home.File("mounted")};
     LinkTheData(work);
-    pid_t first = StartIn(work, environment(c.first));
+    std::string firstHome, secondHome;
+    c.arrange(home, &firstHome, &secondHome);
+    auto environment = [&](const std::string& dataHome) -> std::vector<std::string> {
+      if (c.relativeHome) return {"HOME=" + dataHome, "XDG_DATA_HOME="};
+      return {"XDG_DATA_HOME=" + dataHome};
+    };
+    // The copy's log, wherever its data home is.
+    auto logOf = [&](const std::string& dataHome) {
+      const std::string root = c.relativeHome ? work.File(dataHome + "/.local/share") : dataHome;
+      return ReadAll(root + "/" + kPlayerFolder + "/log.txt");
+    };
+    std::unique_ptr<ForeignHolder> foreign;
+    if (c.foreignHolder) {
+      foreign = std::make_unique<ForeignHolder>(GuardName(), 65534);
+      if (foreign->Pid() == 0) {
+        std::cout << "[  SKIPPED ] " << c.what << ": not root, no process of another user can be made here\n";
+        continue;
+      }
+      ASSERT_TRUE(foreign->Holds());
+    }
+    pid_t first = StartIn(work, environment(firstHome));
+    if (c.foreignHolder) {
+      // It runs without the guard: its log says so once its start is through.
+      ASSERT_TRUE(PollUntil([&]() {
+        return logOf(firstHome).find("Build time") != std::string::npos || waitpid(first, nullptr, WNOHANG) != 0;
+      }, std::chrono::milliseconds(10)));
+      const std::string log = logOf(firstHome);
+      EXPECT_NE(log.find("This copy runs without the single-instance guard: a process of another user (user 65534, "
+                         "process " + std::to_string(foreign->Pid()) + ") holds its name"),
+                std::string::npos)
+          << log;
+      EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "it must keep running";
+      kill(first, SIGTERM);
+      EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
+      continue;
+    }
     ASSERT_TRUE(WaitUntilStarted(first));
-    for (const RuntimeFolder second : c.seconds) {
-      SCOPED_TRACE(std::string("second: ") + NameOf(second));
-      TempFolder secondWork;
-      EXPECT_EQ(WaitFor(StartIn(secondWork, environment(second))), 0);
-      EXPECT_FALSE(FileExists(secondWork.File("log.txt")));
+    ASSERT_TRUE(PollUntil([&]() { return logOf(firstHome).find("Build time") != std::string::npos; },
+                          std::chrono::milliseconds(10)));
+    if (c.befall && !c.befall(home)) {
+      std::cout << "[  SKIPPED ] " << c.what << ": this test may not mount here\n";
+      kill(first, SIGTERM);
+      EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
+      continue;
+    }
+    errorOutput_ = output.File("errors.txt");
+    std::vector<std::string> second = environment(secondHome);
+    if (c.secondOwnLogin) second.push_back("XDG_RUNTIME_DIR=" + otherLogin.Path());
+    // A relative data home is the working folder's: the second starts where the first did.
+    const pid_t secondPid = StartIn(c.relativeHome ? work : secondWork, second);
+    errorOutput_.clear();
+    if (c.secondOwnLogin) {
+      EXPECT_TRUE(WaitUntilStarted(secondPid)) << ReadAll(output.File("errors.txt"));
+      EXPECT_TRUE(HoldsName(secondPid, GuardName(otherLogin.Path())));
+      EXPECT_TRUE(HoldsName(first, GuardName()));
+      kill(secondPid, SIGTERM);
+      EXPECT_EQ(WaitFor(secondPid), 128 + SIGTERM);
+    } else {
+      EXPECT_EQ(WaitFor(secondPid), 0);
+      EXPECT_EQ(ReadAll(output.File("errors.txt")),
+                "Kelvarin_OskamereWQ already runs for this user in this login; this start ends.\n");
+      if (!c.relativeHome) {
+        EXPECT_TRUE(fs::is_empty(secondWork.Path()));
+      }
     }
     EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(100)), -1) << "the first one must keep running";
     kill(first, SIGTERM);
     EXPECT_EQ(WaitFor(first), 128 + SIGTERM);
-    EXPECT_FALSE(FileExists(work.File("log.txt")));
-    const std::string log = ReadAll(dataHome_ + "/" + kPlayerFolder + "/log.txt");
-    EXPECT_NE(log.find("Build time"), std::string::npos) << log;
+    const std::string log = logOf(firstHome);
     EXPECT_EQ(log.find("Build time"), log.rfind("Build time")) << "a second copy logged: " << log;
-    EXPECT_EQ(log.find("Single instance lock failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("single-instance guard"), std::string::npos) << log;
   }
 }
 

@@ -8,7 +8,7 @@ namespace {
 class GameStartUpTest : public ProgramTest {
  protected:
   GameStartUpTest() : ProgramTest(std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ",
-                                     "Nimbrel/Kelvarin_OskamereWQ") {}
+                                     "Velmora") {}
 };
 
 TEST_F(GameStartUpTest, ATerminationWhileItStartsEndsItByTheSignalWithItsFilesSaved) {

@@ -198,8 +198,8 @@ inline bool OwnDisplayIf(bool wanted, std::unique_ptr<OwnXServer>* server, std::
 
 class ProgramTest : public ::testing::Test {
  protected:
-  // What the program's single-instance guard is named after: its own folder in the data
-  // home ("Nimbrel/Game", with a '/'), or else its class.
+  // What the program's single-instance guard is named after, with the user and the login:
+  // its window class ("Velmora" for the game).
   explicit ProgramTest(std::string program, std::string guardedBy)
       : program_(std::move(program)), guardedBy_(std::move(guardedBy)) {}
 
@@ -273,37 +273,40 @@ class ProgramTest : public ::testing::Test {
     return -1;
   }
 
-  // Waits until the program holds its single-instance guard: from then on it has its
-  // termination handling and counts as the running instance, however loaded the machine is.
+  // Waits until the program holds its single-instance guard, in whatever login it was
+  // started: from then on it has its termination handling and counts as the running
+  // instance, however loaded the machine is.
   bool WaitUntilStarted(pid_t pid) {
     bool ended = false;
     return PollUntil([&]() {
-      if (HoldsName(pid, GuardName())) return true;
+      if (HoldsName(pid, kGuardPrefix, true)) return true;
       ended = waitpid(pid, nullptr, WNOHANG) == pid;
       return ended;
     }, std::chrono::milliseconds(20)) && !ended;
   }
 
-  // Whether a socket of the process is bound to the abstract name, as the kernel's table of
-  // Unix sockets says; binding it to find out would itself turn the program away.
-  static bool HoldsName(pid_t pid, const std::string& name) {
+  // Whether a socket of the process is bound to the abstract name (or, with `prefix`, to
+  // one that begins so), as the kernel's table of Unix sockets says; binding it to find
+  // out would itself turn the program away.
+  static bool HoldsName(pid_t pid, const std::string& name, bool prefix = false) {
     std::ifstream sockets("/proc/net/unix");
     std::string line;
-    std::string inode;
-    // "0000000000000000: 00000002 00000000 00000000 0001 01 123456 @velmora-instance:/..."
+    std::vector<std::string> inodes;
+    // "0000000000000000: 00000002 00000000 00010000 0001 01 123456 @velmora-instance:uid ..."
     while (std::getline(sockets, line)) {
       std::istringstream fields(line);
       std::string slot, references, protocol, flags, type, state, number, path;
       if (!(fields >> slot >> references >> protocol >> flags >> type >> state >> number)) continue;
       std::getline(fields >> std::ws, path);
-      if (path == "@" + name) inode = number;
+      if (prefix ? path.rfind("@" + name, 0) == 0 : path == "@" + name) inodes.push_back(number);
     }
-    if (inode.empty()) return false;
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
     std::error_code none;
     for (const auto& entry : std::filesystem::directory_iterator(folder, none)) {
       std::error_code gone;
-      if (std::filesystem::read_symlink(entry.path(), gone).string() == "socket:[" + inode + "]") return true;
+      const std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
+      for (const std::string& inode : inodes)
+        if (target == "socket:[" + inode + "]") return true;
     }
     return false;
   }
@@ -325,12 +328,12 @@ class ProgramTest : public ::testing::Test {
 
   // The data home the programs get: the data folder unless a test names another.
   std::string DataHome() const { return dataHome_.empty() ? data_.Path() : dataHome_; }
-  // The programs' guard, named after the data home, whatever the runtime folder.
-  std::string GuardName() const {
-    using platform::InstanceLock;
-    return guardedBy_.find('/') != std::string::npos ? InstanceLock::NameForFolder(DataHome(), guardedBy_)
-                                                     : InstanceLock::NameForClass(DataHome(), guardedBy_);
+  // The guard of the programs started with the runtime folder (by default their own).
+  std::string GuardName(const std::string& runtimeFolder) const {
+    return platform::InstanceLock::NameFor(static_cast<std::uint32_t>(geteuid()), runtimeFolder, guardedBy_);
   }
+  std::string GuardName() const { return GuardName(withRuntimeFolder_ ? runtime_.Path() : std::string()); }
+  static constexpr const char* kGuardPrefix = "velmora-instance:";
 
   std::string program_;
   std::string guardedBy_;

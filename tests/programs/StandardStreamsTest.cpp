@@ -20,8 +20,8 @@ struct StreamsCase {
 void PrintTo(const StreamsCase& c, std::ostream* out) { *out << c.name; }
 
 const StreamsCase kCases[] = {
-    {"Game", "/sources/Kelvarin_OskamereWQ", "Nimbrel/Kelvarin_OskamereWQ", VELMORA_SOURCE_DIR "/data", {}, false},
-    {"GameOnX", "/sources/Kelvarin_OskamereWQ", "Nimbrel/Kelvarin_OskamereWQ", VELMORA_SOURCE_DIR "/data", {}, true},
+    {"Game", "/sources/Kelvarin_OskamereWQ", "Velmora", VELMORA_SOURCE_DIR "/data", {}, false},
+    {"GameOnX", "/sources/Kelvarin_OskamereWQ", "Velmora", VELMORA_SOURCE_DIR "/data", {}, true},
     {"DimshadeOnX", "/screensaver/Dimshade", "DimshadeGTCOU", "", {"/s"}, true},
 };
 

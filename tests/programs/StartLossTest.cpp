@@ -20,7 +20,7 @@ struct StartProgram {
 
 const StartProgram& ProgramNamed(const std::string& name) {
   static const std::vector<StartProgram> programs{
-      {"Game", std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Nimbrel/Kelvarin_OskamereWQ",
+      {"Game", std::string(VELMORA_BUILD_DIR) + "/sources/Kelvarin_OskamereWQ", "Velmora",
        std::string(VELMORA_SOURCE_DIR) + "/data", {}, 2},
       {"Dimshade", std::string(VELMORA_BUILD_DIR) + "/screensaver/Dimshade", "DimshadeGTCOU", "", {"/s"}, 1},
   };

@@ -187,7 +187,7 @@ TEST_F(DimshadeTest, WithoutADeviceItDrawsNothingAndEndsCleanly) {
 
 TEST_F(DimshadeTest, ASecondInstanceShowsNothingAndEnds) {
   platform::InstanceLock other;
-  ASSERT_EQ(other.Acquire(platform::InstanceLock::NameForClass(platform::AppDataFolder(), "DimshadeGTCOU")),
+  ASSERT_EQ(other.Acquire(platform::InstanceLock::NameFor("DimshadeGTCOU")),
             platform::InstanceLock::Result::kAcquired);
   EXPECT_EQ(Run("/s"), 0);
   EXPECT_FALSE(gWatch.sceneSeen);

@@ -33,6 +33,8 @@ std::atomic<bool> gWaitingForFolder{false};
 // lock): only then may a crash or a fatal entry before the settings write the waiting entries
 // as the log there. A copy that ends before, or beside a running one, leaves that log alone.
 std::atomic<bool> gFolderClaimed{false};
+// The debugger output's first line names the log, once the start has claimed its folder.
+bool gNameLogOnClaim = false;
 
 // The waiting entries: the first ones and the latest ones, with a note of how many were
 // left out between them, in fixed buffers that the crash handler writes out as they are.
@@ -272,7 +274,7 @@ void InitLog(const std::string& folder) {
   gWaitingForFolder = true;
   gFolderClaimed = false;
   gWaiting.Clear();
-  platform::DebugOutput((platform::ToSystemPath(folder + "log.txt") + "\n").c_str());
+  gNameLogOnClaim = true;
 }
 
 void ResetLog() {
@@ -292,7 +294,14 @@ void SetLogFolder(const std::string& folder) {
   WriteWaitingLocked();
 }
 
-void ClaimLogFolder() { gFolderClaimed = true; }
+void ClaimLogFolder() {
+  if (gFolderClaimed.exchange(true)) return;
+  // Only the copy that runs names its log: a second start's one line is why it ends.
+  std::lock_guard<std::mutex> guard(gLogLock);
+  if (!gNameLogOnClaim) return;
+  gNameLogOnClaim = false;
+  platform::DebugOutput((platform::ToSystemPath(gLogFolder + "log.txt") + "\n").c_str());
+}
 
 bool IsLogFolderClaimed() { return gFolderClaimed.load(); }
 

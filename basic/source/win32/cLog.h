@@ -39,7 +39,7 @@ std::string PathForEntry(const std::string& path);
 // The program entry's choice: the folder the log will be in (the player's, ending with a
 // separator). No file is touched: the entries wait in memory until SetLogFolder, and a
 // crash or a fatal entry before then writes them there. The debugger output's first line
-// names the log.
+// names the log, once the start claims its folder (ClaimLogFolder).
 void InitLog(const std::string& folder);
 // Drops the waiting entries and lets the log move with the settings; until the settings'
 // folder is set, entries are kept in memory (and shown on the debugger output).

@@ -78,30 +78,53 @@ bool cWin32Data::Create(const cWin32StartInfo& startInfo, const char* className,
 bool cWin32Data::TakeInstanceGuard(const char* className, const std::string& ownFolder) {
   using platform::InstanceLock;
   platform::SetLastError(0);
-  // Named once, from the data home as it is now, whatever later befalls its folders: the one
-  // the program entry gave its saves, else the user's.
-  std::string home = GetAppDataPath();
-  if (home.empty()) home = platform::AppDataFolder();
-  const std::string name = ownFolder.empty() ? InstanceLock::NameForClass(home, className)
-                                             : InstanceLock::NameForFolder(home, ownFolder);
-  const InstanceLock::Result lock = mInstanceLock.Acquire(name);
-  mOtherInstance = lock == InstanceLock::Result::kHeldByOther;
-  if (mOtherInstance) return false;
-  // Only a running instance stops the start; a guard that cannot be taken at all must not
-  // keep the program from starting, but the player learns what it risks.
-  if (lock != InstanceLock::Result::kFailed) return true;
+  const InstanceLock::Result lock = mInstanceLock.Acquire(InstanceLock::NameFor(className));
+  mOtherInstance = lock == InstanceLock::Result::kRunning;
+  if (mOtherInstance) {
+    // The player who started it learns why nothing shows, and the running copy's folder
+    // gets nothing.
+    std::string program = platform::ProgramPath();
+    program = program.substr(program.find_last_of('/') + 1);
+    if (program.empty()) program = className;
+    platform::DebugOutput((program + " already runs for this user in this login; this start ends.\n").c_str());
+    return false;
+  }
+  // This copy runs, guarded or not: what it says of the guard follows the line naming its log.
+  ClaimLogFolder();
+  if (lock == InstanceLock::Result::kAcquired) return true;
+  // A name held by no copy of this user's, or a guard that cannot be taken at all, must not
+  // keep the program from starting; but the player learns what it risks.
+  std::string folder;
+  if (!ownFolder.empty()) {
+    std::string home = GetAppDataPath();
+    if (home.empty()) home = platform::AppDataFolder();
+    folder = home;
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';
+    folder += ownFolder;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    folder = " on " + PathForEntry(folder);
+  }
+  if (lock == InstanceLock::Result::kHeldByOther) {
+    const std::string holder =
+        mInstanceLock.HolderUserId() >= 0
+            ? "a process of another user (user " + std::to_string(mInstanceLock.HolderUserId()) + ", process " +
+                  std::to_string(mInstanceLock.HolderProcessId()) + ") holds its name"
+            : "its name is held by a process that does not answer as a running copy does (" +
+                  LastErrorText() + ")";
+    LOG(kLogPlain,
+        "This copy runs without the single-instance guard: %s. A second copy of this user's would not be kept "
+        "from starting beside this one%s.\n",
+        holder.c_str(), folder.c_str());
+    return true;
+  }
   if (ownFolder.empty()) {
     LogWin32Error(platform::GetLastError(), "Single instance lock failed", kLogSource, __LINE__);
     return true;
   }
-  std::string folder = home;
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';
-  folder += ownFolder;
-  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   LOG(kLogPlain,
-      "A second copy cannot be kept from starting beside this one: the guard of its folder %s cannot be taken "
-      "(%s). Two copies at once would write over each other's saves.\n",
-      PathForEntry(folder).c_str(), LastErrorText().c_str());
+      "A second copy cannot be kept from starting beside this one%s: the guard cannot be taken (%s). Two copies at "
+      "once would write over each other's saves.\n",
+      folder.c_str(), LastErrorText().c_str());
   return true;
 }
 

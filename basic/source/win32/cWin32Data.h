@@ -33,13 +33,14 @@ class cWin32Data : public cSingleton<cWin32Data> {
   const char* GetTypeName() const override { return "cWin32Data"; }
 
   // Takes the single-instance guard (when asked), registers the window class and makes
-  // the hidden window "Loading...". False, silently, when another instance runs. A program
-  // that keeps its saves in a folder of its own in the data home names that folder
-  // ("Nimbrel\\Game"): the guard is named after it, so it is the program's and its saves';
-  // without one the guard is named after the class.
+  // the hidden window "Loading...". False when a copy of this user's runs in this login,
+  // with one line on standard error and nothing else written. The guard is named after the
+  // class, the user and the login, whatever path leads to the data home. A program that
+  // keeps its saves in a folder of its own in the data home names that folder
+  // ("Nimbrel\\Game"), so that a guard that cannot be had says which saves are at stake.
   bool Create(const cWin32StartInfo& startInfo, const char* className, bool takeMutex,
               const std::string& ownFolder = std::string());
-  // Whether the last Create failed because another instance runs.
+  // Whether the last Create failed because a copy of this user's runs.
   bool IsOtherInstanceRunning() const { return mOtherInstance; }
   // The main loop; returns the exit code of the quit message.
   int Run(cAppInterface* application);
@@ -93,7 +94,7 @@ class cWin32Data : public cSingleton<cWin32Data> {
   static std::intptr_t StaticWindowProc(platform::WindowHandle window, const platform::Message& message);
   std::intptr_t WindowProc(platform::WindowHandle window, const platform::Message& message);
   void SetActive(bool active);
-  // False when another instance holds the guard.
+  // False when a copy of this user's holds the guard.
   bool TakeInstanceGuard(const char* className, const std::string& ownFolder);
 
   cCriticalSection mLock;  // guards the activation listeners

@@ -1,6 +1,6 @@
-// The test switch that stops a program at one step of its start (window_internal.h).
+// The layer's test switches (test_switches.h).
+#include "platform/sys/test_switches.h"
 #include "platform/sys/sys.h"
-#include "platform/window/window_internal.h"
 
 #include <fcntl.h>
 #include <signal.h>
