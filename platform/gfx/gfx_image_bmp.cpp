@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/gfx/gfx_image_decode.h"
+#include "platform/gfx/gfx_internal.h"
 
 namespace platform {
 namespace image {
@@ -77,6 +78,15 @@ GfxResult DecodeBitFields(const std::uint8_t* data, std::size_t size, std::int64
   return kGfxOk;
 }
 
+// SDL keeps an error text per thread, made by any call that may fail, and frees it only on
+// threads it made itself: a loader thread that read a BMP frees it once the read is done.
+// The render thread keeps its SDL state, which records the GL context SDL made current there.
+struct SdlThreadStateRelease {
+  ~SdlThreadStateRelease() {
+    if (!glgfx::IsRenderThread()) SDL_TLSCleanup();
+  }
+};
+
 }  // namespace
 
 GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
@@ -102,6 +112,7 @@ GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, Image
   if (!Plausible(w, h, size, 8) || needed > size) return Refuse(t, SizeRefusal(w, h, size));
   if (size > INT_MAX) return Refuse(t, "its file is larger than 2 GiB");
 
+  const SdlThreadStateRelease release;  // after the surface is freed: declared before it
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
       SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1), SDL_FreeSurface);
   if (!surface && compression != kBmpRgb && !os2 && size >= 70 && SDL_MasksToPixelFormatEnum(

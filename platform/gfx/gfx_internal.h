@@ -29,7 +29,7 @@ struct GfxState {
   bool contextAlive = false;
   // DestroyedWindowCount() when SDL last said the context was current on the render thread.
   std::uint64_t currentSince = ~0ull;
-  std::thread::id renderThread;
+  std::atomic<std::thread::id> renderThread;  // read by loader threads too
   int defaultPoolObjects = 0;  // alive default-pool resources; a reset needs none
   GfxDiagnosticSink sink = nullptr;
   // GL names released off the render thread, deleted at its next GL work.
@@ -51,6 +51,8 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 // GL may be called: the device's context is current on this thread (it stops being current
 // when its window goes, and then nothing may touch GL).
 bool OnRenderThread();
+// Whether the calling thread is the one the device renders on, whatever its context's state.
+bool IsRenderThread();
 void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void FlushDeadObjects();
 // Drops a GL name now on the render thread, later from elsewhere; nothing once the

@@ -16,6 +16,8 @@ namespace glgfx {
 
 GfxState gGfx;
 
+bool IsRenderThread() { return std::this_thread::get_id() == gGfx.renderThread; }
+
 bool OnRenderThread() {
   if (!gGfx.contextAlive || std::this_thread::get_id() != gGfx.renderThread) return false;
   // Once the display is gone, the driver's next call may ask it for the window's size or
