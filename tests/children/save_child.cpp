@@ -18,27 +18,13 @@
 #include "game_scene/source/cProfile.h"
 #include "game_scene/source/cProfileManager.h"
 #include "platform/sys/files.h"
+#include "tests/support/BytesProfile.h"
 #include "platform/sys/sys.h"
 #include "sound/source/dsound/cSnd.h"
 
 namespace {
 
-// A record large enough to take several writes.
-class BulkProfile : public cProfile {
- public:
-  void OnAfterLoad() override {}
-  void OnAfterSave() override {}
-  void Write(cStream& stream) override { stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())); }
-  bool Read(cStream& stream) override {
-    bytes.assign(static_cast<std::size_t>(stream.GetSize()), '\0');
-    return stream.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
-  }
-  std::uint32_t GetBufferSize() const override { return 0; }
-  void Reset() override { bytes.clear(); }
-  std::string bytes;
-};
-
-cProfile* MakeProfile() { return new BulkProfile; }
+cProfile* MakeProfile() { return new BytesProfile; }
 
 // Ends at once: no destructor may save once more behind the fault's back.
 [[noreturn]] void Finish(bool saved) {
@@ -73,7 +59,7 @@ int main(int argc, char** argv) {
   cProfileManager* manager = cProfileManager::Instance();
   manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeProfile, nullptr, 1);
   if (start) platform::ExitProcessNow(0);
-  auto* current = static_cast<BulkProfile*>(manager->GetCurrent());
+  auto* current = static_cast<BytesProfile*>(manager->GetCurrent());
   if (!current) return 3;
   if (operation != "none") platform::AddFileFaultForTesting(fault);
   if (what == "replaced") {

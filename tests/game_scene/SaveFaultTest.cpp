@@ -17,6 +17,7 @@
 #include "game_scene/source/cProfile.h"
 #include "game_scene/source/cProfileManager.h"
 #include "platform/sys/files.h"
+#include "support/BytesProfile.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -133,21 +134,7 @@ std::string IndexOf(std::uint32_t version, const std::vector<std::pair<std::u16s
   return std::string(reinterpret_cast<const char*>(&sum), 8) + content;
 }
 
-class WholeProfile : public cProfile {
- public:
-  void OnAfterLoad() override {}
-  void OnAfterSave() override {}
-  void Write(cStream& stream) override { stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())); }
-  bool Read(cStream& stream) override {
-    bytes.assign(static_cast<std::size_t>(stream.GetSize()), '\0');
-    return stream.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
-  }
-  std::uint32_t GetBufferSize() const override { return 0; }
-  void Reset() override { bytes.clear(); }
-  std::string bytes;
-};
-
-cProfile* MakeWholeProfile() { return new WholeProfile; }
+cProfile* MakeBytesProfile() { return new BytesProfile; }
 
 // A start on the folder, as the game makes one: the players it lists, each with its slot's
 // bytes ("<none>" for no file).
@@ -155,7 +142,7 @@ std::map<std::u16string, std::string> StartOn(const TempFolder& root) {
   const std::string previous = GetAppDataPath();
   SetAppDataPath(root.Path() + "/");
   cProfileManager* manager = cProfileManager::Instance();
-  manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeWholeProfile, nullptr, 1);
+  manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeBytesProfile, nullptr, 1);
   std::map<std::u16string, std::string> players;
   for (const auto& entry : manager->GetProfiles()) {
     const std::string path = root.File("Nimbrel/Kelvarin_OskamereWQ/" + entry.second);
