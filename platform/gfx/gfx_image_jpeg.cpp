@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs: the codes of libjpeg's messages.
+#include <jerror.h>
 
 #include <algorithm>
 #include <string>
@@ -28,7 +30,14 @@ constexpr int kMaxScans = 1024;
 constexpr std::uint64_t kMaxPasses = 40;
 constexpr std::uint64_t kFreeBlocks = 1u << 20;
 
-enum class Outcome { Done, Fault, TooManyScans, TooManyPasses };
+// Arithmetic coding packs a flat picture of any size into a hundred bytes, so its bytes
+// bound nothing by themselves: what such a file may make the reader take (the texture and
+// libjpeg's arrays) is bounded by its size instead, with room for any picture of 32 MiB
+// (a 2048 x 2048 of three components in several scans takes 28).
+constexpr std::uint64_t kArithmeticFreeBytes = 32u << 20;
+constexpr std::uint64_t kArithmeticBytesPerByte = 16u << 10;
+
+enum class Outcome { Done, Fault, TooManyScans, TooManyPasses, NoTexture };
 
 struct JpegSession {
   jpeg_decompress_struct cinfo;
@@ -40,6 +49,7 @@ struct JpegSession {
   std::size_t size = 0;
   bool ranOut = false;  // the file ended before libjpeg was done with it
   bool rowsDone = false;  // every row decoded: a fault after them spoils no pixel
+  bool multiScan = false;  // libjpeg keeps every coefficient of the picture between scans
   int scanSeen = 0;
   std::uint64_t blocksScanned = 0, blockBudget = 0;
   char fault[JMSG_LENGTH_MAX] = {};
@@ -112,21 +122,17 @@ Outcome ReadHeader(JpegSession* s) {
   s->progress.progress_monitor = OnProgress;
   s->cinfo.progress = &s->progress;
   jpeg_read_header(&s->cinfo, TRUE);
+  s->multiScan = jpeg_has_multiple_scans(&s->cinfo);
   return Outcome::Done;
 }
 
-// Decodes every row: into the texture's rows where they are as wide as the image, else
-// through one row of libjpeg's own (no destructors).
-struct Rows {
-  std::uint8_t* bits;
-  std::size_t pitch;
-  JDIMENSION count, columns;  // of the texture's rows and columns that the image covers
-  bool inks;                  // CMYK rows, converted here
-};
-
 void InksToBgra(const std::uint8_t* cmyk, JDIMENSION columns, std::uint8_t* to);
 
-Outcome DecodeRows(JpegSession* s, const Rows* rows) {
+// Starts decoding (libjpeg takes its arrays here, within its memory limit, and reads a
+// file of several scans whole), makes the texture, then decodes every row: into the
+// texture's rows where they are as wide as the image, else through one row of libjpeg's
+// own, CMYK ones converted here (no destructors).
+Outcome DecodeRows(JpegSession* s, Target* t, bool inks, GfxResult* made) {
   j_decompress_ptr cinfo = &s->cinfo;
   switch (setjmp(s->escape)) {
     case 0: break;
@@ -134,19 +140,25 @@ Outcome DecodeRows(JpegSession* s, const Rows* rows) {
     case static_cast<int>(Outcome::TooManyPasses): return Outcome::TooManyPasses;
     default: return s->rowsDone ? Outcome::Done : Outcome::Fault;
   }
-  cinfo->out_color_space = rows->inks ? JCS_CMYK : JCS_EXT_BGRA;
+  cinfo->out_color_space = inks ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_start_decompress(cinfo);
-  const bool direct = !rows->inks && rows->columns == cinfo->output_width;
+  *made = MakeTexture(t, cinfo->image_width, cinfo->image_height, D3DFMT_X8R8G8B8);
+  if (Failed(*made)) return Outcome::NoTexture;
+  auto* const bits = static_cast<std::uint8_t*>(t->locked.bits);
+  const auto pitch = static_cast<std::size_t>(t->locked.pitch);
+  const JDIMENSION count = std::min(t->textureHeight, cinfo->output_height);
+  const JDIMENSION columns = std::min(t->textureWidth, cinfo->output_width);
+  const bool direct = !inks && columns == cinfo->output_width;
   JSAMPARRAY scratch = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                    cinfo->output_width * 4, 1);
   while (cinfo->output_scanline < cinfo->output_height) {
     const JDIMENSION y = cinfo->output_scanline;
-    std::uint8_t* to = y < rows->count ? rows->bits + rows->pitch * y : nullptr;
+    std::uint8_t* to = y < count ? bits + pitch * y : nullptr;
     JSAMPROW row = direct && to ? to : scratch[0];
     if (jpeg_read_scanlines(cinfo, &row, 1) != 1) break;
     if (!to || row == to) continue;
-    if (rows->inks) InksToBgra(row, rows->columns, to);
-    else std::memcpy(to, row, static_cast<std::size_t>(rows->columns) * 4);
+    if (inks) InksToBgra(row, columns, to);
+    else std::memcpy(to, row, static_cast<std::size_t>(columns) * 4);
   }
   s->rowsDone = cinfo->output_scanline == cinfo->output_height;
   jpeg_finish_decompress(cinfo);
@@ -178,6 +190,51 @@ class SessionEnd {
   JpegSession* mSession;
 };
 
+std::uint64_t TextureBytes(const jpeg_decompress_struct& c) {
+  return static_cast<std::uint64_t>(c.image_width) * c.image_height * 4;
+}
+
+// The texture and, where the scans come one after another, libjpeg's coefficients of the
+// whole picture (each component in whole MCUs).
+std::uint64_t MemoryNeeded(const JpegSession& s) {
+  const jpeg_decompress_struct& c = s.cinfo;
+  std::uint64_t bytes = TextureBytes(c);
+  if (!s.multiScan) return bytes;
+  for (int i = 0; i < c.num_components; ++i) {
+    const jpeg_component_info& k = c.comp_info[i];
+    const std::uint64_t across = (k.width_in_blocks + k.h_samp_factor - 1) / k.h_samp_factor * k.h_samp_factor;
+    const std::uint64_t down = (k.height_in_blocks + k.v_samp_factor - 1) / k.v_samp_factor * k.v_samp_factor;
+    bytes += across * down * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
+std::uint64_t ArithmeticBudget(std::size_t size) {
+  const std::uint64_t most = ~0ull >> 1;
+  const std::uint64_t bytes = static_cast<std::uint64_t>(size);
+  return bytes > (most - kArithmeticFreeBytes) / kArithmeticBytesPerByte
+             ? most
+             : kArithmeticFreeBytes + bytes * kArithmeticBytesPerByte;
+}
+
+// What reading takes, rounded up, against what the file may take, rounded down.
+std::string BudgetRefusal(const JpegSession& s, std::uint64_t needed, std::uint64_t budget) {
+  constexpr std::uint64_t kMiB = 1u << 20;
+  char text[200];
+  const auto may = static_cast<unsigned long long>(budget / kMiB);
+  if (needed > budget)
+    std::snprintf(text, sizeof text,
+                  "its size, %u x %u, takes %llu MiB to read, more than the %llu MiB its %zu bytes of "
+                  "arithmetic-coded JPEG may take",
+                  s.cinfo.image_width, s.cinfo.image_height, static_cast<unsigned long long>((needed + kMiB - 1) / kMiB),
+                  may, s.size);
+  else
+    std::snprintf(text, sizeof text,
+                  "its JPEG takes more memory to read than the %llu MiB its %zu bytes of arithmetic-coded JPEG may take",
+                  may, s.size);
+  return text;
+}
+
 std::string FaultOf(const JpegSession& s, const char* where) {
   if (s.ranOut) return std::string("its file ends inside its JPEG ") + where;
   return std::string("its JPEG ") + where + " is damaged (" + s.fault + ")";
@@ -206,6 +263,14 @@ GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, Imag
   const std::uint32_t width = cinfo.image_width, height = cinfo.image_height;
   if (!Plausible(width, height, size, cinfo.arith_code ? kMaxImagePixels : 512))
     return Refuse(t, SizeRefusal(width, height, size));
+  // Arithmetic coding: the texture must fit the file's budget, and libjpeg's memory manager
+  // holds its arrays to what the texture leaves of it.
+  const std::uint64_t budget = cinfo.arith_code ? ArithmeticBudget(size) : 0;
+  if (budget != 0) {
+    if (TextureBytes(cinfo) > budget) return Refuse(t, BudgetRefusal(session, MemoryNeeded(session), budget));
+    // 0 would be no limit at all.
+    session.cinfo.mem->max_memory_to_use = static_cast<long>(std::max<std::uint64_t>(budget - TextureBytes(cinfo), 1));
+  }
   std::uint64_t blocks = 0;
   for (int i = 0; i < cinfo.num_components; ++i)
     blocks += static_cast<std::uint64_t>(cinfo.comp_info[i].width_in_blocks) * cinfo.comp_info[i].height_in_blocks;
@@ -214,12 +279,10 @@ GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, Imag
   info->height = height;
   info->format = D3DFMT_X8R8G8B8;
   info->fileKind = ImageFileKind::Jpg;
-  GfxResult result = MakeTexture(t, width, height, D3DFMT_X8R8G8B8);
-  if (Failed(result)) return result;
-  const Rows rows = {static_cast<std::uint8_t*>(t->locked.bits), static_cast<std::size_t>(t->locked.pitch),
-                     std::min(t->textureHeight, height), std::min(t->textureWidth, width), inks};
-  switch (DecodeRows(&session, &rows)) {
+  GfxResult made = kGfxOk;
+  switch (DecodeRows(&session, t, inks, &made)) {
     case Outcome::Done: return kGfxOk;
+    case Outcome::NoTexture: return made;
     case Outcome::TooManyScans: {
       char text[120];
       std::snprintf(text, sizeof text, "its JPEG data has more than the %d scans read here", kMaxScans);
@@ -233,6 +296,9 @@ GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, Imag
     }
     case Outcome::Fault: break;
   }
+  // libjpeg has no backing store: its arrays are over the budget.
+  if (budget != 0 && session.errors.msg_code == JERR_NO_BACKING_STORE)
+    return Refuse(t, BudgetRefusal(session, MemoryNeeded(session), budget));
   return Refuse(t, FaultOf(session, "data"));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -505,19 +506,59 @@ TEST_F(ImageFileTest, AJpegWhosePictureIsWholeShowsItThoughItsEndIsDamaged) {
   }
 }
 
-TEST_F(ImageFileTest, AMostlyFlatArithmeticCodedJpegIsShown) {
+TEST_F(ImageFileTest, LargeArithmeticCodedJpegsWithinWhatTheirBytesMayTakeAreShown) {
   ASSERT_TRUE(CreateDevice());
-  // 2048 x 2048 of one colour with a red rectangle at (10, 10)-(40, 30), in 643 bytes
-  // ("cjpeg -arithmetic"); the colours are ImageMagick's.
-  cDirectGraphicsTexture texture;
-  ASSERT_TRUE(LoadTexture(texture, Fixture("flat_arith.jpg")));
-  ASSERT_EQ(texture.GetImageWidth(), 2048u);
-  ASSERT_EQ(texture.GetImageHeight(), 2048u);
+  // Few bytes for many pixels ("cjpeg -arithmetic", "-grayscale", "-progressive"), up to
+  // 48 MiB of texture and coefficients; the colours are ImageMagick's.
   const struct {
-    std::uint32_t x, y, rgb;
-  } points[] = {{20, 20, 0xFE0000}, {1000, 1500, 0x5F809F}, {2047, 2047, 0x5F809F}};
-  for (const auto& p : points) {
-    EXPECT_LE(WorstChannel(Texel(texture, p.x, p.y), 0xFF000000u | p.rgb), 2) << p.x << ", " << p.y;
+    const char* file;
+    std::uint32_t width, height;
+    std::vector<std::array<std::uint32_t, 3>> points;  // x, y, 0xRRGGBB
+  } cases[] = {
+      // 2048 x 2048 of one colour with a red rectangle at (10, 10)-(40, 30), in 643 bytes.
+      {"flat_arith.jpg", 2048, 2048, {{20, 20, 0xFE0000}, {1000, 1500, 0x5F809F}, {2047, 2047, 0x5F809F}}},
+      // Grey 170 with twelve dark rectangles on the diagonal, in 3,653 bytes.
+      {"arith_grey_3072x3072_marks.jpg", 3072, 3072, {{10, 10, 0x323232}, {2000, 2000, 0x323232}, {3071, 3071, 0xAAAAAA}}},
+      // The same kind of picture in 10 scans, in 19,472 bytes.
+      {"arith_grey_progressive_2048x4096_marks.jpg",
+       2048,
+       4096,
+       {{50, 50, 0x323232}, {1800, 3600, 0x323232}, {1000, 3000, 0xAAAAAA}, {2047, 4095, 0xAAAAAA}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    LogCapture log;
+    cDirectGraphicsTexture texture;
+    ASSERT_TRUE(LoadTexture(texture, Fixture(c.file))) << log.Text();
+    ASSERT_EQ(texture.GetImageWidth(), c.width);
+    ASSERT_EQ(texture.GetImageHeight(), c.height);
+    for (const auto& p : c.points)
+      EXPECT_LE(WorstChannel(Texel(texture, p[0], p[1]), 0xFF000000u | p[2]), 2) << p[0] << ", " << p[1];
+  }
+}
+
+TEST_F(ImageFileTest, ArithmeticCodedJpegsThatWouldTakeMoreThanTheirBytesMayAreRefused) {
+  ASSERT_TRUE(CreateDevice());
+  // Pictures of one colour in a few hundred bytes ("cjpeg -arithmetic"; the CMYK one by
+  // libjpeg, its components in four scans through "jpegtran -scans"). Each file may make
+  // the reader take 32 MiB and 16 KiB for each of its bytes.
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"arith_grey_16384x2048.jpg",
+       "its size, 16384 x 2048, takes 128 MiB to read, more than the 33 MiB its 107 bytes of arithmetic-coded JPEG may take"},
+      {"arith_grey_progressive_8192x4096.jpg",
+       "its size, 8192 x 4096, takes 192 MiB to read, more than the 35 MiB its 206 bytes of arithmetic-coded JPEG may take"},
+      {"arith_cmyk_scans_8192x4096.jpg",
+       "its size, 8192 x 4096, takes 384 MiB to read, more than the 35 MiB its 207 bytes of arithmetic-coded JPEG may take"},
+      // Its texture fits; libjpeg's memory manager refuses its coefficients.
+      {"arith_grey_progressive_2048x4096.jpg",
+       "its size, 2048 x 4096, takes 48 MiB to read, more than the 35 MiB its 206 bytes of arithmetic-coded JPEG may take"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ExpectRefused(Fixture(c.file), c.reason);
   }
 }
 
@@ -585,6 +626,19 @@ void OnMalloc(const volatile void*, std::size_t size) {
 void OnFree(const volatile void* p) {
   if (gCounting.load(std::memory_order_relaxed) && p) gHeld.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
 }
+
+// Loads the bytes into `texture` and gives the heap's peak growth meanwhile.
+long long PeakOfLoad(const std::string& bytes, cDirectGraphicsTexture& texture, bool* loaded) {
+  cMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  stream.Seek(0, cStream::kBegin);
+  gHeld = 0;
+  gPeak = 0;
+  gCounting = true;
+  *loaded = texture.Load(stream, 0, platform::D3DPOOL_MANAGED);
+  gCounting = false;
+  return gPeak.load();
+}
 #endif
 
 TEST_F(ImageFileTest, ACmykJpegTakesTheMemoryOfOnePicture) {
@@ -596,20 +650,33 @@ TEST_F(ImageFileTest, ACmykJpegTakesTheMemoryOfOnePicture) {
   ASSERT_TRUE(CreateDevice());
   // 1024 x 1024 of CMYK ("convert -size 1024x1024 gradient:white-navy -colorspace CMYK"):
   // its texture is 4 MiB.
-  const std::string bytes = Fixture("cmyk_large.jpg");
-  cMemoryStream stream;
-  stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  stream.Seek(0, cStream::kBegin);
   cDirectGraphicsTexture texture;
-  gHeld = 0;
-  gPeak = 0;
-  gCounting = true;
-  const bool loaded = texture.Load(stream, 0, platform::D3DPOOL_MANAGED);
-  gCounting = false;
+  bool loaded = false;
+  const long long peak = PeakOfLoad(Fixture("cmyk_large.jpg"), texture, &loaded);
   ASSERT_TRUE(loaded);
   ASSERT_EQ(texture.GetImageWidth(), 1024u);
   const long long picture = 1024 * 1024 * 4;
-  EXPECT_LT(gPeak.load(), picture + picture / 4) << "peak " << gPeak.load() << " bytes";
+  EXPECT_LT(peak, picture + picture / 4) << "peak " << peak << " bytes";
+#endif
+}
+
+TEST_F(ImageFileTest, AnArithmeticCodedJpegRefusedForItsMemoryTakesAlmostNone) {
+#ifndef VELMORA_HEAP_HOOKS
+  GTEST_SKIP() << "the heap is watched through the address sanitizer's hooks";
+#else
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  ASSERT_TRUE(hooked);
+  ASSERT_TRUE(CreateDevice());
+  // Refused before its texture or libjpeg's arrays are made: a sequential one, and one
+  // whose texture alone would fit.
+  for (const char* file : {"arith_grey_16384x2048.jpg", "arith_grey_progressive_2048x4096.jpg"}) {
+    SCOPED_TRACE(file);
+    cDirectGraphicsTexture texture;
+    bool loaded = true;
+    const long long peak = PeakOfLoad(Fixture(file), texture, &loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_LT(peak, 1 << 20) << "peak " << peak << " bytes";
+  }
 #endif
 }
 
