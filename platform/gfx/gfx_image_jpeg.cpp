@@ -235,7 +235,23 @@ std::string BudgetRefusal(const JpegSession& s, std::uint64_t needed, std::uint6
   return text;
 }
 
+// Files libjpeg refuses whole are named for what they are, not as damaged.
 std::string FaultOf(const JpegSession& s, const char* where) {
+  char text[160];
+  switch (s.errors.msg_code) {
+    case JERR_BAD_PRECISION:
+      std::snprintf(text, sizeof text, "its JPEG sample precision, %d bits, is one the game does not read",
+                    s.errors.msg_parm.i[0]);
+      return text;
+    case JERR_SOF_UNSUPPORTED: {
+      const int marker = s.errors.msg_parm.i[0];
+      const char* process = marker == 0xC3 || marker == 0xCB ? "lossless" : marker == 0xC8 ? "a reserved one" : "hierarchical";
+      std::snprintf(text, sizeof text, "its JPEG coding process, %s (frame marker 0x%02X), is one the game does not read",
+                    process, static_cast<unsigned>(marker));
+      return text;
+    }
+    default: break;
+  }
   if (s.ranOut) return std::string("its file ends inside its JPEG ") + where;
   return std::string("its JPEG ") + where + " is damaged (" + s.fault + ")";
 }

@@ -216,6 +216,17 @@ std::string JpegWithRepeatedScan(const char* fixture, int extra) {
   return out + "\xFF\xD9";
 }
 
+// The colour JPEG fixture (baseline, 8-bit samples) under another frame marker and sample
+// precision, as a 12-bit or a lossless file starts.
+std::string JpegWithFrame(int marker, int precision) {
+  std::string bytes = Fixture("colour.jpg");
+  const std::size_t sof = bytes.find("\xFF\xC0");
+  if (sof == std::string::npos || sof + 5 > bytes.size()) return "";
+  bytes[sof + 1] = static_cast<char>(marker);
+  bytes[sof + 4] = static_cast<char>(precision);
+  return bytes;
+}
+
 class ImageFileTest : public GraphicsTest {
  protected:
   // Loads the bytes and compares every texel with `expected` (0xAARRGGBB, rows top-down),
@@ -559,6 +570,27 @@ TEST_F(ImageFileTest, ArithmeticCodedJpegsThatWouldTakeMoreThanTheirBytesMayAreR
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     ExpectRefused(Fixture(c.file), c.reason);
+  }
+}
+
+TEST_F(ImageFileTest, JpegsOfACodingTheGameDoesNotReadSaySoRatherThanDamaged) {
+  ASSERT_TRUE(CreateDevice());
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"12-bit samples", JpegWithFrame(0xC1, 12), "its JPEG sample precision, 12 bits, is one the game does not read"},
+      {"16-bit samples", JpegWithFrame(0xC1, 16), "its JPEG sample precision, 16 bits, is one the game does not read"},
+      {"lossless", JpegWithFrame(0xC3, 8), "its JPEG coding process, lossless (frame marker 0xC3), is one the game does not read"},
+      {"hierarchical", JpegWithFrame(0xC5, 8),
+       "its JPEG coding process, hierarchical (frame marker 0xC5), is one the game does not read"},
+      {"lossless, arithmetic-coded", JpegWithFrame(0xCB, 8),
+       "its JPEG coding process, lossless (frame marker 0xCB), is one the game does not read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(c.bytes, c.reason);
   }
 }
 
