@@ -269,6 +269,17 @@ class ImageFileTest : public GraphicsTest {
     EXPECT_EQ(CountOf(text, "Loading image failed: 0x88760b59: "), 1) << text;
     EXPECT_NE(text.find(reason), std::string::npos) << text;
   }
+  struct Refusal {
+    std::string what, bytes, reason;
+  };
+  static Refusal FixtureRefused(const char* file, const char* reason) { return {file, Fixture(file), reason}; }
+  void ExpectEachRefused(const std::vector<Refusal>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      ExpectRefused(c.bytes, c.reason);
+    }
+  }
+
 };
 
 TEST_F(ImageFileTest, RunLengthBmpsAreReadInBothRowOrders) {
@@ -553,33 +564,22 @@ TEST_F(ImageFileTest, ArithmeticCodedJpegsThatWouldTakeMoreThanTheirBytesMayAreR
   // Pictures of one colour in a few hundred bytes ("cjpeg -arithmetic"; the CMYK one by
   // libjpeg, its components in four scans through "jpegtran -scans"). Each file may make
   // the reader take 32 MiB and 16 KiB for each of its bytes.
-  const struct {
-    const char* file;
-    const char* reason;
-  } cases[] = {
-      {"arith_grey_16384x2048.jpg",
-       "its size, 16384 x 2048, takes 128 MiB to read, more than the 33 MiB its 107 bytes of arithmetic-coded JPEG may take"},
-      {"arith_grey_progressive_8192x4096.jpg",
-       "its size, 8192 x 4096, takes 192 MiB to read, more than the 35 MiB its 206 bytes of arithmetic-coded JPEG may take"},
-      {"arith_cmyk_scans_8192x4096.jpg",
-       "its size, 8192 x 4096, takes 384 MiB to read, more than the 35 MiB its 207 bytes of arithmetic-coded JPEG may take"},
+  ExpectEachRefused({
+      FixtureRefused("arith_grey_16384x2048.jpg", "its size, 16384 x 2048, takes 128 MiB to read, more than the 33 MiB "
+                                                  "its 107 bytes of arithmetic-coded JPEG may take"),
+      FixtureRefused("arith_grey_progressive_8192x4096.jpg", "its size, 8192 x 4096, takes 192 MiB to read, more than the "
+                                                             "35 MiB its 206 bytes of arithmetic-coded JPEG may take"),
+      FixtureRefused("arith_cmyk_scans_8192x4096.jpg", "its size, 8192 x 4096, takes 384 MiB to read, more than the 35 MiB "
+                                                       "its 207 bytes of arithmetic-coded JPEG may take"),
       // Its texture fits; libjpeg's memory manager refuses its coefficients.
-      {"arith_grey_progressive_2048x4096.jpg",
-       "its size, 2048 x 4096, takes 48 MiB to read, more than the 35 MiB its 206 bytes of arithmetic-coded JPEG may take"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    ExpectRefused(Fixture(c.file), c.reason);
-  }
+      FixtureRefused("arith_grey_progressive_2048x4096.jpg", "its size, 2048 x 4096, takes 48 MiB to read, more than the "
+                                                             "35 MiB its 206 bytes of arithmetic-coded JPEG may take"),
+  });
 }
 
 TEST_F(ImageFileTest, JpegsOfACodingTheGameDoesNotReadSaySoRatherThanDamaged) {
   ASSERT_TRUE(CreateDevice());
-  const struct {
-    const char* what;
-    std::string bytes;
-    const char* reason;
-  } cases[] = {
+  ExpectEachRefused({
       {"12-bit samples", JpegWithFrame(0xC1, 12), "its JPEG sample precision, 12 bits, is one the game does not read"},
       {"16-bit samples", JpegWithFrame(0xC1, 16), "its JPEG sample precision, 16 bits, is one the game does not read"},
       {"lossless", JpegWithFrame(0xC3, 8), "its JPEG coding process, lossless (frame marker 0xC3), is one the game does not read"},
@@ -587,11 +587,7 @@ TEST_F(ImageFileTest, JpegsOfACodingTheGameDoesNotReadSaySoRatherThanDamaged) {
        "its JPEG coding process, hierarchical (frame marker 0xC5), is one the game does not read"},
       {"lossless, arithmetic-coded", JpegWithFrame(0xCB, 8),
        "its JPEG coding process, lossless (frame marker 0xCB), is one the game does not read"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ExpectRefused(c.bytes, c.reason);
-  }
+  });
 }
 
 TEST_F(ImageFileTest, AJpegOfMoreScansThanTheLimitsIsRefused) {
