@@ -1,7 +1,8 @@
-// TGA files of every kind common writers make: colour-mapped, true colour and grey, plain
-// or run-length, 15, 16, 24 and 32 bits a pixel and colour map entry, in any of the four
-// origins. Read by our own code since stb_image drops the alpha bit of 16-bit pixels,
-// looks colour maps up without their first index and ignores the right-to-left bit.
+// TGA files of every kind common writers make: colour-mapped, true colour and grey (with
+// or without alpha), plain or run-length, 15, 16, 24 and 32 bits a pixel and colour map
+// entry, in any of the four origins. Read by our own code since stb_image drops the alpha
+// bit of 16-bit pixels, looks colour maps up without their first index and ignores the
+// right-to-left bit.
 // The pixels go straight into the texture, and only once the data is known to fill it.
 #include <cstdio>
 #include <cstring>
@@ -24,10 +25,11 @@ TgaHeader ReadHeader(const std::uint8_t* d) {
 std::uint32_t BytesOf(std::uint32_t bits) { return (bits + 7) / 8; }
 
 // A stored pixel or colour map entry as 0xAARRGGBB. A 16-bit value carries its alpha in
-// the top bit when the header gives it an attribute bit; 15-bit ones never do.
-std::uint32_t Colour(const std::uint8_t* p, std::uint32_t bits, bool alphaBit) {
+// the top bit when the header gives it an attribute bit; 15-bit ones never do. A 16-bit
+// grey pixel is its grey, then its alpha.
+std::uint32_t Colour(const std::uint8_t* p, std::uint32_t bits, bool alphaBit, bool grey) {
+  if (grey) return (bits == 16 ? static_cast<std::uint32_t>(p[1]) << 24 : 0xFF000000u) | p[0] * 0x010101u;
   switch (bits) {
-    case 8: return 0xFF000000u | p[0] * 0x010101u;
     case 15:
     case 16: {
       const std::uint32_t v = ReadU16(p);
@@ -78,7 +80,7 @@ GfxResult DecodeTga(const std::uint8_t* data, std::size_t size, Target* t, Image
   const bool formOk = h.mapType <= 1 && (kind != 1 || h.mapType == 1) &&
                       ((kind == 1 && h.bits == 8 && (h.mapBits == 15 || h.mapBits == 16 || h.mapBits == 24 || h.mapBits == 32)) ||
                        (kind == 2 && (h.bits == 15 || h.bits == 16 || h.bits == 24 || h.bits == 32)) ||
-                       (kind == 3 && h.bits == 8));
+                       (kind == 3 && (h.bits == 8 || h.bits == 16)));
   if (kind < 1 || kind > 3 || !formOk) {
     // Not a TGA this game reads; say which only when the header looks like one (an icon
     // file, say, would be named a TGA).
@@ -97,11 +99,11 @@ GfxResult DecodeTga(const std::uint8_t* data, std::size_t size, Target* t, Image
   const std::uint32_t mapBytes = h.mapType ? BytesOf(h.mapBits) : 0;
   const std::size_t dataAt = mapAt + static_cast<std::size_t>(h.mapLength) * mapBytes * (h.mapType ? 1 : 0);
   if (dataAt > size) return Refuse(t, "its colour map lies outside the file");
-  // The top bits of a 16-bit value are alpha when the header names an attribute bit;
-  // 32-bit values always carry alpha.
-  const bool attribute = (h.descriptor & 15) != 0;
+  // The top bits of a 16-bit colour are alpha when the header names an attribute bit;
+  // 32-bit values and 16-bit grey ones always carry alpha.
+  const bool attribute = (h.descriptor & 15) != 0, grey = kind == 3;
   const std::uint32_t colourBits = kind == 1 ? h.mapBits : h.bits;
-  const bool alpha = colourBits == 32 || (colourBits == 16 && attribute);
+  const bool alpha = colourBits == 32 || (colourBits == 16 && (attribute || grey));
   const std::uint32_t valueBytes = BytesOf(h.bits);
   const std::uint64_t pixels = static_cast<std::uint64_t>(h.width) * h.height;
 
@@ -133,8 +135,8 @@ GfxResult DecodeTga(const std::uint8_t* data, std::size_t size, Target* t, Image
     if (x >= t->textureWidth) return;
     std::uint8_t* row = RowOf(t, y);
     if (!row) return;
-    const std::uint32_t colour = kind == 1 ? Colour(map + (p[0] - h.mapFirst) * mapBytes, h.mapBits, attribute)
-                                           : Colour(p, h.bits, attribute);
+    const std::uint32_t colour = kind == 1 ? Colour(map + (p[0] - h.mapFirst) * mapBytes, h.mapBits, attribute, false)
+                                           : Colour(p, h.bits, attribute, grey);
     std::memcpy(row + 4 * x, &colour, 4);
   });
   return kGfxOk;

@@ -139,7 +139,7 @@ std::string PlainBmp(int header, int bits, std::int32_t width, std::int32_t heig
 }
 
 // An uncompressed TGA: `type` 1 (`bits` 8, indices from `first` into `map`, entries of
-// `mapBits`) or 2 (`values` as pixels of `bits`), `descriptor` its origin and attribute
+// `mapBits`), 2 or 3 (`values` as pixels of `bits`), `descriptor` its origin and attribute
 // bits; `values` in the file's order, 16-bit ones as they are, others 0xAARRGGBB.
 std::string PlainTga(int type, int bits, int descriptor, int width, int height, const std::vector<std::uint32_t>& values,
                      int first = 0, int mapBits = 0, const std::vector<std::uint32_t>& map = {}) {
@@ -453,6 +453,40 @@ TEST_F(ImageFileTest, TgasKeepTheirAlphaBitColourMapOffsetAndOrigin) {
     ExpectPixels(c.bytes, 2, 2, c.expected, c.alpha);
   }
   ExpectRefused(PlainTga(1, 8, 0x20, 2, 1, {100, 102}, 100, 24, {R, G}), "names a colour its colour map does not hold");
+}
+
+TEST_F(ImageFileTest, GreyTgasWithAlphaShowTheirGreyAndAlphaAndCutOnesSayWhereTheyEnd) {
+  ASSERT_TRUE(CreateDevice());
+  // Three by two, 16 bits a pixel: the grey byte, then the alpha byte.
+  const std::vector<std::uint32_t> pixels = {0xC80A, 0x0064, 0x80FF, 0xFF32, 0x0000, 0x4DFA};
+  const std::vector<std::uint32_t> fileOrder = {0xC80A0A0Au, 0x00646464u, 0x80FFFFFFu,
+                                                0xFF323232u, 0x00000000u, 0x4DFAFAFAu};
+  const std::vector<std::uint32_t> rowsSwapped = {0xFF323232u, 0x00000000u, 0x4DFAFAFAu,
+                                                  0xC80A0A0Au, 0x00646464u, 0x80FFFFFFu};
+  // Type 11 of the same top-left picture: a run of the first pixel twice, then four as
+  // they are.
+  std::string runs = PlainTga(3, 16, 0x28, 3, 2, {}).replace(2, 1, 1, '\x0B');
+  runs += Bytes({0x81, 0x0A, 0xC8, 3, 0xFF, 0x80, 0x32, 0xFF, 0x00, 0x00, 0xFA, 0x4D});
+  const std::vector<std::uint32_t> runPixels = {0xC80A0A0Au, 0xC80A0A0Au, 0x80FFFFFFu,
+                                                0xFF323232u, 0x00000000u, 0x4DFAFAFAu};
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::uint32_t> expected;  // rows top-down
+  } cases[] = {
+      {"top-left, 8 alpha bits", PlainTga(3, 16, 0x28, 3, 2, pixels), fileOrder},
+      {"bottom-left, 8 alpha bits", PlainTga(3, 16, 0x08, 3, 2, pixels), rowsSwapped},
+      {"top-left, no alpha bits named", PlainTga(3, 16, 0x20, 3, 2, pixels), fileOrder},
+      {"run-length, top-left", runs, runPixels},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectPixels(c.bytes, 3, 2, c.expected, true);
+    for (std::size_t cut = 18; cut < c.bytes.size(); ++cut) {
+      SCOPED_TRACE("cut at " + std::to_string(cut));
+      ExpectRefused(c.bytes.substr(0, cut), "data ends after ");
+    }
+  }
 }
 
 TEST_F(ImageFileTest, PngsAreRefusedWithTheirTrueFault) {
