@@ -107,9 +107,18 @@ GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, Image
   if (compression != kBmpRgb && compression != kBmpBitFields && compression != kBmpAlphaBitFields)
     return Refuse(t, "its BMP compression is one this game does not read");
   const std::uint64_t w = width > 0 ? width : 0, h = height < 0 ? -height : height;
+  if (!Plausible(w, h, size, kMaxImagePixels)) return Refuse(t, SizeRefusal(w, h, size));
   // Every row is stored, each padded to whole 32-bit words.
-  const std::uint64_t needed = ReadU32(data + 10) + (w * bits + 31) / 32 * 4 * h;
-  if (!Plausible(w, h, size, 8) || needed > size) return Refuse(t, SizeRefusal(w, h, size));
+  const std::uint64_t dataAt = ReadU32(data + 10), stride = (w * bits + 31) / 32 * 4;
+  if (dataAt >= size) return Refuse(t, "its pixel data lies outside the file");
+  if (dataAt + stride * h > size) {
+    char text[200];
+    std::snprintf(text, sizeof text, "its pixel data ends after %llu of the %llu rows of the %llu x %llu pixels its header declares",
+                  static_cast<unsigned long long>((size - dataAt) / stride), static_cast<unsigned long long>(h),
+                  static_cast<unsigned long long>(w), static_cast<unsigned long long>(h));
+    return Refuse(t, text);
+  }
+  if (!Plausible(w, h, size, 8)) return Refuse(t, SizeRefusal(w, h, size));  // no bits a pixel
   if (size > INT_MAX) return Refuse(t, "its file is larger than 2 GiB");
 
   const SdlThreadStateRelease release;  // after the surface is freed: declared before it

@@ -92,9 +92,9 @@ GfxResult DecodeTga(const std::uint8_t* data, std::size_t size, Target* t, Image
                   h.type, h.bits, h.mapType ? h.mapBits : 0);
     return Refuse(t, text);
   }
-  // Uncompressed data must hold every pixel; whether run-length data does the walk below
-  // finds out, in at most 128 pixels a byte, before anything is allocated.
-  if (!Plausible(h.width, h.height, size, runs ? kMaxImagePixels : 1)) return Refuse(t, SizeRefusal(h.width, h.height, size));
+  // The walk below finds out whether the data holds every pixel (run-length packets give
+  // at most 128 a byte) before anything is allocated.
+  if (!Plausible(h.width, h.height, size, kMaxImagePixels)) return Refuse(t, SizeRefusal(h.width, h.height, size));
   const std::size_t mapAt = 18 + h.idLength;
   const std::uint32_t mapBytes = h.mapType ? BytesOf(h.mapBits) : 0;
   const std::size_t dataAt = mapAt + static_cast<std::size_t>(h.mapLength) * mapBytes * (h.mapType ? 1 : 0);

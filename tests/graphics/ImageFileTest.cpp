@@ -425,6 +425,36 @@ TEST_F(ImageFileTest, BmpsOfEveryHeaderAndRowOrderShowTheirPixels) {
   }
 }
 
+TEST_F(ImageFileTest, CutPlainBmpsAndTgasSayWhereTheirPixelsEnd) {
+  ASSERT_TRUE(CreateDevice());
+  // 40 x 30 pictures, each cut in its pixels: a quarter, a half, and one byte short. BMPs
+  // count the whole rows kept, TGAs the pixels.
+  const std::vector<std::uint32_t> indices(40 * 30, 1), colours(40 * 30, 0xFF336699u);
+  const std::string bmpRows = " of the 30 rows of the 40 x 30 pixels its header declares";
+  const std::string tgaPixels = " of the 40 x 30 pixels its header declares";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::size_t pixelsAt, unit;  // the bytes of a row or pixel
+    const std::string& counted;
+  } cases[] = {
+      {"BMP of 24 bits", PlainBmp(40, 24, 40, 30, {}, colours), 54, 120, bmpRows},
+      {"BMP of 8 bits", PlainBmp(40, 8, 40, 30, kPalette, indices), 54 + 32, 40, bmpRows},
+      {"BMP of 1 bit, top-down", PlainBmp(40, 1, 40, -30, {0, 0xFFFFFF}, indices), 54 + 8, 8, bmpRows},
+      {"TGA of 8-bit grey", PlainTga(3, 8, 0x20, 40, 30, indices), 18, 1, tgaPixels},
+      {"TGA of 24 bits", PlainTga(2, 24, 0x00, 40, 30, colours), 18, 3, tgaPixels},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t pixelBytes = c.bytes.size() - c.pixelsAt;
+    for (std::size_t keep : {pixelBytes / 4, pixelBytes / 2, pixelBytes - 1}) {
+      SCOPED_TRACE("pixel bytes kept: " + std::to_string(keep));
+      ExpectRefused(c.bytes.substr(0, c.pixelsAt + keep),
+                    "its pixel data ends after " + std::to_string(keep / c.unit) + c.counted);
+    }
+  }
+}
+
 TEST_F(ImageFileTest, TgasKeepTheirAlphaBitColourMapOffsetAndOrigin) {
   ASSERT_TRUE(CreateDevice());
   // Two by two. 16-bit pixels: 0x8000 the alpha bit, then five bits each of red, green, blue.
