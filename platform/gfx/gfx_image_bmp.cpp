@@ -36,12 +36,13 @@ std::uint32_t IndexedPixel(const SDL_Surface* s, const std::uint8_t* row, std::u
 }
 
 // A channel of `mask` in `value` widened (or narrowed) to 8 bits; `otherwise` without a mask.
+// In 64 bits: a channel of more than 24 bits times 255 does not fit in 32.
 std::uint32_t Channel(std::uint32_t value, std::uint32_t mask, std::uint32_t otherwise) {
   if (mask == 0) return otherwise;
   int shift = 0;
   while (!(mask >> shift & 1)) ++shift;
-  const std::uint64_t top = mask >> shift;
-  return static_cast<std::uint32_t>((((value & mask) >> shift) * 255 + top / 2) / top);
+  const std::uint64_t top = mask >> shift, channel = (value & mask) >> shift;
+  return static_cast<std::uint32_t>((channel * 255 + top / 2) / top);
 }
 
 // Bit fields SDL has no pixel format for (channels of 10 bits, say): each channel scaled

@@ -418,6 +418,15 @@ TEST_F(ImageFileTest, BmpsOfEveryHeaderAndRowOrderShowTheirPixels) {
        PlainBmp(124, 32, 3, 2, {}, {0x3FF00000u, 0xFFC00u, 0x3FFu, 0x3FFFFFFFu, 0, 0x20080200u},
                 {0x3FF00000u, 0xFFC00u, 0x3FFu, 0}),
        {R, G, B, 0xFFFFFFFFu, K, 0xFF808080u}, false},
+      // Channels wider than 24 bits: full is 255 whatever the width.
+      {"32-bit v5 28-bit red, 4-bit green",
+       PlainBmp(124, 32, 3, 2, {}, {0xFFFFFFFFu, 0x7FFFFFF7u, 0, 0x1Fu, 0xFFFFFFF0u, 0x1234567Fu},
+                {0xFFFFFFF0u, 0xFu, 0, 0}),
+       {Y, 0xFF7F7700u, K, G, R, 0xFF12FF00u}, false},
+      {"32-bit v5 grey of 32-bit masks",
+       PlainBmp(124, 32, 3, 2, {}, {0xFFFFFFFFu, 0x80000000u, 0, 0x40000000u, 0xC0000000u, 0x01000000u},
+                {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0}),
+       {0xFFFFFFFFu, 0xFF808080u, K, 0xFF404040u, 0xFFBFBFBFu, 0xFF010101u}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
