@@ -1,5 +1,6 @@
 // BMP files through SDL's own reader (OS/2 and Windows headers, rows either way up, 1 to
-// 32 bits a pixel, bit fields, alpha in 32-bit pixels and v4/v5 masks), and the
+// 32 bits a pixel, bit fields, alpha in 32-bit pixels and v4/v5 masks), bit fields of
+// masks it has no format for and of BI_ALPHABITFIELDS through our own, and the
 // run-length ones through gfx_image_runs.cpp: SDL reads top-down runs upside down.
 // The file must hold the rows its header declares before SDL makes room for them.
 #include <SDL.h>
@@ -45,14 +46,19 @@ std::uint32_t Channel(std::uint32_t value, std::uint32_t mask, std::uint32_t oth
   return static_cast<std::uint32_t>((channel * 255 + top / 2) / top);
 }
 
-// Bit fields SDL has no pixel format for (channels of 10 bits, say): each channel scaled
-// from its mask's width. The masks follow the 40-byte header, or are the header's own.
+// Bit fields SDL has no pixel format for (channels of 10 bits, say) and those of
+// BI_ALPHABITFIELDS: each channel scaled from its mask's width. The masks follow the
+// 40-byte header, or are the header's own.
 GfxResult DecodeBitFields(const std::uint8_t* data, std::size_t size, std::int64_t height, std::uint32_t bits,
                           Target* t, ImageInfo* info) {
   const std::uint32_t headerSize = ReadU32(data + 14), compression = ReadU32(data + 30);
   const bool alphaMask = headerSize >= 56 || compression == kBmpAlphaBitFields;
-  if ((bits != 16 && bits != 32) || size < (alphaMask ? 70u : 66u))
-    return Refuse(t, "its BMP bit fields are a form this game does not read");
+  if (bits != 16 && bits != 32) {
+    char text[100];
+    std::snprintf(text, sizeof text, "its BMP bit fields of %u bits a pixel are a form this game does not read", bits);
+    return Refuse(t, text);
+  }
+  if (size < (alphaMask ? 70u : 66u)) return Refuse(t, "its BMP header is cut short");
   const std::uint32_t red = ReadU32(data + 54), green = ReadU32(data + 58), blue = ReadU32(data + 62);
   const std::uint32_t alpha = alphaMask ? ReadU32(data + 66) : 0;
   const auto width = static_cast<std::uint32_t>(ReadU32(data + 18));
@@ -120,6 +126,8 @@ GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, Image
     return Refuse(t, text);
   }
   if (!Plausible(w, h, size, 8)) return Refuse(t, SizeRefusal(w, h, size));  // no bits a pixel
+  // SDL's reader takes the masks of BI_ALPHABITFIELDS for fixed ones.
+  if (compression == kBmpAlphaBitFields) return DecodeBitFields(data, size, height, bits, t, info);
   if (size > INT_MAX) return Refuse(t, "its file is larger than 2 GiB");
 
   const SdlThreadStateRelease release;  // after the surface is freed: declared before it
@@ -127,7 +135,7 @@ GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, Image
       SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1), SDL_FreeSurface);
   if (!surface && compression != kBmpRgb && !os2 && size >= 70 && SDL_MasksToPixelFormatEnum(
       static_cast<int>(bits), ReadU32(data + 54), ReadU32(data + 58), ReadU32(data + 62),
-      headerSize >= 56 || compression == kBmpAlphaBitFields ? ReadU32(data + 66) : 0) == SDL_PIXELFORMAT_UNKNOWN)
+      headerSize >= 56 ? ReadU32(data + 66) : 0) == SDL_PIXELFORMAT_UNKNOWN)
     return DecodeBitFields(data, size, height, bits, t, info);
   if (!surface) return Refuse(t, std::string("its BMP data cannot be read (") + SDL_GetError() + ")");
   SDL_Surface* s = surface.get();

@@ -73,11 +73,13 @@ constexpr std::size_t kRunTgaDataEnd = 18 + 24 * (4 + 1 + 36);
 // A plain BMP of `header` 12 (OS/2), 40 or 124 bytes, `bits` a pixel and `height`
 // negative for top-down rows. `values` are palette indices (1, 4 or 8 bits, with
 // 0xRRGGBB `palette` entries, three bytes each under the OS/2 header), 0xAARRGGBB colours
-// as 5-6-5 bit fields (16), as they are (24) or through a v5 alpha mask (32; other
-// `masks` of red, green, blue and alpha are written as given); rows top-down.
+// as 5-6-5 bit fields (16), as they are (24) or through a v5 alpha mask (32); with other
+// `masks` of red, green, blue and alpha, written as given, 16 and 32-bit values are stored
+// as they are. Rows top-down.
 std::string PlainBmp(int header, int bits, std::int32_t width, std::int32_t height,
                      const std::vector<std::uint32_t>& palette, const std::vector<std::uint32_t>& values,
                      std::vector<std::uint32_t> masks = {}) {
+  const bool stored = !masks.empty();
   const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
   const std::uint32_t w = static_cast<std::uint32_t>(width);
   const std::uint32_t stride = (w * static_cast<std::uint32_t>(bits) + 31) / 32 * 4;
@@ -92,7 +94,7 @@ std::string PlainBmp(int header, int bits, std::int32_t width, std::int32_t heig
       } else if (bits == 8) {
         row[x] = static_cast<char>(v);
       } else if (bits == 16) {
-        const std::uint32_t c = (v >> 8 & 0xF800) | (v >> 5 & 0x7E0) | (v >> 3 & 0x1F);
+        const std::uint32_t c = stored ? v : (v >> 8 & 0xF800) | (v >> 5 & 0x7E0) | (v >> 3 & 0x1F);
         row[2 * x] = static_cast<char>(c);
         row[2 * x + 1] = static_cast<char>(c >> 8);
       } else {
@@ -136,6 +138,22 @@ std::string PlainBmp(int header, int bits, std::int32_t width, std::int32_t heig
   Append32(out, 0);
   Append32(out, dataAt);
   return out + info + pixels;
+}
+
+// PlainBmp's BMP of a 40-byte header and bit fields made one of BI_ALPHABITFIELDS: its
+// alpha mask follows the other three.
+std::string AlphaBitFieldsBmp(int bits, std::int32_t width, std::int32_t height, const std::vector<std::uint32_t>& values,
+                              const std::vector<std::uint32_t>& masks) {
+  std::string out = PlainBmp(40, bits, width, height, {}, values, masks);
+  std::string alpha;
+  Append32(alpha, masks[3]);
+  out.insert(66, alpha);
+  out[30] = 6;
+  std::string sizes;
+  Append32(sizes, static_cast<std::uint32_t>(out.size()));
+  Append32(sizes, 0);
+  Append32(sizes, 70);
+  return out.replace(2, 12, sizes);
 }
 
 // An uncompressed TGA: `type` 1 (`bits` 8, indices from `first` into `map`, entries of
@@ -432,6 +450,46 @@ TEST_F(ImageFileTest, BmpsOfEveryHeaderAndRowOrderShowTheirPixels) {
     SCOPED_TRACE(c.what);
     ExpectPixels(c.bytes, 3, 2, c.expected, c.alpha, c.tolerance);
   }
+}
+
+TEST_F(ImageFileTest, AlphaBitFieldBmpsShowTheirPixelsThroughTheirOwnMasks) {
+  ASSERT_TRUE(CreateDevice());
+  const std::uint32_t K = 0xFF000000u, R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu, W = 0xFFFFFFFFu;
+  const std::vector<std::uint32_t> argb = {0x80FF0000u, 0x0000FF00u, 0xFF0000FFu, 0x40FFFF00u, 0xFF000000u, 0x01102030u};
+  const std::uint32_t a8r8g8b8[] = {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u};
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::uint32_t> expected;
+    bool alpha;
+  } cases[] = {
+      {"32-bit A8R8G8B8", AlphaBitFieldsBmp(32, 3, 2, argb, {a8r8g8b8, a8r8g8b8 + 4}), argb, true},
+      {"32-bit A8R8G8B8 top-down", AlphaBitFieldsBmp(32, 3, -2, argb, {a8r8g8b8, a8r8g8b8 + 4}), argb, true},
+      {"32-bit B8G8R8A8",
+       AlphaBitFieldsBmp(32, 3, 2, {0x0000FF80u, 0x00FF0000u, 0xFF0000FFu, 0x00FFFF40u, 0x000000FFu, 0x30201001u},
+                         {0xFF00u, 0xFF0000u, 0xFF000000u, 0xFFu}),
+       argb, true},
+      {"32-bit A2R10G10B10",
+       AlphaBitFieldsBmp(32, 3, 2, {0xFFF00000u, 0x400FFC00u, 0x800003FFu, 0x3FFFFFFFu, 0xC0000000u, 0xE0080200u},
+                         {0x3FF00000u, 0xFFC00u, 0x3FFu, 0xC0000000u}),
+       {R, 0x5500FF00u, 0xAA0000FFu, 0x00FFFFFFu, K, 0xFF808080u}, true},
+      {"16-bit A4R4G4B4",
+       AlphaBitFieldsBmp(16, 3, 2, {0x8F00u, 0x00F0u, 0xF00Fu, 0x4FF0u, 0xF000u, 0x0123u}, {0xF00u, 0xF0u, 0xFu, 0xF000u}),
+       {0x88FF0000u, 0x0000FF00u, B, 0x44FFFF00u, K, 0x00112233u}, true},
+      {"16-bit A1R5G5B5",
+       AlphaBitFieldsBmp(16, 3, 2, {0xFC00u, 0x03E0u, 0x801Fu, 0xFFFFu, 0x8000u, 0x7FFFu}, {0x7C00u, 0x3E0u, 0x1Fu, 0x8000u}),
+       {R, 0x0000FF00u, B, W, K, 0x00FFFFFFu}, true},
+      {"32-bit without an alpha mask",
+       AlphaBitFieldsBmp(32, 3, 2, {0x12FF0000u, 0x3400FF00u, 0x560000FFu, 0x78FFFFFFu, 0, 0x9A102030u},
+                         {0xFF0000u, 0xFF00u, 0xFFu, 0}),
+       {R, G, B, W, K, 0xFF102030u}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectPixels(c.bytes, 3, 2, c.expected, c.alpha);
+  }
+  ExpectRefused(AlphaBitFieldsBmp(32, 3, 2, argb, {a8r8g8b8, a8r8g8b8 + 4}).replace(28, 1, 1, '\x18'),
+                "its BMP bit fields of 24 bits a pixel are a form this game does not read");
 }
 
 TEST_F(ImageFileTest, CutPlainBmpsAndTgasSayWhereTheirPixelsEnd) {
