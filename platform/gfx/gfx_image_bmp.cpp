@@ -22,18 +22,13 @@ namespace {
 
 constexpr std::uint32_t kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields = 3, kBmpAlphaBitFields = 6;
 
-// The colour of pixel x of a row of an indexed surface, as 0xAARRGGBB.
-std::uint32_t IndexedPixel(const SDL_Surface* s, const std::uint8_t* row, std::uint32_t x) {
-  std::uint32_t index = 0;
+// The palette index of pixel x of a row of an indexed surface.
+std::uint32_t IndexOf(const SDL_Surface* s, const std::uint8_t* row, std::uint32_t x) {
   switch (SDL_PIXELTYPE(s->format->format)) {
-    case SDL_PIXELTYPE_INDEX1: index = row[x / 8] >> (7 - x % 8) & 1; break;
-    case SDL_PIXELTYPE_INDEX4: index = row[x / 2] >> (x % 2 ? 0 : 4) & 15; break;
-    default: index = row[x]; break;
+    case SDL_PIXELTYPE_INDEX1: return row[x / 8] >> (7 - x % 8) & 1;
+    case SDL_PIXELTYPE_INDEX4: return row[x / 2] >> (x % 2 ? 0 : 4) & 15;
+    default: return row[x];
   }
-  const SDL_Palette* palette = s->format->palette;
-  if (!palette || index >= static_cast<std::uint32_t>(palette->ncolors)) return 0xFF000000u;
-  const SDL_Color c = palette->colors[index];
-  return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b;
 }
 
 // A channel of `mask` in `value` widened (or narrowed) to 8 bits; `otherwise` without a mask.
@@ -96,6 +91,24 @@ struct SdlThreadStateRelease {
 
 }  // namespace
 
+GfxResult FindBmpPalette(const std::uint8_t* data, std::size_t size, BmpPalette* palette, Target* t) {
+  const std::uint32_t headerSize = ReadU32(data + 14), dataAt = ReadU32(data + 10);
+  const bool os2 = headerSize == 12;  // three bytes an entry, as many as the bits name
+  const std::uint32_t bits = ReadU16(data + (os2 ? 24 : 28)), all = 1u << std::min(bits, 8u);
+  const std::uint32_t counted = os2 ? 0 : ReadU32(data + 46);
+  palette->at = 14 + static_cast<std::size_t>(headerSize);
+  palette->entryBytes = os2 ? 3 : 4;
+  palette->implied = counted == 0 || counted > all ? all : counted;
+  const std::size_t end = std::min<std::size_t>(dataAt, size);
+  const std::size_t room = end > palette->at ? (end - palette->at) / palette->entryBytes : 0;
+  palette->stored = static_cast<std::uint32_t>(std::min<std::size_t>(palette->implied, room));
+  if (palette->stored > 0) return kGfxOk;
+  char text[160];
+  std::snprintf(text, sizeof text, "its header implies a palette of %u colours, and none is stored before its pixels",
+                palette->implied);
+  return Refuse(t, text);
+}
+
 GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info) {
   if (size < 26 || ReadU32(data + 14) > size - 14) return Refuse(t, "its BMP header is cut short");
   const std::uint32_t headerSize = ReadU32(data + 14);
@@ -129,6 +142,11 @@ GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, Image
   // SDL's reader takes the masks of BI_ALPHABITFIELDS for fixed ones.
   if (compression == kBmpAlphaBitFields) return DecodeBitFields(data, size, height, bits, t, info);
   if (size > INT_MAX) return Refuse(t, "its file is larger than 2 GiB");
+  BmpPalette palette;
+  if (bits >= 1 && bits <= 8 && compression == kBmpRgb) {
+    const GfxResult found = FindBmpPalette(data, size, &palette, t);
+    if (Failed(found)) return found;
+  }
 
   const SdlThreadStateRelease release;  // after the surface is freed: declared before it
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
@@ -152,8 +170,15 @@ GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, Image
     if (!to) break;
     const auto* from = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(s->pitch) * y;
     if (indexed) {
+      // SDL reads as many entries as the header implies, those past a short palette out
+      // of the pixels: a pixel may name only those stored.
+      const SDL_Palette* colours = s->format->palette;
+      const std::uint32_t known = std::min(palette.stored, colours ? static_cast<std::uint32_t>(colours->ncolors) : 0u);
       for (std::uint32_t x = 0; x < columns; ++x) {
-        const std::uint32_t colour = IndexedPixel(s, from, x);
+        const std::uint32_t index = IndexOf(s, from, x);
+        if (index >= known) return Refuse(t, "a pixel of it names a colour its palette does not hold");
+        const SDL_Color c = colours->colors[index];
+        const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b;
         std::memcpy(to + 4 * x, &colour, 4);
       }
     } else if (SDL_ConvertPixels(static_cast<int>(columns), 1, s->format->format, from, s->pitch,

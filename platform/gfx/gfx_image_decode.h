@@ -50,6 +50,17 @@ std::uint8_t* RowOf(Target* t, std::uint32_t y);
 
 GfxResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info);
 
+// The palette of an indexed BMP: where it starts, the bytes of an entry, the colours its
+// header implies (its count of colours, or all its bits can name) and how many of those
+// lie between its header and its pixels.
+struct BmpPalette {
+  std::size_t at = 0;
+  std::uint32_t entryBytes = 4, implied = 0, stored = 0;
+};
+// Finds the palette of the BMP, whose header is whole; refuses one that stores none, whose
+// pixels would show colours taken from their own bytes.
+GfxResult FindBmpPalette(const std::uint8_t* data, std::size_t size, BmpPalette* palette, Target* t);
+
 // BMP files; those of BI_RLE8 or BI_RLE4 through DecodeBmpRuns, refused with the reason
 // when their runs are damaged.
 GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, ImageInfo* info);

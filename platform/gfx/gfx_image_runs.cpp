@@ -134,7 +134,7 @@ GfxResult DecodeBmpRuns(const std::uint8_t* data, std::size_t size, Target* t, I
   // OS/2 has no compression), then the palette.
   if (size < 54 || ReadU32(data + 14) < 40 || ReadU32(data + 14) > size - 14)
     return Refuse(t, "its BMP header is cut short");
-  const std::uint32_t headerSize = ReadU32(data + 14), compression = ReadU32(data + 30);
+  const std::uint32_t compression = ReadU32(data + 30);
   const std::uint32_t bits = ReadU16(data + 28), dataAt = ReadU32(data + 10);
   const std::int64_t width = static_cast<std::int32_t>(ReadU32(data + 18));
   const std::int64_t height = static_cast<std::int32_t>(ReadU32(data + 22));
@@ -144,20 +144,20 @@ GfxResult DecodeBmpRuns(const std::uint8_t* data, std::size_t size, Target* t, I
   // Two bytes of runs can skip a row of 255 pixels, four a block of 255 rows: a file of
   // real pictures holds far more than a byte for every 4096 pixels.
   if (!Plausible(w, h, size, 4096)) return Refuse(t, SizeRefusal(w, h, size));
-  std::uint32_t colours = ReadU32(data + 46);
-  if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
-  const std::size_t paletteAt = 14 + static_cast<std::size_t>(headerSize);
-  if (paletteAt + colours * 4u > size || dataAt > size || dataAt < paletteAt)
-    return Refuse(t, "its palette or its pixel data lies outside the file");
+  if (dataAt > size) return Refuse(t, "its pixel data lies outside the file");
+  BmpPalette stored;
+  const GfxResult found = FindBmpPalette(data, size, &stored, t);
+  if (Failed(found)) return found;
   const auto width32 = static_cast<std::uint32_t>(w), height32 = static_cast<std::uint32_t>(h);
   {
     std::string fault;
     BmpRunReader check(data, size, width32, height32, bits == 4);
     if (!check.Read(dataAt, &fault)) return Refuse(t, fault);
   }
+  // Entries past those stored are black, as are those past the header's count.
   std::uint32_t palette[256] = {};
   for (std::uint32_t i = 0; i < 256; ++i) palette[i] = 0xFF000000u;
-  for (std::uint32_t i = 0; i < colours; ++i) palette[i] = 0xFF000000u | (ReadU32(data + paletteAt + 4 * i) & 0xFFFFFFu);
+  for (std::uint32_t i = 0; i < stored.stored; ++i) palette[i] = 0xFF000000u | (ReadU32(data + stored.at + 4 * i) & 0xFFFFFFu);
   info->width = width32;
   info->height = height32;
   info->format = D3DFMT_X8R8G8B8;

@@ -452,6 +452,37 @@ TEST_F(ImageFileTest, BmpsOfEveryHeaderAndRowOrderShowTheirPixels) {
   }
 }
 
+TEST_F(ImageFileTest, IndexedBmpsWithoutAPaletteAreRefusedAndAShortOneShowsWhatItHolds) {
+  ASSERT_TRUE(CreateDevice());
+  const std::vector<std::uint32_t> indices = {1, 0, 1, 0, 1, 1}, indices8 = {1, 2, 3, 4, 3, 2};
+  const std::string runs = Bytes({3, 1, 0, 0, 3, 2, 0, 1});
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } refused[] = {
+      {"OS/2 1-bit", PlainBmp(12, 1, 3, 2, {}, indices), "a palette of 2 colours, and none is stored"},
+      {"OS/2 8-bit", PlainBmp(12, 8, 3, 2, {}, indices8), "a palette of 256 colours, and none is stored"},
+      {"4-bit", PlainBmp(40, 4, 3, 2, {}, indices8), "a palette of 16 colours, and none is stored"},
+      {"8-bit top-down", PlainBmp(40, 8, 3, -2, {}, indices8), "a palette of 256 colours, and none is stored"},
+      {"8-bit v5", PlainBmp(124, 8, 3, 2, {}, indices8), "a palette of 256 colours, and none is stored"},
+      {"RLE8", RunBmp(8, 3, 2, {}, runs), "a palette of 256 colours, and none is stored"},
+      {"RLE4", RunBmp(4, 3, 2, {}, Bytes({3, 0x11, 0, 0, 3, 0x22, 0, 1})), "a palette of 16 colours, and none is stored"},
+      // A palette of 8 where the header implies 256: a pixel naming entry 9 would show
+      // colours out of the pixels.
+      {"8-bit naming past a short palette", PlainBmp(40, 8, 3, 2, kPalette, {1, 2, 9, 4, 3, 2}).replace(46, 1, 1, '\0'),
+       "a pixel of it names a colour its palette does not hold"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(c.bytes, c.reason);
+  }
+  const std::uint32_t K = 0xFF000000u, R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu, Y = 0xFFFFFF00u;
+  ExpectPixels(PlainBmp(40, 8, 3, 2, kPalette, indices8).replace(46, 1, 1, '\0'), 3, 2, {R, G, B, Y, B, G}, false);
+  // Run-length pixels past a short palette are black, as those past a counted one.
+  ExpectPixels(RunBmp(8, 3, 1, kPalette, Bytes({1, 1, 2, 12, 0, 1})).replace(46, 1, 1, '\0'), 3, 1, {R, K, K}, false);
+}
+
 TEST_F(ImageFileTest, AlphaBitFieldBmpsShowTheirPixelsThroughTheirOwnMasks) {
   ASSERT_TRUE(CreateDevice());
   const std::uint32_t K = 0xFF000000u, R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu, W = 0xFFFFFFFFu;
