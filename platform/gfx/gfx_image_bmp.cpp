@@ -139,6 +139,10 @@ GfxResult DecodeBmp(const std::uint8_t* data, std::size_t size, Target* t, Image
     return Refuse(t, text);
   }
   if (!Plausible(w, h, size, 8)) return Refuse(t, SizeRefusal(w, h, size));  // no bits a pixel
+  // Masks that follow the 40-byte header must come before the pixels, or they are made of
+  // the pixels' bytes.
+  if (compression != kBmpRgb && headerSize == 40 && dataAt < (compression == kBmpAlphaBitFields ? 70u : 66u))
+    return Refuse(t, "its header names bit masks, and none is stored before its pixels");
   // SDL's reader takes the masks of BI_ALPHABITFIELDS for fixed ones.
   if (compression == kBmpAlphaBitFields) return DecodeBitFields(data, size, height, bits, t, info);
   if (size > INT_MAX) return Refuse(t, "its file is larger than 2 GiB");

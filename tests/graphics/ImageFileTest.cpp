@@ -521,6 +521,14 @@ TEST_F(ImageFileTest, AlphaBitFieldBmpsShowTheirPixelsThroughTheirOwnMasks) {
   }
   ExpectRefused(AlphaBitFieldsBmp(32, 3, 2, argb, {a8r8g8b8, a8r8g8b8 + 4}).replace(28, 1, 1, '\x18'),
                 "its BMP bit fields of 24 bits a pixel are a form this game does not read");
+  // Pixels right after the 40-byte header, where its masks belong.
+  for (const std::uint32_t compression : {3u, 6u}) {
+    SCOPED_TRACE(compression);
+    std::string maskless = PlainBmp(40, 32, 3, 2, {}, argb, {a8r8g8b8, a8r8g8b8 + 4}).erase(54, 12);
+    maskless[30] = static_cast<char>(compression);
+    maskless[10] = 54;
+    ExpectRefused(maskless, "its header names bit masks, and none is stored before its pixels");
+  }
 }
 
 TEST_F(ImageFileTest, CutPlainBmpsAndTgasSayWhereTheirPixelsEnd) {
