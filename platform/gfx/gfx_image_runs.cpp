@@ -1,8 +1,9 @@
 // Run-length BMPs (BI_RLE8 and BI_RLE4), read by our own code: SDL's reader reads
 // top-down runs upside down, and takes runs and moves that leave their row or the picture.
-// A run that leaves its row (past the stored row's padding) or the picture, or data that
-// ends before the picture is filled, refuses the file. The runs are walked once to be sure
-// of them before the texture is made, then again into it.
+// A run that leaves its row (past the stored row's padding) or the picture, data that ends
+// before the picture is filled, or a picture larger than its bytes could fill with runs,
+// refuses the file. The runs are walked once to be sure of them before the texture is
+// made, then again into it.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,9 @@ class BmpRunReader {
     if (mY >= mHeight || (mY + 1 == mHeight && mX >= mWidth)) return true;
     return Fail("its run-length data ends before the picture is filled", refusal);
   }
+
+  // Where the walk stopped: past the end of the picture's mark, or at the data's end.
+  std::size_t At() const { return mAt; }
 
  private:
   static constexpr const char* kEnd = "";
@@ -141,9 +145,7 @@ GfxResult DecodeBmpRuns(const std::uint8_t* data, std::size_t size, Target* t, I
   if ((compression == kBmpRle8 && bits != 8) || (compression == kBmpRle4 && bits != 4))
     return Refuse(t, "its run-length compression does not match its bits per pixel");
   const std::uint64_t w = width > 0 ? width : 0, h = height < 0 ? -height : height;
-  // Two bytes of runs can skip a row of 255 pixels, four a block of 255 rows: a file of
-  // real pictures holds far more than a byte for every 4096 pixels.
-  if (!Plausible(w, h, size, 4096)) return Refuse(t, SizeRefusal(w, h, size));
+  if (!Plausible(w, h, size, kMaxImagePixels)) return Refuse(t, SizeRefusal(w, h, size));
   if (dataAt > size) return Refuse(t, "its pixel data lies outside the file");
   BmpPalette stored;
   const GfxResult found = FindBmpPalette(data, size, &stored, t);
@@ -153,6 +155,16 @@ GfxResult DecodeBmpRuns(const std::uint8_t* data, std::size_t size, Target* t, I
     std::string fault;
     BmpRunReader check(data, size, width32, height32, bits == 4);
     if (!check.Read(dataAt, &fault)) return Refuse(t, fault);
+    // A run fills at most 255 pixels for its two bytes. The pixels that the ends of lines
+    // and of the picture and moves skip count against the bytes as if run, so a few bytes
+    // cannot make the texture of a vast picture.
+    const std::uint64_t runBytes = check.At() - dataAt;
+    if (w * h > runBytes * 128) {
+      char text[160];
+      std::snprintf(text, sizeof text, "its size, %u x %u, is more than its %llu bytes of run-length data can hold",
+                    width32, height32, static_cast<unsigned long long>(runBytes));
+      return Refuse(t, text);
+    }
   }
   // Entries past those stored are black, as are those past the header's count.
   std::uint32_t palette[256] = {};

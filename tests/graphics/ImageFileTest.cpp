@@ -375,6 +375,38 @@ TEST_F(ImageFileTest, DamagedRunLengthBmpsAreRefusedWithTheirFault) {
   }
 }
 
+TEST_F(ImageFileTest, RunLengthBmpsDeclaringMorePixelsThanTheirRunsCouldFillAreRefused) {
+  ASSERT_TRUE(CreateDevice());
+  // Runs fill at most 255 pixels for two bytes; what the codes skip counts as run.
+  std::string lineEnds, moves;
+  for (int i = 0; i < 511; ++i) lineEnds += Bytes({0, 0});
+  for (int i = 0; i < 7; ++i) moves += Bytes({0, 2, 255, 255});
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"8 KB whose first code ends the picture",
+       RunBmp(8, 5792, 5792, kPalette, Bytes({0, 1}) + std::string(8192 - 14 - 40 - 4 * kPalette.size() - 2, '\0')),
+       "its size, 5792 x 5792, is more than its 2 bytes of run-length data can hold"},
+      {"ends of lines", RunBmp(8, 2048, 512, kPalette, lineEnds + Bytes({0, 1})),
+       "its size, 2048 x 512, is more than its 1024 bytes of run-length data can hold"},
+      {"moves", RunBmp(4, 4096, 2048, kPalette, moves + Bytes({0, 1})),
+       "its size, 4096 x 2048, is more than its 30 bytes of run-length data can hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(c.bytes, c.reason);
+  }
+  // Half the rows run whole, the rest ended: within what its bytes could fill.
+  std::string half;
+  for (int i = 0; i < 64; ++i) half += Bytes({255, 1, 0, 0});
+  cDirectGraphicsTexture texture;
+  ASSERT_TRUE(LoadTexture(texture, RunBmp(8, 255, 128, kPalette, half + Bytes({0, 1}))));
+  EXPECT_EQ(Texel(texture, 254, 127), 0xFFFF0000u);
+  EXPECT_EQ(Texel(texture, 0, 0), 0xFF000000u);
+}
+
 TEST_F(ImageFileTest, RunLengthTgasCutShortOrWithAFlippedSizeBitAreRefused) {
   ASSERT_TRUE(CreateDevice());
   const std::string whole = RunTga();
