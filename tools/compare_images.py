@@ -6,7 +6,9 @@ ImageMagick's (and, for BMP and TGA, with PIL's).
 Run: /usr/bin/python3 tools/compare_images.py BUILD/tools/image_dump [FOLDER] [--per-kind N]
 (/usr/bin/python3 for PIL; /usr/bin/convert must be the real ImageMagick). Prints a table
 per kind: files, shown as ImageMagick shows them, shown otherwise, refused by the game
-though ImageMagick reads them, and refused by ImageMagick; then the files that differ.
+though ImageMagick reads them, refused by ImageMagick, shown as PIL shows them, and refused
+by both; then the files that differ. A form neither reads (BI_ALPHABITFIELDS) is compared
+with their reading of a twin of the same pixels in a form they read.
 """
 import os
 import random
@@ -150,8 +152,12 @@ def rle4(rows):
     return bytes(out)
 
 
-def bmp_palette(rng, w, h, bits, header, top_down=False, compression=0, fewer=False, delta=False):
+def bmp_palette(rng, w, h, bits, header, top_down=False, compression=0, fewer=False, delta=False, entries=None):
+    """`entries`: how many palette entries are written though the header counts none
+    (0: pixels right after the header)."""
     colours = (1 << bits) if not fewer else max(2, (1 << bits) // 2 - 1)
+    if entries:
+        colours = min(colours, entries)
     palette, indices = picture(rng, w, h, colours, [255])
     rows = [indices[y * w:(y + 1) * w] for y in range(h)]
     stored = rows if top_down else rows[::-1]
@@ -163,13 +169,17 @@ def bmp_palette(rng, w, h, bits, header, top_down=False, compression=0, fewer=Fa
         data = b"".join(pack_row(r, bits) for r in stored)
     entry = 3 if header == 12 else 4
     pal = b"".join(bytes([b, g, r] + ([0] if entry == 4 else [])) for r, g, b, _ in palette)
+    if entries == 0:
+        pal = b""
     info = info_header(header, w, -h if top_down else h, bits, compression, len(data), colours if fewer else 0)
     return bmp_file(info, pal, data)
 
 
-def bmp_direct(rng, w, h, bits, header, top_down=False, masks=None, alpha_byte=None):
+def bmp_direct(rng, w, h, bits, header, top_down=False, masks=None, alpha_byte=None, compression=None):
     """16 or 32 bits through `masks` (r, g, b, a), or 24 bits; `alpha_byte` the fourth byte
-    of a 32-bit BI_RGB pixel (None: the pixel's alpha)."""
+    of a 32-bit BI_RGB pixel (None: the pixel's alpha). Compression 6 (BI_ALPHABITFIELDS),
+    which neither ImageMagick nor PIL reads, gives the file and its twin of compression 3
+    under a v5 header, the same pixels, for them to read."""
     palette, indices = picture(rng, w, h, 64, [0, 128, 255] if masks and masks[3] else [255])
     rows = [[palette[i] for i in indices[y * w:(y + 1) * w]] for y in range(h)]
     stored = rows if top_down else rows[::-1]
@@ -187,21 +197,27 @@ def bmp_direct(rng, w, h, bits, header, top_down=False, masks=None, alpha_byte=N
         while len(line) % 4:
             line.append(0)
         data += line
-    compression = 3 if masks is not None else 0
+    if compression is None:
+        compression = 3 if masks is not None else 0
     extra = b""
     if masks is not None and header == 40:
-        extra = struct.pack("<III", *masks[:3])
+        extra = struct.pack("<IIII" if compression == 6 else "<III", *masks[:4 if compression == 6 else 3])
     info = info_header(header, w, -h if top_down else h, bits, compression, len(data), 0,
                        masks if masks is not None else (0, 0, 0, 0))
+    if compression == 6:
+        twin = info_header(124, w, -h if top_down else h, bits, 3, len(data), 0, masks)
+        return bmp_file(info, extra, bytes(data)), bmp_file(twin, b"", bytes(data))
     return bmp_file(info, extra, bytes(data))
 
 
 # --- TGA by hand ----------------------------------------------------------------------------
 
-def tga_pixel(p, bits, alpha_bit):
+def tga_pixel(p, bits, alpha_bit, grey=False):
     r, g, b, a = p
     if bits == 8:
         return bytes([r])
+    if grey:  # 16 bits: the grey, then the alpha
+        return bytes([r, a])
     if bits in (15, 16):
         v = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3) | (0x8000 if (a >= 128 if alpha_bit else rng_bit(p)) else 0)
         return struct.pack("<H", v)
@@ -230,36 +246,41 @@ def tga_runs(values, size):
     return bytes(out)
 
 
-def tga(rng, w, h, kind, bits, origin=0, runs=False, map_bits=24, first=0, alpha=False, grey=False, footer=False):
-    """kind 1 colour-mapped, 2 true colour, 3 grey; origin bit 4 right-to-left, bit 5 top-down."""
+def tga(rng, w, h, kind, bits, origin=0, runs=False, map_bits=24, first=0, alpha=False, grey=False, footer=False,
+        attribute=None):
+    """kind 1 colour-mapped, 2 true colour, 3 grey (16 bits: with alpha); origin bit 4
+    right-to-left, bit 5 top-down; `attribute` the alpha bits the header names, when not
+    those the form has."""
     levels = [0, 128, 255] if alpha else [255]
-    if bits in (15, 16) or map_bits in (15, 16):
+    if (bits in (15, 16) or map_bits in (15, 16)) and kind != 3:
         levels = [0, 255] if alpha else [255]
     colours = 200 if kind == 1 else 64
     palette, indices = picture(rng, w, h, colours, levels)
     if kind == 3 or grey:
-        palette = [(v, v, v, 255) for v in (p[0] for p in palette)]
+        palette = [(p[0], p[0], p[0], p[3]) for p in palette]
     order = []
     for y in range(h):
         ys = y if origin & 0x20 else h - 1 - y
         for x in range(w):
             xs = w - 1 - x if origin & 0x10 else x
             order.append(indices[ys * w + xs])
-    attribute = 0
+    named = 0
     if (bits == 16 and alpha) or (kind == 1 and map_bits == 16 and alpha):
-        attribute = 1
-    if bits == 32 or (kind == 1 and map_bits == 32):
-        attribute = 8
+        named = 1
+    if bits == 32 or (kind == 1 and map_bits == 32) or (kind == 3 and bits == 16):
+        named = 8
+    if attribute is not None:
+        named = attribute
     cmap = b""
     if kind == 1:
         values = [bytes([i + first]) for i in order]
         cmap = b"".join(tga_pixel(p, map_bits, alpha) for p in palette)
     else:
-        values = [tga_pixel(palette[i], bits, alpha) for i in order]
+        values = [tga_pixel(palette[i], bits, alpha, kind == 3 and bits == 16) for i in order]
     data = tga_runs(values, len(values[0])) if runs else b"".join(values)
     head = struct.pack("<BBBHHBHHHHBB", 0, 1 if kind == 1 else 0, kind + (8 if runs else 0),
                        first if kind == 1 else 0, len(palette) if kind == 1 else 0,
-                       map_bits if kind == 1 else 0, 0, 0, w, h, bits, attribute | origin)
+                       map_bits if kind == 1 else 0, 0, 0, w, h, bits, named | origin)
     tail = (bytes(8) + b"TRUEVISION-XFILE.\0") if footer else b""
     return head + cmap + data + tail
 
@@ -349,6 +370,42 @@ def cases(per_kind, folder):
                 lambda w, h, r=runs, o=origin: tga(rng, w, h, 2, 24, o, r, footer=True))
         add("TGA 32-bit top-right" + name, "tga", lambda w, h, r=runs: tga(rng, w, h, 2, 32, 0x30, r, alpha=True))
         add("TGA grey top-right" + name, "tga", lambda w, h, r=runs: tga(rng, w, h, 3, 8, 0x30, r))
+
+    # Added later, after the kinds above so that theirs stay the files they were.
+    for runs in (False, True):
+        name = " RLE" if runs else ""
+        add("TGA grey alpha" + name, "tga", lambda w, h, r=runs: tga(rng, w, h, 3, 16, 0, r, alpha=True))
+        add("TGA grey alpha top-left" + name, "tga", lambda w, h, r=runs: tga(rng, w, h, 3, 16, 0x20, r, alpha=True))
+        add("TGA grey alpha, no alpha bits named" + name, "tga",
+            lambda w, h, r=runs: tga(rng, w, h, 3, 16, 0x20, r, alpha=True, attribute=0))
+    # BI_ALPHABITFIELDS: the masks of red, green, blue and alpha follow the 40-byte header.
+    for name, bits, masks in (("A8R8G8B8", 32, (0xFF0000, 0xFF00, 0xFF, 0xFF000000)),
+                              ("B8G8R8A8", 32, (0xFF00, 0xFF0000, 0xFF000000, 0xFF)),
+                              ("A2R10G10B10", 32, (0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000)),
+                              ("X8R8G8B8", 32, (0xFF0000, 0xFF00, 0xFF, 0)),
+                              ("A4R4G4B4", 16, (0xF00, 0xF0, 0xF, 0xF000)),
+                              ("A1R5G5B5", 16, (0x7C00, 0x3E0, 0x1F, 0x8000))):
+        add("BI_ALPHABITFIELDS %s" % name, "bmp",
+            lambda w, h, b=bits, m=masks: bmp_direct(rng, w, h, b, 40, False, m, compression=6))
+    add("BI_ALPHABITFIELDS A8R8G8B8 top-down", "bmp",
+        lambda w, h: bmp_direct(rng, w, h, 32, 40, True, (0xFF0000, 0xFF00, 0xFF, 0xFF000000), compression=6))
+    add("BI_ALPHABITFIELDS v5 A8R8G8B8", "bmp",
+        lambda w, h: bmp_direct(rng, w, h, 32, 124, False, (0xFF0000, 0xFF00, 0xFF, 0xFF000000), compression=6))
+    # Masks wider than 24 bits; those of one width over another give grey.
+    for name, header, masks in (("28-bit red", 40, (0xFFFFFFF0, 0, 0, 0)),
+                                ("32-bit red", 124, (0xFFFFFFFF, 0, 0, 0)),
+                                ("28-bit grey", 40, (0xFFFFFFF0, 0xFFFFFFF0, 0xFFFFFFF0, 0)),
+                                ("32-bit grey", 124, (0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)),
+                                ("28-bit red, 4-bit green", 124, (0xFFFFFFF0, 0xF, 0, 0))):
+        add("wide masks %s" % name, "bmp", lambda w, h, hd=header, m=masks: bmp_direct(rng, w, h, 32, hd, False, m))
+    # Indexed with no palette stored (the pixels right after the header), or a short one.
+    for bits in (1, 4, 8):
+        add("no palette OS/2 %d-bit" % bits, "bmp", lambda w, h, b=bits: bmp_palette(rng, w, h, b, 12, entries=0))
+        add("no palette %d-bit" % bits, "bmp", lambda w, h, b=bits: bmp_palette(rng, w, h, b, 40, entries=0))
+    add("no palette v5 8-bit", "bmp", lambda w, h: bmp_palette(rng, w, h, 8, 124, entries=0))
+    add("no palette RLE8", "bmp", lambda w, h: bmp_palette(rng, w, h, 8, 40, compression=1, entries=0))
+    add("no palette RLE4", "bmp", lambda w, h: bmp_palette(rng, w, h, 4, 40, compression=2, entries=0))
+    add("8-bit palette of 20 uncounted", "bmp", lambda w, h: bmp_palette(rng, w, h, 8, 40, entries=20))
     return made
 
 
@@ -368,9 +425,18 @@ def make(case, folder, rng):
         subprocess.run([CONVERT, src] + args + [spec + path], check=True)
         os.remove(src)
     else:
+        made = maker(w, h)
+        if isinstance(made, tuple):  # the file, and a twin for the other readers
+            made, twin = made
+            with open(twin_of(path), "wb") as f:
+                f.write(twin)
         with open(path, "wb") as f:
-            f.write(maker(w, h))
+            f.write(made)
     return path
+
+
+def twin_of(path):
+    return path + ".twin." + path.rsplit(".", 1)[-1]
 
 
 def magick_rgba(path):
@@ -436,12 +502,16 @@ def main():
     table, notes = {}, []
     for case, path in zip(made, paths):
         kind = case[0]
-        row = table.setdefault(kind, [0, 0, 0, 0, 0, 0])
+        row = table.setdefault(kind, [0, 0, 0, 0, 0, 0, 0])
         row[0] += 1
-        theirs, game = magick_rgba(path), ours(path)
-        pil = pil_rgba(path) if not path.endswith(".png") else None
+        # A form the other readers do not read is compared with their reading of its twin.
+        theirs_path = twin_of(path) if os.path.exists(twin_of(path)) else path
+        theirs, game = magick_rgba(theirs_path), ours(path)
+        pil = pil_rgba(theirs_path) if not path.endswith(".png") else None
         if theirs is None:
             row[4] += 1
+            if isinstance(game, str):
+                row[6] += 1
             notes.append("%s: ImageMagick refuses; the game %s" % (
                 os.path.basename(path), "refuses: " + game if isinstance(game, str) else "reads it"))
         elif isinstance(game, str):
@@ -455,9 +525,9 @@ def main():
                                                          " (PIL agrees with the game)" if pil and not isinstance(game, str) and worst(pil, game) <= 1 else ""))
         if pil is not None and not isinstance(game, str) and worst(pil, game) <= 1:
             row[5] += 1
-    print("| kind | files | as ImageMagick | otherwise | refused | ImageMagick refuses | as PIL |")
-    print("|---|---|---|---|---|---|---|")
-    totals = [0] * 6
+    print("| kind | files | as ImageMagick | otherwise | refused | ImageMagick refuses | as PIL | both refuse |")
+    print("|---|---|---|---|---|---|---|---|")
+    totals = [0] * 7
     for kind, row in table.items():
         print("| %s | %s |" % (kind, " | ".join(str(v) for v in row)))
         totals = [a + b for a, b in zip(totals, row)]
