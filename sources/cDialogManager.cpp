@@ -103,9 +103,8 @@ void cDialogManager::Clear() {
   StopVoice();
   // Windows on their way out have had their entry taken: their end is still to come.
   if (!mWindows.empty() && mLines.empty() && !mLastLineShown) {
-    const cGameProfile* record = cGameProfile::Current();
-    mEndOwed = record != nullptr;
-    mEndOwedTo = record ? record->GetName() : std::u16string();
+    cGameProfile* record = cGameProfile::Current();
+    mEndOwedTo = record ? record->TakeGameNumber() : 0;
   }
   for (auto& entry : mWindows) {
     entry.second->SetVisible(false);
@@ -120,8 +119,8 @@ void cDialogManager::Clear() {
 void cDialogManager::Update(float) {
   // Another player's game leaves it owed until that player plays again.
   const cGameProfile* owner = cGameProfile::Current();
-  if (mEndOwed && mWindows.empty() && owner && owner->GetName() == mEndOwedTo) {
-    mEndOwed = false;
+  if (mEndOwedTo != 0 && mWindows.empty() && owner && owner->GetGameNumber() == mEndOwedTo) {
+    mEndOwedTo = 0;
     OnDialogEnd();
   }
   if (!mWindows.empty() && mAdvance) StepDialog();

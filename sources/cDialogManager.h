@@ -4,6 +4,7 @@
 // windows come and go with their animations. Main thread only; owned by the game.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,10 +57,9 @@ class cDialogManager {
   std::vector<cDialogLine> mLines;
   std::map<cNameId, cPopupWindow*> mWindows;
   cPopupWindow* mPanel = nullptr;
-  // The player whose dialogue a clear cut on its way out; its end fires in that player's
-  // game alone. By name: a switch of players may give the next record the same address.
-  bool mEndOwed = false;
-  std::u16string mEndOwedTo;
+  // The game whose dialogue a clear cut on its way out, by its number (0: none owed); the
+  // end fires in that game alone, whatever the player is called by then.
+  std::uint64_t mEndOwedTo = 0;
   bool mAdvance = false;
   bool mLastLineShown = false;
   bool mLocked = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <tuple>
 #include <unordered_set>
 
@@ -71,6 +73,9 @@ const auto kSavedMembers = std::make_tuple(
     &cGameProfile::mGuidePage, &cGameProfile::mMessageBoxTitle, &cGameProfile::mMessageBoxText,
     &cGameProfile::mMessageBoxYesNo, &cGameProfile::mLockBonusLevel, &cGameProfile::mDiceBonusLevel,
     &cGameProfile::mSkullsBonusLevel, &cGameProfile::mSpiderBonusLevel);
+
+// After the members, the game's number (when it has one) behind these four bytes.
+const char kGameNumberTag[4] = {'g', 'a', 'm', 'e'};
 
 class cRecordWriter {
  public:
@@ -245,6 +250,7 @@ void cGameProfile::Reset() {
   fresh.mPreviousLocation = mPreviousLocation;
   SwapSaved(*this, fresh);
   mCurrentMinigame.clear();
+  mGameNumber = 0;
 }
 
 void cGameProfile::ResetKeepingCompletion() {
@@ -278,6 +284,13 @@ bool cGameProfile::TakeBestLevelsOf(const cGameProfile& other) {
   return rose;
 }
 
+std::uint64_t cGameProfile::TakeGameNumber() {
+  // Drawn at random: a number given in another run or on another machine never meets it.
+  static std::random_device source;
+  while (mGameNumber == 0) mGameNumber = (std::uint64_t{source()} << 32) | source();
+  return mGameNumber;
+}
+
 std::string cGameProfile::GetVariable(cNameId section, const std::string& key) const {
   auto found = mVariables.find(section);
   if (found == mVariables.end()) return std::string();
@@ -290,7 +303,9 @@ void cGameProfile::Write(cStream& stream) {
     for (cGameObject* location : sDirectory->GetOpenLocationChain()) SnapshotLocation(location);
   }
   cRecordWriter writer(stream);
-  ForEachField(*this, kSavedMembers, writer);
+  // A record whose game has no number ends as records always did.
+  if (!ForEachField(*this, kSavedMembers, writer) || mGameNumber == 0) return;
+  if (stream.Write(kGameNumberTag, 4) == 4) WriteValue(stream, mGameNumber);
 }
 
 bool cGameProfile::Read(cStream& stream) {
@@ -300,7 +315,15 @@ bool cGameProfile::Read(cStream& stream) {
     LOG(kLogError, "The progress record is damaged; it was not read\n");
     return false;
   }
+  // Saved before games had numbers, a record ends with its members; other bytes after
+  // them are no part of it.
+  std::uint64_t number = 0;
+  char tag[4] = {};
+  if (stream.GetBytesLeft() >= sizeof tag + sizeof number && stream.Read(tag, 4) == 4 &&
+      std::memcmp(tag, kGameNumberTag, 4) == 0 && !ReadValue(stream, number))
+    number = 0;
   SwapSaved(*this, fresh);
+  mGameNumber = number;
   return true;
 }
 

@@ -154,6 +154,11 @@ class cGameProfile : public cProfile {
   void CopyProgressOf(const cGameProfile& other);
   // The best levels of the bonus games, each the higher of the two; true when one rose.
   bool TakeBestLevelsOf(const cGameProfile& other);
+  // The number that tells this game from every other player's and from the player's own
+  // earlier games, given the first time it is taken: it stays through a rename and a move
+  // of the slot file, is not copied with the progress and goes with a new game. 0: none yet.
+  std::uint64_t GetGameNumber() const { return mGameNumber; }
+  std::uint64_t TakeGameNumber();
 
   // The members, in declaration order; all but mCurrentMinigame are saved.
   std::map<cNameId, cObjectStateMap> mLocationSnapshots;  // by location
@@ -197,6 +202,7 @@ class cGameProfile : public cProfile {
   float mHintCharge = 0.0f;  // 0 to 1; a hint can be used at 1
 
  private:
+  std::uint64_t mGameNumber = 0;  // saved after the members, only when given
   static cGameProfile* sCurrent;
   static cLocationDirectory* sDirectory;
 };

@@ -1,5 +1,7 @@
 #include "basic/source/cFileStream.h"
 
+#include <utility>
+
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/cLog.h"
 #include "platform/sys/sys.h"
@@ -52,4 +54,21 @@ bool SaveFileLocked(const std::string& path, cCriticalSection* lock, cMemoryStre
     LOG(kLogError, "Saved '%s', but its folder could not be synced%s\n", PathForEntry(path).c_str(),
         ErrorReason(folderError).c_str());
   return true;
+}
+
+cSaveTarget CheckSaveTarget(const std::string& path, const std::string* known, std::optional<std::string>* found) {
+  if (found) found->reset();
+  cMemoryStream content;
+  switch (LoadFileChecked(path, nullptr, content)) {
+    case cFileLoad::kMissing:
+      return cSaveTarget::kMissing;
+    case cFileLoad::kUnreadable:
+      return cSaveTarget::kForeign;
+    case cFileLoad::kLoaded:
+      break;
+  }
+  std::string bytes(reinterpret_cast<const char*>(content.GetBuffer()), content.Size());
+  const bool own = known && *known == bytes;
+  if (found) *found = std::move(bytes);
+  return own ? cSaveTarget::kOwn : cSaveTarget::kForeign;
 }

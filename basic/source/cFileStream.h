@@ -2,6 +2,7 @@
 // writes then move nothing and its size is 0; callers test IsOpen.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "basic/source/cFile.h"
@@ -45,3 +46,11 @@ bool LoadFileLocked(const std::string& path, cCriticalSection* lock, cStream& de
 // temporary file beside it, synced and renamed over it, so a failure at any step leaves the
 // old file as it was. False when any step failed; the thread's last error then says why.
 bool SaveFileLocked(const std::string& path, cCriticalSection* lock, cMemoryStream& source);
+
+// What a save finds at its file's name, judged against the bytes this run last read or
+// wrote there (null: none): only a missing file or its own may be written over. A file
+// that cannot be read is another's. The bytes read go to *found when given (none when the
+// file could not be read).
+enum class cSaveTarget { kMissing, kOwn, kForeign };
+cSaveTarget CheckSaveTarget(const std::string& path, const std::string* known,
+                            std::optional<std::string>* found = nullptr);

@@ -12,6 +12,7 @@
 #include "game_scene/source/cGameScene.h"
 #include "game_scene/source/object/cEControl.h"
 #include "graphics/source/directx/cDirectGraphics.h"
+#include "platform/sys/files.h"
 #include "platform/sys/sys.h"
 #include "sound/source/dsound/cSnd.h"
 
@@ -119,6 +120,7 @@ void cConfig::Read() {
     }
     return;
   }
+  mFileBytes = std::string(reinterpret_cast<const char*>(content.GetBuffer()), content.Size());
   const cNameId value("value");
   for (const cXmlNode* node = document.GetRoot()->GetFirstChild(); node; node = node->GetNext()) {
     // A name that is no setting writes into a value of its own, which is dropped.
@@ -141,10 +143,35 @@ bool cConfig::Save() {
     if (text.empty()) continue;
     document.GetRoot()->AddChild(key)->AddAttribute(value)->SetText(text);
   }
-  if (CreateDirectoryRecursive(GetFolder()) && document.SaveFile(GetFilePath())) return true;
+  const std::string bytes = document.ToText();
+  if (!KeepForeignFile(bytes)) return false;
+  if (CreateDirectoryRecursive(GetFolder()) && document.SaveFile(GetFilePath())) {
+    mFileBytes = bytes;
+    return true;
+  }
   LOG(kLogError, "Unable to save the settings to '%s': %s\n", PathForEntry(GetFilePath()).c_str(),
       LastErrorText().c_str());
   return false;
+}
+
+bool cConfig::KeepForeignFile(const std::string& bytes) {
+  const std::string path = GetFilePath();
+  std::optional<std::string> found;
+  if (CheckSaveTarget(path, mFileBytes ? &*mFileBytes : nullptr, &found) != cSaveTarget::kForeign) return true;
+  // No save replaces a folder: its own failure says so.
+  if (platform::FolderExists(path)) return true;
+  // Settings the same as these lose nothing when written over.
+  if (found == bytes) return true;
+  const std::string kept = KeepFileBeside(path, ".bak", found ? &*found : nullptr);
+  if (kept.empty()) {
+    const std::uint32_t error = platform::GetLastError();
+    LOG(kLogError, "The settings file '%s' holds settings this game did not write and they could not be kept "
+                   "aside; the settings are not saved%s\n", PathForEntry(path).c_str(), ErrorReason(error).c_str());
+    return false;
+  }
+  LOG(kLogPlain, "The settings file '%s' holds settings this game did not write; they are kept as '%s'\n",
+      PathForEntry(path).c_str(), PathForEntry(kept).c_str());
+  return true;
 }
 
 // --- The settings' getters and setters ------------------------------------------------------

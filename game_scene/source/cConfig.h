@@ -3,10 +3,13 @@
 // is destroyed. Each setting is a named property whose getter reads the live state of the
 // service it belongs to, so the file written holds what the player last chose. A damaged
 // file is kept beside as ".bad"; one that exists but cannot be read is never written over.
+// A file this run did not read or write (another copy of the game wrote it, or the folder
+// was replaced) is kept beside as ".bak" before the settings go over it.
 // Lives on the application main's stack; the one alive is reachable through Active.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,9 @@ class cConfig {
  private:
   void Register();
   void Read();
+  // Before the bytes are written: a file at the name that this run neither read nor wrote
+  // is kept beside; false, logged, when it could not be.
+  bool KeepForeignFile(const std::string& bytes);
 
   void GetWidth(std::int32_t* value) const;
   void SetWidth(const std::int32_t* value);
@@ -77,6 +83,7 @@ class cConfig {
   std::string mProduct;
   std::string mDeveloper;
   std::vector<cNameId> mKeys;
+  std::optional<std::string> mFileBytes;  // the file's bytes as this run last read or wrote them
   bool mFileProtected = false;
   std::uint32_t mProtectedError = 0;  // why the file could not be read or moved aside; 0: no reason
   static cConfig* sActive;

@@ -61,6 +61,10 @@ bool PathExists(const std::string& path);
 // Gives the file a new name in its folder, never over an existing file; a rename needs no
 // free space. False when the new name is taken or the move fails.
 bool MoveFileNoReplace(const std::string& from, const std::string& to);
+// Gives the file a second name in its folder (a hard link), never over an existing entry:
+// the file stays at its first name too. False when the name is taken (EEXIST) or the file
+// system gives no second names (EPERM, EOPNOTSUPP, ...); the last error says which.
+bool LinkFileNoReplace(const std::string& from, const std::string& to);
 
 // Test switch: every file write (WriteFile, ReplaceFile) fails once this many bytes have
 // been written in total since the switch was set; a negative limit switches it off.
@@ -68,7 +72,9 @@ void SetWriteLimitForTesting(long long bytes);
 
 // Test switch for faults of the file system: the chosen operation fails with the error,
 // or the process ends right there, as a kill would end it.
-enum class FileOperation { kOpenRead, kOpenWrite, kRead, kWrite, kSync, kClose, kRename, kDelete, kCreateFolder };
+enum class FileOperation {
+  kOpenRead, kOpenWrite, kRead, kWrite, kSync, kClose, kRename, kDelete, kCreateFolder, kLink
+};
 // EACCES, EIO, ENOSPC, EROFS and EPERM (what an immutable file answers).
 enum class FileError { kNoAccess, kIo, kDiskFull, kReadOnly, kNotPermitted };
 struct FileFault {

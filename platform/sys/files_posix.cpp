@@ -340,6 +340,15 @@ bool MoveFileNoReplace(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool LinkFileNoReplace(const std::string& from, const std::string& to) {
+  const std::string source = ToSystemPath(from), target = ToSystemPath(to);
+  if (Faulted(FileOperation::kLink, source, target) || link(source.c_str(), target.c_str()) != 0) {
+    SetErrno();
+    return false;
+  }
+  return true;
+}
+
 void SetWriteLimitForTesting(long long bytes) { gWriteBudget = bytes < 0 ? -1 : bytes; }
 
 void AddFileFaultForTesting(const FileFault& fault) {

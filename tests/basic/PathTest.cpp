@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "basic/source/cFileStream.h"
 #include "basic/source/win32/Folders.h"
 #include "basic/source/win32/cPath.h"
 #include "platform/sys/files.h"
+#include "support/FileFaults.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -155,6 +159,52 @@ TEST(Folders, CreateDirectoryRecursiveMakesEveryMissingLevel) {
   InFolder inside(folder.Path());
   CreateDirectoryRecursive("rel\\deeper");
   EXPECT_TRUE(std::filesystem::is_directory(folder.File("rel/deeper")));
+}
+
+// Kept beside, a file's bytes gain a free name and the file stays at its own, so a kill
+// before the save that replaces it leaves it there; a copy kept earlier is not made again.
+TEST(Folders, KeepingAFileBesideGivesItASecondFreeNameAndMovesNoFolder) {
+  using platform::FileOperation;
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> before;  // "a" is the file kept, "a/" a folder
+    std::vector<FileOperation> failing;         // on every path of the folder
+    const char* kept;                           // the name returned; "" none
+    std::map<std::string, std::string> after;
+  } cases[] = {
+      {"a second name", {{"a", "x"}}, {}, "a.bak", {{"a", "x"}, {"a.bak", "x"}}},
+      {"past kept files", {{"a", "x"}, {"a.bak", "y"}, {"a.bak.1", ""}}, {}, "a.bak.2",
+       {{"a", "x"}, {"a.bak", "y"}, {"a.bak.1", ""}, {"a.bak.2", "x"}}},
+      {"kept already", {{"a", "x"}, {"a.bak", "y"}, {"a.bak.1", "x"}}, {}, "a.bak.1",
+       {{"a", "x"}, {"a.bak", "y"}, {"a.bak.1", "x"}}},
+      {"no second names", {{"a", "x"}}, {FileOperation::kLink}, "a.bak", {{"a.bak", "x"}}},
+      {"no name at all", {{"a", "x"}}, {FileOperation::kLink, FileOperation::kRename}, "", {{"a", "x"}}},
+      {"a folder", {{"a/", ""}}, {}, "", {{"a/", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    for (const auto& file : c.before) {
+      if (file.first.back() == '/')
+        std::filesystem::create_directory(folder.File(file.first));
+      else
+        WriteFileText(folder.File(file.first), file.second);
+    }
+    FileFaultScope faults;
+    for (FileOperation operation : c.failing) faults.Add(operation, folder.Path(), 0, platform::FileError::kNotPermitted);
+    const std::string bytes = "x";
+    const std::string kept = KeepFileBeside(folder.File("a"), ".bak", &bytes);
+    EXPECT_EQ(kept, *c.kept ? folder.File(c.kept) : "");
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_directory())
+        after[name + "/"] = "";
+      else
+        after[name] = ReadFileText(entry.path().string());
+    }
+    EXPECT_EQ(after, c.after);
+  }
 }
 
 TEST(Folders, PushAndPopRestoreTheCurrentFolder) {

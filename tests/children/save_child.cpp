@@ -1,12 +1,13 @@
 // One save of the profile, the profile index or the settings, with a fault of the file
 // system injected at one step, for the save fault tests.
-// save_child <data root> <slot|index|settings|replaced> <operation number|none> <occurrence> <fail|kill|start>
-//            [the folder that replaces the player's, for "replaced"]
+// save_child <data root> <slot|index|settings|replaced|settings-replaced> <operation number|none> <occurrence>
+//            <fail|kill|start> [the folder that replaces the player's, for "replaced" and "settings-replaced"]
 //   fail:  the step fails; exit 0 saved, 1 failed, 2 saved although the step failed.
 //   kill:  the process ends at the step (exit status platform::kFaultExitStatus).
 //   start: no save, only a start on what the folder holds (which tidies up), exit 0.
 // The parent lays out the old files; "none" saves with no fault, giving the new files.
-// "replaced" saves the slot once the player's folder has been replaced by another.
+// "replaced" saves the slot once the player's folder has been replaced by another,
+// "settings-replaced" the settings.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,15 @@ cProfile* MakeProfile() { return new BytesProfile; }
   platform::ExitProcessNow(!saved ? (fired ? 1 : 4) : (fired ? 2 : 0));
 }
 
+// The player's folder moves away and the other folder takes its place, as while the game runs.
+bool ReplaceFolder(const std::string& root, const char* replacement) {
+  const std::string folder = root + "/Nimbrel/Kelvarin_OskamereWQ";
+  std::error_code error;
+  std::filesystem::rename(folder, root + "/ours.away", error);
+  if (!error) std::filesystem::rename(replacement, folder, error);
+  return !error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,11 +58,12 @@ int main(int argc, char** argv) {
     fault.error = platform::FileError::kDiskFull;
     fault.endProcess = mode == "kill";
   }
-  if (what == "settings") {
+  if (what == "settings" || what == "settings-replaced") {
     cSnd::Instance();
     cConfig config("Nimbrel", "Kelvarin_OskamereWQ", true);
     if (start) platform::ExitProcessNow(0);
     cSnd::Instance()->GetEffects().SetVolume(0.25f);
+    if (what == "settings-replaced" && (argc < 7 || !ReplaceFolder(root, argv[6]))) return 3;
     if (operation != "none") platform::AddFileFaultForTesting(fault);
     Finish(config.Save());
   }
@@ -62,14 +73,7 @@ int main(int argc, char** argv) {
   auto* current = static_cast<BytesProfile*>(manager->GetCurrent());
   if (!current) return 3;
   if (operation != "none") platform::AddFileFaultForTesting(fault);
-  if (what == "replaced") {
-    if (argc < 7) return 3;
-    const std::string folder = root + "/Nimbrel/Kelvarin_OskamereWQ";
-    std::error_code error;
-    std::filesystem::rename(folder, root + "/ours.away", error);
-    if (!error) std::filesystem::rename(argv[6], folder, error);
-    if (error) return 3;
-  }
+  if (what == "replaced" && (argc < 7 || !ReplaceFolder(root, argv[6]))) return 3;
   if (what == "slot" || what == "replaced") {
     current->bytes.assign(150000, 'n');
     Finish(current->Save());

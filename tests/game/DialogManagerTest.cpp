@@ -2,7 +2,9 @@
 // clicks only, the queue entry goes with the closing click, the window leaves before
 // "on_dialog_end" fires. A gull window of the fixture carries the lock marker.
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "game/GameTestSupport.h"
 #include "game_scene/source/object/cText.h"
@@ -260,39 +262,99 @@ TEST_F(DialogManager, AClearWhileTheWindowLeavesStillEndsTheDialogue) {
   EXPECT_TRUE(DialogEndFired());
 }
 
-// The end a cut dialogue owes is its player's: never fired in another player's game, even
-// one whose record the allocator put at the same address, and fired once its player plays.
-TEST_F(DialogManager, ACutDialoguesEndFiresInItsPlayersGameAlone) {
-  for (bool sameAddress : {true, false}) {
-    SCOPED_TRACE(sameAddress ? "Bo's record where Ann's was" : "Bo's record made by a switch");
-    BindDialogEnd();
-    Queue("test", "crab");
-    Step();
-    Step();
-    Step(true);
-    ASSERT_TRUE(Record()->mDialogQueue.empty());
-    dialogs->Clear();
-    cProfileManager* manager = cProfileManager::Instance();
-    if (sameAddress) {
-      Record()->SetName(u"Bo");
-    } else {
-      ASSERT_TRUE(manager->Create(u"Bo"));
-      ASSERT_EQ(Record()->GetName(), u"Bo");
-      BindDialogEnd();
+// The end a cut dialogue owes is its player's game's, whatever happens in the menu
+// before it fires: a rename keeps it, another player's game (a new one with her old name
+// included) never gets it, nor does a new game of the same player.
+enum class Act { kCut, kRename, kCreate, kSelect, kDelete, kNewGame, kPlay, kPlayFires };
+struct Action {
+  Act act;
+  std::u16string name, newName;
+};
+struct OwedCase {
+  const char* name;
+  std::vector<Action> actions;
+};
+void PrintTo(const OwedCase& c, std::ostream* out) { *out << c.name; }
+
+class OwedDialogueEnd : public DialogManager, public ::testing::WithParamInterface<OwedCase> {};
+
+TEST_P(OwedDialogueEnd, ACutDialoguesEndFiresInItsPlayersGameAlone) {
+  cProfileManager* manager = cProfileManager::Instance();
+  for (const Action& a : GetParam().actions) {
+    SCOPED_TRACE(WideToUtf8String(u"with " + (Record() ? Record()->GetName() : u"no player") + u" current, " +
+                                  a.name + u" " + a.newName));
+    switch (a.act) {
+      case Act::kCut:
+        BindDialogEnd();
+        Queue("test", "crab");
+        Step();
+        Step();
+        Step(true);  // after the only line: the entry goes, the window leaves
+        ASSERT_TRUE(Record()->mDialogQueue.empty());
+        dialogs->Clear();
+        break;
+      case Act::kRename:
+        ASSERT_TRUE(manager->Rename(a.name, a.newName));
+        break;
+      case Act::kCreate:
+        ASSERT_TRUE(manager->Create(a.name));
+        break;
+      case Act::kSelect:
+        manager->Select(a.name);
+        break;
+      case Act::kDelete:
+        ASSERT_TRUE(manager->Delete(a.name));
+        break;
+      case Act::kNewGame:
+        Record()->ResetKeepingCompletion();
+        break;
+      case Act::kPlay:
+      case Act::kPlayFires:
+        ASSERT_NE(Record(), nullptr);
+        ASSERT_EQ(Record()->GetName(), a.name);
+        BindDialogEnd();
+        Step();
+        Step();
+        EXPECT_EQ(DialogEndFired(), a.act == Act::kPlayFires)
+            << (a.act == Act::kPlayFires ? "her dialogue's end never came" : "another game got the end");
+        break;
     }
-    Step();
-    Step();
-    EXPECT_FALSE(DialogEndFired()) << "Ann's dialogue end fired in Bo's game";
-    if (sameAddress) {
-      Record()->SetName(u"Ann");
-    } else {
-      manager->Select(u"Ann");
-      ASSERT_EQ(Record()->GetName(), u"Ann");
-      EXPECT_FALSE(DialogEndFired()) << "saved with the end still owed";
-    }
-    Step();
-    EXPECT_TRUE(DialogEndFired()) << "Ann plays again: her dialogue ends";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Owed, OwedDialogueEnd,
+    ::testing::Values(
+        OwedCase{"RenamedAfterTheCut", {{Act::kCut}, {Act::kRename, u"Ann", u"Anna"}, {Act::kPlayFires, u"Anna"}}},
+        OwedCase{"RenamedBeforeTheCut",
+                 {{Act::kRename, u"Ann", u"Anna"},
+                  {Act::kCut},
+                  {Act::kCreate, u"Ann"},
+                  {Act::kPlay, u"Ann"},
+                  {Act::kSelect, u"Anna"},
+                  {Act::kPlayFires, u"Anna"}}},
+        OwedCase{"ANewPlayerTakesTheOldName",
+                 {{Act::kCut},
+                  {Act::kRename, u"Ann", u"Anna"},
+                  {Act::kCreate, u"Ann"},
+                  {Act::kPlay, u"Ann"},
+                  {Act::kSelect, u"Anna"},
+                  {Act::kPlayFires, u"Anna"}}},
+        OwedCase{"AnotherPlayerPlaysMeanwhile",
+                 {{Act::kCut}, {Act::kCreate, u"Bo"}, {Act::kPlay, u"Bo"}, {Act::kSelect, u"Ann"},
+                  {Act::kPlayFires, u"Ann"}}},
+        OwedCase{"RenamedWhileAnotherPlays",
+                 {{Act::kCut},
+                  {Act::kCreate, u"Bo"},
+                  {Act::kPlay, u"Bo"},
+                  {Act::kRename, u"Ann", u"Anna"},
+                  {Act::kCreate, u"Ann"},
+                  {Act::kPlay, u"Ann"},
+                  {Act::kSelect, u"Anna"},
+                  {Act::kPlayFires, u"Anna"}}},
+        // Her slot file's name goes free with her: the new player is given it.
+        OwedCase{"DeletedAndMadeAnew", {{Act::kCut}, {Act::kDelete, u"Ann"}, {Act::kCreate, u"Ann"}, {Act::kPlay, u"Ann"}}},
+        OwedCase{"ANewGameOfTheSamePlayer", {{Act::kCut}, {Act::kNewGame}, {Act::kPlay, u"Ann"}}}),
+    [](const ::testing::TestParamInfo<OwedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -208,6 +208,33 @@ TEST(GameProfileSlot, AFullRecordReadsBackToTheSameBytesAndMembers) {
   EXPECT_EQ(Written(padded), bytes);
 }
 
+// A game's number follows the members behind "game"; a record without one, as every record
+// was saved before, keeps its bytes and reads with none. A new game has none, and a copy of
+// the progress does not take it.
+TEST(GameProfileSlot, AGameNumberFollowsTheMembersAndARecordWithoutOneReadsAsBefore) {
+  cGameProfile plain;
+  const std::string before = Written(plain);
+  cGameProfile numbered;
+  const std::uint64_t number = numbered.TakeGameNumber();
+  ASSERT_NE(number, 0u);
+  EXPECT_EQ(numbered.TakeGameNumber(), number) << "given once";
+  const std::string bytes = Written(numbered);
+  EXPECT_EQ(bytes, before + "game" + Le(number));
+  cGameProfile back;
+  ASSERT_TRUE(ReadInto(back, bytes));
+  EXPECT_EQ(back.GetGameNumber(), number);
+  EXPECT_EQ(Written(back), bytes);
+  ASSERT_TRUE(ReadInto(back, before));
+  EXPECT_EQ(back.GetGameNumber(), 0u) << "the file's number, which it has none of";
+  EXPECT_EQ(Written(back), before);
+  cGameProfile copy;
+  copy.CopyProgressOf(numbered);
+  EXPECT_EQ(copy.GetGameNumber(), 0u);
+  numbered.ResetKeepingCompletion();
+  EXPECT_EQ(numbered.GetGameNumber(), 0u);
+  EXPECT_NE(cGameProfile().TakeGameNumber(), number);
+}
+
 TEST(GameProfileSlot, StringKeysAreWrittenInByteOrder) {
   cGameProfile profile;
   for (const char* key : {"b", "\xC3", "a", "ab"}) profile.mEvents[key] = "";

@@ -3,6 +3,10 @@
 
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "basic/source/win32/Folders.h"
@@ -59,6 +63,20 @@ class Config : public ::testing::Test {
   std::string previousRoot;
 };
 
+// What the close writes over the defaults with the music at 0.25.
+const std::string kQuietMusicFile = std::string(kHeader) +
+                                    "<config>\n"
+                                    "\t<video.width value=\"1024\"/>\n"
+                                    "\t<video.height value=\"768\"/>\n"
+                                    "\t<video.bpp value=\"32\"/>\n"
+                                    "\t<video.window value=\"false\"/>\n"
+                                    "\t<video.widescreen value=\"false\"/>\n"
+                                    "\t<system_cursor value=\"false\"/>\n"
+                                    "\t<low_quality value=\"false\"/>\n"
+                                    "\t<sound.volume value=\"1.000000\"/>\n"
+                                    "\t<music.volume value=\"0.250000\"/>\n"
+                                    "</config>";
+
 TEST_F(Config, WithoutAFileStartsFullScreenAtDefaultsAndWritesEveryKeyInTableOrder) {
   {
     cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
@@ -71,18 +89,7 @@ TEST_F(Config, WithoutAFileStartsFullScreenAtDefaultsAndWritesEveryKeyInTableOrd
     cSnd::Instance()->GetMusic().SetVolume(0.25f);
   }
   // An empty "lang" is left out; one line per key, one tab each, no final line feed.
-  EXPECT_EQ(ReadFileText(File()), std::string(kHeader) +
-                                      "<config>\n"
-                                      "\t<video.width value=\"1024\"/>\n"
-                                      "\t<video.height value=\"768\"/>\n"
-                                      "\t<video.bpp value=\"32\"/>\n"
-                                      "\t<video.window value=\"false\"/>\n"
-                                      "\t<video.widescreen value=\"false\"/>\n"
-                                      "\t<system_cursor value=\"false\"/>\n"
-                                      "\t<low_quality value=\"false\"/>\n"
-                                      "\t<sound.volume value=\"1.000000\"/>\n"
-                                      "\t<music.volume value=\"0.250000\"/>\n"
-                                      "</config>");
+  EXPECT_EQ(ReadFileText(File()), kQuietMusicFile);
 }
 
 TEST_F(Config, ReadsEachElementIntoItsSettingWhateverTheRootIsCalled) {
@@ -291,6 +298,111 @@ TEST_F(Config, TheNextStartRemovesOnlyItsOwnLeftoverTemporaryFile) {
   { cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false); }
   EXPECT_FALSE(FileExists(Folder() + "/config.xml.new-a1b2c3"));
   EXPECT_TRUE(FileExists(Folder() + "/slot0.slot.new-a1b2c3"));
+}
+
+// What the close finds at the file's name, against what this run read or wrote there: its
+// own file, or none, is written over; settings another wrote (the folder replaced by another
+// player's while the game ran, another copy of the game) are kept beside as ".bak" at a
+// free name, byte for byte, never over a ".bak" that is there, and only once.
+using Files = std::map<std::string, std::string>;
+const std::string kTheirs = std::string(kHeader) + "<config>\n\t<lang value=\"de\"/>\n</config>";
+
+struct CloseCase {
+  const char* name;
+  enum Change { kNone, kSaved, kRemoved, kRewritten, kFolderReplaced } change;
+  Files theirs;     // kRewritten: the file written at the name; kFolderReplaced: the other folder
+  Files after;      // the folder's files after the close, but for config.xml (ours then)
+  const char* kept;  // the name the log gives for their settings; null: no line
+};
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class ConfigClose : public Config, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ConfigClose, WritesOverItsOwnFileAndKeepsAnothersBeside) {
+  const CloseCase& c = GetParam();
+  WriteConfig("<config>\n\t<music.volume value=\"0.5\"/>\n</config>");
+  std::unique_ptr<LogCapture> log;
+  {
+    cConfig config("Nimbrel", "Kelvarin_OskamereWQ", false);
+    log = std::make_unique<LogCapture>();
+    switch (c.change) {
+      case CloseCase::kNone:
+        break;
+      case CloseCase::kSaved:
+        cSnd::Instance()->GetMusic().SetVolume(0.75f);
+        ASSERT_TRUE(config.Save());
+        break;
+      case CloseCase::kRemoved:
+        ASSERT_EQ(std::remove(File().c_str()), 0);
+        break;
+      case CloseCase::kRewritten:
+        for (const auto& file : c.theirs) WriteFileText(Folder() + "/" + file.first, file.second);
+        break;
+      case CloseCase::kFolderReplaced:
+        ASSERT_EQ(std::rename(Folder().c_str(), (root.Path() + "/ours.away").c_str()), 0);
+        ASSERT_TRUE(CreateDirectoryRecursive(Folder() + "/"));
+        for (const auto& file : c.theirs) WriteFileText(Folder() + "/" + file.first, file.second);
+        break;
+    }
+    cSnd::Instance()->GetMusic().SetVolume(0.25f);
+  }
+  EXPECT_EQ(ReadFileText(File()), kQuietMusicFile) << "the close wrote the player's settings";
+  Files left;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+    if (entry.path().filename() != "config.xml" && entry.path().filename() != "log.txt")
+      left[entry.path().filename().string()] = ReadFileText(entry.path().string());
+  EXPECT_EQ(left, c.after);
+  const std::string text = log->Text();
+  const std::string line = "The settings file '" + File() + "' holds settings this game did not write; they are kept "
+                           "as '" + Folder() + "/" + (c.kept ? c.kept : "") + "'\n";
+  EXPECT_EQ(CountOf(text, "holds settings this game did not write"), c.kept ? 1 : 0) << text;
+  if (c.kept) EXPECT_NE(text.find(line), std::string::npos) << text;
+}
+
+const std::string kTheirBak = "their own copy";
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, ConfigClose,
+    ::testing::Values(
+        CloseCase{"TheFileAsRead", CloseCase::kNone, {}, {}, nullptr},
+        CloseCase{"TheFileAsSaved", CloseCase::kSaved, {}, {}, nullptr},
+        CloseCase{"NoFile", CloseCase::kRemoved, {}, {}, nullptr},
+        CloseCase{"TheFolderReplaced", CloseCase::kFolderReplaced, {{"config.xml", kTheirs}},
+                  {{"config.xml.bak", kTheirs}}, "config.xml.bak"},
+        CloseCase{"TheFolderReplacedByOneWithoutSettings", CloseCase::kFolderReplaced, {{"slot0.slot", "theirs"}},
+                  {{"slot0.slot", "theirs"}}, nullptr},
+        CloseCase{"TheFolderReplacedByOneWithBaks", CloseCase::kFolderReplaced,
+                  {{"config.xml", kTheirs}, {"config.xml.bak", kTheirBak}, {"config.xml.bak.1", ""}},
+                  {{"config.xml.bak", kTheirBak}, {"config.xml.bak.1", ""}, {"config.xml.bak.2", kTheirs}},
+                  "config.xml.bak.2"},
+        CloseCase{"TheirSettingsKeptBesideAlready", CloseCase::kFolderReplaced,
+                  {{"config.xml", kTheirs}, {"config.xml.bak", kTheirBak}, {"config.xml.bak.1", kTheirs}},
+                  {{"config.xml.bak", kTheirBak}, {"config.xml.bak.1", kTheirs}}, "config.xml.bak.1"},
+        CloseCase{"TheirSettingsAreTheOnesWritten", CloseCase::kFolderReplaced, {{"config.xml", kQuietMusicFile}}, {},
+                  nullptr},
+        CloseCase{"WrittenByAnotherCopy", CloseCase::kRewritten, {{"config.xml", kTheirs}},
+                  {{"config.xml.bak", kTheirs}}, "config.xml.bak"}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// Two copies of the game on one folder, closing in turn with settings of their own: each
+// keeps the other's once, not once per close.
+TEST_F(Config, TwoCopiesClosingInTurnKeepEachOthersSettingsOnce) {
+  cConfig first("Nimbrel", "Kelvarin_OskamereWQ", false);
+  cConfig second("Nimbrel", "Kelvarin_OskamereWQ", false);
+  LogCapture log;
+  for (int close = 0; close < 24; ++close) {
+    const bool firstCloses = close % 2 == 0;
+    cSnd::Instance()->GetMusic().SetVolume(firstCloses ? 0.25f : 0.75f);
+    ASSERT_TRUE((firstCloses ? first : second).Save());
+  }
+  EXPECT_EQ(ReadFileText(File()).find("0.250000"), std::string::npos) << "the second closed last";
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+    kept += entry.path().filename().string().rfind("config.xml.bak", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(kept, 2);
+  EXPECT_NE(ReadFileText(File() + ".bak").find("0.250000"), std::string::npos);
+  EXPECT_NE(ReadFileText(File() + ".bak.1").find("0.750000"), std::string::npos);
+  cSnd::Instance()->GetMusic().SetVolume(0.75f);
 }
 
 }  // namespace

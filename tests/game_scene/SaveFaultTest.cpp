@@ -120,6 +120,62 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults,
                                            SaveCase{"settings", "config.xml"}),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.what); });
 
+// The player's folder replaced by another player's while the game ran, each step of the
+// close's save of the settings failing or killed in turn: the settings file holds theirs or
+// ours, never neither, their settings stay whole at one name or the other, and the ".bak"
+// that was in their folder keeps its bytes.
+TEST(ReplacedSettings, AFailureOrKillAtAnyStepOfTheCloseLeavesTheirSettingsOrOurs) {
+  const std::string theirs = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<lang value=\"de\"/>\n</config>";
+  const std::string theirBak = "their own copy";
+  const std::string folder = "Nimbrel/Kelvarin_OskamereWQ/";
+  auto run = [&](TempFolder& root, const std::string& operation, int occurrence, const std::string& mode) {
+    LayOut(root);
+    const std::string other = root.File("theirs");
+    std::filesystem::create_directories(other);
+    WriteFileText(other + "/config.xml", theirs);
+    WriteFileText(other + "/config.xml.bak", theirBak);
+    return RunChild(root, "settings-replaced", operation, occurrence, mode, other);
+  };
+  // Their settings at the name or kept beside it, and their own copy as it was.
+  auto theirsKept = [&](const TempFolder& root) {
+    const std::string file = root.File(folder + "config.xml");
+    return ReadFileText(root.File(folder + "config.xml.bak")) == theirBak &&
+           (ReadFileText(file) == theirs || ReadFileText(file + ".bak.1") == theirs);
+  };
+  TempFolder reference;
+  ASSERT_EQ(run(reference, "none", 0, "fail"), 0);
+  const std::string fresh = ReadFileText(reference.File(folder + "config.xml"));
+  ASSERT_NE(fresh.find("<sound.volume value=\"0.250000\"/>"), std::string::npos) << fresh;
+  EXPECT_EQ(ReadFileText(reference.File(folder + "config.xml.bak.1")), theirs);
+  EXPECT_TRUE(theirsKept(reference));
+  int points = 0;
+  for (FileOperation step : {FileOperation::kLink, FileOperation::kOpenWrite, FileOperation::kWrite,
+                             FileOperation::kSync, FileOperation::kClose, FileOperation::kRename}) {
+    const std::string operation = std::to_string(static_cast<int>(step));
+    for (int occurrence = 1;; ++occurrence) {
+      SCOPED_TRACE("step " + operation + ", occurrence " + std::to_string(occurrence));
+      TempFolder failing;
+      const int failed = run(failing, operation, occurrence, "fail");
+      ASSERT_TRUE(failed == 0 || failed == 1 || failed == 2) << failed;
+      if (failed == 0) break;  // no such step left
+      ++points;
+      EXPECT_EQ(ReadFileText(failing.File(folder + "config.xml")), failed == 1 ? theirs : fresh);
+      EXPECT_TRUE(theirsKept(failing));
+      EXPECT_TRUE(Leftovers(failing).empty());
+
+      TempFolder killed;
+      ASSERT_EQ(run(killed, operation, occurrence, "kill"), platform::kFaultExitStatus);
+      const std::string left = ReadFileText(killed.File(folder + "config.xml"));
+      EXPECT_TRUE(left == theirs || left == fresh) << left.size() << " bytes";
+      EXPECT_TRUE(theirsKept(killed));
+      ASSERT_EQ(RunChild(killed, "settings", "none", 0, "start"), 0);
+      EXPECT_TRUE(Leftovers(killed).empty()) << "the next start tidies up";
+      EXPECT_EQ(ReadFileText(killed.File(folder + "config.xml")), left) << "and reads what was there";
+    }
+  }
+  EXPECT_GE(points, 6) << "every kind of step was reached";
+}
+
 // The player's folder emptied, or replaced by another player's, before a save, the process
 // killed at each step of that save in turn: every record of the other folder keeps its bytes (at its
 // name or kept as ".bak"), and the next start lists no player on a record not its own.

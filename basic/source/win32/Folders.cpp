@@ -1,11 +1,18 @@
 #include "basic/source/win32/Folders.h"
 
+#include "basic/source/cFileStream.h"
 #include "platform/sys/files.h"
 #include "platform/sys/sys.h"
 
 namespace {
 std::string gAppDataPath;
 std::vector<std::string> gFolderStack;
+
+// The names a file set aside takes, the first free one of path + suffix, then ".1", ".2"...
+constexpr int kAsideNames = 1000;
+std::string AsideName(const std::string& path, const std::string& suffix, int n) {
+  return n == 0 ? path + suffix : path + suffix + "." + std::to_string(n);
+}
 
 bool IsAbsolute(const std::string& path) {
   if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
@@ -46,16 +53,34 @@ bool CreateDirectoryRecursive(const std::string& path) {
 bool RemoveFile(const std::string& path) { return platform::DeleteFile(path); }
 
 bool MoveFileAside(const std::string& path, const std::string& suffix) {
-  std::string target = path + suffix;
-  for (int n = 1; n < 1000; ++n) {
-    if (!platform::PathExists(target)) {
-      if (platform::MoveFileNoReplace(path, target)) return true;
-      // Taken meanwhile: try the next name; any other failure is final.
-      if (!platform::PathExists(target)) return false;
-    }
-    target = path + suffix + "." + std::to_string(n);
+  for (int n = 0; n < kAsideNames; ++n) {
+    const std::string target = AsideName(path, suffix, n);
+    if (platform::PathExists(target)) continue;
+    if (platform::MoveFileNoReplace(path, target)) return true;
+    // Taken meanwhile: try the next name; any other failure is final.
+    if (!platform::PathExists(target)) return false;
   }
   return false;
+}
+
+std::string KeepFileBeside(const std::string& path, const std::string& suffix, const std::string* bytes) {
+  if (platform::FolderExists(path)) {
+    platform::SetLastError(platform::NonFileError("a folder"));
+    return std::string();
+  }
+  for (int n = 0; n < kAsideNames; ++n) {
+    const std::string target = AsideName(path, suffix, n);
+    if (platform::PathExists(target)) {
+      if (bytes && CheckSaveTarget(target, bytes) == cSaveTarget::kOwn) return target;
+      continue;
+    }
+    if (platform::LinkFileNoReplace(path, target)) return target;
+    if (platform::PathExists(target)) continue;
+    // No second name here: a rename keeps the bytes as whole.
+    if (platform::MoveFileNoReplace(path, target)) return target;
+    if (!platform::PathExists(target)) return std::string();
+  }
+  return std::string();
 }
 
 void RemoveLeftoverSaves(const std::string& folder, bool (*isOwnTarget)(const std::string& name)) {

@@ -33,6 +33,13 @@ bool RemoveFile(const std::string& path);
 // so on, by a rename: it needs no free space and never replaces a file. False when the
 // file could not be moved (it then stays where it was).
 bool MoveFileAside(const std::string& path, const std::string& suffix);
+// Keeps the file's bytes under the first name MoveFileAside would pick, by a second name:
+// the file stays at its own name until a save replaces it, so a kill at any moment leaves
+// it there. Where the file system gives no second names the file is moved instead. Nothing
+// is made when one of those names already holds the bytes given (null: not known). The
+// name that holds them; empty, the last error set, when none could be given. A folder is
+// never moved.
+std::string KeepFileBeside(const std::string& path, const std::string& suffix, const std::string* bytes);
 // Removes the temporary files that a save killed half-way left in the folder, only those
 // named as the file layer names them and whose target's name the test accepts.
 void RemoveLeftoverSaves(const std::string& folder, bool (*isOwnTarget)(const std::string& name));
