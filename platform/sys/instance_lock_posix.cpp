@@ -4,9 +4,13 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -69,8 +73,8 @@ sockaddr_un AddressOf(const std::string& name, socklen_t* size) {
 
 enum class Answer { kCredentials, kNone, kFull, kError };
 
-// Connects to the holder of the name and reads whose it is. The holder never accepts: the
-// connection waits in its queue, which the kernel empties when the holder ends.
+// Connects to the holder of the name and reads whose it is. A running copy takes the
+// connection and lets it go; the credentials stay with this end.
 Answer AskHolder(const std::string& name, ucred* holder) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return Answer::kError;
@@ -89,6 +93,23 @@ Answer AskHolder(const std::string& name, ucred* holder) {
   close(fd);
   return answer;
 }
+
+// Blocked in the calling thread for a moment, so that a thread started then has them
+// blocked from its first instruction.
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &mKept);
+  }
+  ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &mKept, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+ private:
+  sigset_t mKept;
+};
 
 }  // namespace
 
@@ -118,8 +139,9 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   socklen_t size = 0;
   const sockaddr_un address = AddressOf(name, &size);
   for (int look = 0;; ++look) {
-    // Not inherited: a program this one starts must not keep the name after it ends.
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not inherited: a program this one starts must not keep the name after it ends. Its
+    // connections are taken until none waits, never waited for.
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return Failed(errno);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) {
       // Listening, so that a later start can ask whose the name is.
@@ -129,6 +151,7 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
         return Failed(error);
       }
       mFd = fd;
+      StartTakingConnections();
       HoldForTestAt("locked");
       return Result::kAcquired;
     }
@@ -153,7 +176,60 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
   }
 }
 
+void InstanceLock::StartTakingConnections() {
+  mWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (mWake >= 0) {
+    // Every signal is left to the program's own threads.
+    AllSignalsBlocked blocked;
+    mTaker = StartThread(&InstanceLock::TakeConnections, this, nullptr);
+  }
+  if (mTaker == 0) {
+    // The name still holds; only a queue that fills could wear it out.
+    const std::string error = ErrorText(mWake < 0 ? static_cast<std::uint32_t>(errno) : GetLastError());
+    Notice(("The single-instance guard takes no connections: no thread for it (" + error + ").\n").c_str());
+    if (mWake >= 0) close(mWake);
+    mWake = -1;
+  }
+}
+
+unsigned InstanceLock::TakeConnections(void* self) {
+  const auto* lock = static_cast<const InstanceLock*>(self);
+  pthread_setname_np(pthread_self(), "instance guard");
+  pollfd looks[2] = {{lock->mFd, POLLIN, 0}, {lock->mWake, POLLIN, 0}};
+  for (;;) {
+    // Asleep until a connection comes or the hold ends: nothing while the game idles.
+    if (poll(looks, 2, -1) < 0) {
+      if (errno != EINTR) SleepMs(100);
+      continue;
+    }
+    if (looks[1].revents != 0) return 0;
+    for (;;) {
+      const int taken = accept4(lock->mFd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (taken >= 0) {
+        close(taken);
+        continue;
+      }
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // Out of descriptors or memory: a moment's pause (the end may come in it) rather than
+      // a poll that wakes at once for the same connection.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) poll(&looks[1], 1, 100);
+      break;
+    }
+  }
+}
+
 void InstanceLock::Release() {
+  if (mTaker != 0) {
+    const std::uint64_t end = 1;
+    while (write(mWake, &end, sizeof end) < 0 && errno == EINTR) {
+    }
+    JoinThread(mTaker);
+    mTaker = 0;
+  }
+  if (mWake >= 0) {
+    close(mWake);
+    mWake = -1;
+  }
   if (mFd >= 0) {
     close(mFd);  // the kernel drops the name with the socket's last descriptor
     mFd = -1;

@@ -53,7 +53,9 @@ void SetCounterSource(std::int64_t (*source)());
 // bound and listened on by a socket of the process and dropped by the kernel at any end of
 // it. No file operation can reach it, and it makes or writes nothing on disk. Its scope is
 // one user's login on one machine and in one network namespace; any local process may bind
-// any such name, so a start that finds it taken asks the holder whose it is.
+// any such name, so a start that finds it taken asks the holder whose it is. The holder
+// takes and lets go every connection that waits on the name, on a thread of its own that
+// sleeps while none comes, so no number of starts or of anyone's connections fills its queue.
 class InstanceLock {
  public:
   enum class Result {
@@ -79,6 +81,7 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   Result Acquire(const std::string& name);
+  // Lets the name go, and ends the thread that took its connections.
   void Release();
   bool IsHeld() const { return mFd >= 0; }
   // The holder that the last Acquire met, as the kernel gave it; -1 when none answered.
@@ -86,7 +89,12 @@ class InstanceLock {
   long HolderProcessId() const { return mHolderProcessId; }
 
  private:
+  void StartTakingConnections();
+  static unsigned TakeConnections(void* self);
+
   int mFd = -1;
+  int mWake = -1;  // an event that ends the thread below
+  ThreadHandle mTaker = 0;
   long mHolderUserId = -1;
   long mHolderProcessId = -1;
 };

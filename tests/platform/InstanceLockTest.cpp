@@ -16,8 +16,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/sys/sys.h"
+#include "support/AbstractSocket.h"
 #include "support/ForeignHolder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -150,10 +152,8 @@ TEST(InstanceLock, HoldsItsNameUntilReleasedAndNoProgramStartedFromItKeepsIt) {
 // A socket bound to the name by hand, listening or not, as any process may bind it.
 int BoundSocket(const std::string& name, bool listening) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  memcpy(address.sun_path + 1, name.data(), name.size());
-  const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  socklen_t size = 0;
+  const sockaddr_un address = AbstractAddress(name, &size);
   if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0 || (listening && listen(fd, 4) != 0)) {
     if (fd >= 0) close(fd);
     return -1;
@@ -198,6 +198,44 @@ TEST(InstanceLock, AStartLearnsWhoseTheNameIs) {
     holder.End();
     EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kAcquired) << "its end freed the name";
   }
+}
+
+// The signals blocked by each task of this process that the guard runs, by its name.
+std::vector<unsigned long long> GuardTasks() {
+  std::vector<unsigned long long> blocked;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name != "instance guard") continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("SigBlk:", 0) == 0) blocked.push_back(std::stoull(line.substr(7), nullptr, 16));
+  }
+  return blocked;
+}
+
+// The holder takes and lets go whatever waits on its name, so no number of starts, nor of
+// anyone's connections, fills its queue: a start after 5,000 still meets the running copy.
+// What takes them blocks every signal, which the program's own threads handle, and ends
+// with the hold.
+TEST(InstanceLock, NoNumberOfConnectionsWearsTheHoldOut) {
+  const std::string name = InstanceLock::NameFor("VelmoraWornOut");
+  InstanceLock lock;
+  ASSERT_EQ(lock.Acquire(name), InstanceLock::Result::kAcquired);
+  EXPECT_EQ(ConnectionsTaken(name, 5000), 5000) << "the queue stayed full";
+  InstanceLock other;
+  EXPECT_EQ(other.Acquire(name), InstanceLock::Result::kRunning);
+  EXPECT_EQ(other.HolderProcessId(), static_cast<long>(getpid()));
+  const std::vector<unsigned long long> blocked = GuardTasks();
+  ASSERT_EQ(blocked.size(), 1u) << "one task takes the connections";
+  // No task blocks SIGKILL or SIGSTOP, nor the two the thread library keeps for itself.
+  auto bit = [](int signal) { return 1ULL << (signal - 1); };
+  EXPECT_EQ(blocked[0] | bit(SIGKILL) | bit(SIGSTOP) | bit(32) | bit(33), ~0ULL) << std::hex << blocked[0];
+  lock.Release();
+  EXPECT_TRUE(GuardTasks().empty()) << "it outlived the hold";
+  EXPECT_EQ(other.Acquire(name), InstanceLock::Result::kAcquired);
 }
 
 }  // namespace

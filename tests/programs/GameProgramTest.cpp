@@ -1,6 +1,7 @@
 // Runs the game program itself, headless, as a user would start it.
 #include "ProgramTest.h"
 #include "XRelay.h"
+#include "support/AbstractSocket.h"
 #include "support/ForeignHolder.h"
 #include "support/ThreadSleep.h"
 
@@ -324,6 +325,10 @@ bool RunInOwnMountNamespace() {
 // the guard.
 TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
   namespace fs = std::filesystem;
+  const auto oneHome = [](const TempFolder& home, std::string* first, std::string* second) {
+    fs::create_directories(home.File("share"));
+    *first = *second = home.File("share");
+  };
   const TwoStarts cases[] = {
       {"the data home moved and a link put at its old path",
        [](const TempFolder& home, std::string* first, std::string* second) {
@@ -371,18 +376,13 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
          *second = home.File("real/fresh/share");
        },
        nullptr},
-      {"another login beside it",
-       [](const TempFolder& home, std::string* first, std::string* second) {
-         fs::create_directories(home.File("share"));
-         *first = *second = home.File("share");
-       },
-       nullptr, true},
-      {"the name held first by a process of another user",
-       [](const TempFolder& home, std::string* first, std::string* second) {
-         fs::create_directories(home.File("share"));
-         *first = *second = home.File("share");
-       },
-       nullptr, false, true},
+      {"another login beside it", oneHome, nullptr, true},
+      {"the name held first by a process of another user", oneHome, nullptr, false, true},
+      {"5,000 connections made to the name first", oneHome,
+       [this](const TempFolder&) {
+         EXPECT_EQ(ConnectionsTaken(GuardName(), 5000), 5000) << "the running copy's queue stayed full";
+         return true;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
