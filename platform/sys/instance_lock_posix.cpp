@@ -4,6 +4,10 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -94,6 +98,78 @@ Answer AskHolder(const std::string& name, ucred* holder) {
   return answer;
 }
 
+enum class Owner { kFound, kGone, kUnknown };
+
+// The user whose listening socket holds the name, from the kernel's table of sockets: what
+// a full queue leaves to know. kUnknown where the table cannot be read (no such family, a
+// sandbox that refuses it).
+Owner OwnerOfListener(const std::string& name, std::uint32_t* owner) {
+  const int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (fd < 0) return Owner::kUnknown;
+  struct {
+    nlmsghdr header;
+    unix_diag_req request;
+  } ask{};
+  ask.header.nlmsg_len = sizeof ask;
+  ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+  ask.request.sdiag_family = AF_UNIX;
+  ask.request.udiag_states = 1u << 10;  // listening (TCP_LISTEN's number)
+  ask.request.udiag_show = UDIAG_SHOW_NAME | UDIAG_SHOW_UID;
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  if (sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel) !=
+      static_cast<ssize_t>(sizeof ask)) {
+    close(fd);
+    return Owner::kUnknown;
+  }
+  // The name as bound: the NUL of the abstract namespace, then the name.
+  const std::string bound = std::string(1, '\0') + name;
+  Owner result = Owner::kUnknown;
+  alignas(nlmsghdr) char buffer[32768];
+  for (bool done = false; !done;) {
+    sockaddr_nl from{};
+    socklen_t fromSize = sizeof from;
+    ssize_t got = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || from.nl_pid != 0) break;  // only the kernel's word counts
+    for (auto* header = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(header, got);
+         header = NLMSG_NEXT(header, got)) {
+      if (header->nlmsg_type == NLMSG_ERROR) {
+        done = true;
+        break;
+      }
+      if (header->nlmsg_type == NLMSG_DONE) {
+        // The table read to its end: a name no listener holds any more is free again.
+        if (result == Owner::kUnknown) result = Owner::kGone;
+        done = true;
+        break;
+      }
+      if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY || result == Owner::kFound) continue;
+      const auto* socket = static_cast<const unix_diag_msg*>(NLMSG_DATA(header));
+      int left = static_cast<int>(header->nlmsg_len) - static_cast<int>(NLMSG_LENGTH(sizeof *socket));
+      bool named = false, owned = false;
+      std::uint32_t uid = 0;
+      for (auto* field = reinterpret_cast<const rtattr*>(socket + 1); RTA_OK(field, left);
+           field = RTA_NEXT(field, left)) {
+        const std::size_t length = RTA_PAYLOAD(field);
+        if (field->rta_type == UNIX_DIAG_NAME)
+          named = length == bound.size() && memcmp(RTA_DATA(field), bound.data(), length) == 0;
+        else if (field->rta_type == UNIX_DIAG_UID && length >= sizeof uid) {
+          memcpy(&uid, RTA_DATA(field), sizeof uid);
+          owned = true;
+        }
+      }
+      if (named && owned) {
+        *owner = uid;
+        result = Owner::kFound;
+      }
+    }
+  }
+  close(fd);
+  return result;
+}
+
 // Blocked in the calling thread for a moment, so that a thread started then has them
 // blocked from its first instruction.
 class AllSignalsBlocked {
@@ -166,7 +242,24 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
       SetLastError(static_cast<std::uint32_t>(EADDRINUSE));
       return holder.uid == geteuid() ? Result::kRunning : Result::kHeldByOther;
     }
-    if (answer == Answer::kNone && look + 1 < kLooks) {
+    if (answer == Answer::kFull) {
+      // A full queue says nothing of the holder: a copy that is stopped, or flooded by
+      // someone's connections, has one too. The kernel's table says whose the socket is.
+      std::uint32_t owner = 0;
+      const Owner found = OwnerOfListener(name, &owner);
+      if (found == Owner::kFound) {
+        mHolderUserId = static_cast<long>(owner);
+        SetLastError(static_cast<std::uint32_t>(EADDRINUSE));
+        return owner == geteuid() ? Result::kRunning : Result::kHeldByOther;
+      }
+      if (found == Owner::kUnknown && look + 1 >= kLooks) {
+        // Still full and no one to ask: a copy that runs is likelier than a squatter that
+        // fills its own queue, and two copies on one player's saves cost more than none.
+        SetLastError(static_cast<std::uint32_t>(EAGAIN));
+        return Result::kRunning;
+      }
+    }
+    if (answer != Answer::kError && look + 1 < kLooks) {
       SleepMs(kLookPauseMs);
       continue;
     }

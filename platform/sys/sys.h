@@ -84,7 +84,8 @@ class InstanceLock {
   // Lets the name go, and ends the thread that took its connections.
   void Release();
   bool IsHeld() const { return mFd >= 0; }
-  // The holder that the last Acquire met, as the kernel gave it; -1 when none answered.
+  // The holder that the last Acquire met, as the kernel gave it; -1 when none answered (a
+  // holder whose queue was full gives its user alone).
   long HolderUserId() const { return mHolderUserId; }
   long HolderProcessId() const { return mHolderProcessId; }
 

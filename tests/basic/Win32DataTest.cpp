@@ -19,6 +19,8 @@
 #include "basic/source/win32/cAppInterface.h"
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
+#include "support/AbstractSocket.h"
+#include "support/ForeignHolder.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -382,6 +384,26 @@ TEST(Win32DataInstance, ANameHeldByNoCopyOfThisUsersLetsTheStartRunAndSaysSo) {
             std::string::npos)
       << log.Text();
   EXPECT_NE(log.Text().find("Nimbrel"), std::string::npos) << log.Text();
+}
+
+// A process of another user whose queue is full (it takes no connection, and someone filled
+// it) is still known for whose it is: the start runs without the guard and its log names
+// the user, whose process the kernel's table of sockets does not give.
+TEST(Win32DataInstance, AFullQueueOfAnotherUsersIsNamedByItsUser) {
+  TempFolder data, runtime;
+  LockFolders folders(runtime.Path().c_str(), data.Path());
+  ForeignHolder holder(platform::InstanceLock::NameFor("VelmoraFullSquat"), 65534);
+  if (holder.Pid() == 0) GTEST_SKIP() << "not root: no process of another user can be made here";
+  ASSERT_TRUE(holder.Holds());
+  const FullQueue waiting(platform::InstanceLock::NameFor("VelmoraFullSquat"));
+  LogCapture log;
+  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraFullSquat", true, "Nimbrel/Game"));
+  EXPECT_FALSE(cWin32Data::Instance()->IsOtherInstanceRunning());
+  DestroyServices();
+  EXPECT_NE(log.Text().find("This copy runs without the single-instance guard: a process of another user (user "
+                            "65534) holds its name."),
+            std::string::npos)
+      << log.Text();
 }
 
 // The folder moved away, replaced or deleted while the program runs: the guard is a name,

@@ -238,4 +238,33 @@ TEST(InstanceLock, NoNumberOfConnectionsWearsTheHoldOut) {
   EXPECT_EQ(other.Acquire(name), InstanceLock::Result::kAcquired);
 }
 
+// A queue found full, as a holder that is stopped or flooded has it, is no reason to think
+// no copy runs: the kernel still says whose the socket is, and a start follows that.
+TEST(InstanceLock, AFullQueueIsNeverReadAsNoCopy) {
+  const std::string name = InstanceLock::NameFor("VelmoraFull");
+  {
+    SCOPED_TRACE("this user's");
+    const int fd = BoundSocket(name, true);
+    ASSERT_GE(fd, 0);
+    {
+      const FullQueue waiting(name);
+      InstanceLock lock;
+      EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kRunning);
+      EXPECT_EQ(lock.HolderUserId(), static_cast<long>(geteuid()));
+      EXPECT_FALSE(lock.IsHeld());
+    }
+    close(fd);
+  }
+  {
+    SCOPED_TRACE("another user's");
+    ForeignHolder holder(name, 65534);
+    if (holder.Pid() == 0) GTEST_SKIP() << "not root: no process of another user can be made here";
+    ASSERT_TRUE(holder.Holds());
+    const FullQueue waiting(name);
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(lock.HolderUserId(), 65534);
+  }
+}
+
 }  // namespace

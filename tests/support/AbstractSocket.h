@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "support/HangBound.h"
 
@@ -39,3 +40,31 @@ inline int ConnectionsTaken(const std::string& name, int count) {
   }
   return made;
 }
+
+// Connections to the name until the holder's queue takes no more, for the life of the
+// object: they wait in the queue of a holder that takes none (a small one: each is a
+// descriptor of this process).
+class FullQueue {
+ public:
+  explicit FullQueue(const std::string& name) {
+    socklen_t size = 0;
+    const sockaddr_un address = AbstractAddress(name, &size);
+    for (;;) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      if (fd < 0) break;
+      if (connect(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+        close(fd);
+        break;
+      }
+      mWaiting.push_back(fd);
+    }
+  }
+  ~FullQueue() {
+    for (int fd : mWaiting) close(fd);
+  }
+  FullQueue(const FullQueue&) = delete;
+  FullQueue& operator=(const FullQueue&) = delete;
+
+ private:
+  std::vector<int> mWaiting;
+};
