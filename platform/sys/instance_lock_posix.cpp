@@ -16,6 +16,7 @@
 #include <string.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -33,6 +34,13 @@ constexpr std::size_t kNameRoom = sizeof(sockaddr_un::sun_path) - 1;
 // it: a start that meets a name it cannot connect to looks again this many times.
 constexpr int kLooks = 100;
 constexpr unsigned kLookPauseMs = 2;
+// Where the system keeps the folder of each user's login.
+const char kLoginFolders[] = "/run/user";
+
+std::string& LoginFoldersForTest() {
+  static std::string parent;
+  return parent;
+}
 
 // The login's runtime folder as the system names it; empty where the login has none.
 std::string ResolvedRuntimeFolder(const std::string& folder) {
@@ -190,9 +198,25 @@ class AllSignalsBlocked {
 }  // namespace
 
 std::string InstanceLock::NameFor(const std::string& className) {
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  return NameFor(static_cast<std::uint32_t>(geteuid()), runtime ? runtime : "", className);
+  const std::uint32_t user = static_cast<std::uint32_t>(geteuid());
+  return NameFor(user, LoginRuntimeFolder(user, getenv("XDG_RUNTIME_DIR")), className);
 }
+
+std::string InstanceLock::LoginRuntimeFolder(std::uint32_t userId, const char* variable) {
+  if (variable && *variable) return variable;
+  const std::string& parent = LoginFoldersForTest();
+  const std::string folder = (parent.empty() ? std::string(kLoginFolders) : parent) + "/" + std::to_string(userId);
+  return IsLoginFolderOf(folder, userId) ? folder : std::string();
+}
+
+bool InstanceLock::IsLoginFolderOf(const std::string& folder, std::uint32_t userId) {
+  struct stat info;
+  // Whoever may write it, or may point a link, could choose the name a start meets.
+  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == userId &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+void InstanceLock::SetLoginFoldersForTest(const std::string& parent) { LoginFoldersForTest() = parent; }
 
 std::string InstanceLock::NameFor(std::uint32_t userId, const std::string& runtimeFolder,
                                   const std::string& className) {

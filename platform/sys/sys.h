@@ -67,13 +67,23 @@ class InstanceLock {
   };
 
   // The name for a program of the class in this user's login: the user id, the login's
-  // runtime folder (XDG_RUNTIME_DIR, links resolved; a login without one, or whose folder is
-  // gone, names the user alone) and the class, never a folder of the data home, which other
-  // paths may reach. A digest stands in where the name would not fit a socket's. Empty
+  // runtime folder (LoginRuntimeFolder, links resolved; a login without one, or whose folder
+  // is gone, names the user alone) and the class, never a folder of the data home, which
+  // other paths may reach. A digest stands in where the name would not fit a socket's. Empty
   // without a class.
   static std::string NameFor(const std::string& className);
   // The same for the user and runtime folder given.
   static std::string NameFor(std::uint32_t userId, const std::string& runtimeFolder, const std::string& className);
+  // The login's runtime folder for a start whose XDG_RUNTIME_DIR is `variable`: the variable
+  // where it is set; where it is unset or empty (cron, env -i, su), the folder the system
+  // keeps for the user's login, /run/user/<uid>, when it may stand for it; else empty.
+  static std::string LoginRuntimeFolder(std::uint32_t userId, const char* variable);
+  // Whether the folder may stand for the user's login: a directory, not a link, of the
+  // user's, that no one else may write.
+  static bool IsLoginFolderOf(const std::string& folder, std::uint32_t userId);
+  // Test switch: the folder that holds the logins' folders in place of /run/user (empty
+  // restores). Before any name is made.
+  static void SetLoginFoldersForTest(const std::string& parent);
 
   InstanceLock() = default;
   ~InstanceLock();

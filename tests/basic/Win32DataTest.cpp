@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "support/AbstractSocket.h"
 #include "support/ForeignHolder.h"
 #include "support/LogCapture.h"
+#include "support/LoginFolders.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -333,24 +335,32 @@ TEST(Win32DataInstance, ASecondCopyOfThisUsersIsRefused) {
 }
 
 // Whatever the login's runtime folder (one, none, or one that is gone, as after su or
-// sudo), the guard is the user's in that login, and it writes nothing anywhere.
+// sudo), the guard is the user's in that login, and it writes nothing anywhere. A start
+// without one is in the login whose folder the system keeps for the user, where there is one.
 TEST(Win32DataInstance, TheGuardIsTheLoginsWhateverItsRuntimeFolderAndWritesNothing) {
-  TempFolder data, runtime;
+  TempFolder data, runtime, logins;
+  const std::string login = logins.File(std::to_string(geteuid()));
   const struct {
     const char* what;
     std::string runtime;  // empty: none
-  } cases[] = {{"a runtime folder", runtime.Path()},
-               {"no runtime folder", ""},
-               {"a runtime folder that is gone", data.File("gone")}};
+    bool systemLogin;     // the system keeps a folder for the user's login
+    std::string named;    // the folder the guard is named after
+  } cases[] = {{"a runtime folder", runtime.Path(), false, runtime.Path()},
+               {"no runtime folder", "", false, ""},
+               {"no runtime folder, and the system's for the login", "", true, login},
+               {"a runtime folder that is gone", data.File("gone"), true, data.File("gone")}};
+  LoginFolders system(logins.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(login);
+    if (c.systemLogin) mkdir(login.c_str(), 0700);
     LockFolders folders(c.runtime.empty() ? nullptr : c.runtime.c_str(), data.Path());
     LogCapture log;
     EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true, "Nimbrel/Game"));
     EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
     EXPECT_TRUE(std::filesystem::is_empty(runtime.Path()));
     platform::InstanceLock other;
-    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameFor(static_cast<std::uint32_t>(geteuid()), c.runtime,
+    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameFor(static_cast<std::uint32_t>(geteuid()), c.named,
                                                             "VelmoraUserLock")),
               platform::InstanceLock::Result::kRunning);
     DestroyServices();

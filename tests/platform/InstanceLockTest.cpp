@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "platform/sys/sys.h"
 #include "support/AbstractSocket.h"
 #include "support/ForeignHolder.h"
+#include "support/LoginFolders.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -69,15 +71,69 @@ TEST(InstanceLockName, IsTheUserTheLoginsRuntimeFolderAndTheClass) {
   }
 }
 
-// The name a program takes is its own user's and login's, from the environment it runs in.
+// The name a program takes is its own user's and login's, from the environment it runs in;
+// a start whose environment lost XDG_RUNTIME_DIR (cron, env -i, su) is in the login whose
+// folder the system keeps for the user, where there is one that may stand for it.
 TEST(InstanceLockName, IsTheRunningUsersInItsLogin) {
-  TempFolder runtime;
+  TempFolder runtime, logins;
   const std::uint32_t user = static_cast<std::uint32_t>(geteuid());
+  const std::string login = logins.File(std::to_string(user));
+  LoginFolders folders(logins.Path());
   ScopedEnvironment environment;
   environment.Set("XDG_RUNTIME_DIR", runtime.Path().c_str());
   EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, runtime.Path(), "Velmora"));
   environment.Set("XDG_RUNTIME_DIR", nullptr);
-  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, "", "Velmora"));
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, "", "Velmora")) << "the login has no folder";
+  ASSERT_EQ(mkdir(login.c_str(), 0700), 0);
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, login, "Velmora"));
+  environment.Set("XDG_RUNTIME_DIR", "");
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, login, "Velmora")) << "set empty";
+  environment.Set("XDG_RUNTIME_DIR", runtime.Path().c_str());
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, runtime.Path(), "Velmora"))
+      << "the login's own word goes first";
+  environment.Set("XDG_RUNTIME_DIR", nullptr);
+  chmod(login.c_str(), 0770);
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, "", "Velmora"))
+      << "a folder another may write stands for no login";
+}
+
+// What may stand for the login's runtime folder where XDG_RUNTIME_DIR is unset: a folder, not
+// a link, of the user's, that no one else may write; anyone who could write it, or point a
+// link elsewhere, could make a start of the user's meet a name of their choosing.
+TEST(InstanceLockName, TheLoginsFolderIsADirectoryOfTheUsersThatNoOneElseMayWrite) {
+  TempFolder logins;
+  LoginFolders folders(logins.Path());
+  const std::uint32_t user = static_cast<std::uint32_t>(geteuid());
+  std::string at;  // the folder of the case's user among the logins'
+  const std::string real = logins.File("real");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::uint32_t owner;
+    bool stands;
+  } cases[] = {
+      {"the user's, for the user alone", [&] { mkdir(at.c_str(), 0700); }, user, true},
+      {"the user's, that others may read", [&] { mkdir(at.c_str(), 0700); chmod(at.c_str(), 0755); }, user, true},
+      {"missing", [] {}, user, false},
+      {"not a directory", [&] { std::ofstream(at) << "x"; }, user, false},
+      {"another user's", [&] { mkdir(at.c_str(), 0700); }, user + 1, false},
+      {"writable by its group", [&] { mkdir(at.c_str(), 0700); chmod(at.c_str(), 0770); }, user, false},
+      {"writable by others", [&] { mkdir(at.c_str(), 0700); chmod(at.c_str(), 0702); }, user, false},
+      {"writable by all, as /tmp", [&] { mkdir(at.c_str(), 0700); chmod(at.c_str(), 01777); }, user, false},
+      {"a link to a folder that would stand", [&] { mkdir(real.c_str(), 0700); symlink(real.c_str(), at.c_str()); },
+       user, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    at = logins.File(std::to_string(c.owner));
+    c.make();
+    EXPECT_EQ(InstanceLock::IsLoginFolderOf(at, c.owner), c.stands);
+    EXPECT_EQ(InstanceLock::LoginRuntimeFolder(c.owner, nullptr), c.stands ? at : std::string());
+    EXPECT_EQ(InstanceLock::LoginRuntimeFolder(c.owner, ""), c.stands ? at : std::string()) << "set empty";
+    EXPECT_EQ(InstanceLock::LoginRuntimeFolder(c.owner, "/elsewhere"), "/elsewhere") << "set: the login's own word";
+    std::filesystem::remove_all(at);
+    std::filesystem::remove_all(real);
+  }
 }
 
 // A runtime folder too long for a socket's name: a digest and as much of its end as fits,
