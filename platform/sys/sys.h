@@ -53,7 +53,9 @@ void SetCounterSource(std::int64_t (*source)());
 // bound and listened on by a socket of the process and dropped by the kernel at any end of
 // it. No file operation can reach it, and it makes or writes nothing on disk. Its scope is
 // one user's login on one machine and in one network namespace; any local process may bind
-// any such name, so a start that finds it taken asks the holder whose it is.
+// any such name, so a start that finds it taken asks the holder whose it is. The holder
+// takes and lets go every connection that waits on the name, on a thread of its own that
+// sleeps while none comes, so no number of starts or of anyone's connections fills its queue.
 class InstanceLock {
  public:
   enum class Result {
@@ -65,13 +67,23 @@ class InstanceLock {
   };
 
   // The name for a program of the class in this user's login: the user id, the login's
-  // runtime folder (XDG_RUNTIME_DIR, links resolved; a login without one, or whose folder is
-  // gone, names the user alone) and the class, never a folder of the data home, which other
-  // paths may reach. A digest stands in where the name would not fit a socket's. Empty
+  // runtime folder (LoginRuntimeFolder, links resolved; a login without one, or whose folder
+  // is gone, names the user alone) and the class, never a folder of the data home, which
+  // other paths may reach. A digest stands in where the name would not fit a socket's. Empty
   // without a class.
   static std::string NameFor(const std::string& className);
   // The same for the user and runtime folder given.
   static std::string NameFor(std::uint32_t userId, const std::string& runtimeFolder, const std::string& className);
+  // The login's runtime folder for a start whose XDG_RUNTIME_DIR is `variable`: the variable
+  // where it is set; where it is unset or empty (cron, env -i, su), the folder the system
+  // keeps for the user's login, /run/user/<uid>, when it may stand for it; else empty.
+  static std::string LoginRuntimeFolder(std::uint32_t userId, const char* variable);
+  // Whether the folder may stand for the user's login: a directory, not a link, of the
+  // user's, that no one else may write.
+  static bool IsLoginFolderOf(const std::string& folder, std::uint32_t userId);
+  // Test switch: the folder that holds the logins' folders in place of /run/user (empty
+  // restores). Before any name is made.
+  static void SetLoginFoldersForTest(const std::string& parent);
 
   InstanceLock() = default;
   ~InstanceLock();
@@ -79,14 +91,21 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   Result Acquire(const std::string& name);
+  // Lets the name go, and ends the thread that took its connections.
   void Release();
   bool IsHeld() const { return mFd >= 0; }
-  // The holder that the last Acquire met, as the kernel gave it; -1 when none answered.
+  // The holder that the last Acquire met, as the kernel gave it; -1 when none answered (a
+  // holder whose queue was full gives its user alone).
   long HolderUserId() const { return mHolderUserId; }
   long HolderProcessId() const { return mHolderProcessId; }
 
  private:
+  void StartTakingConnections();
+  static unsigned TakeConnections(void* self);
+
   int mFd = -1;
+  int mWake = -1;  // an event that ends the thread below
+  ThreadHandle mTaker = 0;
   long mHolderUserId = -1;
   long mHolderProcessId = -1;
 };

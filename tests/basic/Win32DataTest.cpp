@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -19,7 +20,10 @@
 #include "basic/source/win32/cAppInterface.h"
 #include "platform/sys/sys.h"
 #include "platform/window/window.h"
+#include "support/AbstractSocket.h"
+#include "support/ForeignHolder.h"
 #include "support/LogCapture.h"
+#include "support/LoginFolders.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -331,24 +335,32 @@ TEST(Win32DataInstance, ASecondCopyOfThisUsersIsRefused) {
 }
 
 // Whatever the login's runtime folder (one, none, or one that is gone, as after su or
-// sudo), the guard is the user's in that login, and it writes nothing anywhere.
+// sudo), the guard is the user's in that login, and it writes nothing anywhere. A start
+// without one is in the login whose folder the system keeps for the user, where there is one.
 TEST(Win32DataInstance, TheGuardIsTheLoginsWhateverItsRuntimeFolderAndWritesNothing) {
-  TempFolder data, runtime;
+  TempFolder data, runtime, logins;
+  const std::string login = logins.File(std::to_string(geteuid()));
   const struct {
     const char* what;
     std::string runtime;  // empty: none
-  } cases[] = {{"a runtime folder", runtime.Path()},
-               {"no runtime folder", ""},
-               {"a runtime folder that is gone", data.File("gone")}};
+    bool systemLogin;     // the system keeps a folder for the user's login
+    std::string named;    // the folder the guard is named after
+  } cases[] = {{"a runtime folder", runtime.Path(), false, runtime.Path()},
+               {"no runtime folder", "", false, ""},
+               {"no runtime folder, and the system's for the login", "", true, login},
+               {"a runtime folder that is gone", data.File("gone"), true, data.File("gone")}};
+  LoginFolders system(logins.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(login);
+    if (c.systemLogin) mkdir(login.c_str(), 0700);
     LockFolders folders(c.runtime.empty() ? nullptr : c.runtime.c_str(), data.Path());
     LogCapture log;
     EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraUserLock", true, "Nimbrel/Game"));
     EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
     EXPECT_TRUE(std::filesystem::is_empty(runtime.Path()));
     platform::InstanceLock other;
-    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameFor(static_cast<std::uint32_t>(geteuid()), c.runtime,
+    EXPECT_EQ(other.Acquire(platform::InstanceLock::NameFor(static_cast<std::uint32_t>(geteuid()), c.named,
                                                             "VelmoraUserLock")),
               platform::InstanceLock::Result::kRunning);
     DestroyServices();
@@ -382,6 +394,26 @@ TEST(Win32DataInstance, ANameHeldByNoCopyOfThisUsersLetsTheStartRunAndSaysSo) {
             std::string::npos)
       << log.Text();
   EXPECT_NE(log.Text().find("Nimbrel"), std::string::npos) << log.Text();
+}
+
+// A process of another user whose queue is full (it takes no connection, and someone filled
+// it) is still known for whose it is: the start runs without the guard and its log names
+// the user, whose process the kernel's table of sockets does not give.
+TEST(Win32DataInstance, AFullQueueOfAnotherUsersIsNamedByItsUser) {
+  TempFolder data, runtime;
+  LockFolders folders(runtime.Path().c_str(), data.Path());
+  ForeignHolder holder(platform::InstanceLock::NameFor("VelmoraFullSquat"), 65534);
+  if (holder.Pid() == 0) GTEST_SKIP() << "not root: no process of another user can be made here";
+  ASSERT_TRUE(holder.Holds());
+  const FullQueue waiting(platform::InstanceLock::NameFor("VelmoraFullSquat"));
+  LogCapture log;
+  EXPECT_TRUE(cWin32Data::Instance()->Create(cWin32StartInfo(), "VelmoraFullSquat", true, "Nimbrel/Game"));
+  EXPECT_FALSE(cWin32Data::Instance()->IsOtherInstanceRunning());
+  DestroyServices();
+  EXPECT_NE(log.Text().find("This copy runs without the single-instance guard: a process of another user (user "
+                            "65534) holds its name."),
+            std::string::npos)
+      << log.Text();
 }
 
 // The folder moved away, replaced or deleted while the program runs: the guard is a name,

@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +17,12 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/sys/sys.h"
+#include "support/AbstractSocket.h"
 #include "support/ForeignHolder.h"
+#include "support/LoginFolders.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -67,15 +71,69 @@ TEST(InstanceLockName, IsTheUserTheLoginsRuntimeFolderAndTheClass) {
   }
 }
 
-// The name a program takes is its own user's and login's, from the environment it runs in.
+// The name a program takes is its own user's and login's, from the environment it runs in;
+// a start whose environment lost XDG_RUNTIME_DIR (cron, env -i, su) is in the login whose
+// folder the system keeps for the user, where there is one that may stand for it.
 TEST(InstanceLockName, IsTheRunningUsersInItsLogin) {
-  TempFolder runtime;
+  TempFolder runtime, logins;
   const std::uint32_t user = static_cast<std::uint32_t>(geteuid());
+  const std::string login = logins.File(std::to_string(user));
+  LoginFolders folders(logins.Path());
   ScopedEnvironment environment;
   environment.Set("XDG_RUNTIME_DIR", runtime.Path().c_str());
   EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, runtime.Path(), "Velmora"));
   environment.Set("XDG_RUNTIME_DIR", nullptr);
-  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, "", "Velmora"));
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, "", "Velmora")) << "the login has no folder";
+  ASSERT_EQ(mkdir(login.c_str(), 0700), 0);
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, login, "Velmora"));
+  environment.Set("XDG_RUNTIME_DIR", "");
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, login, "Velmora")) << "set empty";
+  environment.Set("XDG_RUNTIME_DIR", runtime.Path().c_str());
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, runtime.Path(), "Velmora"))
+      << "the login's own word goes first";
+  environment.Set("XDG_RUNTIME_DIR", nullptr);
+  chmod(login.c_str(), 0770);
+  EXPECT_EQ(InstanceLock::NameFor("Velmora"), InstanceLock::NameFor(user, "", "Velmora"))
+      << "a folder another may write stands for no login";
+}
+
+// What may stand for the login's runtime folder where XDG_RUNTIME_DIR is unset: a folder, not
+// a link, of the user's, that no one else may write; anyone who could write it, or point a
+// link elsewhere, could make a start of the user's meet a name of their choosing.
+TEST(InstanceLockName, TheLoginsFolderIsADirectoryOfTheUsersThatNoOneElseMayWrite) {
+  TempFolder logins;
+  LoginFolders folders(logins.Path());
+  const std::uint32_t user = static_cast<std::uint32_t>(geteuid());
+  std::string at;  // the folder of the case's user among the logins'
+  const std::string real = logins.File("real");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::uint32_t owner;
+    bool stands;
+  } cases[] = {
+      {"the user's, for the user alone", [&] { mkdir(at.c_str(), 0700); }, user, true},
+      {"the user's, that others may read", [&] { mkdir(at.c_str(), 0700); chmod(at.c_str(), 0755); }, user, true},
+      {"missing", [] {}, user, false},
+      {"not a directory", [&] { std::ofstream(at) << "x"; }, user, false},
+      {"another user's", [&] { mkdir(at.c_str(), 0700); }, user + 1, false},
+      {"writable by its group", [&] { mkdir(at.c_str(), 0700); chmod(at.c_str(), 0770); }, user, false},
+      {"writable by others", [&] { mkdir(at.c_str(), 0700); chmod(at.c_str(), 0702); }, user, false},
+      {"writable by all, as /tmp", [&] { mkdir(at.c_str(), 0700); chmod(at.c_str(), 01777); }, user, false},
+      {"a link to a folder that would stand", [&] { mkdir(real.c_str(), 0700); symlink(real.c_str(), at.c_str()); },
+       user, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    at = logins.File(std::to_string(c.owner));
+    c.make();
+    EXPECT_EQ(InstanceLock::IsLoginFolderOf(at, c.owner), c.stands);
+    EXPECT_EQ(InstanceLock::LoginRuntimeFolder(c.owner, nullptr), c.stands ? at : std::string());
+    EXPECT_EQ(InstanceLock::LoginRuntimeFolder(c.owner, ""), c.stands ? at : std::string()) << "set empty";
+    EXPECT_EQ(InstanceLock::LoginRuntimeFolder(c.owner, "/elsewhere"), "/elsewhere") << "set: the login's own word";
+    std::filesystem::remove_all(at);
+    std::filesystem::remove_all(real);
+  }
 }
 
 // A runtime folder too long for a socket's name: a digest and as much of its end as fits,
@@ -150,10 +208,8 @@ TEST(InstanceLock, HoldsItsNameUntilReleasedAndNoProgramStartedFromItKeepsIt) {
 // A socket bound to the name by hand, listening or not, as any process may bind it.
 int BoundSocket(const std::string& name, bool listening) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  memcpy(address.sun_path + 1, name.data(), name.size());
-  const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  socklen_t size = 0;
+  const sockaddr_un address = AbstractAddress(name, &size);
   if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0 || (listening && listen(fd, 4) != 0)) {
     if (fd >= 0) close(fd);
     return -1;
@@ -197,6 +253,73 @@ TEST(InstanceLock, AStartLearnsWhoseTheNameIs) {
     EXPECT_EQ(lock.HolderProcessId(), static_cast<long>(holder.Pid()));
     holder.End();
     EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kAcquired) << "its end freed the name";
+  }
+}
+
+// The signals blocked by each task of this process that the guard runs, by its name.
+std::vector<unsigned long long> GuardTasks() {
+  std::vector<unsigned long long> blocked;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name != "instance guard") continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("SigBlk:", 0) == 0) blocked.push_back(std::stoull(line.substr(7), nullptr, 16));
+  }
+  return blocked;
+}
+
+// The holder takes and lets go whatever waits on its name, so no number of starts, nor of
+// anyone's connections, fills its queue: a start after 5,000 still meets the running copy.
+// What takes them blocks every signal, which the program's own threads handle, and ends
+// with the hold.
+TEST(InstanceLock, NoNumberOfConnectionsWearsTheHoldOut) {
+  const std::string name = InstanceLock::NameFor("VelmoraWornOut");
+  InstanceLock lock;
+  ASSERT_EQ(lock.Acquire(name), InstanceLock::Result::kAcquired);
+  EXPECT_EQ(ConnectionsTaken(name, 5000), 5000) << "the queue stayed full";
+  InstanceLock other;
+  EXPECT_EQ(other.Acquire(name), InstanceLock::Result::kRunning);
+  EXPECT_EQ(other.HolderProcessId(), static_cast<long>(getpid()));
+  const std::vector<unsigned long long> blocked = GuardTasks();
+  ASSERT_EQ(blocked.size(), 1u) << "one task takes the connections";
+  // No task blocks SIGKILL or SIGSTOP, nor the two the thread library keeps for itself.
+  auto bit = [](int signal) { return 1ULL << (signal - 1); };
+  EXPECT_EQ(blocked[0] | bit(SIGKILL) | bit(SIGSTOP) | bit(32) | bit(33), ~0ULL) << std::hex << blocked[0];
+  lock.Release();
+  EXPECT_TRUE(GuardTasks().empty()) << "it outlived the hold";
+  EXPECT_EQ(other.Acquire(name), InstanceLock::Result::kAcquired);
+}
+
+// A queue found full, as a holder that is stopped or flooded has it, is no reason to think
+// no copy runs: the kernel still says whose the socket is, and a start follows that.
+TEST(InstanceLock, AFullQueueIsNeverReadAsNoCopy) {
+  const std::string name = InstanceLock::NameFor("VelmoraFull");
+  {
+    SCOPED_TRACE("this user's");
+    const int fd = BoundSocket(name, true);
+    ASSERT_GE(fd, 0);
+    {
+      const FullQueue waiting(name);
+      InstanceLock lock;
+      EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kRunning);
+      EXPECT_EQ(lock.HolderUserId(), static_cast<long>(geteuid()));
+      EXPECT_FALSE(lock.IsHeld());
+    }
+    close(fd);
+  }
+  {
+    SCOPED_TRACE("another user's");
+    ForeignHolder holder(name, 65534);
+    if (holder.Pid() == 0) GTEST_SKIP() << "not root: no process of another user can be made here";
+    ASSERT_TRUE(holder.Holds());
+    const FullQueue waiting(name);
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::kHeldByOther);
+    EXPECT_EQ(lock.HolderUserId(), 65534);
   }
 }
 

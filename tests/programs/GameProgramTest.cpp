@@ -1,11 +1,15 @@
 // Runs the game program itself, headless, as a user would start it.
 #include "ProgramTest.h"
 #include "XRelay.h"
+#include "support/AbstractSocket.h"
 #include "support/ForeignHolder.h"
 #include "support/ThreadSleep.h"
 
+#include <errno.h>
 #include <sched.h>
+#include <string.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -298,6 +302,14 @@ std::string ReadAll(const std::string& path) {
 
 const char kPlayerFolder[] = "Nimbrel/Kelvarin_OskamereWQ";
 
+// The login a start is in, by its XDG_RUNTIME_DIR.
+enum class Login {
+  kTests,   // the test's own runtime folder
+  kOther,   // a runtime folder of its own: another login
+  kNone,    // none, as cron, env -i or su leave it
+  kSystem,  // the folder the system keeps for the user's login, /run/user/<uid>
+};
+
 // How a second start reaches the player's data home, or what else holds the guard's name.
 struct TwoStarts {
   const char* what;
@@ -306,9 +318,37 @@ struct TwoStarts {
   // relative to its working folder where it does not begin with '/'.
   std::function<void(const TempFolder& home, std::string* first, std::string* second)> arrange;
   std::function<bool(const TempFolder& home)> befall;  // false: the case cannot be made here
-  bool secondOwnLogin = false;  // the second start has a runtime folder of its own
-  bool foreignHolder = false;   // a process of another user holds the name first
-  bool relativeHome = false;    // HOME relative and no XDG_DATA_HOME: the data home by HOME
+  Login first = Login::kTests;
+  Login second = Login::kTests;
+  bool foreignHolder = false;  // a process of another user holds the name first
+  bool relativeHome = false;   // HOME relative and no XDG_DATA_HOME: the data home by HOME
+};
+
+// The folder the system keeps for this user's login, made for the test where there is none
+// (as root may) and removed with the object; one that is there is a real login's, which the
+// test leaves alone, as its copies would meet the player's.
+class SystemLoginFolder {
+ public:
+  SystemLoginFolder() : mPath("/run/user/" + std::to_string(geteuid())) {
+    mMade = mkdir(mPath.c_str(), 0700) == 0;
+    mError = mMade ? 0 : errno;
+  }
+  ~SystemLoginFolder() {
+    std::error_code none;
+    if (mMade) std::filesystem::remove_all(mPath, none);
+  }
+  SystemLoginFolder(const SystemLoginFolder&) = delete;
+  SystemLoginFolder& operator=(const SystemLoginFolder&) = delete;
+  bool Made() const { return mMade; }
+  const std::string& Path() const { return mPath; }
+  std::string WhyNot() const {
+    return mError == EEXIST ? mPath + " is there: a real login's" : mPath + " cannot be made: " + strerror(mError);
+  }
+
+ private:
+  std::string mPath;
+  bool mMade = false;
+  int mError = 0;
 };
 
 // Whether this process may mount (root, with a mount namespace of its own to do it in).
@@ -324,6 +364,10 @@ bool RunInOwnMountNamespace() {
 // the guard.
 TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
   namespace fs = std::filesystem;
+  const auto oneHome = [](const TempFolder& home, std::string* first, std::string* second) {
+    fs::create_directories(home.File("share"));
+    *first = *second = home.File("share");
+  };
   const TwoStarts cases[] = {
       {"the data home moved and a link put at its old path",
        [](const TempFolder& home, std::string* first, std::string* second) {
@@ -361,7 +405,7 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
        }},
       {"a relative HOME",
        [](const TempFolder&, std::string* first, std::string* second) { *first = *second = "player"; },
-       nullptr, false, false, true},
+       nullptr, Login::kTests, Login::kTests, false, true},
       {"a data home not made yet, spelt through a link and '..'",
        [](const TempFolder& home, std::string* first, std::string* second) {
          // The system's "link/.." is the link's target's parent, not the folder the link is in.
@@ -371,18 +415,17 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
          *second = home.File("real/fresh/share");
        },
        nullptr},
-      {"another login beside it",
-       [](const TempFolder& home, std::string* first, std::string* second) {
-         fs::create_directories(home.File("share"));
-         *first = *second = home.File("share");
-       },
-       nullptr, true},
-      {"the name held first by a process of another user",
-       [](const TempFolder& home, std::string* first, std::string* second) {
-         fs::create_directories(home.File("share"));
-         *first = *second = home.File("share");
-       },
-       nullptr, false, true},
+      {"another login beside it", oneHome, nullptr, Login::kTests, Login::kOther},
+      {"the name held first by a process of another user", oneHome, nullptr, Login::kTests, Login::kTests, true},
+      {"5,000 connections made to the name first", oneHome,
+       [this](const TempFolder&) {
+         EXPECT_EQ(ConnectionsTaken(GuardName(), 5000), 5000) << "the running copy's queue stayed full";
+         return true;
+       }},
+      {"the first with the system's login folder, the second without XDG_RUNTIME_DIR", oneHome, nullptr,
+       Login::kSystem, Login::kNone},
+      {"the first without XDG_RUNTIME_DIR, the second with the system's login folder", oneHome, nullptr,
+       Login::kNone, Login::kSystem},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -404,16 +447,44 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
       const std::string root = c.relativeHome ? work.File(dataHome + "/.local/share") : dataHome;
       return ReadAll(root + "/" + kPlayerFolder + "/log.txt");
     };
+    std::unique_ptr<SystemLoginFolder> system;
+    if (c.first == Login::kSystem || c.second == Login::kSystem) {
+      system = std::make_unique<SystemLoginFolder>();
+      if (!system->Made()) {
+        std::cout << "[  SKIPPED ] " << c.what << ": " << system->WhyNot() << "\n";
+        continue;
+      }
+    }
+    // Each start in its login, and the name its guard is then.
+    auto loginFolder = [&](Login login) {
+      switch (login) {
+        case Login::kTests: return runtime_.Path();
+        case Login::kOther: return otherLogin.Path();
+        case Login::kNone: return platform::InstanceLock::LoginRuntimeFolder(geteuid(), nullptr);
+        case Login::kSystem: return system->Path();
+      }
+      return std::string();
+    };
+    auto startIn = [&](const TempFolder& folder, std::vector<std::string> extra, Login login) {
+      withRuntimeFolder_ = login == Login::kTests;
+      if (login == Login::kOther || login == Login::kSystem) extra.push_back("XDG_RUNTIME_DIR=" + loginFolder(login));
+      return StartIn(folder, extra);
+    };
+    // The user's own logins are the machine's: a copy of the user's may run in one already.
+    if (!SocketsOn(GuardName(loginFolder(c.first))).empty()) {
+      std::cout << "[  SKIPPED ] " << c.what << ": a program of this user's runs in that login\n";
+      continue;
+    }
     std::unique_ptr<ForeignHolder> foreign;
     if (c.foreignHolder) {
-      foreign = std::make_unique<ForeignHolder>(GuardName(), 65534);
+      foreign = std::make_unique<ForeignHolder>(GuardName(loginFolder(c.first)), 65534);
       if (foreign->Pid() == 0) {
         std::cout << "[  SKIPPED ] " << c.what << ": not root, no process of another user can be made here\n";
         continue;
       }
       ASSERT_TRUE(foreign->Holds());
     }
-    pid_t first = StartIn(work, environment(firstHome));
+    pid_t first = startIn(work, environment(firstHome), c.first);
     if (c.foreignHolder) {
       // It runs without the guard: its log says so once its start is through.
       ASSERT_TRUE(PollUntil([&]() {
@@ -432,6 +503,7 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
     ASSERT_TRUE(WaitUntilStarted(first));
     ASSERT_TRUE(PollUntil([&]() { return logOf(firstHome).find("Build time") != std::string::npos; },
                           std::chrono::milliseconds(10)));
+    EXPECT_TRUE(HoldsName(first, GuardName(loginFolder(c.first))));
     if (c.befall && !c.befall(home)) {
       std::cout << "[  SKIPPED ] " << c.what << ": this test may not mount here\n";
       kill(first, SIGTERM);
@@ -439,15 +511,13 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
       continue;
     }
     errorOutput_ = output.File("errors.txt");
-    std::vector<std::string> second = environment(secondHome);
-    if (c.secondOwnLogin) second.push_back("XDG_RUNTIME_DIR=" + otherLogin.Path());
     // A relative data home is the working folder's: the second starts where the first did.
-    const pid_t secondPid = StartIn(c.relativeHome ? work : secondWork, second);
+    const pid_t secondPid = startIn(c.relativeHome ? work : secondWork, environment(secondHome), c.second);
     errorOutput_.clear();
-    if (c.secondOwnLogin) {
+    if (GuardName(loginFolder(c.second)) != GuardName(loginFolder(c.first))) {
       EXPECT_TRUE(WaitUntilStarted(secondPid)) << ReadAll(output.File("errors.txt"));
-      EXPECT_TRUE(HoldsName(secondPid, GuardName(otherLogin.Path())));
-      EXPECT_TRUE(HoldsName(first, GuardName()));
+      EXPECT_TRUE(HoldsName(secondPid, GuardName(loginFolder(c.second))));
+      EXPECT_TRUE(HoldsName(first, GuardName(loginFolder(c.first))));
       kill(secondPid, SIGTERM);
       EXPECT_EQ(WaitFor(secondPid), 128 + SIGTERM);
     } else {

@@ -289,6 +289,20 @@ class ProgramTest : public ::testing::Test {
   // one that begins so), as the kernel's table of Unix sockets says; binding it to find
   // out would itself turn the program away.
   static bool HoldsName(pid_t pid, const std::string& name, bool prefix = false) {
+    const std::vector<std::string> inodes = SocketsOn(name, prefix);
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code none;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, none)) {
+      std::error_code gone;
+      const std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
+      for (const std::string& inode : inodes)
+        if (target == "socket:[" + inode + "]") return true;
+    }
+    return false;
+  }
+
+  // The sockets of any process bound to the abstract name (or one that begins so), by inode.
+  static std::vector<std::string> SocketsOn(const std::string& name, bool prefix = false) {
     std::ifstream sockets("/proc/net/unix");
     std::string line;
     std::vector<std::string> inodes;
@@ -300,15 +314,7 @@ class ProgramTest : public ::testing::Test {
       std::getline(fields >> std::ws, path);
       if (prefix ? path.rfind("@" + name, 0) == 0 : path == "@" + name) inodes.push_back(number);
     }
-    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
-    std::error_code none;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, none)) {
-      std::error_code gone;
-      const std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
-      for (const std::string& inode : inodes)
-        if (target == "socket:[" + inode + "]") return true;
-    }
-    return false;
+    return inodes;
   }
 
   static std::string CurrentFolder() {
@@ -332,7 +338,10 @@ class ProgramTest : public ::testing::Test {
   std::string GuardName(const std::string& runtimeFolder) const {
     return platform::InstanceLock::NameFor(static_cast<std::uint32_t>(geteuid()), runtimeFolder, guardedBy_);
   }
-  std::string GuardName() const { return GuardName(withRuntimeFolder_ ? runtime_.Path() : std::string()); }
+  std::string GuardName() const {
+    return GuardName(withRuntimeFolder_ ? runtime_.Path()
+                                        : platform::InstanceLock::LoginRuntimeFolder(geteuid(), nullptr));
+  }
   static constexpr const char* kGuardPrefix = "velmora-instance:";
 
   std::string program_;

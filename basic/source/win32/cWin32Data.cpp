@@ -105,10 +105,14 @@ bool cWin32Data::TakeInstanceGuard(const char* className, const std::string& own
     folder = " on " + PathForEntry(folder);
   }
   if (lock == InstanceLock::Result::kHeldByOther) {
+    // A holder whose queue was full is known by its user alone.
+    const std::string process = mInstanceLock.HolderProcessId() >= 0
+                                    ? ", process " + std::to_string(mInstanceLock.HolderProcessId())
+                                    : std::string();
     const std::string holder =
         mInstanceLock.HolderUserId() >= 0
-            ? "a process of another user (user " + std::to_string(mInstanceLock.HolderUserId()) + ", process " +
-                  std::to_string(mInstanceLock.HolderProcessId()) + ") holds its name"
+            ? "a process of another user (user " + std::to_string(mInstanceLock.HolderUserId()) + process +
+                  ") holds its name"
             : "its name is held by a process that does not answer as a running copy does (" +
                   LastErrorText() + ")";
     LOG(kLogPlain,
