@@ -223,20 +223,22 @@ void cMinigame::SetState(std::int32_t state) {
 // --- The states' steps ------------------------------------------------------------------
 
 void cMinigame::Update(float dt) {
+  mInFrame = true;
   // The help covers the board: what moves by itself there (flies, rings, a demonstrated
   // sequence, a throw, clocks, pieces on their way) would be missed behind it. So from
   // the board's first frame, as it fades in too; only a minigame that closes runs on.
   if (!mHelpShown || IsClosing()) {
     UpdateBoard(dt);
-    return;
+  } else {
+    UpdateHelp(dt);
+    // Fading in behind its help, the window comes to work as it would; its board waits.
+    if (GetState() == kAppearing) {
+      for (cAnimatable* animatable : GetAnimationController().GetAnimatables())
+        if (animatable->GetCurrentId() == AppearId()) animatable->Update(dt);
+      StepState(dt);
+    }
   }
-  UpdateHelp(dt);
-  // Fading in behind its help, the window comes to work as it would; its board waits.
-  if (GetState() == kAppearing) {
-    for (cAnimatable* animatable : GetAnimationController().GetAnimatables())
-      if (animatable->GetCurrentId() == AppearId()) animatable->Update(dt);
-    StepState(dt);
-  }
+  mInFrame = false;
 }
 
 void cMinigame::UpdateHelp(float dt) {
@@ -246,6 +248,9 @@ void cMinigame::UpdateHelp(float dt) {
 }
 
 bool cMinigame::IsAppeared(float dt) {
+  // Only the frames fade the board in: a board that poses its start in Show by stepping
+  // itself must not come to work (and take presses) before a frame has drawn it.
+  if (!mInFrame) return false;
   mFadeColor = cColor(1.0f, 1.0f, 1.0f, (kFadeTime - mFadeTimer) / kFadeTime);
   mFadeTimer = std::max(mFadeTimer - dt, 0.0f);
   return mFadeTimer == 0.0f && cPopupWindow::IsAppeared(dt);

@@ -152,6 +152,8 @@ class cMinigame : public cPopupWindow {
   bool mCursorOverExit = false;
   bool mWon = false;
   bool mSolved = false;
+  // Set while a frame updates the minigame: the fade-in counts only those.
+  bool mInFrame = false;
   // The layout's "b_info", if any.
   cGameObject* mInfoButton = nullptr;
   // Set only when Show turned an enabled "back" off, so Hide gives back only that one.

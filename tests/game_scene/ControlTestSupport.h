@@ -21,9 +21,10 @@ class ControlTest : public ::testing::Test {
     if (cGameScene::IsCreated()) delete cGameScene::Peek();
     scene = cGameScene::Instance();
     input = cWin32Input::Instance();
-    // Forget what earlier tests left in the previous-frame state.
-    input->Update(0.0f);
-    input->Update(0.0f);
+    // Forget what earlier tests left in the previous-frame state, and a press they left
+    // counting toward a double click (frames longer than its time).
+    input->Update(1.0f);
+    input->Update(1.0f);
   }
   void TearDown() override {
     if (cGameScene::IsCreated()) delete cGameScene::Peek();

@@ -15,9 +15,11 @@
 #include "game_scene/source/object/cButtonText.h"
 #include "game_scene/source/object/cEditBox.h"
 #include "game_scene/source/object/cFrame.h"
+#include "game_scene/source/object/cRotation.h"
 #include "game_scene/source/object/cSceneResource.h"
 #include "game_scene/source/object/cSlider.h"
 #include "game_scene/source/object/cTextVisual.h"
+#include "game_scene/source/object/cZoomer.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "platform/input/input.h"
 #include "resource_man/source/cResourcePtr.h"
@@ -186,6 +188,82 @@ TEST_F(ControlsOnScreen, SliderFollowsTheDragAndTheEditBoxTheKeys) {
   auto* frame = Find<cFrame>("note");
   EXPECT_GT(frame->GetWidth(), 100.0f);
   EXPECT_EQ(Pixel(Draw(), 561, 241), 0xFF193366u);
+}
+
+// A tap after a tap elsewhere, as a touch screen gives it: the pointer rests where the
+// last tap left it and jumps to the next one with its press, in one frame. The control
+// under the tap takes it, whatever the resting place held (a slider's hover, a button's).
+struct TapCase {
+  const char* label;
+  float restX, restY;  // the tap before, where the pointer stays
+  const char* target;
+  float x, y;          // the press, made in the frame the pointer comes
+  float upX, upY;      // where it is let go: one frame later, one held frame between when elsewhere
+  float expected;      // a slider's value or a rotation's angle; a button is clicked once
+};
+
+void PrintTo(const TapCase& c, std::ostream* out) { *out << c.label; }
+
+class TapsWhereTheyLand : public ControlsOnScreen, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapsWhereTheyLand, TheControlUnderTheTapTakesIt) {
+  const TapCase& c = GetParam();
+  auto* slider = Find<cSlider>("volume");
+  for (bool down : {false, true, false, false}) Step(c.restX, c.restY, down);
+  const int sliderBefore = slider->GetCur();
+  cGameObject* target = controls->FindByPath(c.target);
+  ASSERT_NE(target, nullptr) << c.target;
+  Clicks clicks;
+  target->Connect(cButtonBase::OnClickId(), MakeDelegate(&clicks, &Clicks::OnClick));
+  Step(c.x, c.y, true);
+  if (c.upX != c.x || c.upY != c.y) Step(c.upX, c.upY, true);
+  Step(c.upX, c.upY, false);
+  if (target == slider) {
+    EXPECT_EQ(slider->GetCur(), static_cast<int>(c.expected));
+    return;
+  }
+  EXPECT_EQ(slider->GetCur(), sliderBefore) << "the slider took the tap";
+  if (auto* dial = dynamic_cast<cRotation*>(target)) {
+    EXPECT_NEAR(dial->GetAngle(), c.expected, 1.0f);
+  } else {
+    EXPECT_EQ(clicks.count, 1) << "the tap did not click it";
+  }
+  if (auto* box = dynamic_cast<cButtonCheck*>(target)) {
+    EXPECT_TRUE(box->GetChecked());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterATap, TapsWhereTheyLand,
+    ::testing::Values(
+        TapCase{"TheButtonAfterTheSlider", 720, 500, "push", 120, 660, 120, 660, 0},
+        TapCase{"TheCheckBoxAfterTheSlider", 720, 500, "tick", 300, 660, 300, 660, 0},
+        TapCase{"TheRadioButtonAfterTheSlider", 720, 500, "radios\\radio2", 560, 660, 560, 660, 0},
+        TapCase{"TheAnimatedButtonAfterTheSlider", 720, 500, "glow", 740, 660, 740, 660, 0},
+        TapCase{"TheTextButtonAfterTheSlider", 720, 500, "label", 600, 580, 600, 580, 0},
+        TapCase{"TheDialDraggedAfterTheSlider", 720, 500, "extras\\dial", 900, 430, 950, 380, 90},
+        TapCase{"TheSlidersTrackAfterAButton", 120, 660, "volume", 675, 500, 675, 500, 25},
+        TapCase{"TheSlidersOtherEndAfterTheSlider", 720, 500, "volume", 800, 500, 800, 500, 94}),
+    [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.label); });
+
+// The zoomed picture's drag starts where its press lands, after a tap on the slider as
+// after anything: the picture follows the pointer from there, not from where it rested.
+TEST_F(ControlsOnScreen, TheZoomedPicturesDragAfterASliderTapStartsWhereThePressLands) {
+  auto* zoomer = Find<cZoomer>("window\\zoomer");
+  ASSERT_FALSE(zoomer->ZoomIn(cVector3(240, 160, 0), cObjectDelegatePtr()));
+  for (int i = 0; i < 20; ++i) scene->Update(1.0f / 64);
+  ASSERT_FALSE(zoomer->IsAnimating());
+  for (bool down : {false, true, false}) Step(720, 500, down);
+  // Slow enough not to count as a double click, which zooms out.
+  Step(720, 500, false, 1.0f);
+  const cVector3 before = zoomer->GetPosition();
+  Step(280, 190, true);
+  Step(240, 160, true);
+  Step(240, 160, false);
+  const cVector3 after = zoomer->GetPosition();
+  EXPECT_NEAR(after.x - before.x, -40.0f, 1.0f);
+  EXPECT_NEAR(after.y - before.y, -30.0f, 1.0f);
+  EXPECT_EQ(Find<cSlider>("volume")->GetCur(), 50) << "the slider took the press";
 }
 
 }  // namespace

@@ -57,22 +57,55 @@ TEST_F(Sliders, DragAlongTheTravelGivesTheValue) {
   }
 }
 
-TEST_F(Sliders, HoverPutsItOnTheModalStackUntilTheDragEnds) {
+TEST_F(Sliders, APressOnItDragsItOnTheModalStackUntilLetGo) {
   cSlider* slider = TrackSlider();
+  // Hovered, it takes nothing from the others.
   Frame(false, 300, 100, {slider});
+  EXPECT_TRUE(slider->IsHovering());
+  EXPECT_EQ(scene->GetModalCount(), 0);
+  // The press moves the thumb where it lands, in its own frame.
+  Frame(true, 255, 100, {slider});
+  EXPECT_EQ(slider->GetCur(), 25);
   EXPECT_EQ(scene->GetModalTop(), slider);
   // Dragging off the slider keeps it.
-  Frame(true, 300, 100, {slider});
   Frame(true, 300, 400, {slider});
+  EXPECT_EQ(slider->GetCur(), 50);
   EXPECT_EQ(scene->GetModalTop(), slider);
   Frame(false, 300, 400, {slider});
   EXPECT_EQ(scene->GetModalCount(), 0);
-  EXPECT_FALSE(slider->IsHovering());
-  // A press that started elsewhere drags once the cursor comes over it.
+  EXPECT_FALSE(slider->IsDragging());
+  // A press begun elsewhere is not its own, however the pointer goes on.
   Frame(true, 300, 400, {slider});
   Frame(true, 390, 100, {slider});
   Frame(true, 390, 100, {slider});
-  EXPECT_EQ(slider->GetCur(), 100);
+  EXPECT_EQ(slider->GetCur(), 50);
+  EXPECT_EQ(scene->GetModalCount(), 0);
+  Frame(false, 390, 100, {slider});
+}
+
+// A press that comes in the frame the pointer jumps to it (a touch) is judged where it
+// lands, whatever the frame before hovered: a tap with no length, from off the slider or
+// from over it, moves the thumb there; one off it leaves the value, from over it or not.
+TEST_F(Sliders, ATapMovesItWhereItLandsWhereverThePointerRested) {
+  const struct {
+    const char* label;
+    float restX, restY, tapX, tapY;
+    int value;
+  } cases[] = {{"onto the track from off it", 300, 400, 255, 100, 25},
+               {"along the track from over it", 300, 100, 390, 100, 100},
+               {"off the track from over it", 300, 100, 300, 400, 40},
+               {"off the track from off it", 600, 400, 300, 400, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    cSlider* slider = TrackSlider();
+    slider->SetCur(40);
+    Frame(false, c.restX, c.restY, {slider});
+    Frame(true, c.tapX, c.tapY, {slider});
+    Frame(false, c.tapX, c.tapY, {slider});
+    EXPECT_EQ(slider->GetCur(), c.value);
+    EXPECT_EQ(scene->GetModalCount(), 0);
+    delete slider;
+  }
 }
 
 TEST_F(Sliders, SetCurClampsAndAlwaysFires) {

@@ -98,23 +98,28 @@ void cSlider::SetCur(std::int32_t value) {
 
 bool cSlider::OnInput() {
   if (!mThumb) return false;
-  if (IsLeftButtonDown() && mHovering) {
-    const cMatrix& world = GetWorldMatrix();
-    const cVector3 p = GetCursorPoint() - cVector3(world.m[3][0], world.m[3][1], world.m[3][2]) - mOrigin;
-    const float along = mVertical ? p.y : p.x;
-    const float range = mVertical ? mRange.y : mRange.x;
-    // A thumb as long as the track has nowhere to go.
-    if (range <= 0.0f) return false;
-    const float t = along < 0.0f ? 0.0f : (along > range ? range : along);
-    const double span = static_cast<double>(mMax) - mMin;
-    const std::int32_t value = static_cast<std::int32_t>(mMin + static_cast<std::int64_t>(t * span / range));
-    if (value != mCur) SetCur(value);
-  } else {
-    const bool hovering = IsPointedAt(this);
-    if (hovering != mHovering) {
-      mHovering = hovering;
-      SetModal(hovering);
-    }
+  // Judged where the press was made (a touch's pointer jumps there with the press): the
+  // hover of the frame before says nothing about it.
+  mHovering = IsPointedAt(this);
+  if (LeftButtonWentDown()) {
+    mDragging = mHovering;
+  } else if (!IsLeftButtonDown()) {
+    mDragging = false;
   }
+  if (mDragging != HasFlags(kModal)) SetModal(mDragging);
+  if (mDragging) FollowCursor();
   return false;
+}
+
+void cSlider::FollowCursor() {
+  const cMatrix& world = GetWorldMatrix();
+  const cVector3 p = GetCursorPoint() - cVector3(world.m[3][0], world.m[3][1], world.m[3][2]) - mOrigin;
+  const float along = mVertical ? p.y : p.x;
+  const float range = mVertical ? mRange.y : mRange.x;
+  // A thumb as long as the track has nowhere to go.
+  if (range <= 0.0f) return;
+  const float t = along < 0.0f ? 0.0f : (along > range ? range : along);
+  const double span = static_cast<double>(mMax) - mMin;
+  const std::int32_t value = static_cast<std::int32_t>(mMin + static_cast<std::int64_t>(t * span / range));
+  if (value != mCur) SetCur(value);
 }

@@ -1,8 +1,10 @@
 // The "slider" object type: a thumb (the child whose "object" is "button") dragged with
 // the left mouse button along a track (the slider's own bounds, or those of the child
 // whose "object" is "track"), holding an integer between "min" and "max" ("cur") and
-// firing "on_change" on every SetCur. It never consumes input; while hovered or dragged
-// it stands on the scene's modal stack. Main thread, except construction and load.
+// firing "on_change" on every SetCur. A press that lands on the slider (its track or its
+// thumb) moves the thumb there and drags it, wherever the pointer goes, until the button
+// is let go; meanwhile it stands on the scene's modal stack. It never consumes input.
+// Main thread, except construction and load.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,9 @@ class cSlider : public cGameObject {
   std::int32_t GetMin() const { return mMin; }
   std::int32_t GetMax() const { return mMax; }
   cGameObject* GetThumb() const { return mThumb; }
+  // The pointer is over it (as of its last input).
   bool IsHovering() const { return mHovering; }
+  bool IsDragging() const { return mDragging; }
 
   static cNameId OnChangeId();
 
@@ -38,10 +42,13 @@ class cSlider : public cGameObject {
   void SetCurProperty(const std::int32_t* value) { SetCur(*value); }
   void GetVerticalProperty(bool* value) const { *value = mVertical; }
   void SetVerticalProperty(const bool* value) { mVertical = *value; }
+  // The value under the cursor point along the track.
+  void FollowCursor();
 
   cGameObject* mThumb = nullptr;
   bool mVertical = false;
   bool mHovering = false;
+  bool mDragging = false;
   // Logged once per slider: the value range is empty.
   bool mReportedEmptyRange = false;
   cVector3 mOrigin;       // the thumb's reference point in the slider's space

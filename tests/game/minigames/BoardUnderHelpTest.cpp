@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SampleMinigameFixture.h"
+#include "minigames/MinigameRegistry.h"
 #include "minigames/cMgCastle.h"
 #include "minigames/cMgCoffin.h"
 #include "minigames/cMgDice.h"
@@ -84,8 +85,7 @@ TEST_P(BoardUnderHelp, StandsWhileTheHelpIsOpenAndGoesOnOnceItCloses) {
   const HelpCase& c = GetParam();
   cMinigame* minigame = StartWorking(c.minigame);
   ASSERT_NE(minigame, nullptr);
-  // Some are working when Show returns, while the panel shown with them still takes the
-  // clicks as it appears.
+  // The panel shown with the board may still take the clicks as it appears.
   if (!c.before.empty()) Frames(0.6f);
   for (const auto& target : c.before) ClickOn(target(minigame));
   ClickOn(minigame->FindChild("b_info"));
@@ -225,6 +225,39 @@ TEST_F(HelpButtonAsABoardIsShownAgain, APressBegunAtTheNewShowOpensNothing) {
   Release(0.05f);
   EXPECT_FALSE(minigame->IsHelpShown()) << "a press begun as the board was shown again opened the help";
 }
+
+// Every board fades in from nothing before it takes a press, whatever it poses in Show:
+// none is at work when Show returns, and a press begun in its first frame over its "?",
+// held until the board is at work, opens nothing.
+class EveryBoardBeforeItShows : public SampleMinigame, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryBoardBeforeItShows, TakesNoPressBegunUnseen) {
+  cMinigame* minigame = Start(GetParam());
+  ASSERT_NE(minigame, nullptr) << LogText();
+  EXPECT_EQ(minigame->GetState(), cPopupWindow::kAppearing) << "at work before a frame drew it";
+  auto* behind = dynamic_cast<cPopupWindow*>(RootChild("form"));
+  ASSERT_NE(behind, nullptr);
+  behind->SetState(cPopupWindow::kWorking);
+  cGameObject* info = minigame->FindDescendantByMarker("b_info");
+  ASSERT_NE(info, nullptr);
+  minigame->UpdateHierarchy(true, true);
+  PointAt(info);
+  Press(0.05f);
+  for (int i = 0; i < 40 && minigame->GetState() != cPopupWindow::kWorking; ++i) Frame(0.05f);
+  Release(0.05f);
+  ASSERT_EQ(minigame->GetState(), cPopupWindow::kWorking);
+  EXPECT_FALSE(minigame->IsHelpShown()) << "a press begun before the board showed opened the help";
+}
+
+std::vector<std::string> RegisteredBoards() {
+  std::vector<std::string> names;
+  for (const cMinigameRow& row : MinigameRows())
+    if (row.factory) names.push_back(row.getId().GetString());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, EveryBoardBeforeItShows, ::testing::ValuesIn(RegisteredBoards()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 cGameObject* Child(cMinigame* minigame, const char* name) { return minigame->FindChild(name); }
 

@@ -38,8 +38,8 @@ float Depth(cGameObject* piece) { return piece->GetLocalMatrix().m[3][2]; }
 
 class CoffinPieces : public SampleMinigame {
  protected:
-  // Working when Show returns; the game panel shown with it takes the clicks until it has
-  // appeared.
+  // At work once faded in; the game panel shown with it takes the clicks until it has
+  // appeared too.
   cMgCoffin* StartCoffin(const std::string& objects = "") {
     auto* coffin = dynamic_cast<cMgCoffin*>(StartWorking("mgame_l10_coffin", {}, objects));
     Frames(0.6f);
@@ -51,7 +51,7 @@ TEST_F(CoffinPieces, ShowTurnsEveryPieceAwayAtOnceAndStacksThemInOrder) {
   auto* coffin = dynamic_cast<cMgCoffin*>(Start("mgame_l10_coffin"));
   ASSERT_NE(coffin, nullptr);
   ASSERT_EQ(coffin->GetPieces().size(), cMgCoffin::kMostPieces);
-  EXPECT_EQ(coffin->GetState(), cPopupWindow::kWorking);
+  EXPECT_EQ(coffin->GetState(), cPopupWindow::kAppearing) << "at work before a frame drew it";
   EXPECT_FALSE(coffin->GetAnimationController().IsAnyPlaying()) << "the start turns ran out";
   for (std::size_t k = 0; k < coffin->GetPieces().size(); ++k) {
     cGameObject* piece = coffin->GetPieces()[k];

@@ -29,8 +29,8 @@ const bool kRow = AddMinigameSolution({"mgame_l10_door", &SolveDoor, 200});
 
 class DoorSliders : public SampleMinigame {
  protected:
-  // Working when Show returns; the game panel shown with it takes the clicks until it has
-  // appeared.
+  // At work once faded in; the game panel shown with it takes the clicks until it has
+  // appeared too.
   cMgDoor* StartDoor(const std::string& objects = "") {
     auto* door = dynamic_cast<cMgDoor*>(StartWorking("mgame_l10_door", {}, objects));
     Frames(0.6f);
@@ -43,17 +43,60 @@ class DoorSliders : public SampleMinigame {
   }
 };
 
-TEST_F(DoorSliders, ShowPosesTheStartAtOnceUnsolved) {
+TEST_F(DoorSliders, ShowPosesTheStartAtOnceUnsolvedAndFadesIn) {
   auto* door = dynamic_cast<cMgDoor*>(Start("mgame_l10_door"));
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->GetPositions(), (Positions{1, 0, 2, 3}));
   EXPECT_FALSE(door->IsMoving());
-  EXPECT_EQ(door->GetState(), cPopupWindow::kWorking);
+  EXPECT_EQ(door->GetState(), cPopupWindow::kAppearing);
+  EXPECT_EQ(door->GetFadeColor().a, 0.0f);
   EXPECT_FALSE(door->IsWon());
   for (int i = 0; i < cMgDoor::kSliders; ++i)
     EXPECT_FLOAT_EQ(Height(door->GetSlider(i)), 310.0f + 40.0f * static_cast<float>(door->GetPositions()[i]))
         << "slider " << i;
 }
+
+// A press begun in the door's first frames, before a frame has drawn it, was aimed at the
+// screen before: a quick one, or one held until the door shows, opens no help and moves
+// no slider; the next press does.
+struct EarlyPress {
+  const char* label;
+  const char* part;
+  int heldFrames;
+};
+
+void PrintTo(const EarlyPress& c, std::ostream* out) { *out << c.label; }
+
+class DoorBeforeItIsDrawn : public DoorSliders, public ::testing::WithParamInterface<EarlyPress> {};
+
+TEST_P(DoorBeforeItIsDrawn, APressBegunThenMovesNothing) {
+  const EarlyPress& c = GetParam();
+  auto* door = dynamic_cast<cMgDoor*>(Start("mgame_l10_door"));
+  ASSERT_NE(door, nullptr);
+  // What lies behind is at work, as a location is, and lets the input through.
+  auto* behind = dynamic_cast<cPopupWindow*>(RootChild("form"));
+  ASSERT_NE(behind, nullptr);
+  behind->SetState(cPopupWindow::kWorking);
+  door->UpdateHierarchy(true, true);
+  PointAt(door->FindChild(c.part));
+  SampleMinigame::Press(0.05f);
+  for (int i = 0; i < c.heldFrames; ++i) Frame(0.05f);
+  Release(0.05f);
+  Frames(1.0f);
+  ASSERT_EQ(door->GetState(), cPopupWindow::kWorking);
+  EXPECT_FALSE(door->IsHelpShown());
+  EXPECT_FALSE(door->IsMoving());
+  EXPECT_EQ(door->GetPositions(), (Positions{1, 0, 2, 3}));
+  ClickOn(door->FindChild(c.part));
+  EXPECT_TRUE(door->IsHelpShown() || door->IsMoving()) << "the door took no press once shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, DoorBeforeItIsDrawn,
+                         ::testing::Values(EarlyPress{"ATapOnAnArrow", "up_0", 0},
+                                           EarlyPress{"AnArrowHeldUntilItShows", "down_3", 20},
+                                           EarlyPress{"ATapOnTheHelp", "b_info", 0},
+                                           EarlyPress{"TheHelpHeldUntilItShows", "b_info", 20}),
+                         [](const ::testing::TestParamInfo<EarlyPress>& info) { return std::string(info.param.label); });
 
 // Each button from the state the one before left: its slider one way, the coupled one the
 // other way, nothing else.

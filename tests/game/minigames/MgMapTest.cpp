@@ -41,8 +41,8 @@ class MapDiscs : public SampleMinigame {
     SRand(1);
     SampleMinigame::TearDown();
   }
-  // Working when Show returns; the game panel shown with it takes the clicks until it has
-  // appeared.
+  // At work once faded in; the game panel shown with it takes the clicks until it has
+  // appeared too.
   cMgMap* StartMap() {
     auto* map = dynamic_cast<cMgMap*>(StartWorking("mgame_l09_map"));
     Frames(0.6f);
@@ -55,12 +55,12 @@ class MapDiscs : public SampleMinigame {
   }
 };
 
-TEST_F(MapDiscs, ShowScramblesEveryDiscAwayAndIsWorkingWithNothingTurning) {
+TEST_F(MapDiscs, ShowScramblesEveryDiscAwayWithNothingTurningAndFadesIn) {
   SRand(1);
   auto* map = dynamic_cast<cMgMap*>(Start("mgame_l09_map"));
   for (unsigned seed = 2; map && seed <= 24; ++seed) {
     for (std::int32_t o : map->GetOrientations()) EXPECT_NE(o, 0) << "seed " << seed - 1;
-    EXPECT_EQ(map->GetState(), cPopupWindow::kWorking) << "no fade seen";
+    EXPECT_EQ(map->GetState(), cPopupWindow::kAppearing) << "at work before a frame drew it";
     EXPECT_FALSE(map->IsTurning());
     EXPECT_FALSE(map->GetAnimationController().IsAnyPlaying()) << "posed at once";
     EXPECT_FALSE(map->IsWon());
