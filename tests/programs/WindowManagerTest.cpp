@@ -258,15 +258,16 @@ TEST_P(GameManagerReplacedTest, TheWindowShowsAtOnceWhereAndAsLargeAsAsked) {
   std::remove(hold.c_str());
   std::unique_ptr<OwnWindowManager> next;
   if (c.newManager) next = std::make_unique<OwnWindowManager>(server.Display(), work_.File("managing-again"));
+  // Where the manager put its frame, if one maps it, at the place asked; the place may come
+  // after the map.
   Geometry geometry;
   EXPECT_TRUE(PollUntil([&]() {
     const std::vector<std::string> shown = WindowsOf(server.Display(), pid, true);
     if (!shown.empty()) geometry = GeometryOf(server.Display(), shown.front());
-    return geometry.width == 800 && geometry.height == 600;
-  }, std::chrono::milliseconds(50))) << geometry.width << " x " << geometry.height;
-  // Where the manager put its frame, if one maps it, at the place asked.
-  EXPECT_NEAR(geometry.x, kAskedX, 32);
-  EXPECT_NEAR(geometry.y, kAskedY, 32);
+    return geometry.width == 800 && geometry.height == 600 && std::abs(geometry.x - kAskedX) <= 32 &&
+           std::abs(geometry.y - kAskedY) <= 32;
+  }, std::chrono::milliseconds(50))) << geometry.width << " x " << geometry.height << " at " << geometry.x << ","
+                                     << geometry.y;
   // Inside the wait, the map asked again at once ends it.
   if (std::string(c.heldAt) == "asked") {
     EXPECT_EQ(Log().find("has not shown the window"), std::string::npos) << Log();
