@@ -119,12 +119,14 @@ void SetTestStretchedWaitLooks(bool stretched);
 void PostQuitMessage(int exitCode);
 // For programs: SIGTERM, SIGINT and SIGHUP from now on become a close request to the first
 // window (delivered once it exists), so the program closes, and saves, as a player's close
-// would; a request during start-up ends the program cleanly.
+// would; a request during start-up ends the program cleanly. A SIGINT or SIGHUP that the
+// program was started with ignored (nohup, a shell's background job) stays ignored.
 void CatchTerminationRequests();
 // For programs, after CatchTerminationRequests: such a signal that comes while the
 // program starts (until MarkProgramRunning) ends the process by that signal when the
 // start has not come to the pump that takes its close within 20 s: it is then held where
-// no close reaches it (an X server that does not answer). Uses SIGALRM while it starts.
+// no close reaches it (an X server that does not answer). The bound is a timer watched by
+// a thread of its own, not a signal.
 void EndStartOnTerminationRequest();
 // The first of those signals caught; 0 for none.
 int CaughtTerminationSignal();
