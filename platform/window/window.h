@@ -76,7 +76,10 @@ void SetWindowStyle(WindowHandle window, WindowStyle style);
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen);
 // A show waits a few seconds at most for the window manager to map the window; past that
 // the program goes on, and the window shows once the window manager maps it (the map is
-// asked again now and then, for one that was killed while it held the request).
+// asked again now and then, for one that was killed while it held the request, also while
+// the program does not pump). Where no manager holds the request, the window is placed as
+// asked before the display maps it, and what was asked (full screen, or the size and
+// place) is asked again of a manager that takes the window later.
 void ShowAppWindow(WindowHandle window, bool show);
 void UpdateAppWindow(WindowHandle window);
 void SetWindowCaption(WindowHandle window, const std::u16string& caption);
