@@ -11,7 +11,7 @@ mode=${1:-run}
 packages=(build-essential cmake pkg-config git python3
   libsdl2-dev libepoxy-dev liblua5.1-0-dev libtheora-dev libvorbis-dev libogg-dev
   libjpeg62-turbo-dev libspng-dev libgtest-dev libgmock-dev
-  libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils locales)
+  libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils openbox locales)
 if [ "$mode" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 # libxml2 is only the XML bench's yardstick; nothing else links it.
 if [ "$mode" = bench ]; then packages+=(libxml2-dev); fi

@@ -76,7 +76,10 @@ void SetWindowStyle(WindowHandle window, WindowStyle style);
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen);
 // A show waits a few seconds at most for the window manager to map the window; past that
 // the program goes on, and the window shows once the window manager maps it (the map is
-// asked again now and then, for one that was killed while it held the request).
+// asked again now and then, for one that was killed while it held the request, also while
+// the program does not pump). Where no manager holds the request, the window is placed as
+// asked before the display maps it, and what was asked (full screen, or the size and
+// place) is asked again of a manager that takes the window later.
 void ShowAppWindow(WindowHandle window, bool show);
 void UpdateAppWindow(WindowHandle window);
 void SetWindowCaption(WindowHandle window, const std::u16string& caption);
@@ -119,12 +122,14 @@ void SetTestStretchedWaitLooks(bool stretched);
 void PostQuitMessage(int exitCode);
 // For programs: SIGTERM, SIGINT and SIGHUP from now on become a close request to the first
 // window (delivered once it exists), so the program closes, and saves, as a player's close
-// would; a request during start-up ends the program cleanly.
+// would; a request during start-up ends the program cleanly. A SIGINT or SIGHUP that the
+// program was started with ignored (nohup, a shell's background job) stays ignored.
 void CatchTerminationRequests();
 // For programs, after CatchTerminationRequests: such a signal that comes while the
 // program starts (until MarkProgramRunning) ends the process by that signal when the
 // start has not come to the pump that takes its close within 20 s: it is then held where
-// no close reaches it (an X server that does not answer). Uses SIGALRM while it starts.
+// no close reaches it (an X server that does not answer). The bound is a timer watched by
+// a thread of its own, not a signal.
 void EndStartOnTerminationRequest();
 // The first of those signals caught; 0 for none.
 int CaughtTerminationSignal();

@@ -46,11 +46,16 @@ void InBoxChild() {
   if (!gShowing.load()) return;  // a fork for something else
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != gProgram) _exit(1);  // the program ended before the line above
-  // The program's handlers would only flag a close for a loop this process never runs.
+  // The program's handlers would only flag a close for a loop this process never runs; a
+  // signal the program was started to ignore stays ignored here too.
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &fallback, nullptr);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction now {};
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &fallback, nullptr);
+  }
   SharedBoxState* shared = gShared.load();
   if (!shared) return;
   shared->child = getpid();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/window/window.h"
@@ -26,11 +27,16 @@ void WatchX11Display();
 // while SDL opens the display already meets our handler, not Xlib's, which would exit.
 void WatchX11DisplayBeforeOpening();
 void RememberX11Window(SDL_Window* window);
+// Before SDL destroys the window (or closes its display): no X call names it from then on.
+void ForgetX11Window(SDL_Window* window);
+// Whether Xlib was set up for threads (its display locked in every call), so that a thread
+// of our own may make requests on SDL's display.
+bool X11ThreadsReady();
 // On SDL's X11 driver with a window manager running: 1 when it holds the window full
 // screen, 0 when not; -1 where no window manager says (another driver, none running, the
 // display gone). SDL keeps only its own requests in the window's flags.
 int X11WindowManagerFullScreen(SDL_Window* window);
-// Asks the window manager to put the shown window into full screen or out of it.
+// Asks the window manager to put the mapped window into full screen or out of it.
 void X11AskWindowManagerFullScreen(SDL_Window* window, bool on);
 // Asks the display to map the window, as SDL's show does, without SDL's wait for the map:
 // under a window manager the map is its to do, and one that is stopped, or killed while it
@@ -45,6 +51,8 @@ int X11WindowManagerState(SDL_Window* window);
 // Whether a client (a window manager) holds the requests to map and place windows on the
 // root; true also where no X11 display says. While none does, the display does them itself.
 bool X11ManagerHoldsMaps(SDL_Window* window);
+// Whether the window's parent is not the root: a window manager's frame holds it.
+bool X11Reparented(SDL_Window* window);
 // The window's size as the display has it; false where no X11 display says.
 bool X11WindowSize(SDL_Window* window, int* width, int* height);
 // Asks the display to place the window so; the window manager decides, where one runs.
@@ -119,6 +127,7 @@ struct WindowImpl {
   WindowStyle style = WindowStyle::Windowed;
   std::u16string caption;
   int pictureWidth = 0, pictureHeight = 0;  // of the last Present; under the windows' lock
+  // From here on under ShowLock(): the show's watch reads and writes them on its own thread.
   bool showWanted = false;  // as the program last asked
   // Asked of the window manager, not done by it yet (SDL counts the window hidden until
   // then); when it was last asked, and when it was last looked whether a manager still holds
@@ -128,13 +137,19 @@ struct WindowImpl {
   std::uint64_t managerLookedAt = 0;
   // The map was asked again: whoever does it may never have had the placements asked.
   bool mapAskedAgain = false;
+  // The display mapped the window itself, no manager holding the request: what the program
+  // asked is asked again once a manager takes the window. Its WM_STATE then (-1: none).
+  bool awaitingManager = false;
+  int stateWhenUnmanaged = -1;
   // The placement the program asked for (PlaceWindow) since the window was last mapped; for
   // full screen, the display's bounds. SDL forgets a size or position that no manager did
-  // within its short wait.
+  // within its short wait. The last one asked stays in the fields.
   bool placementAsked = false;
   int askedX = 0, askedY = 0, askedWidth = 0, askedHeight = 0;
   bool askedFullScreen = false;
 };
+// Guards the show's fields of every window.
+std::mutex& ShowLock();
 // The open windows by SDL window id; the main thread's.
 const std::map<std::uint32_t, WindowImpl*>& OpenWindows();
 // The window a close from outside goes to; null while none is open.
@@ -144,13 +159,19 @@ WindowHandle FirstWindow();
 WindowHandle LiveWindow(WindowHandle window);
 // The open window while the display still holds it, else null.
 WindowHandle ReachableWindow(WindowHandle window);
+// A window made (a show may now watch it) and one about to be destroyed (no look names it
+// from then on).
+void WatchShowOf(WindowHandle window);
+void StopWatchingShow(WindowHandle window);
 // SDL says the window was mapped: a map the window manager did late is followed up.
 void NoticeWindowShown(WindowHandle window);
 // On the window's map: asks again for the placement the program asked since the last map,
 // where the map was asked again or the size is not the one asked: the manager that maps it
 // may not be the one that had those requests.
 void ApplyAskedPlacement(WindowHandle window);
-// Asks again, now and then, for the maps that no window manager did.
+// From the pump, where the show's watch has no thread of its own: asks again, now and then,
+// for the maps that no window manager did, and for what the program asked once a manager
+// takes a window the display mapped.
 void AskPendingMapsAgain();
 // Queues a message; one pending SetCursor of a window stands for all of them.
 void PushMessage(const Message& message);

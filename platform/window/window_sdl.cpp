@@ -95,6 +95,8 @@ void QuitVideoAtExit() {
   DropAllQueuedMessages();
   for (auto& entry : WindowsById()) {
     gDestroyedWindows.fetch_add(1, std::memory_order_relaxed);
+    StopWatchingShow(entry.second);
+    ForgetX11Window(entry.second->sdl);
     delete entry.second;
   }
   WindowsById().clear();
@@ -266,6 +268,7 @@ WindowHandle CreateAppWindow(const std::string& className, const std::string& ca
   SDL_SetWindowBordered(sdl, style == WindowStyle::Windowed ? SDL_TRUE : SDL_FALSE);
   WindowsById()[SDL_GetWindowID(sdl)] = window;
   RememberX11Window(sdl);
+  WatchShowOf(window);
   return window;
 }
 
@@ -277,6 +280,8 @@ void DestroyAppWindow(WindowHandle window) {
   WindowsById().erase(SDL_GetWindowID(window->sdl));
   if (window->procedure) window->procedure(window, {window, WindowMessage::Destroy, 0, 0});
   DropQueuedMessages(window);
+  StopWatchingShow(window);
+  ForgetX11Window(window->sdl);
   // SDL would wait for the display to confirm that the window is hidden, which a window
   // gone from the display never is; what is left of it goes with the process.
   if (!DisplayLostAWindow()) SDL_DestroyWindow(window->sdl);
@@ -304,25 +309,33 @@ void FollowWindowManager(WindowHandle window, bool fullScreen) {
   if (managed >= 0 && (managed == 1) != fullScreen) X11AskWindowManagerFullScreen(window->sdl, fullScreen);
 }
 
+// Kept for the window's map, and for a manager that takes the window later; a shown
+// window's manager has the requests at once.
+void KeepAskedPlacement(WindowHandle window, const SDL_Rect& place, bool fullScreen) {
+  const bool unmapped = !(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN);
+  std::lock_guard<std::mutex> guard(ShowLock());
+  window->askedFullScreen = fullScreen;
+  if (place.w <= 0 || place.h <= 0) return;
+  window->placementAsked = unmapped;
+  window->askedX = place.x;
+  window->askedY = place.y;
+  window->askedWidth = place.w;
+  window->askedHeight = place.h;
+}
+
 }  // namespace
 
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool fullScreen) {
   if (!ReachableWindow(window)) return;
-  // Kept for the window's map; a shown window's manager has the requests at once.
-  const bool unmapped = !(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN);
-  window->askedFullScreen = fullScreen;
   if (fullScreen) {
     // Cover the display before asking for full screen: only a window manager acts on
     // that request, and without one the window would keep its size. SDL takes sizes
     // only while the window is not full screen yet.
     SDL_Rect bounds{};
     const int display = std::max(SDL_GetWindowDisplayIndex(window->sdl), 0);
-    if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-      window->placementAsked = unmapped;
-      window->askedX = bounds.x;
-      window->askedY = bounds.y;
-      window->askedWidth = bounds.w;
-      window->askedHeight = bounds.h;
+    const bool known = SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+    KeepAskedPlacement(window, known ? bounds : SDL_Rect{}, true);
+    if (known) {
       if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN)) {
         SDL_SetWindowPosition(window->sdl, bounds.x, bounds.y);
         SDL_SetWindowSize(window->sdl, bounds.w, bounds.h);
@@ -332,13 +345,7 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
     FollowWindowManager(window, true);
     return;
   }
-  if (width > 0 && height > 0) {
-    window->placementAsked = unmapped;
-    window->askedX = x;
-    window->askedY = y;
-    window->askedWidth = width;
-    window->askedHeight = height;
-  }
+  KeepAskedPlacement(window, SDL_Rect{x, y, width, height}, false);
   SDL_SetWindowFullscreen(window->sdl, 0);
   FollowWindowManager(window, false);
   // SDL ignores the border while the window is full screen, so it is set again here.
@@ -349,17 +356,23 @@ void PlaceWindow(WindowHandle window, int x, int y, int width, int height, bool 
 
 void ApplyAskedPlacement(WindowHandle window) {
   if (!ReachableWindow(window)) return;
-  const bool againAsked = window->mapAskedAgain;
-  window->mapAskedAgain = false;
-  // Only once per placement: what the player or the manager made of the window since is theirs.
-  if (!window->placementAsked) return;
-  window->placementAsked = false;
+  SDL_Rect asked{};
+  bool againAsked = false, fullScreen = false;
+  {
+    std::lock_guard<std::mutex> guard(ShowLock());
+    againAsked = window->mapAskedAgain;
+    window->mapAskedAgain = false;
+    // Only once per placement: what the player or the manager made of the window since is theirs.
+    if (!window->placementAsked) return;
+    window->placementAsked = false;
+    asked = {window->askedX, window->askedY, window->askedWidth, window->askedHeight};
+    fullScreen = window->askedFullScreen;
+  }
   int width = 0, height = 0;
-  const bool sized = X11WindowSize(window->sdl, &width, &height) && width == window->askedWidth &&
-                     height == window->askedHeight;
+  const bool sized = X11WindowSize(window->sdl, &width, &height) && width == asked.w && height == asked.h;
   if (sized && !againAsked) return;
-  X11MoveResize(window->sdl, window->askedX, window->askedY, window->askedWidth, window->askedHeight);
-  if (window->askedFullScreen) FollowWindowManager(window, true);
+  X11MoveResize(window->sdl, asked.x, asked.y, asked.w, asked.h);
+  if (fullScreen) FollowWindowManager(window, true);
 }
 
 void UpdateAppWindow(WindowHandle window) {

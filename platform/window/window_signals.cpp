@@ -68,14 +68,20 @@ void DeliverCloseRequest() {
     }
 }
 
-// SDL leaves the signals alone once they are caught here.
+// SDL leaves the signals alone once they are caught here, and those ignored too. A hang-up
+// or an interrupt that whoever started the program made it ignore (nohup, a shell's
+// background job) stays ignored, as in every program; a termination request never is.
 void CatchTerminationRequests() {
   OpenWakePipe();
   struct sigaction action {};
   action.sa_handler = OnTerminationRequest;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction inherited {};
+    if (signal != SIGTERM && sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 void EndStartOnTerminationRequest() {

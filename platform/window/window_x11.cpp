@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -72,6 +73,19 @@ std::mutex gWindowIdsLock;
 std::vector<unsigned long>& WindowIds() {
   static auto* ids = new std::vector<unsigned long>;  // read by handlers until the end
   return *ids;
+}
+
+struct X11Target {
+  Display* display = nullptr;
+  ::Window window = 0;
+  ::Window root = 0;
+};
+
+// The display and the X window behind each open SDL window of ours, under gWindowIdsLock:
+// the show's watch asks from a thread of its own, where SDL may not be called.
+std::map<SDL_Window*, X11Target>& Targets() {
+  static auto* targets = new std::map<SDL_Window*, X11Target>;
+  return *targets;
 }
 
 bool IsOurWindow(unsigned long id) {
@@ -300,9 +314,12 @@ void RememberX11Window(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  using RootFunction = ::Window (*)(Display*);
+  const auto root = reinterpret_cast<RootFunction>(X11Function("XDefaultRootWindow"));
   {
     std::lock_guard<std::mutex> guard(gWindowIdsLock);
     WindowIds().push_back(static_cast<unsigned long>(info.info.x11.window));
+    if (root) Targets()[window] = {info.info.x11.display, info.info.x11.window, root(info.info.x11.display)};
   }
   using ConnectionNumberFunction = int (*)(Display*);
   if (auto connectionNumber = reinterpret_cast<ConnectionNumberFunction>(X11Function("XConnectionNumber"))) {
@@ -316,6 +333,19 @@ void RememberX11Window(SDL_Window* window) {
   if (olderXlib) return;
   if (auto setExitHandler = reinterpret_cast<SetIoErrorExitHandlerFunction>(X11Function("XSetIOErrorExitHandler")))
     setExitHandler(info.info.x11.display, OnXConnectionBrokenExit, nullptr);
+}
+
+void ForgetX11Window(SDL_Window* window) {
+  std::lock_guard<std::mutex> guard(gWindowIdsLock);
+  Targets().erase(window);
+}
+
+bool X11ThreadsReady() {
+  // Xlib makes its global lock when its threads are initialised, as SDL's driver and
+  // libX11 1.8 do before the first display is opened.
+  using LockInfo = void*;
+  const auto* globalLock = static_cast<const LockInfo*>(X11Function("_Xglobal_lock"));
+  return globalLock && *globalLock;
 }
 
 int X11EventConnection() {
@@ -341,24 +371,13 @@ using FreeFunction = int (*)(void*);
 using SendEventFunction = Status (*)(Display*, ::Window, Bool, long, XEvent*);
 using FlushFunction = int (*)(Display*);
 
-struct X11Target {
-  Display* display = nullptr;
-  ::Window window = 0;
-  ::Window root = 0;
-};
-
 // The display and the window behind an SDL window of ours, while the display is there.
 bool TargetOf(SDL_Window* window, X11Target* target) {
-  if (!window || !OnX11() || gWindowLost) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  using RootFunction = ::Window (*)(Display*);
-  const auto root = reinterpret_cast<RootFunction>(X11Function("XDefaultRootWindow"));
-  if (!root) return false;
-  target->display = info.info.x11.display;
-  target->window = info.info.x11.window;
-  target->root = root(target->display);
+  if (!window || gWindowLost) return false;
+  std::lock_guard<std::mutex> guard(gWindowIdsLock);
+  auto found = Targets().find(window);
+  if (found == Targets().end()) return false;
+  *target = found->second;
   return true;
 }
 
@@ -408,7 +427,8 @@ int X11WindowManagerFullScreen(SDL_Window* window) {
 
 void X11AskWindowManagerFullScreen(SDL_Window* window, bool on) {
   X11Target target;
-  if (!TargetOf(window, &target) || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
+  // The request is for a mapped window, and SDL's word on that comes only with the pump.
+  if (!TargetOf(window, &target) || X11MapState(window) != 1) return;
   static const auto sendEvent = reinterpret_cast<SendEventFunction>(X11Function("XSendEvent"));
   static const auto flush = reinterpret_cast<FlushFunction>(X11Function("XFlush"));
   if (!sendEvent || !flush) return;
@@ -486,6 +506,20 @@ int X11MapState(SDL_Window* window) {
   XWindowAttributes now;
   if (!attributes || !attributes(target.display, target.window, &now) || gWindowLost) return -1;
   return now.map_state == IsUnmapped ? 0 : 1;
+}
+
+bool X11Reparented(SDL_Window* window) {
+  X11Target target;
+  if (!TargetOf(window, &target)) return false;
+  using QueryTreeFunction = Status (*)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*);
+  static const auto queryTree = reinterpret_cast<QueryTreeFunction>(X11Function("XQueryTree"));
+  static const auto release = reinterpret_cast<FreeFunction>(X11Function("XFree"));
+  if (!queryTree || !release) return false;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!queryTree(target.display, target.window, &root, &parent, &children, &count) || gWindowLost) return false;
+  if (children) release(children);
+  return parent != 0 && parent != root;
 }
 
 }  // namespace platform

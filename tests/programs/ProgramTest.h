@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -253,7 +254,31 @@ class ProgramTest : public ::testing::Test {
       for (int stream : {1, 2}) posix_spawn_file_actions_adddup2(&actions, outputPipe_, stream);
     if (closedStreams_)
       for (int stream : {0, 1, 2}) posix_spawn_file_actions_addclose(&actions, stream);
-    int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    // The termination signals start at their default, whatever the test was started with
+    // (nohup, a shell's background job ignore some), except those the test has ignored.
+    // posix_spawn cannot ignore a signal in the child alone: it hands on what this process
+    // ignores as it spawns.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    std::vector<std::pair<int, struct sigaction>> before;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      if (std::find(ignoredAtStart_.begin(), ignoredAtStart_.end(), signal) == ignoredAtStart_.end()) {
+        sigaddset(&defaults, signal);
+        continue;
+      }
+      before.emplace_back(signal, ignore);
+      sigaction(signal, &ignore, &before.back().second);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    for (const auto& signal : before) sigaction(signal.first, &signal.second, nullptr);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(chdir(previous.c_str()), 0);
     EXPECT_EQ(error, 0);
@@ -355,6 +380,8 @@ class ProgramTest : public ::testing::Test {
   int outputPipe_ = -1;
   // The next programs start with standard input, output and error closed, when set.
   bool closedStreams_ = false;
+  // The termination signals the next programs start with ignored, as nohup starts one.
+  std::vector<int> ignoredAtStart_;
   std::vector<pid_t> started_;
   TempFolder work_, data_, runtime_;
 };
