@@ -298,7 +298,11 @@ TEST_F(GameUnderAManagerTest, AWindowStartedMinimisedStaysSoUntilThePlayerRestor
   EXPECT_FALSE(ShowsAWindowOf(server.Display(), pid));
   const std::vector<std::string> windows = WindowsOf(server.Display(), pid, false);
   ASSERT_FALSE(windows.empty());
-  EXPECT_EQ(GeometryOf(server.Display(), windows.front()).width, 800) << "not the game as the player set it";
+  // The device is made at its default mode and then set to the player's; under load the
+  // manager may carry that out after the look above.
+  EXPECT_TRUE(PollUntil([&]() { return GeometryOf(server.Display(), windows.front()).width == 800; },
+                        std::chrono::milliseconds(50)))
+      << "not the game as the player set it: " << GeometryOf(server.Display(), windows.front()).width << " wide";
   RunXTool(server.Display(), {"xdotool", "windowactivate", windows.front()});
   EXPECT_TRUE(PollUntil([&]() { return ShowsAWindowOf(server.Display(), pid); }, std::chrono::milliseconds(50)));
   kill(pid, SIGTERM);
