@@ -330,6 +330,8 @@ TEST(RecordSession, ALockSolvedAsTheGameClosesIsWon) {
 struct QuitCase {
   const char* board;
   bool solved;
+  // What the board's win keeps in its own global variable (the key chest's open mark).
+  const char* mark = "";
 };
 
 void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.board << (c.solved ? " solved" : " unsolved"); }
@@ -385,12 +387,13 @@ TEST_P(QuitAfterTheSolvingMove, KeepsTheWinOfABoardShownSolved) {
   std::vector<std::string> diary = {"unread"};
   std::string running = "unread";
   int keys = -1, oil = -1;
-  std::string boardAgain = "unread";
+  std::string boardAgain = "unread", mark = "unread";
   session.WaitUntil("the menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 900);
   session.Do([&]() {
     std::unique_ptr<cGameProfile> slot = SlotRecord();
     diary = slot->mDiaryPages;
     running = slot->mLocationRecords[cNameId("demo_chest")].runningMinigame;
+    mark = slot->GetVariable(cNameId("global"), c.board);
     keys = oil = 0;
     for (const cInventoryRecord& entry : slot->mInventory) {
       if (entry.itemName == "key") keys = entry.count;
@@ -413,6 +416,7 @@ TEST_P(QuitAfterTheSolvingMove, KeepsTheWinOfABoardShownSolved) {
     EXPECT_EQ(keys, 0) << "the key is still in the bar";
     EXPECT_EQ(oil, 1) << "the oil the chest gave";
     EXPECT_EQ(running, "");
+    EXPECT_EQ(mark, c.mark) << "what the board's win keeps";
     EXPECT_EQ(boardAgain, "") << "the solved board opened again";
   } else {
     EXPECT_EQ(diary, std::vector<std::string>{});
@@ -431,7 +435,7 @@ std::string QuitCaseName(const ::testing::TestParamInfo<std::tuple<QuitCase, Men
 INSTANTIATE_TEST_SUITE_P(
     RecordSession, QuitAfterTheSolvingMove,
     ::testing::Combine(::testing::Values(QuitCase{"mgame_l02_lock", true}, QuitCase{"mgame_l27_books", true},
-                                         QuitCase{"mgame_l22_sunduk", true}, QuitCase{"mgame_l10_coffin", true},
+                                         QuitCase{"mgame_l22_sunduk", true, "1"}, QuitCase{"mgame_l10_coffin", true},
                                          QuitCase{"mgame_l10_door", true}, QuitCase{"mgame_l34_meduza", true},
                                          QuitCase{"mgame_l35_chest", true}, QuitCase{"mgame_l30_banketka", true},
                                          QuitCase{"mgame_l26_pics", true}, QuitCase{"mgame_l09_map", true}),

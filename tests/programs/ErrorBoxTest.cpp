@@ -117,7 +117,7 @@ TEST_P(ErrorBoxTest, ASignalWhileTheBoxShowsEndsTheProgramAndLeavesNoProcessOfIt
         std::filesystem::create_symlink(entry.path(), work_.File(entry.path().filename().string()));
   const pid_t pid = c.start == Start::SaverOptions ? Start(environment, {"/c"}) : Start(environment);
   const std::string caption = c.start == Start::SaverOptions ? "Screen saver" : "Error";
-  ASSERT_TRUE(PollUntil([&]() { return ShowsWindowNamed(display, caption) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return ShowsWindowNamed(display, caption) || HasEnded(pid); },
                         std::chrono::milliseconds(50)));
   ASSERT_TRUE(ShowsWindowNamed(display, caption)) << "the program ended without its box";
   boxes_ = ChildrenOf(pid);

@@ -143,7 +143,7 @@ TEST_F(GameProgramTest, ADisplayLostAsTheGameBeginsToRunEndsItAsAClose) {
                       {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", "VELMORA_HOLD_AT=running",
                        "VELMORA_HOLD_FILE=" + hold},
                       {"-load"});
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(pid); },
                         std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never began to run: " << ReadFileText(errorOutput_);
   server.Stop();
@@ -176,7 +176,7 @@ TEST_F(PumpChildTest, APostingThreadDuringTheDisplaysLossLeavesTheCloseToTheWind
   ASSERT_FALSE(relay.Display().empty());
   pid_t pid = Start({"DISPLAY=" + relay.Display(), "SDL_VIDEODRIVER=x11"});
   auto made = [&](const char* name) {
-    return PollUntil([&]() { return FileExists(work_.File(name)) || waitpid(pid, nullptr, WNOHANG) != 0; },
+    return PollUntil([&]() { return FileExists(work_.File(name)) || HasEnded(pid); },
                      std::chrono::milliseconds(10)) &&
            FileExists(work_.File(name));
   };
@@ -231,7 +231,7 @@ TEST_P(WaitChildTest, TheWaitEndsWithTheMessage) {
   std::vector<std::string> environment;
   if (!OwnDisplayIf(c.onX, &server, &environment)) GTEST_SKIP() << "no Xvfb to show a window on";
   pid_t pid = Start(environment, {c.end == WaitEnd::Signal ? "signal" : "post"});
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || HasEnded(pid); },
                         std::chrono::milliseconds(10)));
   ASSERT_TRUE(FileExists(work_.File("waiting")));
   if (c.end == WaitEnd::Signal) {
@@ -261,7 +261,7 @@ TEST_F(WaitLossTest, TheLossIsFoundBeforeAnXlibCallMeetsIt) {
   OwnXServer server;
   if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
   pid_t pid = Start({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", "VELMORA_TEST_XLIB_EXITS=1"}, {"signal"});
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(work_.File("waiting")) || HasEnded(pid); },
                         std::chrono::milliseconds(10)));
   ASSERT_TRUE(FileExists(work_.File("waiting")));
   // Only once it sleeps in the wait: a server gone in the middle of an Xlib call is met there.
@@ -488,7 +488,7 @@ TEST_F(GameProgramTest, OneCopyPerUserAndLoginWhateverPathLeadsToTheDataHome) {
     if (c.foreignHolder) {
       // It runs without the guard: its log says so once its start is through.
       ASSERT_TRUE(PollUntil([&]() {
-        return logOf(firstHome).find("Build time") != std::string::npos || waitpid(first, nullptr, WNOHANG) != 0;
+        return logOf(firstHome).find("Build time") != std::string::npos || HasEnded(first);
       }, std::chrono::milliseconds(10)));
       const std::string log = logOf(firstHome);
       EXPECT_NE(log.find("This copy runs without the single-instance guard: a process of another user (user 65534, "
@@ -649,7 +649,7 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhateverBefallsTheFolderOrTheFirstC
                       ? StartIn(work, {"VELMORA_HOLD_AT=locked", "VELMORA_HOLD_FILE=" + hold})
                       : StartIn(work);
     if (c.first == F::kStarting) {
-      ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(first, nullptr, WNOHANG) != 0; },
+      ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(first); },
                             std::chrono::milliseconds(5)));
       ASSERT_TRUE(FileExists(hold)) << "the first copy never took its guard";
     } else {
@@ -705,7 +705,7 @@ TEST_F(GameProgramTest, ASecondCopyThatCrashesBeforeTheLockLeavesTheRunningCopys
                                       // The fault reaches the program's own handler, as without the sanitizers.
                                       "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:"
                                       "use_sigaltstack=0"});
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(second, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(second); },
                         std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "the second copy never came to its lock";
   std::remove(hold.c_str());
@@ -763,7 +763,7 @@ TEST_F(GameProgramTest, SigtermEndsAStartWhoseErrorStreamStalls) {
   outputPipe_ = -1;
   ASSERT_TRUE(PollUntil([&]() {
     errors.Drain();
-    return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0;
+    return FileExists(hold) || HasEnded(pid);
   }, std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never came to its lock: " << errors.Read();
   errors.Fill();
@@ -848,7 +848,7 @@ TEST_F(GameProgramTest, ACrashBeforeTheSettingsReportsInThePlayersFolderWithTheE
                              "VELMORA_HOLD_FILE=" + hold,
                              // The fault reaches the program's own handler, as without the sanitizers.
                              "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0"});
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(pid); },
                         std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never made its window: " << ReadAll(errorOutput_);
   kill(pid, SIGSEGV);

@@ -39,7 +39,7 @@ TEST_P(IgnoredSignalsTest, AnIgnoredOneStaysIgnoredAndAnyOtherCloses) {
   if (c.ignored) ignoredAtStart_ = {c.signal};
   const pid_t pid =
       c.game ? StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", environment) : Start(environment, {"/s"});
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(pid); },
                         std::chrono::milliseconds(10)));
   ASSERT_TRUE(FileExists(hold)) << "it never came to run";
   EXPECT_EQ(Ignores(pid, c.signal), c.ignored);

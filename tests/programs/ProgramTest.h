@@ -29,6 +29,13 @@
 
 extern char** environ;
 
+// Whether the child has ended, its end left for the waitpid that takes its exit code. A
+// look that took the end (waitpid with WNOHANG) would leave that waitpid no child to find.
+inline bool HasEnded(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
 // A pipe whose reader has gone at once, as a closed "| head" leaves it: every write to it
 // fails, or ends the writer by SIGPIPE unless the writer ignores that signal.
 class ClosedPipe {
@@ -305,7 +312,7 @@ class ProgramTest : public ::testing::Test {
     bool ended = false;
     return PollUntil([&]() {
       if (HoldsName(pid, kGuardPrefix, true)) return true;
-      ended = waitpid(pid, nullptr, WNOHANG) == pid;
+      ended = HasEnded(pid);
       return ended;
     }, std::chrono::milliseconds(20)) && !ended;
   }

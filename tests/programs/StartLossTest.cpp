@@ -82,7 +82,7 @@ TEST_P(StartLossTest, EndsWithItsStatusAndALineAndLeavesThePlayersFiles) {
   const bool inOwnFolder = program.folder.empty() || std::string(GetParam().step) != "frame";
   pid_t pid = StartAt(inOwnFolder ? work_.Path() : program.folder, HeldAt(server.Display(), GetParam(), hold),
                       program.arguments);
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(pid); },
                         std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << ReadFileText(errorOutput_);
   server.Stop();
@@ -140,7 +140,7 @@ TEST_P(StalledErrorStreamTest, TheStartStillEndsWithItsStatus) {
   outputPipe_ = -1;
   ASSERT_TRUE(PollUntil([&]() {
     output.Drain();
-    return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0;
+    return FileExists(hold) || HasEnded(pid);
   }, std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << output.Read();
   output.Fill();
@@ -173,7 +173,7 @@ TEST_P(StartFaultTest, AFaultWithTheDisplayThereIsACrash) {
   errorOutput_ = work_.File("errors.txt");
   const std::string hold = work_.File("held");
   pid_t pid = StartAt(work_.Path(), HeldAt(server.Display(), GetParam(), hold), program.arguments);
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(pid); },
                         std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << ReadFileText(errorOutput_);
   std::remove(hold.c_str());

@@ -35,7 +35,7 @@ class OwnWindowManager {
     for (int stream : {1, 2}) posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&mPid, "openbox", &actions, nullptr, argv.data(), envp.data()) != 0) mPid = 0;
     posix_spawn_file_actions_destroy(&actions);
-    mReady = mPid != 0 && PollUntil([&]() { return FileExists(readyFile) || waitpid(mPid, nullptr, WNOHANG) != 0; },
+    mReady = mPid != 0 && PollUntil([&]() { return FileExists(readyFile) || HasEnded(mPid); },
                                     std::chrono::milliseconds(10)) &&
              FileExists(readyFile);
   }
@@ -114,7 +114,7 @@ TEST_P(WindowManagerTest, TheStartGoesOnOrEndsAtTheSignal) {
                                              "VELMORA_HOLD_FILE=" + hold};
   const pid_t pid = c.game ? StartAt(std::string(VELMORA_SOURCE_DIR) + "/data", environment)
                            : Start(environment, {"/s"});
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(pid); },
                         std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << ReadFileText(errorOutput_);
   if (signalled) {
@@ -224,7 +224,7 @@ class RootEvents {
     const std::string mark = "_VELMORA_LISTENING";
     mReady = mPid != 0 && PollUntil([&]() {
       RunXTool(display, {"xprop", "-root", "-f", mark, "8s", "-set", mark, "1"});
-      return ReadFileText(file).find(mark) != std::string::npos || waitpid(mPid, nullptr, WNOHANG) != 0;
+      return ReadFileText(file).find(mark) != std::string::npos || HasEnded(mPid);
     }, std::chrono::milliseconds(20)) && ReadFileText(file).find(mark) != std::string::npos;
   }
   ~RootEvents() {
@@ -289,7 +289,7 @@ TEST_F(GameUnderAManagerTest, AWindowStartedMinimisedStaysSoUntilThePlayerRestor
   const std::string minimised = "The window manager keeps the window minimised";
   ASSERT_TRUE(PollUntil([&]() {
     return Log().find(minimised) != std::string::npos || ShowsAWindowOf(server.Display(), pid) ||
-           waitpid(pid, nullptr, WNOHANG) != 0;
+           HasEnded(pid);
   }, std::chrono::milliseconds(50)));
   ASSERT_NE(Log().find(minimised), std::string::npos) << Log();
   EXPECT_EQ(Log().find("has not shown the window"), std::string::npos) << Log();
@@ -350,7 +350,7 @@ TEST_P(GameManagerReplacedTest, TheWindowShowsAtOnceWhereAndAsLargeAsAsked) {
   const pid_t pid = StartWindowed({"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11",
                                    std::string("VELMORA_HOLD_AT=") + c.heldAt, "VELMORA_HOLD_FILE=" + hold},
                                   !c.fullScreen);
-  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || waitpid(pid, nullptr, WNOHANG) != 0; },
+  ASSERT_TRUE(PollUntil([&]() { return FileExists(hold) || HasEnded(pid); },
                         std::chrono::milliseconds(5)));
   ASSERT_TRUE(FileExists(hold)) << "it never came to that step: " << ReadFileText(errorOutput_);
   manager.Kill();

@@ -22,6 +22,7 @@
 #include "minigames/cMgLock.h"
 #include "minigames/cMgMap.h"
 #include "minigames/cMgSpiderWq.h"
+#include "sources/cGameMenuWindow.h"
 #include "sources/cGameProfile.h"
 
 namespace {
@@ -190,6 +191,8 @@ struct LastMoveCase {
   // What the record keeps of the win besides its events, and its value once won.
   std::string (*kept)(cGameProfile* record) = nullptr;
   const char* keptValue = "";
+  // A bonus game of the extras (SampleMinigame::bonusGame).
+  bool bonus = false;
 };
 
 std::string OpenChestMark(cGameProfile* record) { return record->GetVariable(cNameId("global"), "mgame_l22_sunduk"); }
@@ -244,14 +247,17 @@ INSTANTIATE_TEST_SUITE_P(Minigames, LastMoveLeft, ::testing::ValuesIn(kCases),
 // When the game's close or the way to the main menu comes: the frame of the solving move,
 // a few frames into the wait for the pieces, or once the win has begun.
 enum class Moment { kAtOnce, kIntoTheWait, kWinBegun };
-// The game closing (which deletes the minigame) or going to the main menu (which puts it
-// away).
-enum class End { kClose, kMainMenu };
+// The game closing (which deletes the minigame), going to the main menu (which puts it
+// away), or the player taking it there: the panel's Menu, then the in-game menu's "Main
+// menu".
+enum class End { kClose, kMainMenu, kMenuRoad };
 
 void PrintTo(Moment moment, std::ostream* out) {
   *out << (moment == Moment::kAtOnce ? "at once" : moment == Moment::kIntoTheWait ? "into the wait" : "win begun");
 }
-void PrintTo(End end, std::ostream* out) { *out << (end == End::kClose ? "closed" : "to the main menu"); }
+void PrintTo(End end, std::ostream* out) {
+  *out << (end == End::kClose ? "closed" : end == End::kMainMenu ? "to the main menu" : "by Menu and Main menu");
+}
 
 class LastMoveClosed : public LeftDuringTheLastMove,
                        public ::testing::WithParamInterface<std::tuple<LastMoveCase, Moment, End>> {};
@@ -261,15 +267,27 @@ TEST_P(LastMoveClosed, CountsTheWinOnce) {
   const Moment moment = std::get<1>(GetParam());
   const End end = std::get<2>(GetParam());
   AddScene("main_menu", "<object name=\"start\" marker=\"*\"/>");
+  // The panel's Menu and an in-game menu without its window's clips, as a layout may have
+  // it: it opens and closes in a frame each, so the main menu comes within the last move.
+  WriteFileText(mWork.File("game_pack/models/controls.gscene"),
+                ReadFileText(VELMORA_SOURCE_DIR "/data/game_pack/models/controls.gscene"));
+  panelObjects = "<object name=\"note\" marker=\"*\"/>"
+                 "<button name=\"menu\" marker=\"*\" model=\"controls.button\" local=\"100 0 0 0 36 0 0 0 1 860 40 0\"/>";
+  AddScene("window_game_menu", "<object name=\"game\" marker=\"*\"/><object name=\"options\" marker=\"*\"/>"
+                               "<button name=\"exit\" marker=\"*\" model=\"controls.button\" "
+                               "local=\"100 0 0 0 36 0 0 0 1 512 300 0\"/>");
   // Each handler sets itself again: a second announcement would be counted too.
   AddScript("main",
             "function complete() log(\"main: complete\\n\") game_set_event(\"on_minigame_complete\", \"main.complete\") end\n"
-            "function won() log(\"main: won\\n\") game_set_event(\"on_minigame_won\", \"main.won\") end\n");
+            "function won() log(\"main: won\\n\") game_set_event(\"on_minigame_won\", \"main.won\") end\n"
+            "function menu() log(\"main: main menu\\n\") end\n");
   if (row.factory) minigames.push_back({row.name, row.factory});
+  bonusGame = row.bonus;
   cMinigame* minigame = StartWorking(row.name);
   ASSERT_NE(minigame, nullptr);
   Record()->mEvents["on_minigame_complete"] = "main.complete";
   Record()->mEvents["on_minigame_won"] = "main.won";
+  Record()->mEvents["on_main_menu"] = "main.menu";
   Frames(0.6f);
 
   ASSERT_TRUE(row.play(*this, minigame)) << "the last move still plays";
@@ -282,15 +300,31 @@ TEST_P(LastMoveClosed, CountsTheWinOnce) {
   if (end == End::kClose) {
     game->CloseAll();
   } else {
-    game->ToMainMenu();
+    if (end == End::kMainMenu) {
+      game->ToMainMenu();
+    } else {
+      auto menuWorks = [] {
+        return cGameMenuWindow::Current() && cGameMenuWindow::Current()->GetState() == cPopupWindow::kWorking;
+      };
+      PointAt(860, 40);
+      Click();
+      for (int i = 0; i < 10 && !menuWorks(); ++i) Frame(0.02f);
+      ASSERT_TRUE(menuWorks()) << "the in-game menu";
+      ASSERT_EQ(minigame->IsWon(), moment == Moment::kWinBegun) << "the last move ended under the menu";
+      PointAt(512, 300);
+      Click();
+      for (int i = 0; i < 10 && CountOf(LogText(), "main: main menu") == 0; ++i) Frame(0.02f);
+      ASSERT_EQ(CountOf(LogText(), "main: main menu"), 1) << "the main menu";
+    }
     EXPECT_EQ(game->GetCurrentMinigame(), nullptr);
     for (int i = 0; i < 40 && cMinigame::GetRunning(); ++i) Frame(0.05f);
   }
   EXPECT_EQ(cMinigame::GetRunning(), nullptr);
   EXPECT_EQ(CountOf(LogText(), "main: complete"), 1) << LogText();
   EXPECT_EQ(CountOf(LogText(), "main: won"), 1) << LogText();
+  ASSERT_FALSE(game->IsBonusRecordCurrent()) << "the player's record in play again";
   if (row.kept) {
-    EXPECT_EQ(row.kept(Record()), row.keptValue) << "kept in the record";
+    EXPECT_EQ(row.kept(Record()), row.keptValue) << "kept in the player's record";
   }
 }
 
@@ -298,19 +332,23 @@ std::string ClosedCaseName(const ::testing::TestParamInfo<std::tuple<LastMoveCas
   const Moment moment = std::get<1>(info.param);
   return std::string(std::get<0>(info.param).name) +
          (moment == Moment::kAtOnce ? "_AtOnce" : moment == Moment::kIntoTheWait ? "_IntoTheWait" : "_WinBegun") +
-         (std::get<2>(info.param) == End::kClose ? "_Closed" : "_ToTheMainMenu");
+         (std::get<2>(info.param) == End::kClose      ? "_Closed"
+          : std::get<2>(info.param) == End::kMainMenu ? "_ToTheMainMenu"
+                                                       : "_ByMenuAndMainMenu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Minigames, LastMoveClosed,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values(Moment::kAtOnce, Moment::kIntoTheWait, Moment::kWinBegun),
-                                            ::testing::Values(End::kClose, End::kMainMenu)),
+                                            ::testing::Values(End::kClose, End::kMainMenu, End::kMenuRoad)),
                          ClosedCaseName);
 
-// A levelled bonus game has no panel exit to leave by; closed, its last wave counts
-// towards the best.
+// A levelled bonus game, played from the extras, has no panel exit to leave by, nor the
+// panel's Menu; closed, or put away by the game's own way to the main menu, its last wave
+// counts towards the player's best.
 const LastMoveCase kLevelledCases[] = {
-    {"mgame_l23_spider_wq", &LeftDuringTheLastMove::SpiderLevels, &MakeMinigame<cAimed<cMgSpiderWq>>, &SpiderBest, "14"},
+    {"mgame_l23_spider_wq", &LeftDuringTheLastMove::SpiderLevels, &MakeMinigame<cAimed<cMgSpiderWq>>, &SpiderBest, "14",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levelled, LastMoveClosed,

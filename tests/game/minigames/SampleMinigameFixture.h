@@ -34,7 +34,10 @@ class SampleMinigame : public GameFixture {
     AddScene("games_panel", panelObjects);
     CreateProfile(u"Tester");
     StartGame({"-form", "form"});
-    game->StartMinigame(nullptr, name);
+    if (bonusGame)
+      game->StartBonusMinigame(name);
+    else
+      game->StartMinigame(nullptr, name);
     return cMinigame::GetRunning();
   }
   // The objects of a sample layout of data/ (the inside of its resource), for a test to
@@ -114,4 +117,7 @@ class SampleMinigame : public GameFixture {
   // The game panel's layout; a test that needs more of the panel (its exit) sets it
   // before Start.
   std::string panelObjects = "<object name=\"note\" marker=\"*\"/>";
+  // Started as the extras' bonus page starts it: on a record of its own, whose best levels
+  // the player's record takes when it ends.
+  bool bonusGame = false;
 };
