@@ -56,13 +56,17 @@ void cProfile::Load() {
   cCheckedMemoryStream record;
   const std::string path = GetSlotPath();
   switch (LoadFileChecked(path, &mLock, record)) {
-    case cFileLoad::kLoaded:
+    case cFileLoad::kLoaded: {
       mFileRead = true;
-      cProfileManager::Instance()->NoteSlotBytes(
-          cProfileManager::Instance()->GetSlotFileName(mName),
-          std::string(reinterpret_cast<const char*>(record.GetBuffer()), record.Size()));
+      // Only bytes read as a record are this run's: a damaged one is never removed.
+      cProfileManager* manager = cProfileManager::Instance();
+      const std::string slot = manager->GetSlotFileName(mName);
+      const std::string bytes(reinterpret_cast<const char*>(record.GetBuffer()), record.Size());
+      manager->ForgetSlotBytes(slot);
       mReadOk = Read(record);
+      if (mReadOk) manager->NoteSlotBytes(slot, bytes);
       break;
+    }
     case cFileLoad::kUnreadable:
       mSlotProtected = true;
       mProtectedError = platform::GetLastError();
@@ -92,7 +96,6 @@ bool cProfile::LoadOrReset() {
     Reset();
     // The damaged bytes go aside before anything is written.
     if (MoveFileAside(path, ".bad")) {
-      cProfileManager::Instance()->ForgetSlotBytes(cProfileManager::Instance()->GetSlotFileName(mName));
       LOG(kLogError, "The profile file '%s' is damaged; kept as \".bad\", the game starts anew\n",
           PathForEntry(path).c_str());
       Save();

@@ -438,10 +438,7 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
   const std::u16string name = profileName;
   auto found = mProfiles.find(name);
   if (found == mProfiles.end()) return false;
-  bool keepFile = false;
   if (mCurrent && mCurrent->GetName() == name) {
-    // Bytes that were neither read nor kept elsewhere stay on disk, the entry goes.
-    keepFile = mCurrent->IsSlotProtected();
     delete mCurrent;
     mCurrent = nullptr;
     auto next = std::next(found);
@@ -452,10 +449,19 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
   }
   // Select may have changed the map's nodes' neighbours, never this entry.
   found = mProfiles.find(name);
-  if (keepFile)
-    LOG(kLogError, "The slot file '%s' is kept: its bytes could not be read\n", found->second.c_str());
-  else
-    RemoveFile(GetFolder() + found->second);
+  // Only a record this run read or wrote goes: another's (the folder replaced, another
+  // copy's save) or one that could not be read stays on disk, no longer listed.
+  switch (SlotFileState(found->second)) {
+    case cSlotFile::kOwn:
+      RemoveFile(GetFolder() + found->second);
+      break;
+    case cSlotFile::kForeign:
+      LOG(kLogError, "The slot file '%s' is kept: it holds bytes this game did not read or write\n",
+          found->second.c_str());
+      break;
+    case cSlotFile::kMissing:
+      break;
+  }
   ForgetSlotBytes(found->second);
   mProfiles.erase(found);
   return true;

@@ -14,6 +14,7 @@
 #include "game_scene/source/cProfile.h"
 #include "game_scene/source/cProfileManager.h"
 #include "support/FileFaults.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -97,6 +98,12 @@ class Profiles : public ::testing::Test {
   }
 
   std::string Folder() const { return root.Path() + "/Nimbrel/Kelvarin_OskamereWQ"; }
+  // The folder as a first start finds it.
+  void EmptyFolder() const {
+    std::error_code error;
+    std::filesystem::remove_all(Folder(), error);
+    CreateDirectoryRecursive(Folder() + "/");
+  }
   std::string File(const std::string& name) const { return Folder() + "/" + name; }
 
   TempFolder root;
@@ -474,14 +481,13 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::error_code error;
-    std::filesystem::remove_all(Folder(), error);
-    CreateDirectoryRecursive(Folder() + "/");
+    EmptyFolder();
     cProfileManager* manager = Start();
     ASSERT_TRUE(manager->Create(u"Tester"));
     ASSERT_TRUE(manager->Create(u"Ann"));
     manager->Select(u"Tester");
     const std::string runsIndex = ReadFileText(File("profile_desc.info"));
+    std::error_code error;
     std::filesystem::remove_all(Folder(), error);
     if (!c.folder.empty()) CreateDirectoryRecursive(Folder() + "/");
     for (const auto& file : c.folder)
@@ -551,9 +557,7 @@ TEST_F(Profiles, AnIndexThisRunDidNotWriteIsNeverWrittenOverBlind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::error_code error;
-    std::filesystem::remove_all(Folder(), error);
-    CreateDirectoryRecursive(Folder() + "/");
+    EmptyFolder();
     cProfileManager* manager = Start();
     ASSERT_TRUE(manager->Create(u"Ann"));
     ASSERT_TRUE(manager->Delete(u"Ann"));
@@ -580,6 +584,52 @@ TEST_F(Profiles, ASaveAfterARenameKeepsTheSlot) {
   EXPECT_EQ(manager->GetSlotFileName(u"Tess"), "slot0.slot");
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->score, 9);
+}
+
+// Deleting a player removes only a record this run read or wrote: a file put at its slot
+// name meanwhile (the folder replaced while the game runs, another copy's save) stays on
+// disk, only the entry goes, and the log says why.
+TEST_F(Profiles, DeletingAPlayerRemovesOnlyARecordThisRunReadOrWrote) {
+  const struct {
+    const char* what;
+    const char16_t* deleted;
+    bool replaced;  // the folder replaced by another holding other records at both slots
+    bool removed;
+  } cases[] = {
+      {"the current player's own record", u"Ann", false, true},
+      {"another player's record this run wrote", u"Zed", false, true},
+      {"another record at the current player's slot", u"Ann", true, false},
+      {"Zed's record, which this run never read", u"Zed", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyFolder();
+    LogCapture log;
+    cProfileManager* manager = Start();
+    ASSERT_TRUE(manager->Create(u"Zed"));
+    ASSERT_TRUE(manager->Create(u"Ann"));  // saves Zed on the way
+    Current()->score = 3;
+    ASSERT_TRUE(Current()->Save());
+    const std::string slot = manager->GetSlotFileName(c.deleted);
+    if (c.replaced) {
+      const std::string index = ReadFileText(File("profile_desc.info"));
+      EmptyFolder();
+      WriteFileText(File("profile_desc.info"), index);
+      WriteFileText(File("slot0.slot"), SlotBytes(70));
+      WriteFileText(File("slot1.slot"), SlotBytes(71));
+    }
+    const std::string before = ReadFileText(File(slot));
+    EXPECT_TRUE(manager->Delete(c.deleted));
+    EXPECT_EQ(manager->GetSlotFileName(c.deleted), "");
+    EXPECT_EQ(FileExists(File(slot)), !c.removed);
+    if (!c.removed) {
+      EXPECT_EQ(ReadFileText(File(slot)), before);
+      EXPECT_NE(log.Text().find("The slot file '" + slot + "' is kept: it holds bytes this game did not read or write"),
+                std::string::npos)
+          << log.Text();
+    }
+    Drop();
+  }
 }
 
 TEST_F(Profiles, CheatModeFollowsTheProfileUnlessRequested) {
