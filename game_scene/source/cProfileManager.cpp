@@ -1,7 +1,11 @@
 #include "game_scene/source/cProfileManager.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "basic/source/cCheckedMemoryStream.h"
 #include "basic/source/cFileStream.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/Folders.h"
@@ -113,7 +117,6 @@ cProfileManager::cIndexFile cProfileManager::ReadIndexFile(cMemoryStream& conten
 }
 
 void cProfileManager::LoadDescription() {
-  mCorrupted = false;
   cMemoryStream content;
   ProfileMap profiles;
   std::u16string current;
@@ -127,40 +130,99 @@ void cProfileManager::LoadDescription() {
     mProfiles.clear();
     mStoredCurrent.clear();
     mUnreadableUntold = true;
+    mCorrupted = false;
     return;
   }
-  if (state != cIndexFile::kRead) {
-    // The player's files stay on disk beside the fresh index; only a missing index with
-    // nothing to set aside is an ordinary first start.
-    const bool present = state == cIndexFile::kDamaged;
-    const bool setAside = present || HasFiles(GetFolder() + "*.slot");
-    mProfiles.clear();
-    mStoredCurrent.clear();
-    if (setAside) SetAsideOldFiles(present);
-    SaveDescription();
-    mCorrupted = setAside;
-    return;
+  bool corrupted = false;
+  if (state == cIndexFile::kRead) {
+    mIndexOnDisk = BytesOf(content);
+    if (mListener) mListener->ReadData(content);
+  } else {
+    profiles.clear();
+    current.clear();
+    if (state == cIndexFile::kDamaged) {
+      corrupted = true;
+      SetIndexAside();
+    }
   }
-  mIndexOnDisk = BytesOf(content);
+  // A record no index names (a save ended before its index was written, the index lost)
+  // stays a player's; only a damaged one goes aside.
+  std::vector<std::string> damaged;
+  const bool listed = ListUnnamedSlots(profiles, damaged);
+  for (const std::string& slot : damaged) SetSlotAside(slot);
+  corrupted = corrupted || !damaged.empty();
   mProfiles = std::move(profiles);
-  if (mListener) mListener->ReadData(content);
+  if (current.empty() && !mProfiles.empty()) current = mProfiles.begin()->first;
   mStoredCurrent = current;
   Select(mStoredCurrent);
+  // Selecting writes the index; without a player it is written here when the folder changed.
+  if (!mCurrent && (state != cIndexFile::kRead || listed)) SaveDescription();
+  // The save of the index clears the flag; what this start found stays to be reported.
+  mCorrupted = corrupted;
 }
 
-void cProfileManager::SetAsideOldFiles(bool indexToo) {
-  LOG(kLogError, "The profile index could not be used; the old files are kept as \".bak\"\n");
-  // Renames only: they need no free space and never lose a byte.
-  if (indexToo && !MoveFileAside(GetFolder() + kIndexName, ".bak")) {
-    mIndexProtected = true;
-    mProtectedError = platform::GetLastError();
-    LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over%s\n",
-        ErrorReason(mProtectedError).c_str());
+bool cProfileManager::SetIndexAside() {
+  const std::string path = GetFolder() + kIndexName;
+  // A rename: it needs no free space and never loses a byte.
+  if (MoveFileAside(path, ".bak")) {
+    LOG(kLogError, "The profile index '%s' cannot be used; it is kept as \".bak\" and written anew\n",
+        PathForEntry(path).c_str());
+    return true;
   }
-  std::vector<cPath> slots;
-  EnumerateFiles(nullptr, &slots, GetFolder() + "*.slot", false);
-  // A slot that could not be moved stays where it is, unused: new players skip its number.
-  for (const cPath& slot : slots) MoveFileAside(GetFolder() + slot.GetPath(), ".bak");
+  // Left in place the next start sets it aside; this run writes no index over it.
+  mIndexProtected = true;
+  mProtectedError = platform::GetLastError();
+  LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over%s\n",
+      ErrorReason(mProtectedError).c_str());
+  return false;
+}
+
+void cProfileManager::SetSlotAside(const std::string& slot) {
+  if (MoveFileAside(GetFolder() + slot, ".bak"))
+    LOG(kLogError, "The slot file '%s' of no profile index is damaged; it is kept as \".bak\"\n", slot.c_str());
+  else
+    LOG(kLogError, "The slot file '%s' of no profile index is damaged and could not be moved aside\n", slot.c_str());
+}
+
+bool cProfileManager::IsWholeRecord(cCheckedMemoryStream& bytes) const {
+  std::unique_ptr<cProfile> probe(mFactory ? mFactory() : nullptr);
+  if (!probe) return true;  // nothing to judge it by: it stays listed
+  try {
+    return probe->Read(bytes);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool cProfileManager::ListUnnamedSlots(ProfileMap& profiles, std::vector<std::string>& damaged) {
+  bool listed = false;
+  std::vector<cPath> files;
+  EnumerateFiles(nullptr, &files, GetFolder() + "*.slot", false);
+  for (const cPath& file : files) {
+    const std::string slot = file.GetPath();
+    if (!IsSlotFileName(slot)) continue;
+    if (std::any_of(profiles.begin(), profiles.end(), [&](const auto& entry) { return entry.second == slot; }))
+      continue;
+    cCheckedMemoryStream bytes;
+    if (LoadFileChecked(GetFolder() + slot, nullptr, bytes) != cFileLoad::kLoaded) {
+      // Its number stays taken: no new player gets that name.
+      LOG(kLogError, "The slot file '%s' of no profile index cannot be read; it is left as it is\n", slot.c_str());
+      continue;
+    }
+    const std::string record = BytesOf(bytes);
+    if (!IsWholeRecord(bytes)) {
+      damaged.push_back(slot);
+      continue;
+    }
+    const std::string stem = slot.substr(0, slot.size() - std::strlen(".slot"));
+    const std::u16string name = FreeName(std::u16string(stem.begin(), stem.end()), profiles);
+    LOG(kLogPlain, "The slot file '%s' holds a record no profile index names; it is listed as '%s'\n", slot.c_str(),
+        WideToUtf8String(name).c_str());
+    profiles.emplace(name, slot);
+    mSlotBytes[slot] = record;
+    listed = true;
+  }
+  return listed;
 }
 
 void cProfileManager::WriteIndex(cStream& stream, const ProfileMap& profiles) {
@@ -239,7 +301,7 @@ bool cProfileManager::AdoptIndexOnDisk() {
     bool listed = false;
     for (const auto& own : mProfiles) listed = listed || own.second == entry.second;
     if (listed) continue;
-    const std::u16string name = mProfiles.count(entry.first) ? FreeNameFor(entry.first, mProfiles) : entry.first;
+    const std::u16string name = mProfiles.count(entry.first) ? FreeName(entry.first, mProfiles) : entry.first;
     LOG(kLogPlain, "The player's folder holds a profile index this game did not write; '%s' on '%s' stays listed%s%s\n",
         WideToUtf8String(entry.first).c_str(), entry.second.c_str(), name == entry.first ? "" : " as ",
         name == entry.first ? "" : WideToUtf8String(name).c_str());
@@ -268,7 +330,8 @@ cProfileManager::cSlotFile cProfileManager::SlotFileState(const std::string& slo
   return known != mSlotBytes.end() && known->second == BytesOf(bytes) ? cSlotFile::kOwn : cSlotFile::kForeign;
 }
 
-std::u16string cProfileManager::FreeNameFor(const std::u16string& name, const ProfileMap& profiles) {
+std::u16string cProfileManager::FreeName(const std::u16string& name, const ProfileMap& profiles) {
+  if (profiles.count(name) == 0) return name;
   for (unsigned number = 2;; ++number) {
     std::u16string candidate = name + u" (";
     for (char digit : std::to_string(number)) candidate += static_cast<char16_t>(digit);
@@ -320,7 +383,7 @@ bool cProfileManager::PlanSave(const cProfile& profile, cSavePlan& plan) {
     const bool same = listed != plan.profiles.end() && listed->second == own->second &&
                       SlotFileState(own->second) != cSlotFile::kForeign;
     if (listed != plan.profiles.end() && !same) {
-      const std::u16string kept = FreeNameFor(name, plan.profiles);
+      const std::u16string kept = FreeName(name, plan.profiles);
       const std::string keptSlot = listed->second;
       plan.profiles.erase(listed);
       plan.profiles.emplace(kept, keptSlot);

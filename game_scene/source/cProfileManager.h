@@ -2,7 +2,9 @@
 // holds each, which one was current), the current profile object, and the developer
 // cheat-mode flag. Main thread only. Nothing a player saved is ever deleted because a
 // file was damaged: damaged files are moved aside (".bak") by a rename, never removed;
-// an index that exists but cannot be read is left as it is and never written over.
+// an index that exists but cannot be read is left as it is and never written over. A
+// whole slot file that no index names (a save ended before its index was written, an
+// index lost) is listed, never hidden.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "basic/source/win32/cService.h"
 
+class cCheckedMemoryStream;
 class cMemoryStream;
 class cProfile;
 class cStream;
@@ -103,8 +106,16 @@ class cProfileManager : public cSingleton<cProfileManager> {
   void WriteIndex(cStream& stream, const ProfileMap& profiles);
   // The smallest slot file name free in the map and on disk.
   std::string FreeSlotFileName(const ProfileMap& profiles) const;
-  // Moves every slot file and the index aside: none of them is used again.
-  void SetAsideOldFiles(bool indexToo);
+  // Each slot file the map does not name: a whole record is listed under a name made
+  // from its file's name and counts as read by this run; a damaged one goes to the list
+  // to be set aside; one that cannot be read stays as it is. True when a record was
+  // listed.
+  bool ListUnnamedSlots(ProfileMap& profiles, std::vector<std::string>& damaged);
+  // Whether the factory's profile reads the bytes as a record.
+  bool IsWholeRecord(cCheckedMemoryStream& bytes) const;
+  // The damaged index kept as ".bak"; when that fails it is left and never written over.
+  bool SetIndexAside();
+  void SetSlotAside(const std::string& slot);
   enum class cSlotFile { kMissing, kOwn, kForeign };
   // kOwn: the file holds the bytes this run last read or wrote under that name.
   cSlotFile SlotFileState(const std::string& slot) const;
@@ -114,8 +125,8 @@ class cProfileManager : public cSingleton<cProfileManager> {
   // written over blind. A damaged one goes aside as ".bak", a readable one's players join
   // the map; false, logged, when it cannot be read or moved aside.
   bool AdoptIndexOnDisk();
-  // A name for the folder's own record of a player this run also has: free in the map.
-  static std::u16string FreeNameFor(const std::u16string& name, const ProfileMap& profiles);
+  // The name, or the first "name (2)", "name (3)" ... that the map does not hold.
+  static std::u16string FreeName(const std::u16string& name, const ProfileMap& profiles);
   void UpdateCheat();
 
   ProfileMap mProfiles;

@@ -192,6 +192,8 @@ TEST_F(Profiles, DeletingTheCurrentProfileSelectsTheNextThenThePrevious) {
     EXPECT_FALSE(FileExists(File(slot)));
     EXPECT_EQ(Names().size(), 2u);
   }
+  // Whole slot files no index names would be listed: none is left here.
+  for (const char* name : {"slot1.slot", "slot2.slot"}) RemoveFile(File(name));
   WriteFileText(File("profile_desc.info"), IndexFile(1, u"A", {{u"A", "slot0.slot"}}));
   cProfileManager* manager = Start();
   EXPECT_TRUE(manager->Delete(u"A"));
@@ -200,7 +202,9 @@ TEST_F(Profiles, DeletingTheCurrentProfileSelectsTheNextThenThePrevious) {
   EXPECT_FALSE(manager->Delete(u"A"));
 }
 
-TEST_F(Profiles, AnUnusableIndexSetsEverySlotAsideAndStartsFresh) {
+// An index that cannot be used is kept aside; the whole records beside it stay listed,
+// each under its file's name, and only a damaged one goes aside with it.
+TEST_F(Profiles, AnUnusableIndexIsKeptAsideAndTheWholeRecordsBesideItStayListed) {
   std::string good = IndexFile(1, u"A", {{u"A", "slot0.slot"}});
   std::string flipped = good;
   flipped[10] ^= 1;
@@ -213,33 +217,69 @@ TEST_F(Profiles, AnUnusableIndexSetsEverySlotAsideAndStartsFresh) {
     const char* what;
     std::string index;
     std::uint32_t version;
+    bool damagedSlot;  // a short record beside the whole one
   } cases[] = {
-      {"one byte changed", flipped, 1},
-      {"a newer version", IndexFile(2, u"A", {{u"A", "slot0.slot"}}), 1},
-      {"a count past the end", hugeCount, 1},
-      {"shorter than a checksum", "abc", 1},
-      {"no index beside the slots", "", 1},
+      {"one byte changed", flipped, 1, true},
+      {"a newer version", IndexFile(2, u"A", {{u"A", "slot0.slot"}}), 1, true},
+      {"a count past the end", hugeCount, 1, false},
+      {"shorter than a checksum", "abc", 1, false},
+      {"no index beside the slots", "", 1, true},
+      {"no index beside a whole slot", "", 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"slot0.slot", "slot0.slot.bak", "profile_desc.info.bak"}) RemoveFile(File(name));
+    for (const char* name : {"slot0.slot", "slot1.slot", "slot1.slot.bak", "profile_desc.info.bak"})
+      RemoveFile(File(name));
     RemoveFile(File("profile_desc.info"));
     if (!c.index.empty()) WriteFileText(File("profile_desc.info"), c.index);
     WriteFileText(File("slot0.slot"), SlotBytes(5));
+    if (c.damagedSlot) WriteFileText(File("slot1.slot"), SlotBytes(6).substr(0, 5));
     cProfileManager* manager = Start(c.version);
-    EXPECT_TRUE(manager->IsCorrupted());
-    EXPECT_EQ(manager->GetCurrent(), nullptr);
-    EXPECT_TRUE(Names().empty());
-    EXPECT_FALSE(FileExists(File("slot0.slot")));
-    EXPECT_EQ(ReadFileText(File("slot0.slot.bak")), SlotBytes(5)) << "the player's data is kept";
-    if (!c.index.empty()) {
-      EXPECT_EQ(ReadFileText(File("profile_desc.info.bak")), c.index);
-    }
-    EXPECT_EQ(ReadFileText(File("profile_desc.info")).size(), 20u);
-    // A new player starts clean in the freed slot.
-    ASSERT_TRUE(manager->Create(u"New"));
+    // Told when something could not be used; a lost index alone lost nothing.
+    EXPECT_EQ(manager->IsCorrupted(), !c.index.empty() || c.damagedSlot);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"slot0"});
+    EXPECT_EQ(CurrentName(), u"slot0");
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->score, 5) << "the player's game goes on";
+    EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(5));
+    EXPECT_EQ(FileExists(File("slot1.slot")), false);
+    EXPECT_EQ(ReadFileText(File("slot1.slot.bak")), c.damagedSlot ? SlotBytes(6).substr(0, 5) : "");
+    EXPECT_EQ(ReadFileText(File("profile_desc.info.bak")), c.index);
+    // The index now names it: the next start finds it by the same name.
+    EXPECT_EQ(Start(c.version)->GetSlotFileName(u"slot0"), "slot0.slot");
+    EXPECT_FALSE(cProfileManager::Instance()->IsCorrupted());
+    // A new player starts clean in a free slot.
+    ASSERT_TRUE(cProfileManager::Instance()->Create(u"New"));
+    EXPECT_EQ(cProfileManager::Instance()->GetSlotFileName(u"New"), "slot1.slot");
     EXPECT_EQ(Current()->score, 0);
   }
+}
+
+// A whole record beside an index that does not name it (a save that ended before its index
+// was written) is listed under its file's name, with a line in the log, never hidden.
+TEST_F(Profiles, AStartListsEveryWholeRecordItsIndexDoesNotName) {
+  LogCapture log;
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"Ann", {{u"Ann", "slot0.slot"}, {u"slot3", "slot1.slot"}}));
+  WriteFileText(File("slot0.slot"), SlotBytes(1));
+  WriteFileText(File("slot3.slot"), SlotBytes(3));
+  WriteFileText(File("slot12.slot"), SlotBytes(12));
+  cProfileManager* manager = Start();
+  EXPECT_FALSE(manager->IsCorrupted());
+  using Entries = std::map<std::u16string, std::string>;
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()),
+            (Entries{{u"Ann", "slot0.slot"}, {u"slot12", "slot12.slot"}, {u"slot3", "slot1.slot"},
+                     {u"slot3 (2)", "slot3.slot"}}));
+  EXPECT_EQ(CurrentName(), u"Ann") << "the index's current player stays current";
+  EXPECT_NE(log.Text().find("The slot file 'slot3.slot' holds a record no profile index names; it is listed as "
+                           "'slot3 (2)'"),
+            std::string::npos)
+      << log.Text();
+  manager->Select(u"slot12");
+  ASSERT_EQ(CurrentName(), u"slot12");
+  EXPECT_EQ(Current()->score, 12);
+  manager = Start();
+  EXPECT_EQ(manager->GetSlotFileName(u"slot3 (2)"), "slot3.slot") << "the index names them now";
+  EXPECT_EQ(CurrentName(), u"slot12");
 }
 
 TEST_F(Profiles, SlotNamesFromTheIndexMustBeSlotFiles) {
@@ -436,9 +476,10 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
   } cases[] = {
       // Without an index of its own the folder is this run's: its players stay known.
       {"deleted", {}, {{u"Ann", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
-      // A slot name taken by a file this run did not write gives a free name.
+      // A slot name taken by a file this run did not write gives a free name; the record
+      // there is listed by the next start.
       {"the player's slot replaced", {{"profile_desc.info", kRunsIndex}, {"slot0.slot", SlotBytes(5)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", false},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", false},
       // Slots of no index are set aside as a start sets them aside; none is written over.
       {"its index deleted", {{"slot0.slot", SlotBytes(5)}, {"slot1.slot", SlotBytes(6)}},
        {{u"Ann", "slot2.slot"}, {u"Tester", "slot3.slot"}}, "slot3.slot", false},
@@ -453,7 +494,7 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
        {{u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}, {u"Tester", "slot1.slot"}}, "slot1.slot", false},
       {"another's, a file nobody lists on the player's slot",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot0.slot", SlotBytes(7)}},
-       {{u"Bob", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", false},
+       {{u"Bob", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", false},
       // The folder's own record of the name stays listed, under another name.
       {"another's, the player on a slot of its own",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Tester", "slot3.slot"}})},
@@ -553,7 +594,7 @@ TEST_F(Profiles, AnIndexThisRunDidNotWriteIsNeverWrittenOverBlind) {
     Entries entries;
   } cases[] = {
       {"another's", theirs, {{u"Bob", "slot0.slot"}, {u"Zed", "slot1.slot"}, {u"Zed (2)", "slot2.slot"}}},
-      {"damaged", damaged, {{u"Zed", "slot1.slot"}}},
+      {"damaged", damaged, {{u"Zed", "slot1.slot"}, {u"slot0", "slot0.slot"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

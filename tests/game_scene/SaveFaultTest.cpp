@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults,
 
 // The player's folder emptied, or replaced by another player's, before a save, the process
 // killed at each step of that save in turn: every record of the other folder keeps its bytes (at its
-// name or kept as ".bak"), and the next start lists no player on a record not its own.
+// name or kept as ".bak"), the next start lists no player on a record not its own, and
+// it finds the player's record wherever the save left it whole.
 using Files = std::map<std::string, std::string>;
 
 std::string IndexOf(std::uint32_t version, const std::vector<std::pair<std::u16string, std::string>>& entries) {
@@ -136,21 +137,34 @@ std::string IndexOf(std::uint32_t version, const std::vector<std::pair<std::u16s
 
 cProfile* MakeBytesProfile() { return new BytesProfile; }
 
-// A start on the folder, as the game makes one: the players it lists, each with its slot's
-// bytes ("<none>" for no file).
-std::map<std::u16string, std::string> StartOn(const TempFolder& root) {
+// A start on the folder, as the game makes one: the players it lists, each with its slot
+// file and that file's bytes ("<none>" for no file).
+struct Listed {
+  std::string slot;
+  std::string bytes;
+};
+std::map<std::u16string, Listed> StartOn(const TempFolder& root) {
   const std::string previous = GetAppDataPath();
   SetAppDataPath(root.Path() + "/");
   cProfileManager* manager = cProfileManager::Instance();
   manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeBytesProfile, nullptr, 1);
-  std::map<std::u16string, std::string> players;
+  std::map<std::u16string, Listed> players;
   for (const auto& entry : manager->GetProfiles()) {
     const std::string path = root.File("Nimbrel/Kelvarin_OskamereWQ/" + entry.second);
-    players[entry.first] = platform::PathExists(path) ? ReadFileText(path) : "<none>";
+    players[entry.first] = {entry.second, platform::PathExists(path) ? ReadFileText(path) : "<none>"};
   }
   delete cProfileManager::Peek();
   SetAppDataPath(previous);
   return players;
+}
+
+// Whether a file of the folder holds these bytes whole, at any name but a save's temporary one.
+bool InTheFolder(const TempFolder& root, const std::string& bytes) {
+  for (const auto& entry : std::filesystem::directory_iterator(root.File("Nimbrel/Kelvarin_OskamereWQ")))
+    if (entry.is_regular_file() && !platform::IsReplaceTemporaryName(entry.path().filename().string(), nullptr) &&
+        ReadFileText(entry.path().string()) == bytes)
+      return true;
+  return false;
 }
 
 struct ReplacedCase {
@@ -174,8 +188,9 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     return RunChild(root, "replaced", operation, occurrence, mode, theirs);
   };
   // What the folder holds once the save stopped, and what a start then finds; counts the
-  // points where a record was lost and where a player was listed on another's record.
-  int lost = 0, wrong = 0, unsaved = 0;
+  // points where a record was lost, where a player was listed on another's record, and
+  // where the player's record was on disk but the start did not find it.
+  int lost = 0, wrong = 0, unsaved = 0, hidden = 0;
   auto check = [&](const TempFolder& root) {
     bool anyLost = false, anyWrong = false;
     const std::string folder = root.File("Nimbrel/Kelvarin_OskamereWQ/");
@@ -186,26 +201,32 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
       EXPECT_TRUE(kept) << file.first << " lost";
       anyLost = anyLost || !kept;
     }
+    const bool onDisk = InTheFolder(root, fresh);
     const auto players = StartOn(root);
     EXPECT_TRUE(Leftovers(root).empty());
     // Listed with no slot, the player would greet a new game and "-load" find nothing.
     const auto listed = players.find(u"A");
-    const bool noSlot = listed != players.end() && listed->second == "<none>";
+    const bool noSlot = listed != players.end() && listed->second.bytes == "<none>";
     EXPECT_FALSE(noSlot) << "the player listed with no slot";
     unsaved += noSlot ? 1 : 0;
     bool found = false;
     for (const auto& player : players) {
-      const bool ours = player.second == fresh;
-      EXPECT_TRUE(!ours || player.first == u"A") << "the player's record under another's name";
-      anyWrong = anyWrong || (ours && player.first != u"A");
+      const bool ours = player.second.bytes == fresh;
+      // Before its index names it, a record is listed by its file's name.
+      const std::string stem = player.second.slot.substr(0, player.second.slot.size() - 5);
+      const bool named = player.first == u"A" || player.first == std::u16string(stem.begin(), stem.end());
+      EXPECT_TRUE(!ours || named) << "the player's record under another's name";
+      anyWrong = anyWrong || (ours && !named);
       found = found || ours;
-      if (ours || player.second == "<none>") continue;
+      if (ours || player.second.bytes == "<none>") continue;
       bool theirs = false;
       for (const auto& file : c.files)
-        theirs = theirs || (file.first != "profile_desc.info" && file.second == player.second);
-      EXPECT_TRUE(theirs) << "a player listed on a record not its own: " << player.second.substr(0, 20);
+        theirs = theirs || (file.first != "profile_desc.info" && file.second == player.second.bytes);
+      EXPECT_TRUE(theirs) << "a player listed on a record not its own: " << player.second.bytes.substr(0, 20);
       anyWrong = anyWrong || !theirs;
     }
+    EXPECT_TRUE(found || !onDisk) << "the player's record is on disk, but the start does not find it";
+    hidden += onDisk && !found ? 1 : 0;
     lost += anyLost ? 1 : 0;
     wrong += anyWrong ? 1 : 0;
     return found;
@@ -215,8 +236,8 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     ASSERT_EQ(run(whole, "none", 0, "fail"), 0);
     EXPECT_TRUE(check(whole)) << "the start finds the player saved";
   }
-  const bool wholeSound = lost == 0 && wrong == 0 && unsaved == 0;
-  lost = wrong = unsaved = 0;
+  const bool wholeSound = lost == 0 && wrong == 0 && unsaved == 0 && hidden == 0;
+  lost = wrong = unsaved = hidden = 0;
   int points = 0, found = 0;
   for (FileOperation step : {FileOperation::kOpenWrite, FileOperation::kWrite, FileOperation::kSync,
                              FileOperation::kClose, FileOperation::kRename}) {
@@ -232,9 +253,9 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     }
   }
   EXPECT_GE(points, 2);
-  std::printf("%s: the whole save %s; %d kill points: the player found after %d, listed with no slot after %d, a "
-              "record lost after %d, a player on another's record after %d\n",
-              c.name, wholeSound ? "sound" : "NOT sound", points, found, unsaved, lost, wrong);
+  std::printf("%s: the whole save %s; %d kill points: the player found after %d, its record on disk but not found "
+              "after %d, listed with no slot after %d, a record lost after %d, a player on another's record after %d\n",
+              c.name, wholeSound ? "sound" : "NOT sound", points, found, hidden, unsaved, lost, wrong);
 }
 
 const std::string kBob = "Bob's record";
