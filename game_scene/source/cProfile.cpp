@@ -17,7 +17,11 @@ std::string cProfile::GetSlotPath() const {
   return slot.empty() ? std::string() : manager->GetFolder() + slot;
 }
 
-bool cProfile::Save() {
+bool cProfile::Save() { return SaveRecord(false); }
+
+bool cProfile::SaveAtClose() { return SaveRecord(true); }
+
+bool cProfile::SaveRecord(bool closing) {
   mWasReset = false;
   std::string path = GetSlotPath();
   if (mSlotProtected) {
@@ -39,7 +43,7 @@ bool cProfile::Save() {
   record.SetSize(record.GetPosition());
   // Worked out from the folder as it is now: it may have been replaced meanwhile.
   cProfileManager::cSavePlan plan;
-  if (!manager->PlanSave(*this, plan)) return false;
+  if (!manager->PlanSave(*this, closing, plan)) return false;
   // The slot before the index: a kill between the two leaves the index as it was and the
   // record on a name no other file had.
   path = manager->GetFolder() + plan.slot;

@@ -454,10 +454,11 @@ TEST_F(Profiles, RenameKeepsTheSlotAndRefusesTakenNames) {
   EXPECT_EQ(CurrentName(), u" Bee");
 }
 
-// The player's folder replaced under the running game before its next save: that save
-// leaves an index by which the next start finds the player and continues its game, writes
-// over no file it did not write, and leaves every record of the folder where a start
-// finds it: listed still, or set aside as ".bak" where the start would set it aside.
+// The player's folder replaced under the running game before the save at its close: that
+// save leaves an index by which the next start finds the player and continues its game,
+// writes over no file it did not write, and leaves every record of the folder listed, as
+// a start would list it. This run's other players stay listed where their slot holds no
+// file.
 TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
   using Files = std::vector<std::pair<std::string, std::string>>;
   using Entries = std::map<std::u16string, std::string>;
@@ -477,21 +478,21 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
       // Without an index of its own the folder is this run's: its players stay known.
       {"deleted", {}, {{u"Ann", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
       // A slot name taken by a file this run did not write gives a free name; the record
-      // there is listed by the next start.
+      // there, which this run's index names, stays listed under another name.
       {"the player's slot replaced", {{"profile_desc.info", kRunsIndex}, {"slot0.slot", SlotBytes(5)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", false},
-      // Slots of no index are set aside as a start sets them aside; none is written over.
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"Tester (2)", "slot0.slot"}}, "slot2.slot", false},
+      // Records of no index are listed as a start lists them; none is written over.
       {"its index deleted", {{"slot0.slot", SlotBytes(5)}, {"slot1.slot", SlotBytes(6)}},
-       {{u"Ann", "slot2.slot"}, {u"Tester", "slot3.slot"}}, "slot3.slot", false},
-      // The players of an index of its own and this one; the others this run knew are not
-      // in this folder.
+       {{u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}, {u"slot1", "slot1.slot"}}, "slot2.slot", false},
+      // The players of an index of its own and this one's.
       {"another's, the player's slot free",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot1.slot", SlotBytes(1)}},
        {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
       {"another's, the player's slot taken",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}})},
         {"slot0.slot", SlotBytes(1)}, {"slot2.slot", SlotBytes(2)}},
-       {{u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}, {u"Tester", "slot1.slot"}}, "slot1.slot", false},
+       {{u"Ann", "slot1.slot"}, {u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}, {u"Tester", "slot3.slot"}},
+       "slot3.slot", false},
       {"another's, a file nobody lists on the player's slot",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot0.slot", SlotBytes(7)}},
        {{u"Bob", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", false},
@@ -499,7 +500,8 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
       {"another's, the player on a slot of its own",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Tester", "slot3.slot"}})},
         {"slot0.slot", SlotBytes(1)}, {"slot3.slot", SlotBytes(3)}},
-       {{u"Bob", "slot0.slot"}, {u"Tester", "slot1.slot"}, {u"Tester (2)", "slot3.slot"}}, "slot1.slot", false},
+       {{u"Ann", "slot1.slot"}, {u"Bob", "slot0.slot"}, {u"Tester", "slot2.slot"}, {u"Tester (2)", "slot3.slot"}},
+       "slot2.slot", false},
       {"another's naming the player on its slot, another record there",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}})},
         {"slot0.slot", SlotBytes(4)}, {"slot1.slot", SlotBytes(1)}},
@@ -509,16 +511,16 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}})},
         {"slot0.slot", SlotBytes(0)}, {"slot1.slot", SlotBytes(1)}},
        {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
-      // An index that cannot be used goes aside with its slots, as at a start.
+      // An index that cannot be used goes aside, its records listed as at a start.
       {"another's, one byte changed", {{"profile_desc.info", damaged}, {"slot0.slot", SlotBytes(1)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", true},
       {"another's, of another version",
        {{"profile_desc.info", IndexFile(2, u"Bob", {{u"Bob", "slot0.slot"}})}, {"slot0.slot", SlotBytes(1)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", true},
       {"another's, cut short",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}}).substr(0, 20)},
         {"slot0.slot", SlotBytes(1)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -535,7 +537,7 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
       WriteFileText(File(file.first), file.second == kRunsIndex ? runsIndex : file.second);
     ASSERT_NE(Current(), nullptr);
     Current()->score = 9;
-    EXPECT_TRUE(Current()->Save());
+    EXPECT_TRUE(Current()->SaveAtClose());
     EXPECT_EQ(ReadFileText(File(c.slot)), SlotBytes(9));
     // Every file the folder held keeps its bytes, at its name or set aside beside it.
     for (const auto& file : c.folder) {
@@ -627,6 +629,93 @@ TEST_F(Profiles, ASaveAfterARenameKeepsTheSlot) {
   EXPECT_EQ(Current()->score, 9);
 }
 
+// Another copy of the game on the same folder saves the same player between this run's
+// saves. The first save that finds its record written over keeps the player's name for
+// this run's record on a free slot and lists the other's as "Name (2)"; from then on each
+// copy finds its own record where it stands, under the entry the folder gives it, and
+// stays there: one entry and one slot file each, never one more per save. The index's
+// current player is the one of the copy that closed last, so each copy's next start goes
+// on with its own record.
+TEST_F(Profiles, TwoCopiesSavingInTurnLeaveOneExtraEntry) {
+  using Entries = std::map<std::u16string, std::string>;
+  auto current = [this]() {
+    const std::string index = ReadFileText(File("profile_desc.info"));
+    std::uint32_t units = 0;
+    std::memcpy(&units, index.data() + 12, 4);
+    std::u16string name(units, u'\0');
+    std::memcpy(name.data(), index.data() + 16, units * 2);
+    return name;
+  };
+  LogCapture log;
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Mopwind"));
+  Current()->score = 1;
+  ASSERT_TRUE(Current()->Save());
+  // The other copy's first save: its record of the player over this run's.
+  WriteFileText(File("slot0.slot"), SlotBytes(100));
+  Current()->score = 2;
+  ASSERT_TRUE(Current()->Save());
+  const Entries both{{u"Mopwind", "slot1.slot"}, {u"Mopwind (2)", "slot0.slot"}};
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), both);
+  EXPECT_EQ(ReadFileText(File("slot1.slot")), SlotBytes(2));
+  EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(100));
+  EXPECT_NE(log.Text().find("another copy of the game wrote this player's record meanwhile"), std::string::npos)
+      << log.Text();
+  for (std::int32_t round = 3; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    // The other copy saves in turn under the entry it was given, naming itself current
+    // when it closes.
+    WriteFileText(File("slot0.slot"), SlotBytes(100 + round));
+    const bool closed = round % 2 == 1;
+    if (closed)
+      WriteFileText(File("profile_desc.info"),
+                    IndexFile(1, u"Mopwind (2)", {{u"Mopwind", "slot1.slot"}, {u"Mopwind (2)", "slot0.slot"}}));
+    Current()->score = round;
+    ASSERT_TRUE(Current()->Save());
+    EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), both);
+    EXPECT_EQ(CurrentName(), u"Mopwind");
+    EXPECT_EQ(ReadFileText(File("slot1.slot")), SlotBytes(round)) << "this run's record stays on its slot";
+    EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(100 + round)) << "the other's is never written over";
+    EXPECT_FALSE(FileExists(File("slot2.slot")));
+    if (closed) EXPECT_EQ(current(), u"Mopwind (2)") << "a save before the close keeps the other copy's choice";
+  }
+  ASSERT_TRUE(Current()->SaveAtClose());
+  EXPECT_EQ(current(), u"Mopwind");
+  // Renamed in the other copy, this run's record stays under the name given there.
+  WriteFileText(File("profile_desc.info"),
+                IndexFile(1, u"Mopwind (2)", {{u"Renamed there", "slot1.slot"}, {u"Mopwind (2)", "slot0.slot"}}));
+  Current()->score = 12;
+  ASSERT_TRUE(Current()->SaveAtClose());
+  EXPECT_EQ(CurrentName(), u"Renamed there");
+  manager = Start();
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()),
+            (Entries{{u"Mopwind (2)", "slot0.slot"}, {u"Renamed there", "slot1.slot"}}));
+  EXPECT_EQ(CurrentName(), u"Renamed there");
+  EXPECT_EQ(Current()->score, 12) << "the start goes on with the game closed last";
+}
+
+// Another copy writes the folder's index while this run's slot is being written: the
+// index this save then writes keeps what the other wrote.
+TEST_F(Profiles, AnIndexWrittenWhileTheSlotIsWrittenIsPlannedAgain) {
+  using Entries = std::map<std::u16string, std::string>;
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Tester"));
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"Bob", {{u"Bob", "slot5.slot"}}));
+  Current()->score = 3;
+  // The steps of a save, the other copy's index between them.
+  cProfileManager::cSavePlan plan;
+  ASSERT_TRUE(manager->PlanSave(*Current(), false, plan));
+  ASSERT_TRUE(plan.writeIndex);
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"Bob", {{u"Bob", "slot5.slot"}, {u"Zoe", "slot6.slot"}}));
+  WriteFileText(File(plan.slot), SlotBytes(3));
+  manager->NoteSlotBytes(plan.slot, SlotBytes(3));
+  manager->FinishSave(plan);
+  const Entries expected{{u"Bob", "slot5.slot"}, {u"Tester", "slot0.slot"}, {u"Zoe", "slot6.slot"}};
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), expected);
+  manager = Start();
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), expected);
+}
+
 // Deleting a player removes only a record this run read or wrote: a file put at its slot
 // name meanwhile (the folder replaced while the game runs, another copy's save) stays on
 // disk, only the entry goes, and the log says why.
@@ -670,6 +759,56 @@ TEST_F(Profiles, DeletingAPlayerRemovesOnlyARecordThisRunReadOrWrote) {
           << log.Text();
     }
     Drop();
+  }
+}
+
+// A damaged index met by a save or by the index's own write is handled in one way: kept as
+// ".bak" with one line, or, when it cannot be moved, left and never written over, also
+// with one line; either way the next start finds the player's record.
+TEST_F(Profiles, ADamagedIndexMetMidRunIsKeptAsideOrLeftAsAtAStart) {
+  const struct {
+    const char* what;
+    bool save;        // the player's save meets it, else the index written alone
+    bool renameFails;
+  } cases[] = {
+      {"a save", true, false},
+      {"a save, the rename refused", true, true},
+      {"the index alone", false, false},
+      {"the index alone, the rename refused", false, true},
+  };
+  const std::string damaged = [] {
+    std::string index = IndexFile(1, u"Bob", {{u"Bob", "slot3.slot"}});
+    index[12] ^= 1;
+    return index;
+  }();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyFolder();
+    LogCapture log;
+    cProfileManager* manager = Start();
+    ASSERT_TRUE(manager->Create(u"Tester"));
+    Current()->score = 4;
+    ASSERT_TRUE(Current()->Save());
+    WriteFileText(File("profile_desc.info"), damaged);
+    {
+      FileFaultScope refused;
+      if (c.renameFails) refused.Add(FileOperation::kRename, "profile_desc.info", 0, FileError::kNotPermitted);
+      Current()->score = 5;
+      if (c.save)
+        Current()->Save();
+      else
+        manager->SaveDescription();
+      EXPECT_EQ(manager->IsIndexProtected(), c.renameFails);
+      const std::string text = log.Text();
+      EXPECT_EQ(CountOf(text, "cannot be used; it is kept as \".bak\""), c.renameFails ? 0 : 1) << text;
+      EXPECT_EQ(CountOf(text, "could not be moved aside; it is not saved over"), c.renameFails ? 1 : 0) << text;
+      EXPECT_EQ(ReadFileText(File(c.renameFails ? "profile_desc.info" : "profile_desc.info.bak")), damaged);
+      Drop();
+    }
+    manager = Start();
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->score, c.save ? 5 : 4);
+    EXPECT_EQ(manager->GetSlotFileName(CurrentName()), "slot0.slot");
   }
 }
 

@@ -4,11 +4,14 @@
 // temporary file behind. The saves run in a child process (tests/children/save_child).
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -256,6 +259,95 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
   std::printf("%s: the whole save %s; %d kill points: the player found after %d, its record on disk but not found "
               "after %d, listed with no slot after %d, a record lost after %d, a player on another's record after %d\n",
               c.name, wholeSound ? "sound" : "NOT sound", points, found, hidden, unsaved, lost, wrong);
+}
+
+// Two copies of the game on one folder (two logins, two machines sharing a home), each
+// closed in turn and started again while the other runs: each close saves the player
+// "Mopwind" over a view of the folder older than the other's last save. However many
+// closes, the folder lists the player and the other copy's record, one slot file each;
+// the player's name holds the game closed last.
+class RunningCopy {
+ public:
+  RunningCopy(const TempFolder& root, const std::string& mark) {
+    // Closed on exec: no other copy holds this one's input open.
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    std::string program = VELMORA_BUILD_DIR "/tests/save_child";
+    std::vector<std::string> words = {program, root.Path(), "copy", "none", "0", "fail", mark};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) mPid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    mToChild = in[1];
+    mFromChild = out[0];
+  }
+  ~RunningCopy() {
+    if (mToChild >= 0) close(mToChild);  // a copy never told to close ends unsaved at the end of its input
+    if (mPid > 0) waitpid(mPid, nullptr, 0);
+    if (mFromChild >= 0) close(mFromChild);
+  }
+  RunningCopy(const RunningCopy&) = delete;
+  RunningCopy& operator=(const RunningCopy&) = delete;
+
+  // Its start is done: it has read the folder.
+  bool Started() {
+    std::string line;
+    char c = 0;
+    while (mFromChild >= 0 && read(mFromChild, &c, 1) == 1 && c != '\n') line += c;
+    return line == "ready";
+  }
+  // Saves its record and ends; its exit status.
+  int Close() {
+    if (write(mToChild, "\n", 1) != 1) return -1;
+    close(mToChild);
+    mToChild = -1;
+    int status = 0;
+    if (waitpid(mPid, &status, 0) != mPid) return -1;
+    mPid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  pid_t mPid = -1;
+  int mToChild = -1;
+  int mFromChild = -1;
+};
+
+TEST(TwoCopies, ClosingInTurnLeavesThePlayerAndOneRecordOfTheOther) {
+  TempFolder root;
+  std::vector<std::unique_ptr<RunningCopy>> copies(2);
+  for (int i = 0; i < 2; ++i) {
+    copies[i] = std::make_unique<RunningCopy>(root, "close " + std::to_string(i));
+    ASSERT_TRUE(copies[i]->Started());
+  }
+  const int closes = 12;
+  for (int close = 0; close < closes; ++close) {
+    SCOPED_TRACE("close " + std::to_string(close));
+    std::unique_ptr<RunningCopy>& copy = copies[close % 2];
+    ASSERT_EQ(copy->Close(), 0);
+    copy = std::make_unique<RunningCopy>(root, "close " + std::to_string(close + 2));
+    ASSERT_TRUE(copy->Started());
+  }
+  copies.clear();
+  const auto players = StartOn(root);
+  ASSERT_EQ(players.size(), 2u);
+  int slots = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root.File("Nimbrel/Kelvarin_OskamereWQ")))
+    slots += cProfileManager::IsSlotFileName(entry.path().filename().string()) ? 1 : 0;
+  EXPECT_EQ(slots, 2);
+  ASSERT_EQ(players.count(u"Mopwind"), 1u);
+  ASSERT_EQ(players.count(u"Mopwind (2)"), 1u);
+  EXPECT_EQ(players.at(u"Mopwind").bytes.rfind("close " + std::to_string(closes - 1) + " ", 0), 0u)
+      << players.at(u"Mopwind").bytes;
+  EXPECT_EQ(players.at(u"Mopwind (2)").bytes.rfind("close " + std::to_string(closes - 2) + " ", 0), 0u)
+      << players.at(u"Mopwind (2)").bytes;
 }
 
 const std::string kBob = "Bob's record";
