@@ -61,7 +61,8 @@ bool IsNoSaveProfileName(const std::u16string& name) { return name == kNoSavePro
 
 void SaveGameProfileAtExit() {
   cGameProfile* record = cGameProfile::Current();
-  if (record && !IsNoSaveProfileName(record->GetName())) record->Save();
+  // The next start goes on with this record, also where another copy saved its own meanwhile.
+  if (record && !IsNoSaveProfileName(record->GetName())) record->SaveAtClose();
 }
 
 // --- Bonus games ------------------------------------------------------------------------

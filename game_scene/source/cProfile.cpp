@@ -17,7 +17,11 @@ std::string cProfile::GetSlotPath() const {
   return slot.empty() ? std::string() : manager->GetFolder() + slot;
 }
 
-bool cProfile::Save() {
+bool cProfile::Save() { return SaveRecord(false); }
+
+bool cProfile::SaveAtClose() { return SaveRecord(true); }
+
+bool cProfile::SaveRecord(bool closing) {
   mWasReset = false;
   std::string path = GetSlotPath();
   if (mSlotProtected) {
@@ -39,7 +43,7 @@ bool cProfile::Save() {
   record.SetSize(record.GetPosition());
   // Worked out from the folder as it is now: it may have been replaced meanwhile.
   cProfileManager::cSavePlan plan;
-  if (!manager->PlanSave(*this, plan)) return false;
+  if (!manager->PlanSave(*this, closing, plan)) return false;
   // The slot before the index: a kill between the two leaves the index as it was and the
   // record on a name no other file had.
   path = manager->GetFolder() + plan.slot;
@@ -56,13 +60,17 @@ void cProfile::Load() {
   cCheckedMemoryStream record;
   const std::string path = GetSlotPath();
   switch (LoadFileChecked(path, &mLock, record)) {
-    case cFileLoad::kLoaded:
+    case cFileLoad::kLoaded: {
       mFileRead = true;
-      cProfileManager::Instance()->NoteSlotBytes(
-          cProfileManager::Instance()->GetSlotFileName(mName),
-          std::string(reinterpret_cast<const char*>(record.GetBuffer()), record.Size()));
+      // Only bytes read as a record are this run's: a damaged one is never removed.
+      cProfileManager* manager = cProfileManager::Instance();
+      const std::string slot = manager->GetSlotFileName(mName);
+      const std::string bytes(reinterpret_cast<const char*>(record.GetBuffer()), record.Size());
+      manager->ForgetSlotBytes(slot);
       mReadOk = Read(record);
+      if (mReadOk) manager->NoteSlotBytes(slot, bytes);
       break;
+    }
     case cFileLoad::kUnreadable:
       mSlotProtected = true;
       mProtectedError = platform::GetLastError();
@@ -92,7 +100,6 @@ bool cProfile::LoadOrReset() {
     Reset();
     // The damaged bytes go aside before anything is written.
     if (MoveFileAside(path, ".bad")) {
-      cProfileManager::Instance()->ForgetSlotBytes(cProfileManager::Instance()->GetSlotFileName(mName));
       LOG(kLogError, "The profile file '%s' is damaged; kept as \".bad\", the game starts anew\n",
           PathForEntry(path).c_str());
       Save();

@@ -40,6 +40,9 @@ class cProfile {
   // player then takes a free slot name); false, logged, when it could not be written, when
   // the slot is protected or when the folder's index cannot be read.
   bool Save();
+  // The save as the game closes: the next start goes on with this record (another copy of
+  // the game on the same folder may have saved its own meanwhile).
+  bool SaveAtClose();
   // May throw; a slot that exists but cannot be read protects the slot and marks the
   // profile unreadable.
   void Load();
@@ -62,6 +65,8 @@ class cProfile {
   void ClearUnreadableUntold() { mUnreadableUntold = false; }
 
  private:
+  bool SaveRecord(bool closing);
+
   cCriticalSection mLock;  // held while the slot file is read or written
   bool mWasReset = false;
   bool mReadOk = false;

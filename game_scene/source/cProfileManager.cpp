@@ -1,7 +1,11 @@
 #include "game_scene/source/cProfileManager.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "basic/source/cCheckedMemoryStream.h"
 #include "basic/source/cFileStream.h"
 #include "basic/source/cMemoryStream.h"
 #include "basic/source/win32/Folders.h"
@@ -113,7 +117,6 @@ cProfileManager::cIndexFile cProfileManager::ReadIndexFile(cMemoryStream& conten
 }
 
 void cProfileManager::LoadDescription() {
-  mCorrupted = false;
   cMemoryStream content;
   ProfileMap profiles;
   std::u16string current;
@@ -127,45 +130,105 @@ void cProfileManager::LoadDescription() {
     mProfiles.clear();
     mStoredCurrent.clear();
     mUnreadableUntold = true;
+    mCorrupted = false;
     return;
   }
-  if (state != cIndexFile::kRead) {
-    // The player's files stay on disk beside the fresh index; only a missing index with
-    // nothing to set aside is an ordinary first start.
-    const bool present = state == cIndexFile::kDamaged;
-    const bool setAside = present || HasFiles(GetFolder() + "*.slot");
-    mProfiles.clear();
-    mStoredCurrent.clear();
-    if (setAside) SetAsideOldFiles(present);
-    SaveDescription();
-    mCorrupted = setAside;
-    return;
+  bool corrupted = false;
+  if (state == cIndexFile::kRead) {
+    mIndexOnDisk = BytesOf(content);
+    if (mListener) mListener->ReadData(content);
+  } else {
+    profiles.clear();
+    current.clear();
+    if (state == cIndexFile::kDamaged) {
+      corrupted = true;
+      SetIndexAside();
+    }
   }
-  mIndexOnDisk = BytesOf(content);
+  // A record no index names (a save ended before its index was written, the index lost)
+  // stays a player's; only a damaged one goes aside.
+  std::vector<std::string> damaged;
+  const bool listed = ListUnnamedSlots(profiles, {}, {}, damaged);
+  for (const std::string& slot : damaged) SetSlotAside(slot);
+  corrupted = corrupted || !damaged.empty();
   mProfiles = std::move(profiles);
-  if (mListener) mListener->ReadData(content);
+  if (current.empty() && !mProfiles.empty()) current = mProfiles.begin()->first;
   mStoredCurrent = current;
   Select(mStoredCurrent);
+  // Selecting writes the index; without a player it is written here when the folder changed.
+  if (!mCurrent && (state != cIndexFile::kRead || listed)) SaveDescription();
+  // The save of the index clears the flag; what this start found stays to be reported.
+  mCorrupted = corrupted;
 }
 
-void cProfileManager::SetAsideOldFiles(bool indexToo) {
-  LOG(kLogError, "The profile index could not be used; the old files are kept as \".bak\"\n");
-  // Renames only: they need no free space and never lose a byte.
-  if (indexToo && !MoveFileAside(GetFolder() + kIndexName, ".bak")) {
-    mIndexProtected = true;
-    mProtectedError = platform::GetLastError();
-    LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over%s\n",
-        ErrorReason(mProtectedError).c_str());
+bool cProfileManager::SetIndexAside() {
+  const std::string path = GetFolder() + kIndexName;
+  // A rename: it needs no free space and never loses a byte.
+  if (MoveFileAside(path, ".bak")) {
+    LOG(kLogError, "The profile index '%s' cannot be used; it is kept as \".bak\" and written anew\n",
+        PathForEntry(path).c_str());
+    return true;
   }
-  std::vector<cPath> slots;
-  EnumerateFiles(nullptr, &slots, GetFolder() + "*.slot", false);
-  // A slot that could not be moved stays where it is, unused: new players skip its number.
-  for (const cPath& slot : slots) MoveFileAside(GetFolder() + slot.GetPath(), ".bak");
+  // Left in place the next start sets it aside; this run writes no index over it.
+  mIndexProtected = true;
+  mProtectedError = platform::GetLastError();
+  LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over%s\n",
+      ErrorReason(mProtectedError).c_str());
+  return false;
 }
 
-void cProfileManager::WriteIndex(cStream& stream, const ProfileMap& profiles) {
+void cProfileManager::SetSlotAside(const std::string& slot) {
+  if (MoveFileAside(GetFolder() + slot, ".bak"))
+    LOG(kLogError, "The slot file '%s' of no profile index is damaged; it is kept as \".bak\"\n", slot.c_str());
+  else
+    LOG(kLogError, "The slot file '%s' of no profile index is damaged and could not be moved aside\n", slot.c_str());
+}
+
+bool cProfileManager::IsWholeRecord(cCheckedMemoryStream& bytes) const {
+  std::unique_ptr<cProfile> probe(mFactory ? mFactory() : nullptr);
+  if (!probe) return true;  // nothing to judge it by: it stays listed
+  try {
+    return probe->Read(bytes);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool cProfileManager::ListUnnamedSlots(ProfileMap& profiles, const std::vector<std::string>& held,
+                                       const Names& joining, std::vector<std::string>& damaged) {
+  bool listed = false;
+  std::vector<cPath> files;
+  EnumerateFiles(nullptr, &files, GetFolder() + "*.slot", false);
+  for (const cPath& file : files) {
+    const std::string slot = file.GetPath();
+    if (!IsSlotFileName(slot) || std::find(held.begin(), held.end(), slot) != held.end()) continue;
+    if (std::any_of(profiles.begin(), profiles.end(), [&](const auto& entry) { return entry.second == slot; }))
+      continue;
+    cCheckedMemoryStream bytes;
+    if (LoadFileChecked(GetFolder() + slot, nullptr, bytes) != cFileLoad::kLoaded) {
+      // Its number stays taken: no new player gets that name.
+      LOG(kLogError, "The slot file '%s' of no profile index cannot be read; it is left as it is\n", slot.c_str());
+      continue;
+    }
+    const std::string record = BytesOf(bytes);
+    if (!IsWholeRecord(bytes)) {
+      damaged.push_back(slot);
+      continue;
+    }
+    const std::string stem = slot.substr(0, slot.size() - std::strlen(".slot"));
+    const std::u16string name = FreeName(std::u16string(stem.begin(), stem.end()), profiles, joining);
+    LOG(kLogPlain, "The slot file '%s' holds a record no profile index names; it is listed as '%s'\n", slot.c_str(),
+        WideToUtf8String(name).c_str());
+    profiles.emplace(name, slot);
+    mSlotBytes[slot] = record;
+    listed = true;
+  }
+  return listed;
+}
+
+void cProfileManager::WriteIndex(cStream& stream, const ProfileMap& profiles, const std::u16string& current) {
   WriteValue(stream, mVersion);
-  WriteWideString(stream, mCurrent ? mCurrent->GetName() : std::u16string());
+  WriteWideString(stream, current);
   WriteValue(stream, static_cast<std::uint32_t>(profiles.size()));
   for (const auto& entry : profiles) {
     WriteWideString(stream, entry.first);
@@ -174,15 +237,21 @@ void cProfileManager::WriteIndex(cStream& stream, const ProfileMap& profiles) {
   if (mListener) mListener->WriteData(stream);
 }
 
-std::string cProfileManager::IndexFileBytes(const ProfileMap& profiles) {
+std::string cProfileManager::IndexFileBytes(const ProfileMap& profiles, const std::u16string& current) {
   cMemoryStream content;
-  WriteIndex(content, profiles);
+  WriteIndex(content, profiles, current);
   content.Seek(0, cStream::kBegin);
   std::uint64_t checksum = StreamChecksum(content);
   cMemoryStream file;
   WriteValue(file, checksum);
   file.CopyFrom(content, cStream::kAll);
   return BytesOf(file);
+}
+
+std::string cProfileManager::IndexBytesOnDisk() const {
+  cMemoryStream content;
+  return LoadFileChecked(GetFolder() + kIndexName, nullptr, content) == cFileLoad::kLoaded ? BytesOf(content)
+                                                                                          : std::string();
 }
 
 bool cProfileManager::SaveDescription() {
@@ -192,60 +261,41 @@ bool cProfileManager::SaveDescription() {
         ErrorReason(mProtectedError).c_str());
     return false;
   }
-  if (!AdoptIndexOnDisk()) return false;
-  const std::string bytes = IndexFileBytes(mProfiles);
-  cMemoryStream file;
-  file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  const std::string path = GetFolder() + kIndexName;
-  if (CreateDirectoryRecursive(GetFolder()) && SaveFileLocked(path, nullptr, file)) {
-    mIndexOnDisk = bytes;
-    return true;
-  }
-  LOG(kLogError, "Unable to save the profile index '%s': %s\n", PathForEntry(path).c_str(), LastErrorText().c_str());
-  return false;
+  // The folder's index may not be the one this run last read or wrote: it is never written
+  // over blind.
+  const bool listed = mCurrent && mProfiles.count(mCurrent->GetName()) != 0;
+  cSavePlan plan;
+  if (!PlanFolder(listed ? &mCurrent->GetName() : nullptr, cRecord::kNone, plan)) return false;
+  return CarryOut(plan);
 }
 
-bool cProfileManager::AdoptIndexOnDisk() {
-  cMemoryStream content;
-  ProfileMap disk;
-  std::u16string current;
-  const std::string path = GetFolder() + kIndexName;
-  switch (ReadIndexFile(content, disk, current)) {
-    case cIndexFile::kMissing:
-      return true;
-    case cIndexFile::kUnreadable: {
-      const std::uint32_t error = platform::GetLastError();
-      LOG(kLogError, "The profile index '%s' cannot be read; it is not written over%s\n", PathForEntry(path).c_str(),
-          ErrorReason(error).c_str());
-      return false;
-    }
-    case cIndexFile::kDamaged:
-      if (!MoveFileAside(path, ".bak")) {
-        const std::uint32_t error = platform::GetLastError();
-        LOG(kLogError, "The profile index '%s' cannot be used and could not be moved aside; it is not written "
-                       "over%s\n", PathForEntry(path).c_str(), ErrorReason(error).c_str());
-        return false;
-      }
-      LOG(kLogError, "The profile index '%s' cannot be used; it is kept as \".bak\" and written anew\n",
-          PathForEntry(path).c_str());
-      return true;
-    case cIndexFile::kRead:
-      break;
+void cProfileManager::TakeMap(const cSavePlan& plan) {
+  mProfiles = plan.profiles;
+  // The player stays under the entry the folder gives its record.
+  if (mCurrent && mCurrent->GetName() == plan.renamedFrom) {
+    mCurrent->SetName(plan.player);
+    UpdateCheat();
   }
-  if (BytesOf(content) == mIndexOnDisk) return true;
-  // Another's index (the folder replaced): every record it lists stays listed, under
-  // another name where this run has a player of that name.
-  for (const auto& entry : disk) {
-    bool listed = false;
-    for (const auto& own : mProfiles) listed = listed || own.second == entry.second;
-    if (listed) continue;
-    const std::u16string name = mProfiles.count(entry.first) ? FreeNameFor(entry.first, mProfiles) : entry.first;
-    LOG(kLogPlain, "The player's folder holds a profile index this game did not write; '%s' on '%s' stays listed%s%s\n",
-        WideToUtf8String(entry.first).c_str(), entry.second.c_str(), name == entry.first ? "" : " as ",
-        name == entry.first ? "" : WideToUtf8String(name).c_str());
-    mProfiles.emplace(name, entry.second);
+}
+
+bool cProfileManager::CarryOut(const cSavePlan& plan) {
+  TakeMap(plan);
+  if (plan.indexAside && !SetIndexAside()) return false;
+  bool written = true;
+  if (plan.writeIndex) {
+    const std::string bytes = IndexFileBytes(mProfiles, plan.current);
+    cMemoryStream file;
+    file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const std::string path = GetFolder() + kIndexName;
+    written = CreateDirectoryRecursive(GetFolder()) && SaveFileLocked(path, nullptr, file);
+    if (written)
+      mIndexOnDisk = bytes;
+    else
+      LOG(kLogError, "Unable to save the profile index '%s': %s\n", PathForEntry(path).c_str(),
+          LastErrorText().c_str());
   }
-  return true;
+  for (const std::string& slot : plan.setAside) SetSlotAside(slot);
+  return written;
 }
 
 // --- Saving one profile into whatever the folder holds -------------------------------------
@@ -268,22 +318,47 @@ cProfileManager::cSlotFile cProfileManager::SlotFileState(const std::string& slo
   return known != mSlotBytes.end() && known->second == BytesOf(bytes) ? cSlotFile::kOwn : cSlotFile::kForeign;
 }
 
-std::u16string cProfileManager::FreeNameFor(const std::u16string& name, const ProfileMap& profiles) {
+std::u16string cProfileManager::FreeName(const std::u16string& name, const ProfileMap& profiles,
+                                         const Names& reserved) {
+  auto taken = [&](const std::u16string& candidate) {
+    return profiles.count(candidate) != 0 || std::find(reserved.begin(), reserved.end(), candidate) != reserved.end();
+  };
+  if (!taken(name)) return name;
   for (unsigned number = 2;; ++number) {
     std::u16string candidate = name + u" (";
     for (char digit : std::to_string(number)) candidate += static_cast<char16_t>(digit);
     candidate += u")";
-    if (profiles.count(candidate) == 0) return candidate;
+    if (!taken(candidate)) return candidate;
   }
 }
 
-bool cProfileManager::PlanSave(const cProfile& profile, cSavePlan& plan) {
-  const std::u16string& name = profile.GetName();
-  auto own = mProfiles.find(name);
-  if (own == mProfiles.end()) {
-    LOG(kLogError, "Unable to save the profile to '': it has no slot file\n");
-    return false;
+void cProfileManager::JoinPlayer(ProfileMap& profiles, const std::u16string& name, const std::string& slot,
+                                 const Names& joining) {
+  for (auto entry = profiles.begin(); entry != profiles.end();)
+    entry = entry->first != name && entry->second == slot ? profiles.erase(entry) : std::next(entry);
+  auto namesake = profiles.find(name);
+  if (namesake != profiles.end() && namesake->second != slot) {
+    const std::string theirs = namesake->second;
+    profiles.erase(namesake);
+    const std::u16string kept = FreeName(name, profiles, joining);
+    LOG(kLogPlain, "The record of '%s' on '%s' is not this game's: another copy of the game wrote this player's "
+                   "record meanwhile, or the folder is another's; it stays listed as '%s'\n",
+        WideToUtf8String(name).c_str(), theirs.c_str(), WideToUtf8String(kept).c_str());
+    profiles.emplace(kept, theirs);
   }
+  profiles[name] = slot;
+}
+
+std::string cProfileManager::MoveToFreeSlot(ProfileMap& profiles, const std::u16string& name,
+                                            const Names& joining) const {
+  const std::string slot = FreeSlotFileName(profiles);
+  LOG(kLogPlain, "The slot file '%s' holds a record this game did not write; '%s' goes to '%s'\n",
+      mProfiles.at(name).c_str(), WideToUtf8String(name).c_str(), slot.c_str());
+  JoinPlayer(profiles, name, slot, joining);
+  return slot;
+}
+
+bool cProfileManager::PlanFolder(const std::u16string* player, cRecord record, cSavePlan& plan) {
   cMemoryStream content;
   ProfileMap disk;
   std::u16string current;
@@ -291,90 +366,103 @@ bool cProfileManager::PlanSave(const cProfile& profile, cSavePlan& plan) {
   if (state == cIndexFile::kUnreadable) {
     // Which slots it names is out of reach: any slot written now could be one of them.
     const std::uint32_t error = platform::GetLastError();
-    LOG(kLogError, "The profile is not saved: the profile index '%s' cannot be read%s\n",
+    LOG(kLogError, "The profile index '%s' cannot be read; nothing is saved over it or beside it%s\n",
         PathForEntry(GetFolder() + kIndexName).c_str(), ErrorReason(error).c_str());
     return false;
   }
-  // A slot name is usable when no other entry lists it and the file there, if any, is
-  // one this run read or wrote.
-  auto usable = [this](const ProfileMap& profiles, const std::u16string& player, const std::string& slot) {
-    for (const auto& entry : profiles)
-      if (entry.first != player && entry.second == slot) return false;
-    return SlotFileState(slot) != cSlotFile::kForeign;
-  };
-  if (state == cIndexFile::kRead && BytesOf(content) == mIndexOnDisk) {
-    // This run's index: only the slot may have been replaced.
+  const bool recordFollows = record != cRecord::kNone;
+  plan.indexRead = state == cIndexFile::kMissing ? std::string() : BytesOf(content);
+  plan.indexAside = state == cIndexFile::kDamaged;
+  if (player) plan.player = plan.renamedFrom = *player;
+  if (state == cIndexFile::kRead && plan.indexRead == mIndexOnDisk) {
+    // This run's index: only the player's slot may have been written by another meanwhile.
     plan.profiles = mProfiles;
-    plan.slot = own->second;
-    if (!usable(plan.profiles, name, plan.slot)) {
-      plan.slot = FreeSlotFileName(plan.profiles);
-      LOG(kLogPlain, "The slot file '%s' holds a record this game did not write; the player's game goes to '%s'\n",
-          own->second.c_str(), plan.slot.c_str());
-      plan.profiles[name] = plan.slot;
+    if (player) plan.slot = mProfiles.at(*player);
+    if (recordFollows && SlotFileState(plan.slot) == cSlotFile::kForeign) {
+      Names names;
+      for (const auto& entry : mProfiles) names.push_back(entry.first);
+      plan.slot = MoveToFreeSlot(plan.profiles, *player, names);
     }
-  } else if (state == cIndexFile::kRead) {
-    // Another's index: its players and their slots stay listed as they are; the players
-    // this run knew beside it are not in this folder.
-    plan.profiles = disk;
-    auto listed = plan.profiles.find(name);
-    const bool same = listed != plan.profiles.end() && listed->second == own->second &&
-                      SlotFileState(own->second) != cSlotFile::kForeign;
-    if (listed != plan.profiles.end() && !same) {
-      const std::u16string kept = FreeNameFor(name, plan.profiles);
-      const std::string keptSlot = listed->second;
-      plan.profiles.erase(listed);
-      plan.profiles.emplace(kept, keptSlot);
-      LOG(kLogPlain, "The player's folder lists another record named '%s' on '%s'; it stays listed as '%s'\n",
-          WideToUtf8String(name).c_str(), keptSlot.c_str(), WideToUtf8String(kept).c_str());
-    }
-    plan.slot = usable(plan.profiles, name, own->second) ? own->second : FreeSlotFileName(plan.profiles);
-    plan.profiles[name] = plan.slot;
-    LOG(kLogPlain, "The player's folder holds a profile index this game did not write; the player joins its players "
-                   "as '%s'\n", plan.slot.c_str());
   } else {
-    // No index, or one that cannot be used: as a start would, its slot files go aside
-    // (and a damaged index with them); this run's players stay listed, none on a file
-    // this run did not write.
-    plan.indexAside = state == cIndexFile::kDamaged;
-    if (plan.indexAside)
-      LOG(kLogError, "The profile index '%s' cannot be used; it is kept as \".bak\" and written anew\n",
-          PathForEntry(GetFolder() + kIndexName).c_str());
-    else
+    if (state == cIndexFile::kRead)
+      LOG(kLogPlain, "The player's folder holds a profile index this game did not write; its players stay listed\n");
+    else if (state == cIndexFile::kMissing && recordFollows)
       LOG(kLogPlain, "The player's folder has no profile index; it is written anew\n");
-    std::vector<cPath> files;
-    EnumerateFiles(nullptr, &files, GetFolder() + "*.slot", false);
-    for (const cPath& file : files)
-      if (IsSlotFileName(file.GetPath()) && SlotFileState(file.GetPath()) == cSlotFile::kForeign)
-        plan.setAside.push_back(file.GetPath());
-    plan.profiles = mProfiles;
-    for (auto& entry : plan.profiles) {
-      if (SlotFileState(entry.second) != cSlotFile::kForeign) continue;
-      // Free on disk too, so of the files set aside: a kill before they go lists none.
-      const std::string slot = FreeSlotFileName(plan.profiles);
-      LOG(kLogPlain, "The slot file '%s' holds a record this game did not write; '%s' goes to '%s'\n",
-          entry.second.c_str(), WideToUtf8String(entry.first).c_str(), slot.c_str());
-      entry.second = slot;
+    // Another's index, or none that can be used: the folder's records as a start lists them.
+    plan.profiles = state == cIndexFile::kRead ? disk : ProfileMap();
+    // This run's players join: each on its own record, under the entry the folder lists
+    // it by, or, with no file on its slot, there where the folder lists no one else; the
+    // named player elsewhere when it must. One whose slot holds another record is that
+    // record, as the folder lists it.
+    struct cJoin {
+      std::u16string name;  // this run's
+      std::u16string as;    // the folder's for the record
+      std::string slot;
+    };
+    std::vector<cJoin> joins;
+    std::vector<std::string> own;
+    Names names, moving;
+    for (const auto& entry : mProfiles) {
+      const cSlotFile file = SlotFileState(entry.second);
+      bool free = file == cSlotFile::kMissing;
+      std::u16string as = entry.first;
+      for (const auto& listed : plan.profiles) {
+        free = free && (listed.first == entry.first || listed.second != entry.second);
+        if (file == cSlotFile::kOwn && listed.second == entry.second && mProfiles.count(listed.first) == 0)
+          as = listed.first;
+      }
+      if (file == cSlotFile::kOwn) own.push_back(entry.second);
+      if (file == cSlotFile::kOwn || free) {
+        joins.push_back({entry.first, as, entry.second});
+        names.push_back(as);
+      } else if (player && entry.first == *player) {
+        moving.push_back(entry.first);
+        names.push_back(entry.first);
+      }
     }
-    plan.slot = plan.profiles[name];
+    ListUnnamedSlots(plan.profiles, own, names, plan.setAside);
+    for (const cJoin& join : joins) {
+      if (join.as != join.name) {
+        LOG(kLogPlain, "The player's folder lists this game's record of '%s' on '%s' as '%s'; it stays so\n",
+            WideToUtf8String(join.name).c_str(), join.slot.c_str(), WideToUtf8String(join.as).c_str());
+        if (player && join.name == *player) plan.player = join.as;
+      }
+      JoinPlayer(plan.profiles, join.as, join.slot, names);
+    }
+    for (const std::u16string& name : moving) MoveToFreeSlot(plan.profiles, name, names);
+    if (player) plan.slot = plan.profiles.at(plan.player);
   }
-  plan.writeIndex = plan.indexAside || IndexFileBytes(plan.profiles) != BytesOf(content);
+  // The index names as current the player of the copy that closed last: a save meanwhile
+  // keeps the record the folder's index chose, so each copy's next start goes on with its
+  // own record.
+  plan.current = player ? plan.player : std::u16string();
+  auto chosen = disk.find(current);
+  if (record == cRecord::kMidGame && chosen != disk.end())
+    for (const auto& entry : plan.profiles)
+      if (entry.second == chosen->second) plan.current = entry.first;
+  plan.writeIndex = !recordFollows || plan.indexAside || IndexFileBytes(plan.profiles, plan.current) != plan.indexRead;
   return true;
 }
 
+bool cProfileManager::PlanSave(const cProfile& profile, bool closing, cSavePlan& plan) {
+  if (mProfiles.count(profile.GetName()) == 0) {
+    LOG(kLogError, "Unable to save the profile to '': it has no slot file\n");
+    return false;
+  }
+  plan.atClose = closing;
+  return PlanFolder(&profile.GetName(), closing ? cRecord::kAtClose : cRecord::kMidGame, plan);
+}
+
 void cProfileManager::FinishSave(const cSavePlan& plan) {
-  mProfiles = plan.profiles;
-  if (plan.indexAside && !MoveFileAside(GetFolder() + kIndexName, ".bak")) {
-    // Left in place the next start sets it aside; this run writes no index over it.
-    mIndexProtected = true;
-    mProtectedError = platform::GetLastError();
-    LOG(kLogError, "The damaged profile index could not be moved aside; it is not saved over%s\n",
-        ErrorReason(mProtectedError).c_str());
+  if (plan.writeIndex && !plan.indexAside && IndexBytesOnDisk() != plan.indexRead) {
+    // Another copy wrote the index while the slot was written: planned again, the record
+    // just written is found as this run's.
+    TakeMap(plan);
+    cSavePlan again;
+    if (PlanFolder(&plan.player, plan.atClose ? cRecord::kAtClose : cRecord::kMidGame, again)) CarryOut(again);
     return;
   }
-  if (plan.writeIndex) SaveDescription();
-  for (const std::string& slot : plan.setAside)
-    if (!MoveFileAside(GetFolder() + slot, ".bak"))
-      LOG(kLogError, "The slot file '%s' of no profile index could not be moved aside\n", slot.c_str());
+  CarryOut(plan);
 }
 
 // --- Selection and the map ---------------------------------------------------------------
@@ -391,6 +479,12 @@ void cProfileManager::Select(const std::u16string& name) {
   if (!same && mProfiles.count(name) != 0) {
     if (mCurrent) {
       mCurrent->SaveAndNotify();
+      // The save took the folder as it is now: a player whose slot holds another record
+      // is listed as the folder lists that record, maybe no longer by this name.
+      if (mProfiles.count(name) == 0) {
+        UpdateCheat();
+        return;
+      }
       delete mCurrent;
       mCurrent = nullptr;
     }
@@ -438,10 +532,7 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
   const std::u16string name = profileName;
   auto found = mProfiles.find(name);
   if (found == mProfiles.end()) return false;
-  bool keepFile = false;
   if (mCurrent && mCurrent->GetName() == name) {
-    // Bytes that were neither read nor kept elsewhere stay on disk, the entry goes.
-    keepFile = mCurrent->IsSlotProtected();
     delete mCurrent;
     mCurrent = nullptr;
     auto next = std::next(found);
@@ -450,12 +541,22 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
     else if (found != mProfiles.begin())
       Select(std::prev(found)->first);
   }
-  // Select may have changed the map's nodes' neighbours, never this entry.
+  // Select's index may list it elsewhere, or, its slot holding another record now, not at all.
   found = mProfiles.find(name);
-  if (keepFile)
-    LOG(kLogError, "The slot file '%s' is kept: its bytes could not be read\n", found->second.c_str());
-  else
-    RemoveFile(GetFolder() + found->second);
+  if (found == mProfiles.end()) return true;
+  // Only a record this run read or wrote goes: another's (the folder replaced, another
+  // copy's save) or one that could not be read stays on disk, no longer listed.
+  switch (SlotFileState(found->second)) {
+    case cSlotFile::kOwn:
+      RemoveFile(GetFolder() + found->second);
+      break;
+    case cSlotFile::kForeign:
+      LOG(kLogError, "The slot file '%s' is kept: it holds bytes this game did not read or write\n",
+          found->second.c_str());
+      break;
+    case cSlotFile::kMissing:
+      break;
+  }
   ForgetSlotBytes(found->second);
   mProfiles.erase(found);
   return true;

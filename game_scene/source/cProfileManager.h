@@ -2,7 +2,10 @@
 // holds each, which one was current), the current profile object, and the developer
 // cheat-mode flag. Main thread only. Nothing a player saved is ever deleted because a
 // file was damaged: damaged files are moved aside (".bak") by a rename, never removed;
-// an index that exists but cannot be read is left as it is and never written over.
+// an index that exists but cannot be read is left as it is and never written over. A
+// whole slot file that no index names (a save ended before its index was written, an
+// index lost) is listed, never hidden. Only a file holding the bytes this run last read
+// or wrote is written over or removed: another copy of the game may share the folder.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 
 #include "basic/source/win32/cService.h"
 
+class cCheckedMemoryStream;
 class cMemoryStream;
 class cProfile;
 class cStream;
@@ -55,15 +59,22 @@ class cProfileManager : public cSingleton<cProfileManager> {
   // record written over.
   struct cSavePlan {
     std::string slot;             // the slot file the record goes to
+    std::u16string player;        // the entry the player is listed by afterwards
+    std::u16string renamedFrom;   // the player's name before
+    std::u16string current;       // the index's current name afterwards
+    bool atClose = false;         // the save as the game closes
+    std::string indexRead;        // the index's bytes as the plan found them; empty: none
     bool writeIndex = false;      // the index is written once the slot is
     bool indexAside = false;      // the folder's index cannot be used: kept as ".bak" first
     ProfileMap profiles;          // the players the index lists afterwards
-    std::vector<std::string> setAside;  // slot files of no index, kept as ".bak" last
+    std::vector<std::string> setAside;  // damaged slot files of no index, kept as ".bak" last
   };
   // False, logged, when the profile must not be saved now (its name is not listed, or the
-  // folder's index cannot be read).
-  bool PlanSave(const cProfile& profile, cSavePlan& plan);
-  // After the slot was written: the index and the files set aside.
+  // folder's index cannot be read). The save at the game's close makes its player the
+  // index's current one; one before it keeps the current one the folder's index names.
+  bool PlanSave(const cProfile& profile, bool closing, cSavePlan& plan);
+  // After the slot was written: the index and the files set aside. An index another copy
+  // of the game wrote meanwhile is planned anew, the record now found as this run's.
   void FinishSave(const cSavePlan& plan);
   // The bytes of a slot file as this run last read or wrote them: only such a file is
   // written over.
@@ -100,22 +111,54 @@ class cProfileManager : public cSingleton<cProfileManager> {
   cIndexFile ReadIndexFile(cMemoryStream& content, ProfileMap& profiles, std::u16string& current) const;
   // False when the content is damaged (a length or count past the end, a bad slot name).
   bool ReadIndex(cStream& stream, ProfileMap& profiles, std::u16string& current) const;
-  void WriteIndex(cStream& stream, const ProfileMap& profiles);
+  void WriteIndex(cStream& stream, const ProfileMap& profiles, const std::u16string& current);
   // The smallest slot file name free in the map and on disk.
   std::string FreeSlotFileName(const ProfileMap& profiles) const;
-  // Moves every slot file and the index aside: none of them is used again.
-  void SetAsideOldFiles(bool indexToo);
   enum class cSlotFile { kMissing, kOwn, kForeign };
   // kOwn: the file holds the bytes this run last read or wrote under that name.
   cSlotFile SlotFileState(const std::string& slot) const;
-  // The file's content as SaveDescription writes it, for the given map.
-  std::string IndexFileBytes(const ProfileMap& profiles);
-  // Before the index is written: one in the folder that this run did not write is never
-  // written over blind. A damaged one goes aside as ".bak", a readable one's players join
-  // the map; false, logged, when it cannot be read or moved aside.
-  bool AdoptIndexOnDisk();
-  // A name for the folder's own record of a player this run also has: free in the map.
-  static std::u16string FreeNameFor(const std::u16string& name, const ProfileMap& profiles);
+  // The file's content as SaveDescription writes it, for the given map and current name.
+  std::string IndexFileBytes(const ProfileMap& profiles, const std::u16string& current);
+  // The index's bytes on disk; empty when there are none to read.
+  std::string IndexBytesOnDisk() const;
+  // Whether the plan is for a record about to be written, and when.
+  enum class cRecord { kNone, kMidGame, kAtClose };
+  // What the index lists once the folder is taken as it is now: this run's index gives this
+  // run's players; another's, or none that can be used, gives the folder's records as a
+  // start lists them, with this run's own records wherever they stand (under the entry the
+  // folder lists each by), its players whose slot holds no file, and the named player.
+  // With a record the named player's record is about to be written: it goes to plan.slot,
+  // never over a file this run did not read or write. False, logged, when the index
+  // cannot be read.
+  bool PlanFolder(const std::u16string* player, cRecord record, cSavePlan& plan);
+  // The plan's map, and the current player's entry name, as this run's.
+  void TakeMap(const cSavePlan& plan);
+  // Takes the map, sets the damaged index aside, writes the index and sets aside the
+  // damaged slots the plan names; false when the index could not be written.
+  bool CarryOut(const cSavePlan& plan);
+  using Names = std::vector<std::u16string>;
+  // One of this run's players on the slot: an entry listing that slot under another name
+  // goes (the record is this player's), and another record of the name stays listed as
+  // "Name (2)", a name free of the players joining too.
+  static void JoinPlayer(ProfileMap& profiles, const std::u16string& name, const std::string& slot,
+                         const Names& joining);
+  // The player, whose slot holds a record this run did not read or write, on the first
+  // slot name free in the map and on disk; that name.
+  std::string MoveToFreeSlot(ProfileMap& profiles, const std::u16string& name, const Names& joining) const;
+  // The name, or the first "name (2)", "name (3)" ... that neither the map nor the
+  // reserved names hold.
+  static std::u16string FreeName(const std::u16string& name, const ProfileMap& profiles, const Names& reserved);
+  // Each slot file the map does not name (and not one of the held, this run's own): a
+  // whole record is listed under a name made from its file's name (free of the joining
+  // names) and counts as read by this run; a damaged one goes to the list to be set
+  // aside; one that cannot be read stays as it is. True when a record was listed.
+  bool ListUnnamedSlots(ProfileMap& profiles, const std::vector<std::string>& held, const Names& joining,
+                        std::vector<std::string>& damaged);
+  // Whether the factory's profile reads the bytes as a record.
+  bool IsWholeRecord(cCheckedMemoryStream& bytes) const;
+  // The damaged index kept as ".bak"; when that fails it is left and never written over.
+  bool SetIndexAside();
+  void SetSlotAside(const std::string& slot);
   void UpdateCheat();
 
   ProfileMap mProfiles;

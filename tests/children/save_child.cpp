@@ -1,16 +1,24 @@
 // One save of the profile, the profile index or the settings, with a fault of the file
 // system injected at one step, for the save fault tests.
-// save_child <data root> <slot|index|settings|replaced|settings-replaced> <operation number|none> <occurrence>
-//            <fail|kill|start> [the folder that replaces the player's, for "replaced" and "settings-replaced"]
+// save_child <data root> <slot|index|settings|replaced|settings-replaced|copy> <operation number|none>
+//            <occurrence> <fail|kill|start> [the folder that replaces the player's, for "replaced"
+//            and "settings-replaced"; the record's mark, for "copy"]
 //   fail:  the step fails; exit 0 saved, 1 failed, 2 saved although the step failed.
 //   kill:  the process ends at the step (exit status platform::kFaultExitStatus).
 //   start: no save, only a start on what the folder holds (which tidies up), exit 0.
 // The parent lays out the old files; "none" saves with no fault, giving the new files.
 // "replaced" saves the slot once the player's folder has been replaced by another,
 // "settings-replaced" the settings.
+// "copy" is one copy of the game beside another on the same folder: it starts (making the
+// player "Mopwind" when there is none), writes "ready" and a newline, and at a line on its
+// standard input saves a record of its own (the mark and its process id) as the game does
+// at its close and ends; at the end of its input it ends unsaved.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "basic/source/cStream.h"
@@ -70,8 +78,16 @@ int main(int argc, char** argv) {
   cProfileManager* manager = cProfileManager::Instance();
   manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeProfile, nullptr, 1);
   if (start) platform::ExitProcessNow(0);
+  if (what == "copy" && !manager->GetCurrent()) manager->Create(u"Mopwind");
   auto* current = static_cast<BytesProfile*>(manager->GetCurrent());
   if (!current) return 3;
+  if (what == "copy") {
+    std::cout << "ready" << std::endl;
+    std::string line;
+    if (!std::getline(std::cin, line)) platform::ExitProcessNow(0);  // not closed: ends unsaved
+    current->bytes = (argc > 6 ? argv[6] : "") + std::string(" ") + std::to_string(getpid());
+    Finish(current->SaveAtClose());
+  }
   if (operation != "none") platform::AddFileFaultForTesting(fault);
   if (what == "replaced" && (argc < 7 || !ReplaceFolder(root, argv[6]))) return 3;
   if (what == "slot" || what == "replaced") {

@@ -1,7 +1,8 @@
 // The player's folder taken away under the running game (deleted, its parent moved away,
 // or replaced by another player's whose index cannot be used): the next saves make it
 // anew with what a start needs, keep the other player's files, and the next start on it
-// finds the player and goes on with the game saved.
+// finds the player and goes on with the game saved; so does a start on the folder as a
+// kill between the first such save's slot and its index leaves it, with "-load".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "GameSession.h"
+#include "game_scene/source/cProfileManager.h"
 #include "sources/ApplicationMain.h"
 #include "sources/cGame.h"
 #include "sources/cGamePanel.h"
@@ -116,20 +118,54 @@ TEST_P(FolderGone, TheNextStartFindsThePlayerAndGoesOn) {
   }
   if (c.how == Gone::kReplaced) {
     // Kept as a start keeps what it cannot use, never written over.
+    auto at = [&files](const std::string& name) {
+      auto found = files.find(name);
+      return found == files.end() ? std::string("<none>") : found->second;
+    };
     for (const auto& file : TheirFiles()) {
-      EXPECT_EQ(files[file.first + ".bak"], file.second) << file.first;
-      EXPECT_NE(files[file.first], file.second) << file.first;
+      EXPECT_EQ(at(file.first + ".bak"), file.second) << file.first;
+      EXPECT_NE(at(file.first), file.second) << file.first;
     }
   } else {
     ASSERT_EQ(files.count("slot0.slot"), 1u);
   }
 
-  GameSession session;
-  for (const auto& file : files) {
-    const fs::path path = fs::path(session.DataRoot()) / below / file.first;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << file.second;
+  auto layOut = [&below](const GameSession& session, const std::map<std::string, std::string>& folder) {
+    for (const auto& file : folder) {
+      const fs::path path = fs::path(session.DataRoot()) / below / file.first;
+      fs::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << file.second;
+    }
+  };
+  {
+    // The record whole, no index naming it: the other player's files as they were beside it.
+    std::map<std::string, std::string> killed;
+    std::string slot;
+    for (const auto& file : files)
+      if (file.first != "profile_desc.info" && file.first.find(".bak") == std::string::npos) {
+        killed.insert(file);
+        if (cProfileManager::IsSlotFileName(file.first)) slot = file.first;
+      }
+    if (c.how == Gone::kReplaced)
+      for (const auto& file : TheirFiles()) killed[file.first] = file.second;
+    const std::string stem = slot.substr(0, slot.find('.'));
+    GameSession session;
+    layOut(session, killed);
+    session.WaitUntil("the lighthouse, no new game", []() {
+      EXPECT_FALSE(GameSession::IsOpenWindow("window_difficulty"));
+      return GameSession::IsCurrent("demo_lighthouse");
+    }, 900);
+    session.Do([&stem]() {
+      ASSERT_NE(cGameProfile::Current(), nullptr) << "no player";
+      EXPECT_EQ(cGameProfile::Current()->GetName(), std::u16string(stem.begin(), stem.end()));
+      EXPECT_EQ(Held("key"), 1);
+    });
+    EXPECT_EQ(session.Run("-load", 3000), 0);
+    EXPECT_EQ(session.Failure(), "") << session.LogText();
   }
+
+  GameSession session;
+  layOut(session, files);
   session.WaitUntil("the main menu", []() { return GameSession::IsOpenWindow("main_menu"); }, 900);
   session.Do([]() {
     ASSERT_NE(cGameProfile::Current(), nullptr) << "no player";

@@ -14,6 +14,7 @@
 #include "game_scene/source/cProfile.h"
 #include "game_scene/source/cProfileManager.h"
 #include "support/FileFaults.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -97,6 +98,12 @@ class Profiles : public ::testing::Test {
   }
 
   std::string Folder() const { return root.Path() + "/Nimbrel/Kelvarin_OskamereWQ"; }
+  // The folder as a first start finds it.
+  void EmptyFolder() const {
+    std::error_code error;
+    std::filesystem::remove_all(Folder(), error);
+    CreateDirectoryRecursive(Folder() + "/");
+  }
   std::string File(const std::string& name) const { return Folder() + "/" + name; }
 
   TempFolder root;
@@ -185,6 +192,8 @@ TEST_F(Profiles, DeletingTheCurrentProfileSelectsTheNextThenThePrevious) {
     EXPECT_FALSE(FileExists(File(slot)));
     EXPECT_EQ(Names().size(), 2u);
   }
+  // Whole slot files no index names would be listed: none is left here.
+  for (const char* name : {"slot1.slot", "slot2.slot"}) RemoveFile(File(name));
   WriteFileText(File("profile_desc.info"), IndexFile(1, u"A", {{u"A", "slot0.slot"}}));
   cProfileManager* manager = Start();
   EXPECT_TRUE(manager->Delete(u"A"));
@@ -193,7 +202,9 @@ TEST_F(Profiles, DeletingTheCurrentProfileSelectsTheNextThenThePrevious) {
   EXPECT_FALSE(manager->Delete(u"A"));
 }
 
-TEST_F(Profiles, AnUnusableIndexSetsEverySlotAsideAndStartsFresh) {
+// An index that cannot be used is kept aside; the whole records beside it stay listed,
+// each under its file's name, and only a damaged one goes aside with it.
+TEST_F(Profiles, AnUnusableIndexIsKeptAsideAndTheWholeRecordsBesideItStayListed) {
   std::string good = IndexFile(1, u"A", {{u"A", "slot0.slot"}});
   std::string flipped = good;
   flipped[10] ^= 1;
@@ -206,33 +217,69 @@ TEST_F(Profiles, AnUnusableIndexSetsEverySlotAsideAndStartsFresh) {
     const char* what;
     std::string index;
     std::uint32_t version;
+    bool damagedSlot;  // a short record beside the whole one
   } cases[] = {
-      {"one byte changed", flipped, 1},
-      {"a newer version", IndexFile(2, u"A", {{u"A", "slot0.slot"}}), 1},
-      {"a count past the end", hugeCount, 1},
-      {"shorter than a checksum", "abc", 1},
-      {"no index beside the slots", "", 1},
+      {"one byte changed", flipped, 1, true},
+      {"a newer version", IndexFile(2, u"A", {{u"A", "slot0.slot"}}), 1, true},
+      {"a count past the end", hugeCount, 1, false},
+      {"shorter than a checksum", "abc", 1, false},
+      {"no index beside the slots", "", 1, true},
+      {"no index beside a whole slot", "", 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"slot0.slot", "slot0.slot.bak", "profile_desc.info.bak"}) RemoveFile(File(name));
+    for (const char* name : {"slot0.slot", "slot1.slot", "slot1.slot.bak", "profile_desc.info.bak"})
+      RemoveFile(File(name));
     RemoveFile(File("profile_desc.info"));
     if (!c.index.empty()) WriteFileText(File("profile_desc.info"), c.index);
     WriteFileText(File("slot0.slot"), SlotBytes(5));
+    if (c.damagedSlot) WriteFileText(File("slot1.slot"), SlotBytes(6).substr(0, 5));
     cProfileManager* manager = Start(c.version);
-    EXPECT_TRUE(manager->IsCorrupted());
-    EXPECT_EQ(manager->GetCurrent(), nullptr);
-    EXPECT_TRUE(Names().empty());
-    EXPECT_FALSE(FileExists(File("slot0.slot")));
-    EXPECT_EQ(ReadFileText(File("slot0.slot.bak")), SlotBytes(5)) << "the player's data is kept";
-    if (!c.index.empty()) {
-      EXPECT_EQ(ReadFileText(File("profile_desc.info.bak")), c.index);
-    }
-    EXPECT_EQ(ReadFileText(File("profile_desc.info")).size(), 20u);
-    // A new player starts clean in the freed slot.
-    ASSERT_TRUE(manager->Create(u"New"));
+    // Told when something could not be used; a lost index alone lost nothing.
+    EXPECT_EQ(manager->IsCorrupted(), !c.index.empty() || c.damagedSlot);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"slot0"});
+    EXPECT_EQ(CurrentName(), u"slot0");
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->score, 5) << "the player's game goes on";
+    EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(5));
+    EXPECT_EQ(FileExists(File("slot1.slot")), false);
+    EXPECT_EQ(ReadFileText(File("slot1.slot.bak")), c.damagedSlot ? SlotBytes(6).substr(0, 5) : "");
+    EXPECT_EQ(ReadFileText(File("profile_desc.info.bak")), c.index);
+    // The index now names it: the next start finds it by the same name.
+    EXPECT_EQ(Start(c.version)->GetSlotFileName(u"slot0"), "slot0.slot");
+    EXPECT_FALSE(cProfileManager::Instance()->IsCorrupted());
+    // A new player starts clean in a free slot.
+    ASSERT_TRUE(cProfileManager::Instance()->Create(u"New"));
+    EXPECT_EQ(cProfileManager::Instance()->GetSlotFileName(u"New"), "slot1.slot");
     EXPECT_EQ(Current()->score, 0);
   }
+}
+
+// A whole record beside an index that does not name it (a save that ended before its index
+// was written) is listed under its file's name, with a line in the log, never hidden.
+TEST_F(Profiles, AStartListsEveryWholeRecordItsIndexDoesNotName) {
+  LogCapture log;
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"Ann", {{u"Ann", "slot0.slot"}, {u"slot3", "slot1.slot"}}));
+  WriteFileText(File("slot0.slot"), SlotBytes(1));
+  WriteFileText(File("slot3.slot"), SlotBytes(3));
+  WriteFileText(File("slot12.slot"), SlotBytes(12));
+  cProfileManager* manager = Start();
+  EXPECT_FALSE(manager->IsCorrupted());
+  using Entries = std::map<std::u16string, std::string>;
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()),
+            (Entries{{u"Ann", "slot0.slot"}, {u"slot12", "slot12.slot"}, {u"slot3", "slot1.slot"},
+                     {u"slot3 (2)", "slot3.slot"}}));
+  EXPECT_EQ(CurrentName(), u"Ann") << "the index's current player stays current";
+  EXPECT_NE(log.Text().find("The slot file 'slot3.slot' holds a record no profile index names; it is listed as "
+                           "'slot3 (2)'"),
+            std::string::npos)
+      << log.Text();
+  manager->Select(u"slot12");
+  ASSERT_EQ(CurrentName(), u"slot12");
+  EXPECT_EQ(Current()->score, 12);
+  manager = Start();
+  EXPECT_EQ(manager->GetSlotFileName(u"slot3 (2)"), "slot3.slot") << "the index names them now";
+  EXPECT_EQ(CurrentName(), u"slot12");
 }
 
 TEST_F(Profiles, SlotNamesFromTheIndexMustBeSlotFiles) {
@@ -407,10 +454,11 @@ TEST_F(Profiles, RenameKeepsTheSlotAndRefusesTakenNames) {
   EXPECT_EQ(CurrentName(), u" Bee");
 }
 
-// The player's folder replaced under the running game before its next save: that save
-// leaves an index by which the next start finds the player and continues its game, writes
-// over no file it did not write, and leaves every record of the folder where a start
-// finds it: listed still, or set aside as ".bak" where the start would set it aside.
+// The player's folder replaced under the running game before the save at its close: that
+// save leaves an index by which the next start finds the player and continues its game,
+// writes over no file it did not write, and leaves every record of the folder listed, as
+// a start would list it. This run's other players stay listed where their slot holds no
+// file.
 TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
   using Files = std::vector<std::pair<std::string, std::string>>;
   using Entries = std::map<std::u16string, std::string>;
@@ -429,29 +477,31 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
   } cases[] = {
       // Without an index of its own the folder is this run's: its players stay known.
       {"deleted", {}, {{u"Ann", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
-      // A slot name taken by a file this run did not write gives a free name.
+      // A slot name taken by a file this run did not write gives a free name; the record
+      // there, which this run's index names, stays listed under another name.
       {"the player's slot replaced", {{"profile_desc.info", kRunsIndex}, {"slot0.slot", SlotBytes(5)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", false},
-      // Slots of no index are set aside as a start sets them aside; none is written over.
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"Tester (2)", "slot0.slot"}}, "slot2.slot", false},
+      // Records of no index are listed as a start lists them; none is written over.
       {"its index deleted", {{"slot0.slot", SlotBytes(5)}, {"slot1.slot", SlotBytes(6)}},
-       {{u"Ann", "slot2.slot"}, {u"Tester", "slot3.slot"}}, "slot3.slot", false},
-      // The players of an index of its own and this one; the others this run knew are not
-      // in this folder.
+       {{u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}, {u"slot1", "slot1.slot"}}, "slot2.slot", false},
+      // The players of an index of its own and this one's.
       {"another's, the player's slot free",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot1.slot", SlotBytes(1)}},
        {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
       {"another's, the player's slot taken",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}})},
         {"slot0.slot", SlotBytes(1)}, {"slot2.slot", SlotBytes(2)}},
-       {{u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}, {u"Tester", "slot1.slot"}}, "slot1.slot", false},
+       {{u"Ann", "slot1.slot"}, {u"Bob", "slot0.slot"}, {u"Cy", "slot2.slot"}, {u"Tester", "slot3.slot"}},
+       "slot3.slot", false},
       {"another's, a file nobody lists on the player's slot",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}})}, {"slot0.slot", SlotBytes(7)}},
-       {{u"Bob", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", false},
+       {{u"Bob", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", false},
       // The folder's own record of the name stays listed, under another name.
       {"another's, the player on a slot of its own",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}, {u"Tester", "slot3.slot"}})},
         {"slot0.slot", SlotBytes(1)}, {"slot3.slot", SlotBytes(3)}},
-       {{u"Bob", "slot0.slot"}, {u"Tester", "slot1.slot"}, {u"Tester (2)", "slot3.slot"}}, "slot1.slot", false},
+       {{u"Ann", "slot1.slot"}, {u"Bob", "slot0.slot"}, {u"Tester", "slot2.slot"}, {u"Tester (2)", "slot3.slot"}},
+       "slot2.slot", false},
       {"another's naming the player on its slot, another record there",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}})},
         {"slot0.slot", SlotBytes(4)}, {"slot1.slot", SlotBytes(1)}},
@@ -461,34 +511,33 @@ TEST_F(Profiles, ASaveListsThePlayerInTheFolderItWritesTo) {
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}})},
         {"slot0.slot", SlotBytes(0)}, {"slot1.slot", SlotBytes(1)}},
        {{u"Bob", "slot1.slot"}, {u"Tester", "slot0.slot"}}, "slot0.slot", false},
-      // An index that cannot be used goes aside with its slots, as at a start.
+      // An index that cannot be used goes aside, its records listed as at a start.
       {"another's, one byte changed", {{"profile_desc.info", damaged}, {"slot0.slot", SlotBytes(1)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", true},
       {"another's, of another version",
        {{"profile_desc.info", IndexFile(2, u"Bob", {{u"Bob", "slot0.slot"}})}, {"slot0.slot", SlotBytes(1)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", true},
       {"another's, cut short",
        {{"profile_desc.info", IndexFile(1, u"Bob", {{u"Bob", "slot0.slot"}}).substr(0, 20)},
         {"slot0.slot", SlotBytes(1)}},
-       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}}, "slot2.slot", true},
+       {{u"Ann", "slot1.slot"}, {u"Tester", "slot2.slot"}, {u"slot0", "slot0.slot"}}, "slot2.slot", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::error_code error;
-    std::filesystem::remove_all(Folder(), error);
-    CreateDirectoryRecursive(Folder() + "/");
+    EmptyFolder();
     cProfileManager* manager = Start();
     ASSERT_TRUE(manager->Create(u"Tester"));
     ASSERT_TRUE(manager->Create(u"Ann"));
     manager->Select(u"Tester");
     const std::string runsIndex = ReadFileText(File("profile_desc.info"));
+    std::error_code error;
     std::filesystem::remove_all(Folder(), error);
     if (!c.folder.empty()) CreateDirectoryRecursive(Folder() + "/");
     for (const auto& file : c.folder)
       WriteFileText(File(file.first), file.second == kRunsIndex ? runsIndex : file.second);
     ASSERT_NE(Current(), nullptr);
     Current()->score = 9;
-    EXPECT_TRUE(Current()->Save());
+    EXPECT_TRUE(Current()->SaveAtClose());
     EXPECT_EQ(ReadFileText(File(c.slot)), SlotBytes(9));
     // Every file the folder held keeps its bytes, at its name or set aside beside it.
     for (const auto& file : c.folder) {
@@ -547,13 +596,11 @@ TEST_F(Profiles, AnIndexThisRunDidNotWriteIsNeverWrittenOverBlind) {
     Entries entries;
   } cases[] = {
       {"another's", theirs, {{u"Bob", "slot0.slot"}, {u"Zed", "slot1.slot"}, {u"Zed (2)", "slot2.slot"}}},
-      {"damaged", damaged, {{u"Zed", "slot1.slot"}}},
+      {"damaged", damaged, {{u"Zed", "slot1.slot"}, {u"slot0", "slot0.slot"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::error_code error;
-    std::filesystem::remove_all(Folder(), error);
-    CreateDirectoryRecursive(Folder() + "/");
+    EmptyFolder();
     cProfileManager* manager = Start();
     ASSERT_TRUE(manager->Create(u"Ann"));
     ASSERT_TRUE(manager->Delete(u"Ann"));
@@ -580,6 +627,189 @@ TEST_F(Profiles, ASaveAfterARenameKeepsTheSlot) {
   EXPECT_EQ(manager->GetSlotFileName(u"Tess"), "slot0.slot");
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->score, 9);
+}
+
+// Another copy of the game on the same folder saves the same player between this run's
+// saves. The first save that finds its record written over keeps the player's name for
+// this run's record on a free slot and lists the other's as "Name (2)"; from then on each
+// copy finds its own record where it stands, under the entry the folder gives it, and
+// stays there: one entry and one slot file each, never one more per save. The index's
+// current player is the one of the copy that closed last, so each copy's next start goes
+// on with its own record.
+TEST_F(Profiles, TwoCopiesSavingInTurnLeaveOneExtraEntry) {
+  using Entries = std::map<std::u16string, std::string>;
+  auto current = [this]() {
+    const std::string index = ReadFileText(File("profile_desc.info"));
+    std::uint32_t units = 0;
+    std::memcpy(&units, index.data() + 12, 4);
+    std::u16string name(units, u'\0');
+    std::memcpy(name.data(), index.data() + 16, units * 2);
+    return name;
+  };
+  LogCapture log;
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Mopwind"));
+  Current()->score = 1;
+  ASSERT_TRUE(Current()->Save());
+  // The other copy's first save: its record of the player over this run's.
+  WriteFileText(File("slot0.slot"), SlotBytes(100));
+  Current()->score = 2;
+  ASSERT_TRUE(Current()->Save());
+  const Entries both{{u"Mopwind", "slot1.slot"}, {u"Mopwind (2)", "slot0.slot"}};
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), both);
+  EXPECT_EQ(ReadFileText(File("slot1.slot")), SlotBytes(2));
+  EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(100));
+  EXPECT_NE(log.Text().find("another copy of the game wrote this player's record meanwhile"), std::string::npos)
+      << log.Text();
+  for (std::int32_t round = 3; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    // The other copy saves in turn under the entry it was given, naming itself current
+    // when it closes.
+    WriteFileText(File("slot0.slot"), SlotBytes(100 + round));
+    const bool closed = round % 2 == 1;
+    if (closed)
+      WriteFileText(File("profile_desc.info"),
+                    IndexFile(1, u"Mopwind (2)", {{u"Mopwind", "slot1.slot"}, {u"Mopwind (2)", "slot0.slot"}}));
+    Current()->score = round;
+    ASSERT_TRUE(Current()->Save());
+    EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), both);
+    EXPECT_EQ(CurrentName(), u"Mopwind");
+    EXPECT_EQ(ReadFileText(File("slot1.slot")), SlotBytes(round)) << "this run's record stays on its slot";
+    EXPECT_EQ(ReadFileText(File("slot0.slot")), SlotBytes(100 + round)) << "the other's is never written over";
+    EXPECT_FALSE(FileExists(File("slot2.slot")));
+    if (closed) EXPECT_EQ(current(), u"Mopwind (2)") << "a save before the close keeps the other copy's choice";
+  }
+  ASSERT_TRUE(Current()->SaveAtClose());
+  EXPECT_EQ(current(), u"Mopwind");
+  // Renamed in the other copy, this run's record stays under the name given there.
+  WriteFileText(File("profile_desc.info"),
+                IndexFile(1, u"Mopwind (2)", {{u"Renamed there", "slot1.slot"}, {u"Mopwind (2)", "slot0.slot"}}));
+  Current()->score = 12;
+  ASSERT_TRUE(Current()->SaveAtClose());
+  EXPECT_EQ(CurrentName(), u"Renamed there");
+  manager = Start();
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()),
+            (Entries{{u"Mopwind (2)", "slot0.slot"}, {u"Renamed there", "slot1.slot"}}));
+  EXPECT_EQ(CurrentName(), u"Renamed there");
+  EXPECT_EQ(Current()->score, 12) << "the start goes on with the game closed last";
+}
+
+// Another copy writes the folder's index while this run's slot is being written: the
+// index this save then writes keeps what the other wrote.
+TEST_F(Profiles, AnIndexWrittenWhileTheSlotIsWrittenIsPlannedAgain) {
+  using Entries = std::map<std::u16string, std::string>;
+  cProfileManager* manager = Start();
+  ASSERT_TRUE(manager->Create(u"Tester"));
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"Bob", {{u"Bob", "slot5.slot"}}));
+  Current()->score = 3;
+  // The steps of a save, the other copy's index between them.
+  cProfileManager::cSavePlan plan;
+  ASSERT_TRUE(manager->PlanSave(*Current(), false, plan));
+  ASSERT_TRUE(plan.writeIndex);
+  WriteFileText(File("profile_desc.info"), IndexFile(1, u"Bob", {{u"Bob", "slot5.slot"}, {u"Zoe", "slot6.slot"}}));
+  WriteFileText(File(plan.slot), SlotBytes(3));
+  manager->NoteSlotBytes(plan.slot, SlotBytes(3));
+  manager->FinishSave(plan);
+  const Entries expected{{u"Bob", "slot5.slot"}, {u"Tester", "slot0.slot"}, {u"Zoe", "slot6.slot"}};
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), expected);
+  manager = Start();
+  EXPECT_EQ(Entries(manager->GetProfiles().begin(), manager->GetProfiles().end()), expected);
+}
+
+// Deleting a player removes only a record this run read or wrote: a file put at its slot
+// name meanwhile (the folder replaced while the game runs, another copy's save) stays on
+// disk, only the entry goes, and the log says why.
+TEST_F(Profiles, DeletingAPlayerRemovesOnlyARecordThisRunReadOrWrote) {
+  const struct {
+    const char* what;
+    const char16_t* deleted;
+    bool replaced;  // the folder replaced by another holding other records at both slots
+    bool removed;
+  } cases[] = {
+      {"the current player's own record", u"Ann", false, true},
+      {"another player's record this run wrote", u"Zed", false, true},
+      {"another record at the current player's slot", u"Ann", true, false},
+      {"Zed's record, which this run never read", u"Zed", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyFolder();
+    LogCapture log;
+    cProfileManager* manager = Start();
+    ASSERT_TRUE(manager->Create(u"Zed"));
+    ASSERT_TRUE(manager->Create(u"Ann"));  // saves Zed on the way
+    Current()->score = 3;
+    ASSERT_TRUE(Current()->Save());
+    const std::string slot = manager->GetSlotFileName(c.deleted);
+    if (c.replaced) {
+      const std::string index = ReadFileText(File("profile_desc.info"));
+      EmptyFolder();
+      WriteFileText(File("profile_desc.info"), index);
+      WriteFileText(File("slot0.slot"), SlotBytes(70));
+      WriteFileText(File("slot1.slot"), SlotBytes(71));
+    }
+    const std::string before = ReadFileText(File(slot));
+    EXPECT_TRUE(manager->Delete(c.deleted));
+    EXPECT_EQ(manager->GetSlotFileName(c.deleted), "");
+    EXPECT_EQ(FileExists(File(slot)), !c.removed);
+    if (!c.removed) {
+      EXPECT_EQ(ReadFileText(File(slot)), before);
+      EXPECT_NE(log.Text().find("The slot file '" + slot + "' is kept: it holds bytes this game did not read or write"),
+                std::string::npos)
+          << log.Text();
+    }
+    Drop();
+  }
+}
+
+// A damaged index met by a save or by the index's own write is handled in one way: kept as
+// ".bak" with one line, or, when it cannot be moved, left and never written over, also
+// with one line; either way the next start finds the player's record.
+TEST_F(Profiles, ADamagedIndexMetMidRunIsKeptAsideOrLeftAsAtAStart) {
+  const struct {
+    const char* what;
+    bool save;        // the player's save meets it, else the index written alone
+    bool renameFails;
+  } cases[] = {
+      {"a save", true, false},
+      {"a save, the rename refused", true, true},
+      {"the index alone", false, false},
+      {"the index alone, the rename refused", false, true},
+  };
+  const std::string damaged = [] {
+    std::string index = IndexFile(1, u"Bob", {{u"Bob", "slot3.slot"}});
+    index[12] ^= 1;
+    return index;
+  }();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyFolder();
+    LogCapture log;
+    cProfileManager* manager = Start();
+    ASSERT_TRUE(manager->Create(u"Tester"));
+    Current()->score = 4;
+    ASSERT_TRUE(Current()->Save());
+    WriteFileText(File("profile_desc.info"), damaged);
+    {
+      FileFaultScope refused;
+      if (c.renameFails) refused.Add(FileOperation::kRename, "profile_desc.info", 0, FileError::kNotPermitted);
+      Current()->score = 5;
+      if (c.save)
+        Current()->Save();
+      else
+        manager->SaveDescription();
+      EXPECT_EQ(manager->IsIndexProtected(), c.renameFails);
+      const std::string text = log.Text();
+      EXPECT_EQ(CountOf(text, "cannot be used; it is kept as \".bak\""), c.renameFails ? 0 : 1) << text;
+      EXPECT_EQ(CountOf(text, "could not be moved aside; it is not saved over"), c.renameFails ? 1 : 0) << text;
+      EXPECT_EQ(ReadFileText(File(c.renameFails ? "profile_desc.info" : "profile_desc.info.bak")), damaged);
+      Drop();
+    }
+    manager = Start();
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->score, c.save ? 5 : 4);
+    EXPECT_EQ(manager->GetSlotFileName(CurrentName()), "slot0.slot");
+  }
 }
 
 TEST_F(Profiles, CheatModeFollowsTheProfileUnlessRequested) {

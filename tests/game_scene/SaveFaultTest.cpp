@@ -4,11 +4,14 @@
 // temporary file behind. The saves run in a child process (tests/children/save_child).
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -178,7 +181,8 @@ TEST(ReplacedSettings, AFailureOrKillAtAnyStepOfTheCloseLeavesTheirSettingsOrOur
 
 // The player's folder emptied, or replaced by another player's, before a save, the process
 // killed at each step of that save in turn: every record of the other folder keeps its bytes (at its
-// name or kept as ".bak"), and the next start lists no player on a record not its own.
+// name or kept as ".bak"), the next start lists no player on a record not its own, and
+// it finds the player's record wherever the save left it whole.
 using Files = std::map<std::string, std::string>;
 
 std::string IndexOf(std::uint32_t version, const std::vector<std::pair<std::u16string, std::string>>& entries) {
@@ -192,21 +196,34 @@ std::string IndexOf(std::uint32_t version, const std::vector<std::pair<std::u16s
 
 cProfile* MakeBytesProfile() { return new BytesProfile; }
 
-// A start on the folder, as the game makes one: the players it lists, each with its slot's
-// bytes ("<none>" for no file).
-std::map<std::u16string, std::string> StartOn(const TempFolder& root) {
+// A start on the folder, as the game makes one: the players it lists, each with its slot
+// file and that file's bytes ("<none>" for no file).
+struct Listed {
+  std::string slot;
+  std::string bytes;
+};
+std::map<std::u16string, Listed> StartOn(const TempFolder& root) {
   const std::string previous = GetAppDataPath();
   SetAppDataPath(root.Path() + "/");
   cProfileManager* manager = cProfileManager::Instance();
   manager->Init("Nimbrel", "Kelvarin_OskamereWQ", &MakeBytesProfile, nullptr, 1);
-  std::map<std::u16string, std::string> players;
+  std::map<std::u16string, Listed> players;
   for (const auto& entry : manager->GetProfiles()) {
     const std::string path = root.File("Nimbrel/Kelvarin_OskamereWQ/" + entry.second);
-    players[entry.first] = platform::PathExists(path) ? ReadFileText(path) : "<none>";
+    players[entry.first] = {entry.second, platform::PathExists(path) ? ReadFileText(path) : "<none>"};
   }
   delete cProfileManager::Peek();
   SetAppDataPath(previous);
   return players;
+}
+
+// Whether a file of the folder holds these bytes whole, at any name but a save's temporary one.
+bool InTheFolder(const TempFolder& root, const std::string& bytes) {
+  for (const auto& entry : std::filesystem::directory_iterator(root.File("Nimbrel/Kelvarin_OskamereWQ")))
+    if (entry.is_regular_file() && !platform::IsReplaceTemporaryName(entry.path().filename().string(), nullptr) &&
+        ReadFileText(entry.path().string()) == bytes)
+      return true;
+  return false;
 }
 
 struct ReplacedCase {
@@ -230,8 +247,9 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     return RunChild(root, "replaced", operation, occurrence, mode, theirs);
   };
   // What the folder holds once the save stopped, and what a start then finds; counts the
-  // points where a record was lost and where a player was listed on another's record.
-  int lost = 0, wrong = 0, unsaved = 0;
+  // points where a record was lost, where a player was listed on another's record, and
+  // where the player's record was on disk but the start did not find it.
+  int lost = 0, wrong = 0, unsaved = 0, hidden = 0;
   auto check = [&](const TempFolder& root) {
     bool anyLost = false, anyWrong = false;
     const std::string folder = root.File("Nimbrel/Kelvarin_OskamereWQ/");
@@ -242,26 +260,32 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
       EXPECT_TRUE(kept) << file.first << " lost";
       anyLost = anyLost || !kept;
     }
+    const bool onDisk = InTheFolder(root, fresh);
     const auto players = StartOn(root);
     EXPECT_TRUE(Leftovers(root).empty());
     // Listed with no slot, the player would greet a new game and "-load" find nothing.
     const auto listed = players.find(u"A");
-    const bool noSlot = listed != players.end() && listed->second == "<none>";
+    const bool noSlot = listed != players.end() && listed->second.bytes == "<none>";
     EXPECT_FALSE(noSlot) << "the player listed with no slot";
     unsaved += noSlot ? 1 : 0;
     bool found = false;
     for (const auto& player : players) {
-      const bool ours = player.second == fresh;
-      EXPECT_TRUE(!ours || player.first == u"A") << "the player's record under another's name";
-      anyWrong = anyWrong || (ours && player.first != u"A");
+      const bool ours = player.second.bytes == fresh;
+      // Before its index names it, a record is listed by its file's name.
+      const std::string stem = player.second.slot.substr(0, player.second.slot.size() - 5);
+      const bool named = player.first == u"A" || player.first == std::u16string(stem.begin(), stem.end());
+      EXPECT_TRUE(!ours || named) << "the player's record under another's name";
+      anyWrong = anyWrong || (ours && !named);
       found = found || ours;
-      if (ours || player.second == "<none>") continue;
+      if (ours || player.second.bytes == "<none>") continue;
       bool theirs = false;
       for (const auto& file : c.files)
-        theirs = theirs || (file.first != "profile_desc.info" && file.second == player.second);
-      EXPECT_TRUE(theirs) << "a player listed on a record not its own: " << player.second.substr(0, 20);
+        theirs = theirs || (file.first != "profile_desc.info" && file.second == player.second.bytes);
+      EXPECT_TRUE(theirs) << "a player listed on a record not its own: " << player.second.bytes.substr(0, 20);
       anyWrong = anyWrong || !theirs;
     }
+    EXPECT_TRUE(found || !onDisk) << "the player's record is on disk, but the start does not find it";
+    hidden += onDisk && !found ? 1 : 0;
     lost += anyLost ? 1 : 0;
     wrong += anyWrong ? 1 : 0;
     return found;
@@ -271,8 +295,8 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     ASSERT_EQ(run(whole, "none", 0, "fail"), 0);
     EXPECT_TRUE(check(whole)) << "the start finds the player saved";
   }
-  const bool wholeSound = lost == 0 && wrong == 0 && unsaved == 0;
-  lost = wrong = unsaved = 0;
+  const bool wholeSound = lost == 0 && wrong == 0 && unsaved == 0 && hidden == 0;
+  lost = wrong = unsaved = hidden = 0;
   int points = 0, found = 0;
   for (FileOperation step : {FileOperation::kOpenWrite, FileOperation::kWrite, FileOperation::kSync,
                              FileOperation::kClose, FileOperation::kRename}) {
@@ -288,9 +312,98 @@ TEST_P(ReplacedFolder, AKillAtAnyStepOfTheSaveLosesNoRecordOfEither) {
     }
   }
   EXPECT_GE(points, 2);
-  std::printf("%s: the whole save %s; %d kill points: the player found after %d, listed with no slot after %d, a "
-              "record lost after %d, a player on another's record after %d\n",
-              c.name, wholeSound ? "sound" : "NOT sound", points, found, unsaved, lost, wrong);
+  std::printf("%s: the whole save %s; %d kill points: the player found after %d, its record on disk but not found "
+              "after %d, listed with no slot after %d, a record lost after %d, a player on another's record after %d\n",
+              c.name, wholeSound ? "sound" : "NOT sound", points, found, hidden, unsaved, lost, wrong);
+}
+
+// Two copies of the game on one folder (two logins, two machines sharing a home), each
+// closed in turn and started again while the other runs: each close saves the player
+// "Mopwind" over a view of the folder older than the other's last save. However many
+// closes, the folder lists the player and the other copy's record, one slot file each;
+// the player's name holds the game closed last.
+class RunningCopy {
+ public:
+  RunningCopy(const TempFolder& root, const std::string& mark) {
+    // Closed on exec: no other copy holds this one's input open.
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    std::string program = VELMORA_BUILD_DIR "/tests/save_child";
+    std::vector<std::string> words = {program, root.Path(), "copy", "none", "0", "fail", mark};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) mPid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    mToChild = in[1];
+    mFromChild = out[0];
+  }
+  ~RunningCopy() {
+    if (mToChild >= 0) close(mToChild);  // a copy never told to close ends unsaved at the end of its input
+    if (mPid > 0) waitpid(mPid, nullptr, 0);
+    if (mFromChild >= 0) close(mFromChild);
+  }
+  RunningCopy(const RunningCopy&) = delete;
+  RunningCopy& operator=(const RunningCopy&) = delete;
+
+  // Its start is done: it has read the folder.
+  bool Started() {
+    std::string line;
+    char c = 0;
+    while (mFromChild >= 0 && read(mFromChild, &c, 1) == 1 && c != '\n') line += c;
+    return line == "ready";
+  }
+  // Saves its record and ends; its exit status.
+  int Close() {
+    if (write(mToChild, "\n", 1) != 1) return -1;
+    close(mToChild);
+    mToChild = -1;
+    int status = 0;
+    if (waitpid(mPid, &status, 0) != mPid) return -1;
+    mPid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  pid_t mPid = -1;
+  int mToChild = -1;
+  int mFromChild = -1;
+};
+
+TEST(TwoCopies, ClosingInTurnLeavesThePlayerAndOneRecordOfTheOther) {
+  TempFolder root;
+  std::vector<std::unique_ptr<RunningCopy>> copies(2);
+  for (int i = 0; i < 2; ++i) {
+    copies[i] = std::make_unique<RunningCopy>(root, "close " + std::to_string(i));
+    ASSERT_TRUE(copies[i]->Started());
+  }
+  const int closes = 12;
+  for (int close = 0; close < closes; ++close) {
+    SCOPED_TRACE("close " + std::to_string(close));
+    std::unique_ptr<RunningCopy>& copy = copies[close % 2];
+    ASSERT_EQ(copy->Close(), 0);
+    copy = std::make_unique<RunningCopy>(root, "close " + std::to_string(close + 2));
+    ASSERT_TRUE(copy->Started());
+  }
+  copies.clear();
+  const auto players = StartOn(root);
+  ASSERT_EQ(players.size(), 2u);
+  int slots = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root.File("Nimbrel/Kelvarin_OskamereWQ")))
+    slots += cProfileManager::IsSlotFileName(entry.path().filename().string()) ? 1 : 0;
+  EXPECT_EQ(slots, 2);
+  ASSERT_EQ(players.count(u"Mopwind"), 1u);
+  ASSERT_EQ(players.count(u"Mopwind (2)"), 1u);
+  EXPECT_EQ(players.at(u"Mopwind").bytes.rfind("close " + std::to_string(closes - 1) + " ", 0), 0u)
+      << players.at(u"Mopwind").bytes;
+  EXPECT_EQ(players.at(u"Mopwind (2)").bytes.rfind("close " + std::to_string(closes - 2) + " ", 0), 0u)
+      << players.at(u"Mopwind (2)").bytes;
 }
 
 const std::string kBob = "Bob's record";
