@@ -304,18 +304,9 @@ void cProfileManager::NoteSlotBytes(const std::string& slot, std::string bytes) 
 
 void cProfileManager::ForgetSlotBytes(const std::string& slot) { mSlotBytes.erase(slot); }
 
-cProfileManager::cSlotFile cProfileManager::SlotFileState(const std::string& slot) const {
-  cMemoryStream bytes;
-  switch (LoadFileChecked(GetFolder() + slot, nullptr, bytes)) {
-    case cFileLoad::kMissing:
-      return cSlotFile::kMissing;
-    case cFileLoad::kUnreadable:
-      return cSlotFile::kForeign;
-    case cFileLoad::kLoaded:
-      break;
-  }
+cSaveTarget cProfileManager::SlotFileState(const std::string& slot) const {
   auto known = mSlotBytes.find(slot);
-  return known != mSlotBytes.end() && known->second == BytesOf(bytes) ? cSlotFile::kOwn : cSlotFile::kForeign;
+  return CheckSaveTarget(GetFolder() + slot, known != mSlotBytes.end() ? &known->second : nullptr);
 }
 
 std::u16string cProfileManager::FreeName(const std::u16string& name, const ProfileMap& profiles,
@@ -378,7 +369,7 @@ bool cProfileManager::PlanFolder(const std::u16string* player, cRecord record, c
     // This run's index: only the player's slot may have been written by another meanwhile.
     plan.profiles = mProfiles;
     if (player) plan.slot = mProfiles.at(*player);
-    if (recordFollows && SlotFileState(plan.slot) == cSlotFile::kForeign) {
+    if (recordFollows && SlotFileState(plan.slot) == cSaveTarget::kForeign) {
       Names names;
       for (const auto& entry : mProfiles) names.push_back(entry.first);
       plan.slot = MoveToFreeSlot(plan.profiles, *player, names);
@@ -403,16 +394,16 @@ bool cProfileManager::PlanFolder(const std::u16string* player, cRecord record, c
     std::vector<std::string> own;
     Names names, moving;
     for (const auto& entry : mProfiles) {
-      const cSlotFile file = SlotFileState(entry.second);
-      bool free = file == cSlotFile::kMissing;
+      const cSaveTarget file = SlotFileState(entry.second);
+      bool free = file == cSaveTarget::kMissing;
       std::u16string as = entry.first;
       for (const auto& listed : plan.profiles) {
         free = free && (listed.first == entry.first || listed.second != entry.second);
-        if (file == cSlotFile::kOwn && listed.second == entry.second && mProfiles.count(listed.first) == 0)
+        if (file == cSaveTarget::kOwn && listed.second == entry.second && mProfiles.count(listed.first) == 0)
           as = listed.first;
       }
-      if (file == cSlotFile::kOwn) own.push_back(entry.second);
-      if (file == cSlotFile::kOwn || free) {
+      if (file == cSaveTarget::kOwn) own.push_back(entry.second);
+      if (file == cSaveTarget::kOwn || free) {
         joins.push_back({entry.first, as, entry.second});
         names.push_back(as);
       } else if (player && entry.first == *player) {
@@ -547,14 +538,14 @@ bool cProfileManager::Delete(const std::u16string& profileName) {
   // Only a record this run read or wrote goes: another's (the folder replaced, another
   // copy's save) or one that could not be read stays on disk, no longer listed.
   switch (SlotFileState(found->second)) {
-    case cSlotFile::kOwn:
+    case cSaveTarget::kOwn:
       RemoveFile(GetFolder() + found->second);
       break;
-    case cSlotFile::kForeign:
+    case cSaveTarget::kForeign:
       LOG(kLogError, "The slot file '%s' is kept: it holds bytes this game did not read or write\n",
           found->second.c_str());
       break;
-    case cSlotFile::kMissing:
+    case cSaveTarget::kMissing:
       break;
   }
   ForgetSlotBytes(found->second);

@@ -16,6 +16,7 @@
 #include "basic/source/win32/cService.h"
 
 class cCheckedMemoryStream;
+enum class cSaveTarget;
 class cMemoryStream;
 class cProfile;
 class cStream;
@@ -114,9 +115,8 @@ class cProfileManager : public cSingleton<cProfileManager> {
   void WriteIndex(cStream& stream, const ProfileMap& profiles, const std::u16string& current);
   // The smallest slot file name free in the map and on disk.
   std::string FreeSlotFileName(const ProfileMap& profiles) const;
-  enum class cSlotFile { kMissing, kOwn, kForeign };
   // kOwn: the file holds the bytes this run last read or wrote under that name.
-  cSlotFile SlotFileState(const std::string& slot) const;
+  cSaveTarget SlotFileState(const std::string& slot) const;
   // The file's content as SaveDescription writes it, for the given map and current name.
   std::string IndexFileBytes(const ProfileMap& profiles, const std::u16string& current);
   // The index's bytes on disk; empty when there are none to read.

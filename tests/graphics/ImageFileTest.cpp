@@ -857,8 +857,11 @@ void OnFree(const volatile void* p) {
   if (gCounting.load(std::memory_order_relaxed) && p) gHeld.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
 }
 
-// Loads the bytes into `texture` and gives the heap's peak growth meanwhile.
+// Loads the bytes into `texture` and gives the heap's peak growth meanwhile; -1 where the
+// hooks could not be set.
 long long PeakOfLoad(const std::string& bytes, cDirectGraphicsTexture& texture, bool* loaded) {
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  if (!hooked) return -1;
   cMemoryStream stream;
   stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   stream.Seek(0, cStream::kBegin);
@@ -875,14 +878,13 @@ TEST_F(ImageFileTest, ACmykJpegTakesTheMemoryOfOnePicture) {
 #ifndef VELMORA_HEAP_HOOKS
   GTEST_SKIP() << "the heap is watched through the address sanitizer's hooks";
 #else
-  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-  ASSERT_TRUE(hooked);
   ASSERT_TRUE(CreateDevice());
   // 1024 x 1024 of CMYK ("convert -size 1024x1024 gradient:white-navy -colorspace CMYK"):
   // its texture is 4 MiB.
   cDirectGraphicsTexture texture;
   bool loaded = false;
   const long long peak = PeakOfLoad(Fixture("cmyk_large.jpg"), texture, &loaded);
+  ASSERT_GE(peak, 0) << "the heap's hooks could not be set";
   ASSERT_TRUE(loaded);
   ASSERT_EQ(texture.GetImageWidth(), 1024u);
   const long long picture = 1024 * 1024 * 4;
@@ -894,8 +896,6 @@ TEST_F(ImageFileTest, AnArithmeticCodedJpegRefusedForItsMemoryTakesAlmostNone) {
 #ifndef VELMORA_HEAP_HOOKS
   GTEST_SKIP() << "the heap is watched through the address sanitizer's hooks";
 #else
-  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-  ASSERT_TRUE(hooked);
   ASSERT_TRUE(CreateDevice());
   // Refused before its texture or libjpeg's arrays are made: a sequential one, and one
   // whose texture alone would fit.
@@ -904,6 +904,7 @@ TEST_F(ImageFileTest, AnArithmeticCodedJpegRefusedForItsMemoryTakesAlmostNone) {
     cDirectGraphicsTexture texture;
     bool loaded = true;
     const long long peak = PeakOfLoad(Fixture(file), texture, &loaded);
+    ASSERT_GE(peak, 0) << "the heap's hooks could not be set";
     EXPECT_FALSE(loaded);
     EXPECT_LT(peak, 1 << 20) << "peak " << peak << " bytes";
   }
